@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName("Quarkwell");
+  QApplication::setApplicationName("Quarkwell");
+
+  QMainWindow frame;
+  frame.setWindowTitle("Quarkwell");
+  frame.setCentralWidget(new QMdiArea(&frame));
+  frame.resize(1024, 700);
+  frame.show();
+  return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/vec3.h"
+
+namespace qw {
+
+// The force arrows a body recorded in the current step. An origin of (0, 0, 0)
+// stands for the body's own centre.
+class ArrowList {
+ public:
+  static constexpr int kCapacity = 16;
+
+  void Clear() { count_ = 0; }
+  int Count() const { return count_; }
+  // False, and the arrow is dropped, when the list is full.
+  bool Append(const Vec3& vector, const Vec3& origin);
+  void RewindRead() { read_ = 0; }
+  // The next arrow; its origin replaces *origin only when it has one of its own.
+  bool Next(Vec3& outVector, Vec3* inOutOrigin);
+
+ private:
+  struct Arrow {
+    Vec3 vector;
+    Vec3 origin;
+  };
+  Arrow arrows_[kCapacity];
+  int count_ = 0;
+  int read_ = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,25 @@
+#include "core/vec3.h"
+
+#include <cmath>
+
+namespace qw {
+
+float Vec3::Length() const { return float(std::sqrt(double(LengthSquared()))); }
+
+void Vec3::SetLength(float len) {
+  const float current = Length();
+  if (current != 0.0f && len != 0.0f) Scale(len / current);
+}
+
+float Vec2::Length() const { return float(std::sqrt(double(u * u + v * v))); }
+
+void Vec2::SetLength(float len) {
+  const float current = Length();
+  if (current != 0.0f && len != 0.0f) {
+    const float k = len / current;
+    u *= k;
+    v *= k;
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/vec3.h"
+
+namespace qw {
+
+// Moving average of vector samples over a window of 1 to 16, feeding a chain of four
+// slower two-sample stages whose last average is the long-term value (used for pressure).
+class VectorAverager {
+ public:
+  static constexpr int kRingSize = 16;
+
+  VectorAverager();
+
+  // Window = integer part of 16·s, at least 1 and at most 16; restarts the main ring.
+  void SetSmoothing(float s);
+  // Zeroes the main ring and its average; the stages keep their values.
+  void Reset();
+  const Vec3& Average() const { return average_; }
+  const Vec3& LongTermAverage() const { return stages_[kStages - 1].average; }
+  int Window() const { return window_; }
+  // With accumulate set the sample joins the latest stored one instead of starting a new one.
+  const Vec3& Add(const Vec3& sample, bool accumulate);
+  // Adopts the document's smoothing setting when it changed, then adds the sample,
+  // accumulating while the document runs inner sub-steps.
+  const Vec3& AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate);
+
+ private:
+  static constexpr int kStages = 4;
+  struct Stage {
+    Vec3 average;
+    Vec3 sum;
+    Vec3 ring[2];
+    int count = 0;
+    int write = 0;
+  };
+  void FeedStage(int index, const Vec3& value);
+
+  Vec3 average_;
+  Vec3 sum_;
+  Vec3 ring_[kRingSize];
+  int window_ = 4;
+  int count_ = 0;
+  int write_ = 0;
+  Stage stages_[kStages];
+  float smoothing_ = 0.25f;
+};
+
+}  // namespace qw
