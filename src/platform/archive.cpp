@@ -1,0 +1,289 @@
+#include "platform/archive.h"
+
+#include <bit>
+#include <cassert>
+#include <cstring>
+
+#include "platform/class_registry.h"
+
+namespace qw {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+constexpr std::uint16_t kNullTag = 0x0000;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigIndexTag = 0x7FFF;
+constexpr std::uint32_t kBigClassTag = 0x80000000u;
+
+template <class T>
+T FromLittleEndian(const std::uint8_t* p) {
+  T v{};
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    std::uint8_t b[sizeof v];
+    for (std::size_t i = 0; i < sizeof v; ++i) b[i] = p[sizeof v - 1 - i];
+    std::memcpy(&v, b, sizeof v);
+  }
+  return v;
+}
+
+template <class T>
+void ToLittleEndian(T v, std::uint8_t* p) {
+  std::memcpy(p, &v, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::size_t i = 0; i < sizeof v / 2; ++i) std::swap(p[i], p[sizeof v - 1 - i]);
+  }
+}
+
+}  // namespace
+
+Archive::Archive() : storing_(true) {}
+
+Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry)
+    : storing_(false), in_(bytes), registry_(registry ? registry : &ClassRegistry::Global()) {
+  loadTable_.emplace_back();  // index 0: null
+}
+
+Archive::~Archive() {
+  // Unadopted objects die youngest first, so children go before the parents they point to.
+  for (auto it = loadTable_.rbegin(); it != loadTable_.rend(); ++it) {
+    if (it->owned) delete it->obj;
+  }
+}
+
+void Archive::Fail(std::string detail) { throw ArchiveError(std::move(detail)); }
+
+// ---- storing
+
+void Archive::Put(const void* data, std::size_t n) {
+  assert(storing_);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  out_.insert(out_.end(), p, p + n);
+}
+
+void Archive::WriteByte(std::uint8_t v) { Put(&v, 1); }
+
+void Archive::WriteWord(std::uint16_t v) {
+  std::uint8_t b[2];
+  ToLittleEndian(v, b);
+  Put(b, 2);
+}
+
+void Archive::WriteDword(std::uint32_t v) {
+  std::uint8_t b[4];
+  ToLittleEndian(v, b);
+  Put(b, 4);
+}
+
+void Archive::WriteFloat(float v) { WriteDword(std::bit_cast<std::uint32_t>(v)); }
+
+void Archive::WriteDouble(double v) {
+  std::uint8_t b[8];
+  ToLittleEndian(std::bit_cast<std::uint64_t>(v), b);
+  Put(b, 8);
+}
+
+void Archive::WriteString(std::string_view s) {
+  const std::size_t n = s.size();
+  assert(n <= 0xFFFFFFFFu);
+  if (n < 0xFF) {
+    WriteByte(std::uint8_t(n));
+  } else if (n < 0xFFFE) {
+    WriteByte(0xFF);
+    WriteWord(std::uint16_t(n));
+  } else {
+    WriteByte(0xFF);
+    WriteWord(0xFFFF);
+    WriteDword(std::uint32_t(n));
+  }
+  Put(s.data(), n);
+}
+
+void Archive::WriteCount(std::uint32_t n) {
+  if (n < 0xFFFF) {
+    WriteWord(std::uint16_t(n));
+  } else {
+    WriteWord(0xFFFF);
+    WriteDword(n);
+  }
+}
+
+void Archive::WriteObject(const CObject* obj) {
+  if (!obj) {
+    WriteWord(kNullTag);
+    return;
+  }
+  if (const auto it = storedIndex_.find(obj); it != storedIndex_.end()) {
+    if (it->second < kBigIndexTag) {
+      WriteWord(std::uint16_t(it->second));
+    } else {
+      WriteWord(kBigIndexTag);
+      WriteDword(it->second);
+    }
+    return;
+  }
+  const RuntimeClass* cls = obj->GetRuntimeClass();
+  assert(cls->create && "only classes with dynamic creation can be stored");
+  if (const auto it = storedIndex_.find(cls); it != storedIndex_.end()) {
+    if (it->second < kBigIndexTag) {
+      WriteWord(std::uint16_t(kClassTag | it->second));
+    } else {
+      WriteWord(kBigIndexTag);
+      WriteDword(kBigClassTag | it->second);
+    }
+  } else {
+    const std::size_t nameLength = std::strlen(cls->name);
+    WriteWord(kNewClassTag);
+    WriteWord(cls->schema);
+    WriteWord(std::uint16_t(nameLength));
+    Put(cls->name, nameLength);
+    storedIndex_.emplace(cls, nextIndex_++);
+  }
+  storedIndex_.emplace(obj, nextIndex_++);
+  // Serialize only reads when loading; storing leaves the object as it is.
+  const_cast<CObject*>(obj)->Serialize(*this);
+}
+
+// ---- loading
+
+void Archive::Need(std::size_t n) const {
+  assert(!storing_);
+  if (n > in_.size() - pos_) Fail("the stream ends inside a record");
+}
+
+void Archive::Get(void* data, std::size_t n) {
+  Need(n);
+  std::memcpy(data, in_.data() + pos_, n);
+  pos_ += n;
+}
+
+std::uint8_t Archive::ReadByte() {
+  Need(1);
+  return in_[pos_++];
+}
+
+std::uint16_t Archive::ReadWord() {
+  Need(2);
+  const auto v = FromLittleEndian<std::uint16_t>(in_.data() + pos_);
+  pos_ += 2;
+  return v;
+}
+
+std::uint32_t Archive::ReadDword() {
+  Need(4);
+  const auto v = FromLittleEndian<std::uint32_t>(in_.data() + pos_);
+  pos_ += 4;
+  return v;
+}
+
+float Archive::ReadFloat() { return std::bit_cast<float>(ReadDword()); }
+
+double Archive::ReadDouble() {
+  Need(8);
+  const auto v = FromLittleEndian<std::uint64_t>(in_.data() + pos_);
+  pos_ += 8;
+  return std::bit_cast<double>(v);
+}
+
+std::string Archive::ReadString() {
+  std::uint32_t n = ReadByte();
+  if (n == 0xFF) {
+    n = ReadWord();
+    if (n == 0xFFFF) n = ReadDword();
+  }
+  if (n > kMaxStringLength) Fail("a string is longer than any document holds");
+  Need(n);
+  std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
+  pos_ += n;
+  return s;
+}
+
+std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
+  std::uint32_t n = ReadWord();
+  if (n == 0xFFFF) n = ReadDword();
+  if (n > kMaxCount) Fail("a count is larger than any document holds");
+  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream");
+  return n;
+}
+
+CObject* Archive::ReadObject() { return LoadObject(false); }
+
+std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
+
+std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
+  std::vector<std::unique_ptr<CObject>> unowned;
+  for (Entry& e : loadTable_) {
+    if (e.owned) {
+      unowned.emplace_back(e.obj);
+      e.owned = false;
+    }
+  }
+  return unowned;
+}
+
+const RuntimeClass* Archive::LoadClassRecord() {
+  const std::uint16_t schema = ReadWord();
+  const std::uint16_t length = ReadWord();
+  Need(length);
+  const std::string_view name(reinterpret_cast<const char*>(in_.data() + pos_), length);
+  pos_ += length;
+  const RuntimeClass* cls = registry_->Find(name);
+  if (!cls || !cls->create) Fail("unknown class " + std::string(name));
+  if (cls->schema != schema) Fail("class " + std::string(name) + " has another schema");
+  return cls;
+}
+
+CObject* Archive::LoadObject(bool adopt) {
+  const std::uint16_t tag = ReadWord();
+  if (tag == kNullTag) return nullptr;
+
+  const RuntimeClass* cls = nullptr;
+  if (tag == kNewClassTag) {
+    cls = LoadClassRecord();
+    loadTable_.push_back({cls, nullptr, false});
+  } else {
+    std::uint32_t index = tag;
+    bool isClass = (tag & kClassTag) != 0;
+    if (isClass) {
+      index = tag & ~kClassTag;
+    } else if (tag == kBigIndexTag) {
+      index = ReadDword();
+      isClass = (index & kBigClassTag) != 0;
+      index &= ~kBigClassTag;
+    }
+    if (index == 0 || index >= loadTable_.size()) Fail("a reference to an index not yet assigned");
+    Entry& e = loadTable_[index];
+    if (isClass) {
+      if (!e.cls) Fail("a class reference to an object");
+      cls = e.cls;
+    } else {
+      if (!e.obj) Fail("an object reference to a class");
+      if (adopt) {
+        if (!e.owned) Fail("an object with two owners");
+        e.owned = false;
+      }
+      return e.obj;
+    }
+  }
+
+  // A new object: entered in the table before its record is read, so the record
+  // (and the records of its children) can refer to it.
+  if (depth_ >= kMaxDepth) Fail("objects nested too deeply");
+  CObject* obj = cls->create();
+  const std::size_t index = loadTable_.size();
+  loadTable_.push_back({nullptr, obj, true});
+  ++depth_;
+  obj->Serialize(*this);
+  --depth_;
+  if (adopt) {
+    if (!loadTable_[index].owned) Fail("an object with two owners");
+    loadTable_[index].owned = false;
+  }
+  return obj;
+}
+
+}  // namespace qw

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/serializable.h"
+
+namespace qw {
+
+class ClassRegistry;
+
+// Every way a stream can be malformed ends in this error. what() is the message the user
+// sees; detail() says what was wrong, for diagnostics.
+class ArchiveError : public std::runtime_error {
+ public:
+  explicit ArchiveError(std::string detail)
+      : std::runtime_error("Unexpected file format."), detail_(std::move(detail)) {}
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
+// The persistent-object stream of documents, clipboard copies and cached planet surfaces:
+// little-endian primitives, length-prefixed strings and counts, and object references
+// through one index table shared by classes and objects.
+//
+// A loading archive reads from a bounded buffer: every length, count and index is checked
+// against what remains before it is used. Objects it creates belong to it until a reader
+// adopts them (ReadOwned); whatever is still unadopted when the archive dies is deleted, so
+// a failed load leaks nothing. An object adopted twice is a malformed stream.
+class Archive {
+ public:
+  // Limits on what a stream may ask for.
+  static constexpr std::uint32_t kMaxStringLength = 16u << 20;
+  static constexpr std::uint32_t kMaxCount = 16u << 20;
+  static constexpr int kMaxDepth = 1000;
+
+  // A storing archive that appends to a buffer.
+  Archive();
+  // A loading archive over bytes that must outlive it; classes come from the registry.
+  explicit Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry = nullptr);
+  ~Archive();
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  bool IsStoring() const { return storing_; }
+  bool IsLoading() const { return !storing_; }
+
+  // Storing.
+  void WriteByte(std::uint8_t v);
+  void WriteWord(std::uint16_t v);
+  void WriteDword(std::uint32_t v);
+  void WriteFloat(float v);
+  void WriteDouble(double v);
+  void WriteString(std::string_view s);
+  void WriteCount(std::uint32_t n);
+  // Null, a back-reference, or the class record (first time) and the object's own record.
+  void WriteObject(const CObject* obj);
+  template <class Range>
+  void WriteList(const Range& objects) {
+    WriteCount(std::uint32_t(std::size(objects)));
+    for (const auto& o : objects) WriteObject(&*o);
+  }
+  const std::vector<std::uint8_t>& Bytes() const { return out_; }
+  std::vector<std::uint8_t> TakeBytes() { return std::move(out_); }
+
+  // Loading; each throws ArchiveError when the stream is malformed.
+  std::uint8_t ReadByte();
+  std::uint16_t ReadWord();
+  std::uint32_t ReadDword();
+  std::int32_t ReadInt() { return std::int32_t(ReadDword()); }
+  float ReadFloat();
+  double ReadDouble();
+  std::string ReadString();
+  // A count of elements of at least minElementBytes each, checked against what remains.
+  std::uint32_t ReadCount(std::size_t minElementBytes = 2);
+  // A reference to an object that someone else owns (or null).
+  CObject* ReadObject();
+  // An object (or null) whose ownership passes to the caller.
+  std::unique_ptr<CObject> ReadOwnedObject();
+  // Typed forms: an object of another class is a malformed stream.
+  template <class T>
+  T* Read() {
+    return Checked<T>(ReadObject());
+  }
+  template <class T>
+  std::unique_ptr<T> ReadOwned() {
+    std::unique_ptr<CObject> obj = ReadOwnedObject();
+    Checked<T>(obj.get());
+    return std::unique_ptr<T>(static_cast<T*>(obj.release()));
+  }
+  // A list of owned objects, appended in order.
+  template <class T>
+  std::vector<std::unique_ptr<T>> ReadOwnedList() {
+    std::vector<std::unique_ptr<T>> list;
+    const std::uint32_t n = ReadCount();
+    list.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) list.push_back(ReadOwned<T>());
+    return list;
+  }
+  std::size_t Remaining() const { return in_.size() - pos_; }
+  // Objects read only by reference and never adopted; they stay alive with the caller.
+  std::vector<std::unique_ptr<CObject>> TakeUnowned();
+
+  [[noreturn]] static void Fail(std::string detail);
+
+ private:
+  template <class T>
+  static T* Checked(CObject* obj) {
+    if (obj && !obj->IsKindOf(T::StaticClass())) Fail(std::string("expected ") + T::StaticClass()->name);
+    return static_cast<T*>(obj);
+  }
+
+  void Need(std::size_t n) const;
+  void Put(const void* data, std::size_t n);
+  void Get(void* data, std::size_t n);
+  CObject* LoadObject(bool adopt);
+  const RuntimeClass* LoadClassRecord();
+  std::uint32_t ReadLongIndexOrTag(std::uint16_t word, bool& isClass);
+
+  bool storing_;
+  // Storing.
+  std::vector<std::uint8_t> out_;
+  std::unordered_map<const void*, std::uint32_t> storedIndex_;  // classes and objects
+  // Loading.
+  std::span<const std::uint8_t> in_;
+  std::size_t pos_ = 0;
+  const ClassRegistry* registry_ = nullptr;
+  struct Entry {
+    const RuntimeClass* cls = nullptr;  // a class entry
+    CObject* obj = nullptr;             // an object entry
+    bool owned = false;                 // the archive still owns obj
+  };
+  std::vector<Entry> loadTable_;  // index 0 is null
+  int depth_ = 0;
+  std::uint32_t nextIndex_ = 1;
+};
+
+}  // namespace qw
