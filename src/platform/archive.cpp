@@ -264,6 +264,8 @@ CObject* Archive::LoadObject(bool adopt) {
       if (!e.obj) Fail("an object reference to a class");
       if (adopt) {
         if (!e.owned) Fail("an object with two owners");
+        // An object still being read would end up owning itself.
+        if (e.loading) Fail("an object that owns itself");
         e.owned = false;
       }
       return e.obj;
@@ -275,13 +277,15 @@ CObject* Archive::LoadObject(bool adopt) {
   if (depth_ >= kMaxDepth) Fail("objects nested too deeply");
   CObject* obj = cls->create();
   const std::size_t index = loadTable_.size();
-  loadTable_.push_back({nullptr, obj, true});
+  loadTable_.push_back({nullptr, obj, true, true});
   ++depth_;
   obj->Serialize(*this);
   --depth_;
+  Entry& e = loadTable_[index];
+  e.loading = false;
   if (adopt) {
-    if (!loadTable_[index].owned) Fail("an object with two owners");
-    loadTable_[index].owned = false;
+    if (!e.owned) Fail("an object with two owners");
+    e.owned = false;
   }
   return obj;
 }

@@ -34,7 +34,8 @@ class ArchiveError : public std::runtime_error {
 // A loading archive reads from a bounded buffer: every length, count and index is checked
 // against what remains before it is used. Objects it creates belong to it until a reader
 // adopts them (ReadOwned); whatever is still unadopted when the archive dies is deleted, so
-// a failed load leaks nothing. An object adopted twice is a malformed stream.
+// a failed load leaks nothing. An object adopted twice is a malformed stream. Adopted
+// objects must outlive the archive, since later records may refer back to them.
 class Archive {
  public:
   // Limits on what a stream may ask for.
@@ -137,6 +138,7 @@ class Archive {
     const RuntimeClass* cls = nullptr;  // a class entry
     CObject* obj = nullptr;             // an object entry
     bool owned = false;                 // the archive still owns obj
+    bool loading = false;               // its record is being read
   };
   std::vector<Entry> loadTable_;  // index 0 is null
   int depth_ = 0;
