@@ -1,0 +1,84 @@
+#include "doc/units.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qw {
+
+namespace {
+
+constexpr TimeUnit kTimeUnits[kTimeUnitCount] = {
+    {"billion years", "billion years", 3.1556932e16f},
+    {"million years", "million years", 3.1556932e13f},
+    {"thousand years", "thousand years", 3.1556932e10f},
+    {"years", "years", 31556932.0f},
+    {"weeks", "weeks", 604800.0f},
+    {"days", "days", 86400.0f},
+    {"hours", "hours", 3600.0f},
+    {"minutes", "minutes", 60.0f},
+    {"seconds", "seconds", 1.0f},
+    {"milli seconds", "milliseconds", 1e-3f},
+    {"micro seconds", "microseconds", 1e-6f},
+    {"nano seconds", "nanoseconds", 1e-9f},
+    {"pico seconds", "picoseconds", 1e-12f},
+    {"fento seconds", "fentoseconds", 1e-15f},
+};
+
+constexpr const char* kDistanceUnits[kDistanceUnitCount] = {
+    "mega parsecs", "parsecs",     "light years", "astro units", "kilometers",
+    "meters",       "centimeters", "millimeters", "micrometers", "nanometers",
+};
+
+std::string Format(double v, std::chars_format form, int precision) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+  return std::string(buffer, result.ptr);
+}
+
+bool InRange(float magnitude) { return magnitude >= 0.01f && magnitude <= 10000.0f; }
+
+}  // namespace
+
+const TimeUnit& TimeUnitAt(int index) {
+  return kTimeUnits[index >= 0 && index < kTimeUnitCount ? index : kSecondsUnitIndex];
+}
+
+const char* DistanceUnitName(int index) {
+  return kDistanceUnits[index >= 0 && index < kDistanceUnitCount ? index : kMetersUnitIndex];
+}
+
+const char* DistanceUnitPageName(int index) {
+  return index == 3 ? "astro. units" : DistanceUnitName(index);
+}
+
+std::string FormatFixed(double v, int precision) {
+  return std::isfinite(v) ? Format(v, std::chars_format::fixed, precision) : Format(v, std::chars_format::general, 0);
+}
+
+std::string FormatExponent(double v, int precision) {
+  return std::isfinite(v) ? Format(v, std::chars_format::scientific, precision)
+                          : Format(v, std::chars_format::general, 0);
+}
+
+std::string TimeText(double simTime, int timeUnitIndex, std::string_view label, bool zeroInFixedForm) {
+  const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
+  const float t = float(simTime) / unit.secondsPerUnit;
+  const bool fixed = (t == 0.0f) ? zeroInFixedForm : (t >= 0.01f && t <= 10000.0f);
+  std::string text = "Time: ";
+  text += fixed ? FormatFixed(t) : FormatExponent(t);
+  text += ' ';
+  text += unit.name;
+  text += ' ';
+  text += label;
+  return text;
+}
+
+std::string PaceText(float pace) {
+  return "Time scaling: " + (pace == 0.0f || InRange(pace) ? FormatFixed(pace, 2) : FormatExponent(pace, 1));
+}
+
+std::string HandleValueText(float value) {
+  return value == 0.0f || InRange(std::fabs(value)) ? FormatFixed(value, 2) : FormatExponent(value, 1);
+}
+
+}  // namespace qw
