@@ -17,7 +17,9 @@ unsigned TruncateMs(float ms) {
 
 TimerPlan PlanTimer(const TimerSettings& s) {
   TimerPlan plan{};
-  plan.pace = s.timeStep * float(s.clicksPerDraw) * 1000.0f / (s.speedFactor * s.timeScaling);
+  // Evaluated wide and stored as float: the pure float chain gives 4.9999996 ms for 0.01 s steps
+  // and would truncate a 5 ms tick to 4 ms.
+  plan.pace = float(double(s.timeStep) * s.clicksPerDraw * 1000.0 / (double(s.speedFactor) * s.timeScaling));
   if (!(plan.pace >= 1.0f)) plan.pace = 1.0f;  // also catches a NaN from zero settings
   if (s.drawInClicks) {
     plan.intervalMs = TruncateMs(plan.pace);

@@ -21,7 +21,7 @@ TEST(TimerPlan, IntervalsAndStepsPerTick) {
       {"zero steps become one", {.timeStep = 10.0f, .clicksPerDraw = 1}, 50, 1},
       {"minimum interval", {.drawInClicks = true, .minIntervalOn = true, .minInterval = 1.0f}, 1000, 5},
       {"minimum below the interval", {.minIntervalOn = true, .minInterval = 0.01f}, 50, 50},
-      {"zero scaling", {.timeScaling = 0.0f}, 50, 250},
+      {"zero scaling stands nearly still", {.timeScaling = 0.0f}, 50, 1},
   };
   for (const auto& c : cases) {
     const TimerPlan p = PlanTimer(c.s);
