@@ -1,0 +1,42 @@
+#include "doc/sound_table.h"
+
+#include "platform/clock.h"
+#include "platform/sound_sink.h"
+
+namespace qw {
+
+namespace {
+
+constexpr const char* kNames[SoundTable::kEntries] = {
+    "impulseClsnSnd", "coellesceSnd",   "BallPocketSnd",  "breakPullSnd",    "breakPushSnd",    "grateSnd",
+    "CueSnd",         nullptr,          nullptr,          nullptr,           nullptr,           nullptr,
+    "impClsnHardSml", "impClsnHardMed", "impClsnHardLge", "impClsnSolidSml", "impClsnSolidMed", "impClsnSolidLge",
+    "impClsnSoftSml", "impClsnSoftMed", "impClsnSoftLge", nullptr,           nullptr,           nullptr,
+    nullptr,          nullptr,          nullptr,          nullptr,           nullptr,           nullptr,
+    nullptr,          nullptr,
+};
+
+}  // namespace
+
+const char* SoundTable::NameOf(int number) {
+  return number >= 0 && number < kEntries ? kNames[number] : nullptr;
+}
+
+void SoundTable::SetLength(int number, std::uint32_t ms) {
+  if (number >= 0 && number < kEntries && kNames[number]) lengths_[number] = ms;
+}
+
+bool SoundTable::Play(short number, bool interrupt, const Clock& clock, SoundSink& sink) {
+  // The number is taken as an unsigned 16-bit index.
+  const unsigned index = static_cast<std::uint16_t>(number);
+  if (index >= unsigned(kEntries) || lengths_[index] == 0) return false;
+  const std::uint32_t now = clock.TickCount();
+  if (playing_ && !interrupt && now - playingSince_ < playingFor_) return false;
+  playing_ = true;
+  playingSince_ = now;
+  playingFor_ = lengths_[index];
+  sink.Play(int(index));
+  return true;
+}
+
+}  // namespace qw

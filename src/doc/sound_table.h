@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qw {
+
+class Clock;
+class SoundSink;
+
+// The program's built-in sounds by number, and the rule that a sound without `interrupt`
+// is dropped while another one is still playing. Whether a sound is still playing is judged
+// from its length and the clock, since audio back ends cannot be trusted to say.
+class SoundTable {
+ public:
+  static constexpr int kEntries = 32;
+
+  // The resource name of a number, or null for an empty entry.
+  static const char* NameOf(int number);
+
+  // Lengths of the recordings in milliseconds; 0 marks an entry that has no recording.
+  void SetLength(int number, std::uint32_t ms);
+  // Plays through the sink unless the entry is empty or, without interrupt, another sound
+  // is still playing. Returns whether it played.
+  bool Play(short number, bool interrupt, const Clock& clock, SoundSink& sink);
+
+ private:
+  std::uint32_t lengths_[kEntries] = {};
+  bool playing_ = false;
+  std::uint32_t playingSince_ = 0;
+  std::uint32_t playingFor_ = 0;
+};
+
+}  // namespace qw
