@@ -1,0 +1,260 @@
+#include "app/qpainter_draw_context.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cassert>
+
+#include "app/qt_text.h"
+
+namespace qw {
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QPainter::CompositionMode ModeOf(RasterOp op) {
+  switch (op) {
+    case RasterOp::Xor:
+      // Bitwise on the colour bits; CompositionMode_Xor would blend by alpha instead.
+      return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::Mask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::Copy:
+      break;
+  }
+  // Not CompositionMode_Source: the see-through parts of hatch brushes must stay untouched.
+  return QPainter::CompositionMode_SourceOver;
+}
+
+int QtTextFlags(unsigned format) {
+  int flags = 0;
+  if (format & TextFormat::Centre)
+    flags |= Qt::AlignHCenter;
+  else if (format & TextFormat::Right)
+    flags |= Qt::AlignRight;
+  else
+    flags |= Qt::AlignLeft;
+  // Vertical placement only means something for a single line; wrapped text starts at the top.
+  if (format & TextFormat::SingleLine) {
+    flags |= Qt::TextSingleLine;
+    if (format & TextFormat::VerticalCentre)
+      flags |= Qt::AlignVCenter;
+    else if (format & TextFormat::Bottom)
+      flags |= Qt::AlignBottom;
+    else
+      flags |= Qt::AlignTop;
+  } else {
+    flags |= Qt::AlignTop;
+    if (format & TextFormat::WordBreak) flags |= Qt::TextWordWrap;
+  }
+  return flags;
+}
+
+}  // namespace
+
+QPainterDrawContext::QPainterDrawContext(QImage& image)
+    : DrawContext(Size{image.width(), image.height()}), imageRect_(image.rect()) {
+  assert(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+         image.format() == QImage::Format_ARGB32_Premultiplied);
+  painter_.begin(&image);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  // Aliased text redrawn in place stays the same; blended edges would darken with each pass.
+  painter_.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+QPainterDrawContext::~QPainterDrawContext() { painter_.end(); }
+
+bool QPainterDrawContext::ApplyClip() {
+  const Rect& clip = GetDeviceClip();
+  if (appliedClip_ != clip) {
+    appliedClip_ = clip;
+    const QRect r = QRect(clip.left, clip.top, clip.Width(), clip.Height()) & imageRect_;
+    clipEmpty_ = r.isEmpty();
+    if (r == imageRect_)
+      painter_.setClipping(false);
+    else if (!clipEmpty_)
+      painter_.setClipRect(r);
+  }
+  return !clipEmpty_;
+}
+
+void QPainterDrawContext::ApplyPen() {
+  const Pen& pen = GetPen();
+  if (appliedPen_ == pen) return;
+  appliedPen_ = pen;
+  penVisible_ = pen.style != PenStyle::Null;
+  if (!penVisible_) {
+    painter_.setPen(Qt::NoPen);
+    return;
+  }
+  QPen qpen(ToQColor(pen.colour));
+  const bool hairline = pen.width <= 1;
+  if (hairline) {
+    // Width 0 is the one-pixel hairline; the flat cap leaves out the end pixel.
+    qpen.setWidth(0);
+    qpen.setCapStyle(Qt::FlatCap);
+    // Dashes and dots only exist on hairlines; wider pens draw solid.
+    if (pen.style == PenStyle::Dash) qpen.setDashPattern({18, 6});
+    if (pen.style == PenStyle::Dot) qpen.setDashPattern({3, 3});
+  } else {
+    qpen.setWidth(pen.width);
+    qpen.setCapStyle(Qt::RoundCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+  }
+  painter_.setPen(qpen);
+}
+
+void QPainterDrawContext::ApplyBrush() {
+  const Brush& brush = GetBrush();
+  if (appliedBrush_ == brush) return;
+  appliedBrush_ = brush;
+  switch (brush.style) {
+    case BrushStyle::Solid:
+      painter_.setBrush(ToQColor(brush.colour));
+      break;
+    case BrushStyle::DiagonalCross:
+      painter_.setBrush(QBrush(ToQColor(brush.colour), Qt::DiagCrossPattern));
+      break;
+    case BrushStyle::Null:
+      painter_.setBrush(Qt::NoBrush);
+      break;
+  }
+}
+
+void QPainterDrawContext::ApplyBackground() {
+  const std::pair<BackgroundMode, COLORREF> background{GetBkMode(), GetBkColour()};
+  if (appliedBackground_ == background) return;
+  appliedBackground_ = background;
+  painter_.setBackgroundMode(background.first == BackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_.setBackground(ToQColor(background.second));
+}
+
+void QPainterDrawContext::ApplyCompositionMode(QPainter::CompositionMode mode) {
+  if (appliedMode_ == mode) return;
+  appliedMode_ = mode;
+  painter_.setCompositionMode(mode);
+}
+
+bool QPainterDrawContext::PrepareFigure() {
+  if (!ApplyClip()) return false;
+  ApplyPen();
+  ApplyBrush();
+  ApplyBackground();
+  ApplyCompositionMode(ModeOf(GetRop2()));
+  return true;
+}
+
+bool QPainterDrawContext::PrepareText() {
+  if (!ApplyClip()) return false;
+  painter_.setFont(CurrentQFont());
+  painter_.setPen(ToQColor(GetTextColour()));
+  appliedPen_.reset();
+  // The opaque background of text is filled by hand over the text's own extent.
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  appliedBackground_.reset();
+  ApplyCompositionMode(QPainter::CompositionMode_SourceOver);
+  return true;
+}
+
+const QFont& QPainterDrawContext::CurrentQFont() const {
+  const Font& font = GetFont();
+  if (fontKey_ != font) {
+    fontKey_ = font;
+    font_ = QFont(ToQString(font.family));
+    font_.setPixelSize(std::max(1, font.pixelHeight));
+    font_.setBold(font.bold);
+    font_.setStyleStrategy(QFont::NoAntialias);
+  }
+  return font_;
+}
+
+QRect QPainterDrawContext::DeviceBox(const Rect& logical) const {
+  const Rect d = LPtoDP(logical).Normalized();
+  return QRect(d.left, d.top, d.Width(), d.Height());
+}
+
+const std::vector<QPoint>& QPainterDrawContext::DevicePoints(std::span<const Point> points) {
+  pointBuffer_.clear();
+  for (const Point& p : points) {
+    const Point d = LPtoDP(p);
+    pointBuffer_.emplace_back(d.x, d.y);
+  }
+  return pointBuffer_;
+}
+
+void QPainterDrawContext::Polyline(std::span<const Point> points) {
+  if (points.size() < 2 || !PrepareFigure() || !penVisible_) return;
+  const auto& device = DevicePoints(points);
+  painter_.drawPolyline(device.data(), int(device.size()));
+}
+
+void QPainterDrawContext::Polygon(std::span<const Point> points) {
+  if (points.size() < 2 || !PrepareFigure()) return;
+  const auto& device = DevicePoints(points);
+  painter_.drawPolygon(device.data(), int(device.size()));
+}
+
+// Outlines run along the box's outermost pixels, so the outline's path is one pixel
+// smaller than the box; fills alone cover the whole box.
+void QPainterDrawContext::Ellipse(const Rect& logical) {
+  const QRect box = DeviceBox(logical);
+  if (box.isEmpty() || !PrepareFigure()) return;
+  // Too small to round: the ellipse inscribed in a box of one or two pixels is the box.
+  if (box.width() <= 2 || box.height() <= 2) {
+    painter_.drawRect(penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
+    return;
+  }
+  // Through a path, not drawEllipse: Qt's shortcut for small ellipses drops a row of the
+  // fill and changes size with the background mode. Outlines pass through pixel centres
+  // so that they reach the box's edges.
+  QPainterPath path;
+  if (penVisible_)
+    path.addEllipse(QRectF(box.x() + 0.5, box.y() + 0.5, box.width() - 1, box.height() - 1));
+  else
+    path.addEllipse(QRectF(box));
+  painter_.drawPath(path);
+}
+
+void QPainterDrawContext::Rectangle(const Rect& logical) {
+  const QRect box = DeviceBox(logical);
+  if (box.isEmpty() || !PrepareFigure()) return;
+  painter_.drawRect(penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
+}
+
+void QPainterDrawContext::FillSolidRect(const Rect& logical, COLORREF colour) {
+  const QRect box = DeviceBox(logical);
+  if (box.isEmpty() || !ApplyClip()) return;
+  ApplyCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.fillRect(box, ToQColor(colour));
+}
+
+void QPainterDrawContext::TextOut(Point topLeft, std::string_view text) {
+  if (text.empty() || !PrepareText()) return;
+  const QString s = ToQString(text);
+  const QFontMetrics metrics(CurrentQFont());
+  const Point d = LPtoDP(topLeft);
+  if (GetBkMode() == BackgroundMode::Opaque)
+    painter_.fillRect(QRect(d.x, d.y, metrics.horizontalAdvance(s), metrics.height()), ToQColor(GetBkColour()));
+  painter_.drawText(QPoint(d.x, d.y + metrics.ascent()), s);
+}
+
+void QPainterDrawContext::DrawText(std::string_view text, const Rect& logical, unsigned format) {
+  const QRect box = DeviceBox(logical);
+  if (text.empty() || box.isEmpty() || !PrepareText()) return;
+  const QString s = ToQString(text);
+  const int flags = QtTextFlags(format);
+  if (GetBkMode() == BackgroundMode::Opaque)
+    painter_.fillRect(painter_.boundingRect(box, flags, s) & box, ToQColor(GetBkColour()));
+  // Without Qt::TextDontClip the text is clipped to the box as well as to the clip rectangle.
+  painter_.drawText(box, flags, s);
+}
+
+Size QPainterDrawContext::GetTextExtent(std::string_view text) const {
+  const QFontMetrics metrics(CurrentQFont());
+  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+}  // namespace qw

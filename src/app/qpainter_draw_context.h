@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/draw_context.h"
+
+class QImage;
+
+namespace qw {
+
+// Draws into an image the caller owns (RGB32 or ARGB32), which must outlive the context.
+// The painter stays open for the context's life, so a view can keep one persistent image
+// and draw into it between repaints; the image must not be copied while the context lives
+// (a copy would share the pixels being painted).
+//
+// Pixels follow the usual rules of a desktop drawing surface: no antialiasing, so XOR
+// drawing is exact and a second XOR restores the picture; boxes exclude their right and
+// bottom edges; hairlines omit one end pixel so polylines join without overdraw; styled
+// pens and hatched brushes fill their gaps with the background colour in opaque mode.
+// Text ignores the raster operation. Under XOR or mask, a figure with both an outline
+// and a fill combines the two where they overlap, so draw those with Copy.
+class QPainterDrawContext final : public DrawContext {
+ public:
+  explicit QPainterDrawContext(QImage& image);
+  ~QPainterDrawContext() override;
+  QPainterDrawContext(const QPainterDrawContext&) = delete;
+  QPainterDrawContext& operator=(const QPainterDrawContext&) = delete;
+
+  void Polyline(std::span<const Point> points) override;
+  void Polygon(std::span<const Point> points) override;
+  void Ellipse(const Rect& box) override;
+  void Rectangle(const Rect& box) override;
+  void FillSolidRect(const Rect& box, COLORREF colour) override;
+  void TextOut(Point topLeft, std::string_view text) override;
+  void DrawText(std::string_view text, const Rect& box, unsigned format) override;
+  Size GetTextExtent(std::string_view text) const override;
+
+ private:
+  // Bring the painter in line with the selected objects; false when nothing can show.
+  bool PrepareFigure();
+  bool PrepareText();
+  bool ApplyClip();
+  void ApplyPen();
+  void ApplyBrush();
+  void ApplyBackground();
+  void ApplyCompositionMode(QPainter::CompositionMode mode);
+  const QFont& CurrentQFont() const;
+  // The device box of a logical box: normalised, right and bottom exclusive.
+  QRect DeviceBox(const Rect& logical) const;
+  const std::vector<QPoint>& DevicePoints(std::span<const Point> points);
+
+  QPainter painter_;
+  QRect imageRect_;
+  std::vector<QPoint> pointBuffer_;
+
+  // What the painter holds now, to skip redundant state changes in long runs of figures.
+  std::optional<Pen> appliedPen_;
+  std::optional<Brush> appliedBrush_;
+  std::optional<Rect> appliedClip_;
+  std::optional<std::pair<BackgroundMode, COLORREF>> appliedBackground_;
+  std::optional<QPainter::CompositionMode> appliedMode_;
+  bool penVisible_ = true;
+  bool clipEmpty_ = false;
+
+  mutable std::optional<Font> fontKey_;
+  mutable QFont font_;
+};
+
+}  // namespace qw
