@@ -29,8 +29,7 @@ struct CameraCall;
 // the concrete class, the fields every object stores, and the shared conventions: parent
 // and proxy links, selection, fixed or free, collision sounds, labels and remote parameters.
 //
-// Fields are public: the document, the views and the compounds read and write them
-// directly, as their counterparts in the file do.
+// Fields are public: the document, the views and the compounds read and write them directly.
 class CQWObject : public CObject, public QWRemoteTarget {
   QW_DECLARE_RUNTIME_CLASS(CQWObject)
 

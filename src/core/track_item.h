@@ -21,7 +21,7 @@ class TrackItem : public DrawItem {
   TrackItem* Partner() const { return partner_; }
   std::vector<int>& PointFlags() { return pointFlags_; }
 
-  // The track is painted by the track painting of the body; until it exists nothing shows.
+  // The items carry the keys and point flags; painting the points is not theirs yet.
   void DrawInCamera(DrawContext* dc, const CameraCall& call) override;
   void DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag) override;
 
