@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/archive.h"
+
 namespace qw {
 
 float Vec3::Length() const { return float(std::sqrt(double(LengthSquared()))); }
@@ -9,6 +11,18 @@ float Vec3::Length() const { return float(std::sqrt(double(LengthSquared()))); }
 void Vec3::SetLength(float len) {
   const float current = Length();
   if (current != 0.0f && len != 0.0f) Scale(len / current);
+}
+
+void Vec3::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteFloat(x);
+    ar.WriteFloat(y);
+    ar.WriteFloat(z);
+  } else {
+    x = ar.ReadFloat();
+    y = ar.ReadFloat();
+    z = ar.ReadFloat();
+  }
 }
 
 float Vec2::Length() const { return float(std::sqrt(double(u * u + v * v))); }

@@ -2,6 +2,8 @@
 
 namespace qw {
 
+class Archive;
+
 // A point or vector in world space. Arithmetic is single precision; the square
 // root runs in double precision and is stored back as float.
 struct Vec3 {
@@ -26,6 +28,8 @@ struct Vec3 {
   float Length() const;
   // Rescales to the given length; a zero vector or a zero length leaves it unchanged.
   void SetLength(float len);
+  // Three little-endian floats x, y, z: written when storing, read when loading.
+  void Serialize(Archive& ar);
 
   Vec3& operator+=(const Vec3& o) { x += o.x, y += o.y, z += o.z; return *this; }
   Vec3& operator-=(const Vec3& o) { x -= o.x, y -= o.y, z -= o.z; return *this; }

@@ -212,6 +212,8 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
 
 CObject* Archive::ReadObject() { return LoadObject(false); }
 
+CObject* Archive::ReadKnownObject() { return LoadObject(false, true); }
+
 std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
 
 std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
@@ -237,7 +239,7 @@ const RuntimeClass* Archive::LoadClassRecord() {
   return cls;
 }
 
-CObject* Archive::LoadObject(bool adopt) {
+CObject* Archive::LoadObject(bool adopt, bool knownOnly) {
   const std::uint16_t tag = ReadWord();
   if (tag == kNullTag) return nullptr;
 
@@ -272,6 +274,7 @@ CObject* Archive::LoadObject(bool adopt) {
     }
   }
 
+  if (knownOnly) Fail("a new object where only a reference back can stand");
   // A new object: entered in the table before its record is read, so the record
   // (and the records of its children) can refer to it.
   if (depth_ >= kMaxDepth) Fail("objects nested too deeply");

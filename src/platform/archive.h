@@ -84,12 +84,19 @@ class Archive {
   std::uint32_t ReadCount(std::size_t minElementBytes = 2);
   // A reference to an object that someone else owns (or null).
   CObject* ReadObject();
+  // A reference to an object the stream has already begun (or null): a record that may
+  // only point back, such as a member's reference to the compound that holds it.
+  CObject* ReadKnownObject();
   // An object (or null) whose ownership passes to the caller.
   std::unique_ptr<CObject> ReadOwnedObject();
   // Typed forms: an object of another class is a malformed stream.
   template <class T>
   T* Read() {
     return Checked<T>(ReadObject());
+  }
+  template <class T>
+  T* ReadKnown() {
+    return Checked<T>(ReadKnownObject());
   }
   template <class T>
   std::unique_ptr<T> ReadOwned() {
@@ -122,7 +129,7 @@ class Archive {
   void Need(std::size_t n) const;
   void Put(const void* data, std::size_t n);
   void Get(void* data, std::size_t n);
-  CObject* LoadObject(bool adopt);
+  CObject* LoadObject(bool adopt, bool knownOnly = false);
   const RuntimeClass* LoadClassRecord();
   std::uint32_t ReadLongIndexOrTag(std::uint16_t word, bool& isClass);
 

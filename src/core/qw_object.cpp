@@ -1,0 +1,354 @@
+#include "core/qw_object.h"
+
+#include <algorithm>
+#include <array>
+
+#include "compound/compound_object.h"
+#include "core/plane_axis.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+#include "platform/draw_context.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+
+QW_IMPLEMENT_RUNTIME_CLASS(CQWObject, CObject, 0xFFFF)
+
+namespace {
+
+// True when following next() from start comes back round to an object already passed.
+// A file can make proxy or parent links circular; the getters that follow them would
+// then never return.
+template <class Next>
+bool ChainLoops(const CQWObject* start, Next next) {
+  const CQWObject* slow = start;
+  const CQWObject* fast = start;
+  while (fast && (fast = next(fast)) && (fast = next(fast))) {
+    slow = next(slow);
+    if (slow == fast) return true;
+  }
+  return false;
+}
+
+const CQWObject* ProxyOf(const CQWObject* o) { return o->proxy; }
+const CQWObject* ParentOf(const CQWObject* o) { return o->parent; }
+
+}  // namespace
+
+CQWObject::~CQWObject() {
+  // Virtual calls here reach the base behaviour: the derived parts are gone already.
+  SetSelected(false);
+  if (CQwellDoc* doc = GetDocument()) doc->ObjectDying(this);
+  reservedObject.reset();
+}
+
+void CQWObject::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    ar.WriteObject(GlobalContext().copyingObjects ? nullptr : parent);
+    ar.WriteWord(std::uint16_t(interacts));
+    ar.WriteWord(std::uint16_t(free));
+    ar.WriteString(name);
+    ar.WriteString(description);
+    ar.WriteDword(colour);
+    ar.WriteWord(std::uint16_t(drawStyle));
+    ar.WriteWord(std::uint16_t(remoteEnabled));
+    ar.WriteDword(remoteId);
+    ar.WriteObject(proxy);
+    ar.WriteFloat(soundThreshold);
+    ar.WriteWord(std::uint16_t(soundId));
+    ar.WriteWord(std::uint16_t(soundPriority));
+    ar.WriteWord(std::uint16_t(collisionCorrection));
+    ar.WriteWord(std::uint16_t(actsEverywhere));
+    ar.WriteObject(reservedObject.get());
+    ar.WriteDword(surfaceId);
+    ar.WriteWord(std::uint16_t(renderStyle));
+    ar.WriteFloat(labelZoom);
+    ar.WriteObject(reservedLink);
+    return;
+  }
+
+  const std::uint16_t v = ar.ReadWord();
+  if (v > kVersion) Archive::Fail("an object record of a newer version");
+  // A member's record lies inside its compound's, so the parent is always read already;
+  // an inline parent would be younger than its member and die before it when a load fails.
+  parent = ar.ReadKnown<CQWCompoundObject>();
+  if (ChainLoops(this, ParentOf)) {
+    parent = nullptr;  // the failed object is still destroyed, and its destructor follows parents
+    Archive::Fail("an object that contains itself");
+  }
+  interacts = ar.ReadWord();
+  free = ar.ReadWord();
+  if (v > 1) {
+    name = ar.ReadString();
+    description = ar.ReadString();
+    colour = ar.ReadDword();
+    drawStyle = ar.ReadWord();
+  }
+  if (v > 2) {
+    remoteEnabled = ar.ReadWord();
+    remoteId = ar.ReadDword();
+    if (v == 3) ar.ReadDword();  // a word of that version that nothing reads
+  }
+  if (v > 4) {
+    proxy = ar.Read<CQWObject>();
+    if (ChainLoops(this, ProxyOf)) {
+      proxy = nullptr;
+      Archive::Fail("a proxy chain that returns to itself");
+    }
+  }
+  if (v > 5) {
+    soundThreshold = ar.ReadFloat();
+    soundId = short(ar.ReadWord());
+  }
+  if (v > 6) soundPriority = short(ar.ReadWord());
+  if (v > 7) collisionCorrection = ar.ReadWord();
+  if (v > 8) {
+    actsEverywhere = ar.ReadWord();
+    reservedObject = ar.ReadOwned<CObject>();
+    surfaceId = ar.ReadDword();
+    renderStyle = ar.ReadWord();
+    labelZoom = ar.ReadFloat();
+  }
+  if (v > 9) reservedLink = ar.Read<CQWObject>();
+}
+
+float CQWObject::ScaleSpeed(float) { return 0.0f; }
+
+void CQWObject::PlayCollisionSound(CQWObject* other, short defaultSound, float intensity) {
+  if (other && other->GetSoundPriority() > GetSoundPriority()) {
+    other->PlayCollisionSound(this, defaultSound, intensity);
+    return;
+  }
+  if (intensity <= GetSoundThreshold()) return;
+  if (CQwellDoc* doc = GetDocument()) doc->PlaySound(GetCollisionSound(defaultSound), 0);
+}
+
+short CQWObject::GetCollisionSound(short defaultSound) const {
+  const short id = GetSoundId();
+  return id == -1 ? defaultSound : id;
+}
+
+COLORREF CQWObject::GetColour() const { return colour; }
+bool CQWObject::IsLinkedToProxy(const CQWObject* proxyObject) const { return proxy == proxyObject; }
+void CQWObject::ClearForceArrows() { forceArrows.Clear(); }
+void CQWObject::OnObjectDeleted(CQWObject*) {}
+
+CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }
+
+bool CQWObject::ActsEverywhere() const { return actsEverywhere != 0; }
+
+Box3* CQWObject::GetBoxAt(Box3* out, float, float, float) const {
+  *out = Box3{};
+  return out;
+}
+
+void CQWObject::SetParent(CQWCompoundObject* newParent) { parent = newParent; }
+
+CQwellDoc* CQWObject::GetDocument() const { return parent ? parent->GetDocument() : nullptr; }
+
+Box3* CQWObject::GetRedrawBox() { return &lastDrawBox; }
+void CQWObject::OnStepHook(int) {}
+Vec3* CQWObject::GetDrawPosition(Vec3* out) const { return GetPosition(out); }
+void CQWObject::SaveState() {}
+bool CQWObject::RestoreState() { return false; }
+void CQWObject::RequestSubsteps() {}
+
+bool CQWObject::DeleteIfSelected() {
+  if (!selected || !parent) return false;
+  // The parent deletes this object: nothing of it may be touched afterwards.
+  return parent->RemoveChild(this);
+}
+
+void CQWObject::GroupSelected(bool, int) {}
+void CQWObject::SetHollowIfSelected(bool) {}
+bool CQWObject::IsHollow(bool) const { return false; }
+
+bool CQWObject::SetColourIfSelected(COLORREF newColour) {
+  if (selected) colour = newColour;
+  return selected != 0;
+}
+
+void CQWObject::SetOutlineIfSelected(bool) {}
+bool CQWObject::HasOutline(bool) const { return false; }
+void CQWObject::SetShowCentreOfMassIfSelected(bool) {}
+bool CQWObject::GetShowCentreOfMass(bool) const { return false; }
+int CQWObject::CountObjects() const { return 1; }
+
+bool CQWObject::SetFixedIfSelected(bool fixed) {
+  if (!selected) return false;
+  free = fixed ? 0 : 1;
+  return ResetMotion();
+}
+
+bool CQWObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
+  Box3 box;
+  GetBoundingBox(&box, false);
+  if (!box.OverlapsRect(Rect2{lo1, hi1, lo2, hi2}, axis)) return false;
+  return SetSelected(true);
+}
+
+void CQWObject::UpdateRedrawExtents(CQwellView*) {}
+bool CQWObject::TakesPartInGravitation() const { return false; }
+float CQWObject::GravitationalPE(CQWObject*) { return 0.0f; }
+
+Box3* CQWObject::GetBoundingBox(Box3* out, bool) {
+  *out = Box3{};
+  return out;
+}
+
+bool CQWObject::IsTouching(CQWObject*) { return false; }
+void CQWObject::TransformInPlane(const Xform2&) {}
+void CQWObject::DrawTransformPreview(DrawContext*, const Xform2*, int) {}
+void CQWObject::Draw3D(DrawContext*, const CameraCall&) {}
+void CQWObject::DrawShadow(DrawContext*, const CameraCall&, CQWSimplePlane*) {}
+void CQWObject::DrawVectorInPlane(DrawContext*, const Xform2*, int, float, bool, bool) {}
+void CQWObject::DrawForceArrows(DrawContext*, const Xform2*, int, float, bool, bool) {}
+float CQWObject::PotentialEnergy(int, CQWObject*, float) { return 0.0f; }
+
+void CQWObject::DrawLabel(DrawContext* dc, const Rect* screenBox, float zoom, bool always) {
+  const CQwellView* view = GlobalContext().currentView;
+  if (!always && !(view && view->showLabels)) return;
+  if (zoom < labelZoom || name.empty()) return;
+
+  const CQwellView defaults;
+  const CQwellView& v = view ? *view : defaults;
+  std::array<Point, 3> triangle;
+  Point textAt;
+  if (dc->IsTextMapping()) {
+    const int x = screenBox->right, y = screenBox->bottom;
+    triangle = {Point{x + 1, y + 1}, Point{x + 6, y + 4}, Point{x + 4, y + 6}};
+    textAt = {x + 6, y + 1};
+  } else {
+    // y grows upwards in the other mappings: the label hangs below the top right corner.
+    const int x = screenBox->right, y = screenBox->top;
+    triangle = {Point{x + 1, y - 1}, Point{x + 9, y - 5}, Point{x + 5, y - 9}};
+    textAt = {x + 9, y - 1};
+  }
+
+  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Null, 1, 0});
+  const Brush oldBrush = dc->SelectBrush(Brush{BrushStyle::Solid, ~v.backgroundColour & 0xFFFFFFu});
+  dc->Polygon(triangle);
+  dc->SelectPen(oldPen);
+  dc->SelectBrush(oldBrush);
+
+  const Font oldFont = dc->SelectFont(v.textFont);
+  const COLORREF oldText = dc->SetTextColour(v.TextColour());
+  const BackgroundMode oldMode = dc->SetBkMode(BackgroundMode::Transparent);
+  dc->TextOut(textAt, name);
+  dc->SelectFont(oldFont);
+  dc->SetTextColour(oldText);
+  dc->SetBkMode(oldMode);
+}
+
+void CQWObject::DrawCross(DrawContext* dc, const Point* point) {
+  const int reach = dc->IsTextMapping() ? 6 : 8;
+  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, Rgb(255, 0, 0)});
+  dc->MoveTo({point->x, point->y - reach});
+  dc->LineTo({point->x, point->y + reach});
+  dc->MoveTo({point->x - reach, point->y});
+  dc->LineTo({point->x + reach, point->y});
+  dc->SelectPen(oldPen);
+}
+
+void CQWObject::DrawName(DrawContext* dc, const Rect* rect, float zoom) {
+  if (zoom < labelZoom) return;
+  const CQwellView* view = GlobalContext().currentView;
+  const CQwellView defaults;
+  const CQwellView& v = view ? *view : defaults;
+  const Font oldFont = dc->SelectFont(v.textFont);
+  const COLORREF oldText = dc->SetTextColour(v.TextColour());
+  const BackgroundMode oldMode = dc->SetBkMode(BackgroundMode::Transparent);
+  dc->DrawText(name, *rect, TextFormat::Centre | TextFormat::WordBreak);
+  dc->SelectFont(oldFont);
+  dc->SetTextColour(oldText);
+  dc->SetBkMode(oldMode);
+}
+
+short CQWObject::GetSoundPriority() const { return proxy ? proxy->GetSoundPriority() : soundPriority; }
+short CQWObject::GetSoundId() const { return proxy ? proxy->GetSoundId() : soundId; }
+float CQWObject::GetSoundThreshold() const { return proxy ? proxy->GetSoundThreshold() : soundThreshold; }
+float CQWObject::GetMass() const { return 0.0f; }
+float CQWObject::GetElasticity() const { return 1.0f; }
+float CQWObject::GetFriction() const { return 0.0f; }
+bool CQWObject::HasSurfaceForces() const { return false; }
+float CQWObject::GetDamping() const { return 0.0f; }
+float CQWObject::GetStiffness() const { return 1.0f; }
+float CQWObject::GetRadius() const { return 1.0f; }
+float CQWObject::GetDisplayRadius() const { return GetRadius(); }
+float CQWObject::GetLength() const { return 2.0f * GetRadius(); }
+float CQWObject::GetTension() const { return 0.0f; }
+float CQWObject::GetRestLength() const { return 1.0f; }
+float CQWObject::GetPressure() const { return 0.0f; }
+bool CQWObject::GetPushes() const { return true; }
+bool CQWObject::GetImpulseDamped() const { return false; }
+bool CQWObject::GetBreaksInCompression() const { return false; }
+bool CQWObject::GetBreaksInTension() const { return false; }
+float CQWObject::GetCompressionBreakRatio() const { return 0.5f; }
+float CQWObject::GetTensionBreakRatio() const { return 2.0f; }
+bool CQWObject::GetYieldsInCompression() const { return false; }
+bool CQWObject::GetYieldsInTension() const { return false; }
+float CQWObject::GetCompressionYieldRatio() const { return 0.75f; }
+float CQWObject::GetTensionYieldRatio() const { return 1.5f; }
+void CQWObject::ForgetOldLengths() {}
+
+Vec3* CQWObject::GetPosition(Vec3* out) const {
+  *out = Vec3{};
+  return out;
+}
+
+void CQWObject::SetPosition(const Vec3&) {}
+void CQWObject::SetVelocity(const Vec3&) {}
+bool CQWObject::ResetMotion() { return false; }
+CQWObject* CQWObject::HitTestPlane(float, float, int) { return nullptr; }
+CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, int) { return nullptr; }
+void CQWObject::DragVelocity(int, int, const Xform2*, float, int, const Vec3&) {}
+bool CQWObject::IsSelected() const { return selected != 0; }
+
+bool CQWObject::SetSelected(bool select) {
+  selected = select ? 1 : 0;
+  if (CQwellDoc* doc = GetDocument()) doc->SelectionChanged(this, select);
+  return select;
+}
+
+void CQWObject::AddDrawEntries(DrawList& list) {
+  const bool listed = std::any_of(list.begin(), list.end(), [this](const auto& item) { return item->Object() == this; });
+  if (!listed) list.push_back(std::make_unique<DrawItem>(this));
+}
+
+void CQWObject::RemoveDrawEntries(DrawList& list) {
+  std::erase_if(list, [this](const auto& item) { return item->Object() == this; });
+}
+
+float CQWObject::SurfaceCoordinate(int, bool) const { return 0.0f; }
+float CQWObject::DistanceFromSurface(const Vec3&) const { return 0.0f; }
+int CQWObject::SideOf(const Vec3&) const { return 0; }
+void CQWObject::InvalidateInPlaneView(DrawContext*, const Xform2*, CQwellView*, bool) {}
+void CQWObject::InvalidateInCameraView(DrawContext*, const CameraCall&, CQwellView*, bool, CQWSimplePlane*) {}
+
+bool CQWObject::HandleRemote(std::uint32_t code, float, float*, bool, float) {
+  const bool matches = RemoteMatches(code);
+  if (matches && RemoteKindOf(code) == kRemoteDelete) {
+    // Every object carrying the identifier must be queued, so none of them claims the code.
+    if (CQwellDoc* doc = GlobalContext().currentDocument) doc->RequestRemoval(this);
+    return false;
+  }
+  return matches;
+}
+
+bool CQWObject::GetCollisionCorrection() const {
+  return proxy ? proxy->GetCollisionCorrection() : collisionCorrection != 0;
+}
+
+bool CQWObject::IsFreeNow() const {
+  if (!free) return false;
+  const CQwellDoc* doc = GlobalContext().currentDocument;
+  return !(doc && doc->HoldsStill(this));
+}
+
+bool CQWObject::RemoteMatches(std::uint32_t code) const {
+  return remoteEnabled && RemoteIdOf(remoteId) == RemoteIdOf(code);
+}
+
+}  // namespace qw

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/arrow_list.h"
+#include "core/box3.h"
+#include "core/draw_item.h"
+#include "core/remote_target.h"
+#include "core/vec3.h"
+#include "core/vector_averager.h"
+#include "core/xform2.h"
+#include "platform/colour.h"
+#include "platform/device_types.h"
+#include "platform/serializable.h"
+
+namespace qw {
+
+class CQWCompoundObject;
+class CQWSimplePlane;
+class CQwellDoc;
+class CQwellView;
+class DrawContext;
+struct CameraCall;
+
+// The root of everything that lives in a simulated world: bodies, bonds and compounds.
+// It fixes the interface the document, the views and the compounds call without knowing
+// the concrete class, the fields every object stores, and the shared conventions: parent
+// and proxy links, selection, fixed or free, collision sounds, labels and remote parameters.
+//
+// Fields are public: the document, the views and the compounds read and write them directly.
+class CQWObject : public CObject, public QWRemoteTarget {
+  QW_DECLARE_RUNTIME_CLASS(CQWObject)
+
+ public:
+  static constexpr std::uint16_t kVersion = 10;
+
+  CQWObject() = default;
+  ~CQWObject() override;
+  CQWObject(const CQWObject&) = delete;
+  CQWObject& operator=(const CQWObject&) = delete;
+
+  // Every remote target is an object.
+  static CQWObject* FromRemote(QWRemoteTarget* target) { return static_cast<CQWObject*>(target); }
+  QWRemoteTarget* Remote() { return this; }
+
+  void Serialize(Archive& ar) override;
+
+  // The virtual interface, in its fixed order.
+  virtual float ScaleSpeed(float factor);
+  virtual void PlayCollisionSound(CQWObject* other, short defaultSound, float intensity);
+  virtual short GetCollisionSound(short defaultSound) const;
+  virtual COLORREF GetColour() const;
+  virtual bool IsLinkedToProxy(const CQWObject* proxyObject) const;
+  virtual void ClearForceArrows();
+  virtual void OnObjectDeleted(CQWObject* obj);
+  virtual CQWObject* FindByName(const std::string& objectName);
+  virtual bool ActsEverywhere() const;
+  virtual Box3* GetBoxAt(Box3* out, float x, float y, float z) const;
+  virtual void SetParent(CQWCompoundObject* newParent);
+  virtual CQwellDoc* GetDocument() const;
+  virtual Box3* GetRedrawBox();
+  virtual void OnStepHook(int index);
+  virtual Vec3* GetDrawPosition(Vec3* out) const;
+  virtual void SaveState();
+  virtual bool RestoreState();
+  virtual void RequestSubsteps();
+  virtual bool DeleteIfSelected();
+  virtual void GroupSelected(bool group, int kind);
+  virtual void SetHollowIfSelected(bool hollow);
+  virtual bool IsHollow(bool want) const;
+  virtual bool SetColourIfSelected(COLORREF newColour);
+  virtual void SetOutlineIfSelected(bool outline);
+  virtual bool HasOutline(bool want) const;
+  virtual void SetShowCentreOfMassIfSelected(bool show);
+  virtual bool GetShowCentreOfMass(bool want) const;
+  virtual int CountObjects() const;
+  virtual bool SetFixedIfSelected(bool fixed);
+  virtual bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis);
+  virtual void UpdateRedrawExtents(CQwellView* view);
+  virtual bool TakesPartInGravitation() const;
+  virtual float GravitationalPE(CQWObject* other);
+  virtual Box3* GetBoundingBox(Box3* out, bool recompute);
+  virtual bool IsTouching(CQWObject* other);
+  virtual void Interact(CQWObject* other) = 0;
+  virtual void Step(float dt) = 0;
+  virtual void UpdatePosition(float dt) = 0;
+  virtual void UpdateVelocity(float dt) = 0;
+  virtual void TransformInPlane(const Xform2& xform);
+  virtual void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag);
+  virtual void Draw3D(DrawContext* dc, const CameraCall& call);
+  virtual void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor);
+  virtual void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+                                 bool labels);
+  virtual void DrawForceArrows(DrawContext* dc, const Xform2* mapping, int flag, float scale, bool asText,
+                               bool labels);
+  virtual float PotentialEnergy(int kind, CQWObject* other, float option);
+  virtual void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) = 0;
+  virtual void DrawLabel(DrawContext* dc, const Rect* screenBox, float zoom, bool always);
+  virtual void DrawCross(DrawContext* dc, const Point* point);
+  virtual void DrawName(DrawContext* dc, const Rect* rect, float zoom);
+  virtual short GetSoundPriority() const;
+  virtual short GetSoundId() const;
+  virtual float GetSoundThreshold() const;
+  virtual float GetMass() const;
+  virtual float GetElasticity() const;
+  virtual float GetFriction() const;
+  virtual bool HasSurfaceForces() const;
+  virtual float GetDamping() const;
+  virtual float GetStiffness() const;
+  virtual float GetRadius() const;
+  virtual float GetDisplayRadius() const;
+  virtual float GetLength() const;
+  virtual float GetTension() const;
+  virtual float GetRestLength() const;
+  virtual float GetPressure() const;
+  virtual bool GetPushes() const;
+  virtual bool GetImpulseDamped() const;
+  virtual bool GetBreaksInCompression() const;
+  virtual bool GetBreaksInTension() const;
+  virtual float GetCompressionBreakRatio() const;
+  virtual float GetTensionBreakRatio() const;
+  virtual bool GetYieldsInCompression() const;
+  virtual bool GetYieldsInTension() const;
+  virtual float GetCompressionYieldRatio() const;
+  virtual float GetTensionYieldRatio() const;
+  virtual void ForgetOldLengths();
+  virtual Vec3* GetPosition(Vec3* out) const;
+  virtual void SetPosition(const Vec3& p);
+  virtual void SetVelocity(const Vec3& v);
+  // True when the object had motion of its own to reset.
+  virtual bool ResetMotion();
+  virtual CQWObject* HitTestPlane(float u, float v, int axis);
+  virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis);
+  virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, int axis, const Vec3& pressVelocity);
+  virtual bool IsSelected() const;
+  // Returns the new state.
+  virtual bool SetSelected(bool select);
+  virtual void AddDrawEntries(DrawList& list);
+  virtual void RemoveDrawEntries(DrawList& list);
+  virtual float SurfaceCoordinate(int axis, bool positiveSide) const;
+  virtual float DistanceFromSurface(const Vec3& p) const;
+  virtual int SideOf(const Vec3& p) const;
+  virtual void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase);
+  virtual void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+                                      CQWSimplePlane* floor);
+
+  // The remote interface.
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool IsTouched() const override { return remoteTouched != 0; }
+  void SetTouched(int touched) override { remoteTouched = touched; }
+  QWRemoteTarget* GetMouseController() override { return nullptr; }
+  bool OnLButtonDown(unsigned, int, int) override { return true; }
+  bool OnLButtonUp(unsigned, int, int) override { return true; }
+  bool OnMouseMove(unsigned, int, int) override { return true; }
+  bool OnRButtonDown(unsigned, int, int) override { return true; }
+  bool OnRButtonUp(unsigned, int, int) override { return true; }
+  bool OnKeyDown(unsigned, unsigned, unsigned) override { return true; }
+  bool OnKeyUp(unsigned, unsigned, unsigned) override { return true; }
+
+  // Helpers that are not part of the virtual interface.
+  Vec3 Position() const {
+    Vec3 p;
+    GetPosition(&p);
+    return p;
+  }
+  CQWCompoundObject* GetParent() const { return parent; }
+  // Whether impact spheres may move this object back to the contact point; read through the proxy.
+  bool GetCollisionCorrection() const;
+  // Free, and not held still by the mouse in the current document.
+  bool IsFreeNow() const;
+  // The identifier matches and remote commands are enabled.
+  bool RemoteMatches(std::uint32_t code) const;
+
+  int remoteTouched = 0;
+  float unscaledMass = 0.0f;
+  int remoteEnabled = 0;
+  std::uint32_t remoteId = 0;
+  int massRecorded = 0;
+  float soundThreshold = 0.0f;
+  short soundId = -1;
+  short soundPriority = 0;
+  Vec3 lastDrawPosition;
+  Vec3 drawPosition;
+  Box3 lastDrawBox;
+  Box3 drawBox;
+  std::unique_ptr<CObject> reservedObject;
+  std::uint32_t surfaceId = 0;
+  CQWCompoundObject* parent = nullptr;
+  CQWObject* proxy = nullptr;
+  CQWObject* reservedLink = nullptr;
+  ArrowList forceArrows;
+  VectorAverager displayAverager;
+  std::string name;
+  std::string description;
+  COLORREF colour = 0xFFFFFF;
+  int busy = 0;
+  int drawStyle = 0;
+  int collisionCorrection = 1;
+  int renderStyle = 1;
+  float labelZoom = 0.0f;
+  int interacts = 1;
+  int free = 1;
+  int actsEverywhere = 0;
+  int marked = 0;
+  int selected = 0;
+  short tag = 0;
+};
+
+}  // namespace qw

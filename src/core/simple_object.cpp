@@ -1,0 +1,496 @@
+#include "core/simple_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/plane_axis.h"
+#include "core/track_item.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+
+QW_IMPLEMENT_RUNTIME_CLASS(CQWSimpleObject, CQWObject, 1)
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
+
+// Captures a property's value before its first remote change, so later changes scale
+// the original value rather than compound on each other.
+void Capture(int& recorded, float& unscaled, float current) {
+  if (!recorded) {
+    unscaled = current;
+    recorded = 1;
+  }
+}
+
+// A query answers the current value times the scale, or the ratio to the unscaled value.
+float RemoteAnswer(float current, float unscaled, float scale) {
+  if (scale != 0.0f) return current * scale;
+  return unscaled != 0.0f ? current / unscaled : 0.0f;
+}
+
+}  // namespace
+
+CQWSimpleObject::~CQWSimpleObject() { track.reset(); }
+
+// ---- persistence
+
+void CQWSimpleObject::Serialize(Archive& ar) {
+  CQWObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    for (float f : {mass, friction, elasticity, damping, stiffness, radius}) ar.WriteFloat(f);
+    ar.WriteWord(std::uint16_t(mergeable));
+    ar.WriteWord(std::uint16_t(hardCollisions));
+    ar.WriteWord(std::uint16_t(fieldKind));
+    ar.WriteWord(std::uint16_t(surfaceForces));
+    SerializeTrack(ar, kVersion);
+    ar.WriteWord(std::uint16_t(outline));
+    ar.WriteWord(std::uint16_t(displaySizeMode));
+    ar.WriteWord(std::uint16_t(gravitates));
+    spinAxis.Serialize(ar);
+    ar.WriteFloat(angularVelocity);
+    ar.WriteFloat(angle);
+    ar.WriteObject(trackReference);
+    ar.WriteWord(std::uint16_t(reservedWord));
+    velocity.Serialize(ar);
+    position.Serialize(ar);
+  } else {
+    const std::uint16_t v = ar.ReadWord();
+    if (v > kVersion) Archive::Fail("a body record of a newer version");
+    for (float* f : {&mass, &friction, &elasticity, &damping, &stiffness, &radius}) *f = ar.ReadFloat();
+    mergeable = ar.ReadWord();
+    hardCollisions = ar.ReadWord();
+    fieldKind = ar.ReadWord();
+    if (v > 1) surfaceForces = ar.ReadWord();
+    if (v > 2) {
+      SerializeTrack(ar, v);
+      outline = ar.ReadWord();
+      displaySizeMode = ar.ReadWord();
+    }
+    if (v > 4) {
+      gravitates = ar.ReadWord();
+      spinAxis.Serialize(ar);
+      angularVelocity = ar.ReadFloat();
+      angle = ar.ReadFloat();
+      trackReference = ar.Read<CQWObject>();
+    }
+    if (v > 5) reservedWord = ar.ReadWord();
+    velocity.Serialize(ar);
+    position.Serialize(ar);
+  }
+  previousPosition = position;
+}
+
+void CQWSimpleObject::SerializeTrack(Archive& ar, std::uint16_t version) {
+  if (ar.IsStoring()) {
+    // Saving a ring switches tracks on again, even when they were switched off after the ring was made.
+    trackOn = track ? 1 : 0;
+    ar.WriteWord(std::uint16_t(trackOn));
+    ar.WriteDword(std::uint32_t(trackLength));
+    ar.WriteDouble(trackInterval);
+    if (track) {
+      ar.WriteDword(std::uint32_t(track->Count()));
+      ar.WriteObject(track->GetReference());
+      track->RewindRead();
+      for (Vec3 p; track->Next(p);) p.Serialize(ar);
+    }
+    return;
+  }
+
+  trackOn = ar.ReadWord();
+  trackLength = ar.ReadInt();
+  if (trackLength < 1 || trackLength > kMaxTrackLength) Archive::Fail("a track length out of range");
+  trackInterval = ar.ReadDouble();
+  track.reset();
+  if (!trackOn) return;
+  const std::uint32_t count = ar.ReadDword();
+  CQWObject* reference = version > 3 ? ar.Read<CQWObject>() : nullptr;
+  if (count > ar.Remaining() / 12) Archive::Fail("more track points than the stream holds");
+  track = std::make_unique<TrackRing>(trackLength, reference);
+  // Points go in as stored, already relative to the reference. A ring holds one point less
+  // than its length, so a longer list keeps its newest points.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Vec3 p;
+    p.Serialize(ar);
+    track->Push(p);
+  }
+}
+
+void CQWSimpleObject::CopyPropertiesFrom(const CQWSimpleObject& other) {
+  elasticity = other.elasticity;
+  friction = other.friction;
+  surfaceForces = other.surfaceForces;
+  damping = other.damping;
+  stiffness = other.stiffness;
+  radius = other.radius;
+  mass = other.mass;
+  soundPriority = other.soundPriority;
+  soundId = other.soundId;
+  soundThreshold = other.soundThreshold;
+  gravitates = other.gravitates;
+  spinAxis = other.spinAxis;
+  angularVelocity = other.angularVelocity;
+  angle = other.angle;
+  outline = other.outline;
+  colour = other.colour;
+}
+
+// ---- remote parameters
+
+bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+  const std::uint32_t kind = RemoteKindOf(code);
+  // Deletion needs the object's own identifier: a proxy asked on behalf of a body is never queued.
+  if (kind == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, force, scale);
+  if (!force && !RemoteMatches(code)) return false;
+  if (!out && proxy) proxy->HandleRemote(code, value, nullptr, true, scale);
+
+  switch (kind) {
+    case 0:
+      return true;
+    case 1:
+    case 3:
+      Capture(massRecorded, unscaledMass, mass);
+      if (out) {
+        *out = RemoteAnswer(mass, unscaledMass, scale);
+      } else if (kind == 1) {
+        mass = unscaledMass * value;
+      } else {
+        // Mass at constant density: the radius follows the cube root of the mass ratio.
+        const float newMass = unscaledMass * value;
+        if (mass != 0.0f) radius = radius * float(std::pow(double(newMass / mass), double(0.33333f)));
+        mass = newMass;
+      }
+      return true;
+    case 2:
+      Capture(radiusRecorded, unscaledRadius, radius);
+      if (out) *out = RemoteAnswer(radius, unscaledRadius, scale);
+      else radius = unscaledRadius * value;
+      return true;
+    case 4:
+      Capture(stiffnessRecorded, unscaledStiffness, stiffness);
+      if (out) *out = RemoteAnswer(stiffness, unscaledStiffness, scale);
+      else stiffness = unscaledStiffness * value;
+      return true;
+    case 8:
+      Capture(dampingRecorded, unscaledDamping, damping);
+      if (out) *out = RemoteAnswer(damping, unscaledDamping, scale);
+      else damping = unscaledDamping * value;
+      return true;
+    case 16:
+      Capture(elasticityRecorded, unscaledElasticity, elasticity);
+      if (out) *out = RemoteAnswer(elasticity, unscaledElasticity, scale);
+      else elasticity = unscaledElasticity * value;
+      return true;
+    case 32:
+      if (out) return false;
+      spinAxis = {0.0f, 1.0f, float(std::tan(double(value * kPi / 2.0f)))};
+      spinAxis.SetLength(1.0f);
+      return true;
+    case 64:
+      if (out) return false;
+      gravitates = int(value);
+      return true;
+    default:
+      // Piston commands and unknown kinds: nothing for a body to do.
+      return false;
+  }
+}
+
+// ---- object interface
+
+float CQWSimpleObject::ScaleSpeed(float factor) {
+  const float s = velocity.Length();
+  const Vec3 direction = s != 0.0f ? velocity / s : Vec3{1.0f, 1.0f, 1.0f};
+  const float scaled = s * factor;
+  velocity = direction * scaled;
+  return 0.5f * mass * scaled * scaled;
+}
+
+void CQWSimpleObject::OnObjectDeleted(CQWObject* obj) {
+  if (trackReference == obj) trackReference = nullptr;
+  if (track && track->GetReference() == obj) track->SetReference(nullptr);
+  if (lastContactPartner == obj) lastContactPartner = nullptr;
+}
+
+void CQWSimpleObject::SetOutlineIfSelected(bool on) {
+  if (selected) outline = on ? 1 : 0;
+}
+
+bool CQWSimpleObject::HasOutline(bool want) const { return (outline != 0) != !want; }
+
+bool CQWSimpleObject::TakesPartInGravitation() const {
+  const CQwellDoc* doc = CurrentDocument();
+  return gravitates && doc && doc->mutualGravitation;
+}
+
+float CQWSimpleObject::GravitationalPE(CQWObject* other) {
+  if (!TakesPartInGravitation() || !other->TakesPartInGravitation()) return 0.0f;
+  Vec3 s;
+  Separation(&s, other);
+  const float d = s.Length();
+  if (d == 0.0f) return 0.0f;
+  return -kGravitationalConstant * GetMass() * other->GetMass() / d;
+}
+
+bool CQWSimpleObject::IsTouching(CQWObject* other) { return IsOverlapping(other); }
+
+void CQWSimpleObject::HandPairTo(CQWObject* other) {
+  if (pairHandedTo_ == other) return;
+  CQWObject* const previous = pairHandedTo_;
+  pairHandedTo_ = other;
+  other->Interact(this);
+  pairHandedTo_ = previous;
+}
+
+void CQWSimpleObject::Interact(CQWObject* other) {
+  if (!other) return;
+  auto* body = dynamic_cast<CQWSimpleObject*>(other);
+  // Compounds resolve a pair member by member; anything else that is not a body is theirs too.
+  if (other->interacts == 0 || !body) {
+    HandPairTo(other);
+    return;
+  }
+  // The ordinary body leads a pair with a field-like body.
+  if (fieldKind == 1 && body->fieldKind == 0) {
+    HandPairTo(other);
+    return;
+  }
+  if (mergeable && body->mergeable && !handledThisStep && !body->handledThisStep && IsOverlapping(other)) {
+    CQWSimpleObject* survivor = body->GetRadius() > GetRadius() ? body : this;
+    CQWSimpleObject* absorbed = survivor == this ? body : this;
+    if (CQwellDoc* doc = CurrentDocument()) doc->RequestMerge(survivor, absorbed);
+    handledThisStep = 1;
+    body->handledThisStep = 1;
+    return;
+  }
+  Vec3 j;
+  PairImpulse(&j, other);
+  AddImpulse(j, other);
+  body->AddImpulse(-j, this);
+  Vec3 f;
+  PairForce(&f, body);
+  AddForce(f, other, 1.0f);
+  body->AddForce(-f, this, 1.0f);
+}
+
+void CQWSimpleObject::Step(float dt) {
+  UpdateVelocity(dt);
+  UpdatePosition(dt);
+}
+
+void CQWSimpleObject::UpdateVelocity(float dt) {
+  if (IsFreeNow()) {
+    const float m = GetMass();
+    // A body without mass keeps its velocity: no force can be turned into an acceleration.
+    if (m != 0.0f) velocity += (force * dt + impulse) / m;
+  } else {
+    velocity.Clear();
+  }
+  lastForce = force;
+  UpdateDisplayedVector(dt);
+  impulse.Clear();
+  force.Clear();
+  recordedImpulse.Clear();
+  handledThisStep = 0;
+}
+
+void CQWSimpleObject::UpdatePosition(float dt) {
+  if (!IsFreeNow()) return;
+  position += velocity * dt;
+  angle = std::fmod(angle + angularVelocity * dt, 2.0f * kPi);
+  if (!trackOn) return;
+  if (!track) track = std::make_unique<TrackRing>(trackLength, trackReference);
+  const CQwellDoc* doc = CurrentDocument();
+  const double now = doc ? doc->simTime : 0.0;
+  if (lastTrackTime + trackInterval < now) {
+    lastTrackTime = now;
+    track->AddPoint(Position(), true);
+  }
+}
+
+void CQWSimpleObject::UpdateDisplayedVector(float dt) {
+  const CQwellDoc* doc = CurrentDocument();
+  if (!doc || !(doc->showForces || doc->showAcceleration)) return;
+  Vec3 sample;
+  if (doc->deriveAccnFromPosition) {
+    if (dt == 0.0f) return;
+    const Vec3 estimated = (position - previousPosition) / dt;
+    velocityChange = estimated - estimatedVelocity;
+    estimatedVelocity = estimated;
+    previousPosition = position;
+    sample = velocityChange;
+  } else {
+    sample = dt != 0.0f ? force + (impulse + recordedImpulse) / dt : force;
+  }
+  displayAverager.AddFromSettings(sample, doc->vectorSmoothing, doc->containerSubstepping != 0);
+}
+
+float CQWSimpleObject::GetMass() const { return proxy ? proxy->GetMass() : mass; }
+float CQWSimpleObject::GetElasticity() const { return proxy ? proxy->GetElasticity() : elasticity; }
+float CQWSimpleObject::GetFriction() const { return proxy ? proxy->GetFriction() : friction; }
+bool CQWSimpleObject::HasSurfaceForces() const { return proxy ? proxy->HasSurfaceForces() : surfaceForces != 0; }
+float CQWSimpleObject::GetDamping() const { return proxy ? proxy->GetDamping() : damping; }
+float CQWSimpleObject::GetStiffness() const { return proxy ? proxy->GetStiffness() : stiffness; }
+float CQWSimpleObject::GetRadius() const { return proxy ? proxy->GetRadius() : radius; }
+
+float CQWSimpleObject::GetDisplayRadius() const {
+  const auto* source = proxy ? dynamic_cast<const CQWSimpleObject*>(proxy) : this;
+  if (!source) source = this;
+  float r = source->radius;
+  const int mode = source->displaySizeMode;
+  const CQwellView* view = GlobalContext().currentView;
+  if (mode == 0 || !view) return r;
+  if (view->sqrtSizes) r = float(std::sqrt(double(r)));
+  r = r * view->sizeScale;
+  if (mode & 2) r = r * view->sizeScale2;
+  return r;
+}
+
+float CQWSimpleObject::GetPressure() const {
+  const float r = GetRadius();
+  return displayAverager.LongTermAverage().Length() / (4.0f * kPi * r * r);
+}
+
+Vec3* CQWSimpleObject::GetPosition(Vec3* out) const {
+  *out = position;
+  return out;
+}
+
+void CQWSimpleObject::SetPosition(const Vec3& p) { position = p; }
+void CQWSimpleObject::SetVelocity(const Vec3& v) { velocity = v; }
+
+bool CQWSimpleObject::ResetMotion() {
+  velocity.Clear();
+  force.Clear();
+  lastForce.Clear();
+  impulse.Clear();
+  recordedImpulse.Clear();
+  displayAverager.Reset();
+  return true;
+}
+
+void CQWSimpleObject::AddDrawEntries(DrawList& list) {
+  const bool listed = std::any_of(list.begin(), list.end(), [this](const auto& item) { return item->Object() == this; });
+  if (listed) return;
+  CQWObject::AddDrawEntries(list);
+  if (!trackOn) return;
+  auto nearPart = std::make_unique<TrackItem>(this, trackLength, 1, nullptr);
+  auto farPart = std::make_unique<TrackItem>(this, trackLength, 0, nearPart.get());
+  list.push_back(std::move(nearPart));
+  list.push_back(std::move(farPart));
+}
+
+float CQWSimpleObject::SurfaceCoordinate(int axis, bool positiveSide) const {
+  const float c = Component(position, axis);
+  return (positiveSide ? c : -c) - GetRadius();
+}
+
+float CQWSimpleObject::DistanceFromSurface(const Vec3& p) const {
+  return (position - p).Length() - GetDisplayRadius();
+}
+
+// ---- forces
+
+void CQWSimpleObject::RecordArrow(const Vec3& arrow) { forceArrows.Append(arrow, Vec3{}); }
+
+void CQWSimpleObject::AddForce(const Vec3& f, CQWObject*, float displayScale) {
+  force += f;
+  const CQwellDoc* doc = CurrentDocument();
+  if (doc && doc->showComponentForces && f != Vec3{}) RecordArrow(displayScale == 1.0f ? f : f * displayScale);
+}
+
+void CQWSimpleObject::AddImpulse(const Vec3& j, CQWObject*) {
+  recordedImpulse += j;
+  const CQwellDoc* doc = CurrentDocument();
+  if (doc && doc->showComponentForces && j != Vec3{}) RecordArrow(j / doc->timeStep);
+}
+
+void CQWSimpleObject::AddMergeImpulse(const Vec3& j) {
+  impulse += j;
+  const CQwellDoc* doc = CurrentDocument();
+  if (doc && doc->showComponentForces && j != Vec3{}) RecordArrow(j / doc->timeStep);
+}
+
+Vec3* CQWSimpleObject::GetVelocity(Vec3* out) const {
+  *out = IsFreeNow() ? velocity : Vec3{};
+  return out;
+}
+
+void CQWSimpleObject::AdjustOverlap(CQWObject*, float*) {}
+void CQWSimpleObject::AdjustDistance(const Vec3&, float*) {}
+void CQWSimpleObject::DrawVector(DrawContext*, const Xform2*, float, const Vec3&, const Vec3&, bool) {}
+
+Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject*, bool) {
+  out->Clear();
+  return out;
+}
+
+Vec3* CQWSimpleObject::GravityForce(Vec3* out, CQWObject* other, bool recordPE) {
+  out->Clear();
+  if (!TakesPartInGravitation() || !other->TakesPartInGravitation()) return out;
+  Vec3 s;
+  Separation(&s, other);
+  const float d = s.Length();
+  // Coincident bodies have no direction to attract along.
+  if (d == 0.0f) return out;
+  const float m1 = GetMass();
+  const float m2 = other->GetMass();
+  const float f = -kGravitationalConstant * m1 * m2 / (d * d);
+  if (recordPE) {
+    if (CQwellDoc* doc = CurrentDocument()) doc->recordedGravitationalPE -= double(kGravitationalConstant * m1 * m2 / d);
+  }
+  *out = s * (f / d);
+  return out;
+}
+
+Vec3* CQWSimpleObject::FieldForceOn(Vec3* out, CQWObject*) {
+  out->Clear();
+  return out;
+}
+
+Vec3* CQWSimpleObject::PairForce(Vec3* out, CQWSimpleObject* other) {
+  const CQwellDoc* doc = CurrentDocument();
+  const bool recordSpring = doc && doc->recordSpringPE;
+  const bool recordGravity = doc && doc->recordGravitationalPE;
+  Vec3 contact, gravity, field, back;
+  ContactForce(&contact, other, recordSpring);
+  GravityForce(&gravity, other, recordGravity);
+  FieldForceOn(&field, other);
+  other->FieldForceOn(&back, this);
+  *out = contact + gravity + field - back;
+  return out;
+}
+
+Vec3* CQWSimpleObject::PairImpulse(Vec3* out, CQWObject*) {
+  out->Clear();
+  return out;
+}
+
+bool CQWSimpleObject::IsOverlapping(CQWObject*) { return false; }
+
+void CQWSimpleObject::Absorb(CQWSimpleObject*) {}
+
+Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {
+  out->Clear();
+  // Two bodies that both defer to the other would ask each other for ever: the second asking ends it.
+  if (!other->HasSurfaceForces() || askingSurfaceForce_) return out;
+  askingSurfaceForce_ = true;
+  other->SurfaceForce(out, this, overlap);
+  askingSurfaceForce_ = false;
+  *out = -*out;
+  return out;
+}
+
+Vec3* CQWSimpleObject::GetFieldVector(Vec3* out) const {
+  out->Clear();
+  return out;
+}
+
+}  // namespace qw

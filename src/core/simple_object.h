@@ -1,0 +1,147 @@
+#pragma once
+
+#include <memory>
+
+#include "core/qw_object.h"
+#include "core/track_ring.h"
+
+namespace qw {
+
+using TrackRing = TrackRingOf<CQWObject>;
+
+// A body with a position, a velocity and a mass of its own: the base of spheres, planes,
+// text labels, fields and planets. It accumulates the forces and impulses of a step, moves
+// by semi-implicit Euler, leads the pairwise interaction, attracts other bodies, records
+// its track and answers the per-body remote parameters.
+class CQWSimpleObject : public CQWObject {
+  QW_DECLARE_RUNTIME_CLASS(CQWSimpleObject)
+
+ public:
+  static constexpr std::uint16_t kVersion = 6;
+  // Track rings read from files are bounded so that a file cannot ask for unbounded memory.
+  static constexpr int kMaxTrackLength = 8192;
+  static constexpr float kGravitationalConstant = 6.67e-11f;
+
+  CQWSimpleObject() = default;
+  ~CQWSimpleObject() override;
+
+  void Serialize(Archive& ar) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+
+  // Overrides of the object interface.
+  float ScaleSpeed(float factor) override;
+  void OnObjectDeleted(CQWObject* obj) override;
+  void SetOutlineIfSelected(bool on) override;
+  bool HasOutline(bool want) const override;
+  bool TakesPartInGravitation() const override;
+  float GravitationalPE(CQWObject* other) override;
+  bool IsTouching(CQWObject* other) override;
+  void Interact(CQWObject* other) override;
+  void Step(float dt) override;
+  void UpdatePosition(float dt) override;
+  void UpdateVelocity(float dt) override;
+  float GetMass() const override;
+  float GetElasticity() const override;
+  float GetFriction() const override;
+  bool HasSurfaceForces() const override;
+  float GetDamping() const override;
+  float GetStiffness() const override;
+  float GetRadius() const override;
+  float GetDisplayRadius() const override;
+  float GetPressure() const override;
+  Vec3* GetPosition(Vec3* out) const override;
+  void SetPosition(const Vec3& p) override;
+  void SetVelocity(const Vec3& v) override;
+  bool ResetMotion() override;
+  void AddDrawEntries(DrawList& list) override;
+  float SurfaceCoordinate(int axis, bool positiveSide) const override;
+  float DistanceFromSurface(const Vec3& p) const override;
+
+  // Operations every single body adds, in their fixed order.
+  virtual void AddForce(const Vec3& f, CQWObject* source, float displayScale = 1.0f);
+  virtual void AddImpulse(const Vec3& j, CQWObject* source);
+  virtual void UpdateDisplayedVector(float dt);
+  virtual Vec3* GetVelocity(Vec3* out) const;
+  virtual Vec3* RelativeVelocity(Vec3* out, CQWObject* other) = 0;
+  virtual void AdjustOverlap(CQWObject* other, float* overlap);
+  virtual void AdjustDistance(const Vec3& p, float* distance);
+  // The vector from other to this body.
+  virtual Vec3* Separation(Vec3* out, CQWObject* other) = 0;
+  virtual void DrawVector(DrawContext* dc, const Xform2* mapping, float scale, const Vec3& vector,
+                          const Vec3& origin, bool filledHead);
+  virtual Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE);
+  virtual Vec3* GravityForce(Vec3* out, CQWObject* other, bool recordPE);
+  virtual Vec3* FieldForceOn(Vec3* out, CQWObject* other);
+  virtual Vec3* PairForce(Vec3* out, CQWSimpleObject* other);
+  virtual Vec3* PairImpulse(Vec3* out, CQWObject* other);
+  virtual bool IsOverlapping(CQWObject* other);
+  virtual void Absorb(CQWSimpleObject* other);
+  virtual Vec3* SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap);
+  virtual Vec3* GetFieldVector(Vec3* out) const;
+
+  // Merging moves momentum through the impulse accumulator, which changes the velocity.
+  void AddMergeImpulse(const Vec3& j);
+  // Takes over the settings of a proxy (or of the body a proxy is made from).
+  void CopyPropertiesFrom(const CQWSimpleObject& other);
+  Vec3 Velocity() const {
+    Vec3 v;
+    GetVelocity(&v);
+    return v;
+  }
+
+  int outline = 1;
+  int displaySizeMode = 0;
+  int trackOn = 0;
+  std::unique_ptr<TrackRing> track;
+  int trackLength = 64;
+  double lastTrackTime = 0.0;
+  double trackInterval = 0.2;
+  CQWObject* trackReference = nullptr;
+  float mass = 1.0f;
+  float unscaledRadius = 0.0f;
+  float unscaledStiffness = 0.0f;
+  float unscaledDamping = 0.0f;
+  float unscaledElasticity = 0.0f;
+  int radiusRecorded = 0;
+  int stiffnessRecorded = 0;
+  int dampingRecorded = 0;
+  int elasticityRecorded = 0;
+  float friction = 0.3f;
+  float elasticity = 1.0f;
+  CQWObject* lastContactPartner = nullptr;
+  float lastContactOverlap = 0.0f;
+  float damping = 0.0f;
+  float stiffness = 200.0f;
+  float radius = 20.0f;
+  int surfaceForces = 0;
+  int mergeable = 0;
+  int hardCollisions = 0;
+  int handledThisStep = 0;
+  int gravitates = 0;
+  int reservedWord = 0;
+  Vec3 spinAxis{0.0f, 1.0f, 0.0f};
+  float angularVelocity = 0.0f;
+  float angle = 0.0f;
+  Vec3 velocity;
+  Vec3 estimatedVelocity;
+  Vec3 velocityChange;
+  Vec3 previousPosition;
+  Vec3 position;
+  Vec3 force;
+  Vec3 lastForce;
+  Vec3 impulse;
+  Vec3 recordedImpulse;
+  int fieldKind = 0;
+
+ private:
+  // Lets the partner lead the pair, unless the partner just handed the same pair to this
+  // body: then neither would lead and the pair ends without forces.
+  void HandPairTo(CQWObject* other);
+  void RecordArrow(const Vec3& arrow);
+  void SerializeTrack(Archive& ar, std::uint16_t version);
+
+  CQWObject* pairHandedTo_ = nullptr;
+  bool askingSurfaceForce_ = false;
+};
+
+}  // namespace qw

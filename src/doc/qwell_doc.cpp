@@ -1,0 +1,83 @@
+#include "doc/qwell_doc.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "compound/compound_object.h"
+#include "core/object_death_listener.h"
+#include "platform/context.h"
+#include "platform/sound_sink.h"
+
+namespace qw {
+
+CQwellDoc::CQwellDoc() = default;
+
+CQwellDoc::~CQwellDoc() {
+  // The world goes first, while everything its objects tell the document about still exists.
+  world.reset();
+  if (GlobalContext().currentDocument == this) GlobalContext().currentDocument = nullptr;
+}
+
+void CQwellDoc::RequestMerge(CQWObject* survivor, CQWObject* absorbed) {
+  assert(survivor && absorbed && survivor != absorbed);
+  mergeRequests.emplace_back(survivor, absorbed);
+}
+
+void CQwellDoc::RequestRemoval(CQWObject* obj) {
+  assert(obj);
+  if (std::find(removalRequests.begin(), removalRequests.end(), obj) == removalRequests.end()) {
+    removalRequests.push_back(obj);
+  }
+}
+
+void CQwellDoc::RegisterObject(CQWObject* obj) {
+  for (DrawList& list : planeDrawLists) obj->AddDrawEntries(list);
+}
+
+void CQwellDoc::UnregisterObject(CQWObject* obj) {
+  for (DrawList& list : planeDrawLists) obj->RemoveDrawEntries(list);
+}
+
+void CQwellDoc::PlaySound(short index, int /*flags*/) {
+  if (hearSounds && index != -2) GlobalContext().sound->Play(index);
+}
+
+void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) {
+  const auto it = std::find(selected_.begin(), selected_.end(), obj);
+  if (isSelected && it == selected_.end()) selected_.push_back(obj);
+  if (!isSelected && it != selected_.end()) selected_.erase(it);
+}
+
+bool CQwellDoc::HoldsStill(const CQWObject* obj) const {
+  if (!heldObject || mouseLink) return false;
+  return obj == heldObject || static_cast<const CQWObject*>(obj->parent) == heldObject;
+}
+
+void CQwellDoc::ObjectDying(CQWObject* obj) {
+  ForgetObject(obj);
+  // A listener may leave the list while it is told; walk a copy.
+  const std::vector<ObjectDeathListener*> listeners = deathListeners_;
+  for (ObjectDeathListener* l : listeners) l->OnObjectDying(obj);
+}
+
+void CQwellDoc::AddDeathListener(ObjectDeathListener* listener) {
+  if (std::find(deathListeners_.begin(), deathListeners_.end(), listener) == deathListeners_.end()) {
+    deathListeners_.push_back(listener);
+  }
+}
+
+void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
+  std::erase(deathListeners_, listener);
+}
+
+void CQwellDoc::ForgetObject(CQWObject* obj) {
+  for (CQWObject** ref : {&heldObject, &mouseLink, &referenceObject, &lightSource}) {
+    if (*ref == obj) *ref = nullptr;
+  }
+  std::erase(selected_, obj);
+  std::erase(removalRequests, obj);
+  std::erase_if(mergeRequests, [obj](const auto& pair) { return pair.first == obj || pair.second == obj; });
+  UnregisterObject(obj);
+}
+
+}  // namespace qw

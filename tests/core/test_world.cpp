@@ -1,0 +1,23 @@
+#include "test_world.h"
+
+#include "core/core_classes.h"
+
+namespace qw::test {
+
+QW_IMPLEMENT_SERIAL(CTestObject, CQWObject, 1)
+QW_IMPLEMENT_SERIAL(CTestBody, CQWSimpleObject, 1)
+QW_IMPLEMENT_SERIAL(TestWorld, CQWCompoundObject, 1)
+
+const ClassRegistry& TestRegistry() {
+  static const ClassRegistry registry = [] {
+    ClassRegistry r;
+    RegisterCoreClasses(r);
+    for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
+      r.Register(cls);
+    }
+    return r;
+  }();
+  return registry;
+}
+
+}  // namespace qw::test
