@@ -71,9 +71,9 @@ void CQWObject::Serialize(Archive& ar) {
 
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("an object record of a newer version");
-  // A member's record lies inside its compound's, so the parent is always read already;
-  // an inline parent would be younger than its member and die before it when a load fails.
-  parent = ar.ReadKnown<CQWCompoundObject>();
+  // Usually a back-reference; written in full when a member is stored before its compound
+  // (the document's reference object comes before the world).
+  parent = ar.Read<CQWCompoundObject>();
   if (ChainLoops(this, ParentOf)) {
     parent = nullptr;  // the failed object is still destroyed, and its destructor follows parents
     Archive::Fail("an object that contains itself");

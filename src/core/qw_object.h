@@ -46,6 +46,8 @@ class CQWObject : public CObject, public QWRemoteTarget {
   QWRemoteTarget* Remote() { return this; }
 
   void Serialize(Archive& ar) override;
+  // Destruction follows the parent chain, whose target may already be gone after a failed load.
+  void AbandonLoad() override { parent = nullptr; }
 
   // The virtual interface, in its fixed order.
   virtual float ScaleSpeed(float factor);

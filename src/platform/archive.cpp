@@ -49,7 +49,11 @@ Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* regis
 }
 
 Archive::~Archive() {
-  // Unadopted objects die youngest first, so children go before the parents they point to.
+  // Every unadopted object is alive here (only its own archive could delete it); cut their
+  // references first, then delete them youngest first.
+  for (Entry& e : loadTable_) {
+    if (e.owned) e.obj->AbandonLoad();
+  }
   for (auto it = loadTable_.rbegin(); it != loadTable_.rend(); ++it) {
     if (it->owned) delete it->obj;
   }
@@ -212,8 +216,6 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
 
 CObject* Archive::ReadObject() { return LoadObject(false); }
 
-CObject* Archive::ReadKnownObject() { return LoadObject(false, true); }
-
 std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
 
 std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
@@ -225,6 +227,21 @@ std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
     }
   }
   return unowned;
+}
+
+// The object whose record is being read adopts the object at index. Ownership must stay a
+// forest: an object may not end up owning itself through a chain of owners.
+void Archive::Adopt(std::uint32_t index) {
+  Entry& e = loadTable_[index];
+  if (!e.owned) Fail("an object with two owners");
+  const std::uint32_t owner = loading_.empty() ? 0 : loading_.back();
+  int steps = 0;
+  for (std::uint32_t o = owner; o != 0; o = loadTable_[o].owner) {
+    if (o == index) Fail("an object that owns itself");
+    if (++steps > kMaxDepth) Fail("objects nested too deeply");
+  }
+  e.owned = false;
+  e.owner = owner;
 }
 
 const RuntimeClass* Archive::LoadClassRecord() {
@@ -239,7 +256,7 @@ const RuntimeClass* Archive::LoadClassRecord() {
   return cls;
 }
 
-CObject* Archive::LoadObject(bool adopt, bool knownOnly) {
+CObject* Archive::LoadObject(bool adopt) {
   const std::uint16_t tag = ReadWord();
   if (tag == kNullTag) return nullptr;
 
@@ -264,32 +281,21 @@ CObject* Archive::LoadObject(bool adopt, bool knownOnly) {
       cls = e.cls;
     } else {
       if (!e.obj) Fail("an object reference to a class");
-      if (adopt) {
-        if (!e.owned) Fail("an object with two owners");
-        // An object still being read would end up owning itself.
-        if (e.loading) Fail("an object that owns itself");
-        e.owned = false;
-      }
+      if (adopt) Adopt(index);
       return e.obj;
     }
   }
 
-  if (knownOnly) Fail("a new object where only a reference back can stand");
   // A new object: entered in the table before its record is read, so the record
   // (and the records of its children) can refer to it.
-  if (depth_ >= kMaxDepth) Fail("objects nested too deeply");
+  if (loading_.size() >= std::size_t(kMaxDepth)) Fail("objects nested too deeply");
   CObject* obj = cls->create();
-  const std::size_t index = loadTable_.size();
-  loadTable_.push_back({nullptr, obj, true, true});
-  ++depth_;
+  const auto index = std::uint32_t(loadTable_.size());
+  loadTable_.push_back({nullptr, obj, true, 0});
+  loading_.push_back(index);
   obj->Serialize(*this);
-  --depth_;
-  Entry& e = loadTable_[index];
-  e.loading = false;
-  if (adopt) {
-    if (!e.owned) Fail("an object with two owners");
-    e.owned = false;
-  }
+  loading_.pop_back();
+  if (adopt) Adopt(index);
   return obj;
 }
 

@@ -84,19 +84,12 @@ class Archive {
   std::uint32_t ReadCount(std::size_t minElementBytes = 2);
   // A reference to an object that someone else owns (or null).
   CObject* ReadObject();
-  // A reference to an object the stream has already begun (or null): a record that may
-  // only point back, such as a member's reference to the compound that holds it.
-  CObject* ReadKnownObject();
   // An object (or null) whose ownership passes to the caller.
   std::unique_ptr<CObject> ReadOwnedObject();
   // Typed forms: an object of another class is a malformed stream.
   template <class T>
   T* Read() {
     return Checked<T>(ReadObject());
-  }
-  template <class T>
-  T* ReadKnown() {
-    return Checked<T>(ReadKnownObject());
   }
   template <class T>
   std::unique_ptr<T> ReadOwned() {
@@ -129,9 +122,9 @@ class Archive {
   void Need(std::size_t n) const;
   void Put(const void* data, std::size_t n);
   void Get(void* data, std::size_t n);
-  CObject* LoadObject(bool adopt, bool knownOnly = false);
+  CObject* LoadObject(bool adopt);
   const RuntimeClass* LoadClassRecord();
-  std::uint32_t ReadLongIndexOrTag(std::uint16_t word, bool& isClass);
+  void Adopt(std::uint32_t index);
 
   bool storing_;
   // Storing.
@@ -145,10 +138,10 @@ class Archive {
     const RuntimeClass* cls = nullptr;  // a class entry
     CObject* obj = nullptr;             // an object entry
     bool owned = false;                 // the archive still owns obj
-    bool loading = false;               // its record is being read
+    std::uint32_t owner = 0;            // index of the object that adopted it; 0: none or the caller
   };
   std::vector<Entry> loadTable_;  // index 0 is null
-  int depth_ = 0;
+  std::vector<std::uint32_t> loading_;  // indices of the objects whose records are being read
   std::uint32_t nextIndex_ = 1;
 };
 

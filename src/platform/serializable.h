@@ -24,6 +24,10 @@ class CObject {
   virtual ~CObject() = default;
   virtual const RuntimeClass* GetRuntimeClass() const;
   virtual void Serialize(Archive& ar);
+  // Called on an object that a failed load leaves without an owner, before any such object
+  // is deleted: it drops the references its destructor would follow, since their targets
+  // may die first.
+  virtual void AbandonLoad() {}
   bool IsKindOf(const RuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
   static const RuntimeClass classCObject;

@@ -312,14 +312,6 @@ TEST(ObjectRecord, MalformedRecordsAreRefused) {
     b.W(1).W(2).W(0).W(1);  // its own parent
     cases.push_back({"a compound inside itself", b, "contains itself"});
   }
-  {
-    Bytes b;
-    b.NewClass("CTestObject");
-    b.W(1).W(0xFFFF).W(1).W(9);  // a parent written inline, after its member
-    b.b.insert(b.b.end(), {'T', 'e', 's', 't', 'W', 'o', 'r', 'l', 'd'});
-    b.W(1).Null().W(0).W(1).W(1).W(1);
-    cases.push_back({"a parent that is not read yet", b, "reference back"});
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {

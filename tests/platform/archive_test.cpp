@@ -327,3 +327,46 @@ TEST_F(ArchiveTest, UnadoptedObjectsAreHandedOver) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A member stored before its compound brings the compound in full, inside its own record.
+TEST_F(ArchiveTest, ParentWrittenInsideItsMembersRecord) {
+  TestNode root;
+  root.name = "root";
+  auto child = std::make_unique<TestNode>();
+  child->name = "child";
+  child->parent = &root;
+  TestNode* member = child.get();
+  root.children.push_back(std::move(child));
+
+  Archive out;
+  out.WriteObject(member);  // a reference first, as the document does with its reference object
+  out.WriteObject(&root);   // then the owner, as a back-reference
+  Archive in(out.Bytes(), &registry);
+  auto* ref = in.Read<TestNode>();
+  auto copy = in.ReadOwned<TestNode>();
+  ASSERT_EQ(copy->children.size(), 1u);
+  EXPECT_EQ(copy->children[0].get(), ref);
+  EXPECT_EQ(ref->parent, copy.get());
+  EXPECT_TRUE(in.TakeUnowned().empty());
+  root.children.clear();
+}
+
+TEST_F(ArchiveTest, OwnershipCyclesAreRefused) {
+  // A node whose parent is read in full, and whose child list then adopts that parent:
+  // each would own the other.
+  Bytes b;
+  Append(b, {0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00});
+  AppendText(b, "TestNode");                // 1
+  Append(b, {0x01, 'a'});                   // object 2
+  Append(b, {0x01, 0x80});                  //   parent: a new node, object 3
+  Append(b, {0x01, 'p', 0x00, 0x00});       //     name "p", no parent
+  Append(b, {0x01, 0x00, 0x02, 0x00});      //     adopts 2
+  Append(b, {0x01, 0x00, 0x03, 0x00});      //   2 adopts 3
+  ExpectFormatError(b);
+}
+
+}  // namespace
+}  // namespace qw
