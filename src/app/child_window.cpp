@@ -14,6 +14,7 @@ ChildWindow::ChildWindow(std::shared_ptr<ShellDocument> document, ShellView* vie
 }
 
 ChildWindow::~ChildWindow() {
+  emit destroying(this);
   // The view goes first: it may still talk to its document while it is torn down, and the
   // document may die with this window.
   delete view_;

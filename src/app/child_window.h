@@ -28,6 +28,11 @@ class ChildWindow final : public QMdiSubWindow {
   // Asked when the window is about to close; false keeps it open.
   void SetCloseGuard(std::function<bool(ChildWindow*)> guard) { closeGuard_ = std::move(guard); }
 
+ signals:
+  // At the start of destruction, while the window and its document are whole: the MDI area
+  // activates the next window while this one is being torn down, and must not find it then.
+  void destroying(qw::ChildWindow* window);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

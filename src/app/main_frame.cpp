@@ -70,7 +70,7 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
 
   panes_ = std::make_unique<StatusPanes>(statusBar());
   statusBar()->setObjectName(QStringLiteral("statusBar"));
-  bars_[cmd::kStatusBar] = statusBar();
+  AddBar(cmd::kStatusBar, statusBar());
   CreateBars();
   CreateMenus();
   RegisterFrameCommands();
@@ -131,7 +131,8 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   child->setWindowIcon(ProgramIcon());
   child->SetCloseGuard([this](ChildWindow* closing) { return MayCloseChild(closing); });
   children_.push_back(child);
-  connect(child, &QObject::destroyed, this, [this, child] { OnChildDestroyed(child); });
+  connect(child, &ChildWindow::destroying, this, &MainFrame::OnChildDestroying);
+  connect(child, &QObject::destroyed, this, [this] { OnSubWindowActivated(); });
   mdiArea_->addSubWindow(child);
   // The area may not be laid out yet at start-up; the frame's own size is known.
   const QSize area = mdiArea_->isVisible() ? mdiArea_->viewport()->size() : size();
@@ -208,13 +209,13 @@ void MainFrame::OnSubWindowActivated() {
   RefreshCommands();
 }
 
-void MainFrame::OnChildDestroyed(ChildWindow* child) {
+void MainFrame::OnChildDestroying(ChildWindow* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   if (std::none_of(children_.begin(), children_.end(),
                    [this](const ChildWindow* c) { return c->Document() == listDocument_; })) {
     listDocument_ = nullptr;
   }
-  OnSubWindowActivated();
+  // What is active now is settled once the window is gone (the destroyed signal).
 }
 
 bool MainFrame::MayCloseChild(ChildWindow* child) {

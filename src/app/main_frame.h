@@ -101,7 +101,7 @@ class MainFrame final : public QMainWindow {
   void SyncTimePane();
   void FillWindowMenu();
   void OnSubWindowActivated();
-  void OnChildDestroyed(ChildWindow* child);
+  void OnChildDestroying(ChildWindow* child);
   void Retitle();
   bool MayCloseChild(ChildWindow* child);
   void CloseActiveDocument();
