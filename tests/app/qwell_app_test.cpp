@@ -18,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/new_world_dialog.h"
 #include "app/qwell_app.h"
+#include "app/window_placement.h"
 #include "doc/world_table.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -186,7 +187,7 @@ TEST_F(QwellAppTest, AFileThatCannotBeOpenedEndsTheStartAndLeavesTheRecentList) 
   EXPECT_FALSE(app->Frame().Commands().Action(cmd::kRecentFile1 + 1)->isEnabled());
 }
 
-TEST_F(QwellAppTest, AskPlayersNamesIsAToggleSavedAtExit) {
+TEST_F(QwellAppTest, AskPlayersNamesIsAToggleAndClosingSavesOptionsAndPlacement) {
   ASSERT_EQ(Start(), std::nullopt);
   CommandRegistry& commands = app->Frame().Commands();
   commands.Refresh();
@@ -194,6 +195,10 @@ TEST_F(QwellAppTest, AskPlayersNamesIsAToggleSavedAtExit) {
   commands.Execute(cmd::kAskPlayersNames);
   EXPECT_FALSE(GlobalContext().askPlayersNamesOption);
   EXPECT_FALSE(commands.Action(cmd::kAskPlayersNames)->isChecked());
+  EXPECT_TRUE(commands.Execute(cmd::kExit));
+  EXPECT_FALSE(app->Frame().isVisible());
+  EXPECT_TRUE(ParseWindowPlacement(GlobalContext().settings->GetString("Settings", "WindowPos", "")));
+  EXPECT_FALSE(GlobalContext().settings->GetBinary("Control Bars", "Bar Layout").empty());
   app.reset();
   EXPECT_EQ(GlobalContext().settings->GetString("Settings", "Appl Options", ""), "0");
 }
