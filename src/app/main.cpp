@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
+#include "app/placeholder_document.h"
 #include "app/qt_services.h"
+#include "app/qwell_app.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -10,10 +10,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Quarkwell");
   qw::QtServices services;
 
-  QMainWindow frame;
-  frame.setWindowTitle("Quarkwell");
-  frame.setCentralWidget(new QMdiArea(&frame));
-  frame.resize(1024, 700);
-  frame.show();
+  // Documents are placeholders until the simulation document is connected here.
+  qw::PlaceholderDocuments documents;
+  qw::QwellApp qwell(documents);
+  if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();
 }

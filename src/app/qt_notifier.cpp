@@ -100,6 +100,8 @@ QLabel* QtNotifier::ShowPopup(const QString& text, int durationMs) {
   label->setObjectName(QString::fromLatin1(kPopupName));
   label->setAttribute(Qt::WA_DeleteOnClose);
   label->setAttribute(Qt::WA_ShowWithoutActivating);
+  // Closing the main window ends the program even while a popup is still up.
+  label->setAttribute(Qt::WA_QuitOnClose, false);
   label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; border: 1px solid black; "
                                       "padding: 6px 10px; }")
                            .arg(kPopupBackground.name()));

@@ -21,6 +21,8 @@ struct Context {
   float currentStepLength = 0.01f;
   bool globalPlay = true;
   int newWorldIndex = 0;
+  // "Ask Players Names": game worlds ask for the players' names at their first step.
+  bool askPlayersNamesOption = true;
   // Set by the device-point helpers when a coordinate is out of the device's range.
   bool coordinateOverflow = false;
   // Set while a compound writes copies of its members, so parent references are left out.

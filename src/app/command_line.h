@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qw {
+
+// The program's command line. Flags start with '-' or '/' and are compared without regard to
+// case. Since paths start with '/' here, an argument with '/' counts as a flag only when the
+// rest is a known flag word; "/home/x/a.qw" is a file.
+struct CommandLine {
+  std::string fileName;  // the first argument that is not a flag
+  bool print = false;    // "p": print the file
+  bool printTo = false;  // "pt": print the file to the printer, driver and port that follow
+  std::vector<std::string> printToArgs;
+  bool dde = false;
+  bool embedding = false;   // accepted; there is no container to serve here
+  bool automation = false;  // accepted, likewise
+  bool regServer = false;
+  bool unregServer = false;
+};
+
+// `args` without the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace qw

@@ -1,0 +1,373 @@
+#include "app/main_frame.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QWhatsThis>
+#include <algorithm>
+#include <set>
+
+#include "app/child_window.h"
+#include "app/command_catalogue.h"
+#include "app/command_ids.h"
+#include "app/qt_text.h"
+#include "app/tool_icons.h"
+#include "app/window_placement.h"
+#include "doc/units.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+#include "platform/settings_store.h"
+
+namespace qw {
+
+namespace {
+
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPlacementKey = "WindowPos";
+constexpr const char* kBarsSection = "Control Bars";
+constexpr const char* kBarsKey = "Bar Layout";
+constexpr int kBarLayoutVersion = 1;
+// How often buttons follow state that changes without a command (a run that pauses itself).
+constexpr int kIdleUpdateMs = 250;
+
+}  // namespace
+
+MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
+    : QMainWindow(parent),
+      documents_(documents),
+      commands_(new CommandRegistry(this)),
+      mdiArea_(new QMdiArea(this)),
+      idleUpdate_(new QTimer(this)) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowTitle(QString::fromLatin1(kTitle));
+  setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
+  mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+  setCentralWidget(mdiArea_);
+  resize(1024, 700);
+
+  AddCatalogue(*commands_);
+  for (const int id : commands_->Ids()) {
+    if (HasToolIcon(id)) commands_->Action(id)->setIcon(ToolIcon(id));
+    // Shortcuts work whether or not the command is in a menu.
+    addAction(commands_->Action(id));
+  }
+  commands_->SetRouter([this] {
+    std::vector<CommandTarget*> targets;
+    if (ShellView* view = ActiveView()) targets.push_back(view);
+    if (ShellDocument* document = ActiveDocument()) targets.push_back(document);
+    return targets;
+  });
+
+  panes_ = std::make_unique<StatusPanes>(statusBar());
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
+  AddBar(cmd::kStatusBar, statusBar());
+  CreateBars();
+  CreateMenus();
+  RegisterFrameCommands();
+
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
+  connect(commands_, &CommandRegistry::refreshed, this, [this] {
+    SyncViewModeList();
+    SyncTimePane();
+    // Save As renames a document without telling anyone.
+    Retitle();
+  });
+  connect(idleUpdate_, &QTimer::timeout, this, &MainFrame::RefreshCommands);
+  idleUpdate_->start(kIdleUpdateMs);
+  RefreshCommands();
+}
+
+MainFrame::~MainFrame() {
+  // Children go while the frame is whole, and quietly: nobody wants to hear of activation now.
+  blockSignals(true);
+  idleUpdate_->stop();
+  disconnect(mdiArea_, nullptr, this, nullptr);
+  const std::vector<ChildWindow*> children = children_;
+  for (ChildWindow* child : children) {
+    disconnect(child, nullptr, this, nullptr);
+    delete child;
+  }
+  children_.clear();
+}
+
+QWidget* MainFrame::Bar(int id) const {
+  const auto it = bars_.find(id);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+QToolBar* MainFrame::ToolBar(int id) const { return qobject_cast<QToolBar*>(Bar(id)); }
+
+void MainFrame::AddBar(int id, QWidget* bar) {
+  if (bars_.count(id)) return;
+  bars_[id] = bar;
+  if (!commands_->Contains(id)) return;
+  commands_->SetHandler(
+      id, [bar] { bar->setVisible(bar->isHidden()); },
+      [bar](CommandState& state) { state.checked = !bar->isHidden(); });
+}
+
+// --- Children -------------------------------------------------------------------
+
+ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
+  if (!document) return nullptr;
+  QString name;
+  for (const ChildWindow* child : children_) {
+    if (child->Document() == document.get()) name = child->UntitledName();
+  }
+  if (name.isEmpty() && document->PathName().empty()) name = QStringLiteral("Qwl%1").arg(++untitledCount_);
+
+  ShellView* view = documents_.CreateView(document);
+  auto* child = new ChildWindow(std::move(document), view, name);
+  child->setWindowIcon(ProgramIcon());
+  child->SetCloseGuard([this](ChildWindow* closing) { return MayCloseChild(closing); });
+  children_.push_back(child);
+  connect(child, &ChildWindow::destroying, this, &MainFrame::OnChildDestroying);
+  connect(child, &QObject::destroyed, this, [this] { OnSubWindowActivated(); });
+  mdiArea_->addSubWindow(child);
+  // The area may not be laid out yet at start-up; the frame's own size is known.
+  const QSize area = mdiArea_->isVisible() ? mdiArea_->viewport()->size() : size();
+  child->resize(std::max(area.width() * 2 / 3, 320), std::max(area.height() * 2 / 3, 240));
+  Retitle();
+  child->show();
+  mdiArea_->setActiveSubWindow(child);
+  if (view) view->setFocus();
+  OnSubWindowActivated();
+  RefreshCommands();
+  return child;
+}
+
+ChildWindow* MainFrame::ActiveChild() const {
+  // The current window stays current while a dialog or another program is in front.
+  const QMdiSubWindow* current = mdiArea_->currentSubWindow();
+  for (ChildWindow* child : children_) {
+    if (child == current) return child;
+  }
+  return nullptr;
+}
+
+ShellDocument* MainFrame::ActiveDocument() const {
+  const ChildWindow* child = ActiveChild();
+  return child ? child->Document() : nullptr;
+}
+
+ShellView* MainFrame::ActiveView() const {
+  const ChildWindow* child = ActiveChild();
+  return child ? child->View() : nullptr;
+}
+
+int MainFrame::WindowsOf(const ShellDocument* document) const {
+  return int(std::count_if(children_.begin(), children_.end(),
+                           [document](const ChildWindow* c) { return c->Document() == document; }));
+}
+
+QString MainFrame::ChildTitle(const ChildWindow* child) const {
+  const QString name = child->DocumentName();
+  if (WindowsOf(child->Document()) < 2) return name;
+  int index = 0;
+  for (const ChildWindow* c : children_) {
+    if (c->Document() == child->Document()) ++index;
+    if (c == child) break;
+  }
+  return QStringLiteral("%1:%2").arg(name).arg(index);
+}
+
+void MainFrame::Retitle() {
+  for (ChildWindow* child : children_) {
+    const QString title = ChildTitle(child);
+    if (child->windowTitle() != title) child->setWindowTitle(title);
+  }
+  const ChildWindow* active = ActiveChild();
+  const QString title = active ? QStringLiteral("%1 - %2").arg(QString::fromLatin1(kTitle), ChildTitle(active))
+                               : QString::fromLatin1(kTitle);
+  if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainFrame::OnSubWindowActivated() {
+  const ChildWindow* child = ActiveChild();
+  const std::shared_ptr<ShellDocument> document = child ? child->SharedDocument() : nullptr;
+  const std::shared_ptr<ShellDocument> previous = activeDocument_.lock();
+  // A previous document that has died counts as a change even if the address comes back.
+  const bool changed = hasActiveDocument_ ? (!previous || previous != document) : document != nullptr;
+  activeDocument_ = document;
+  hasActiveDocument_ = document != nullptr;
+  Retitle();
+  if (document) FillViewModeList(document.get(), false);
+  if (changed) {
+    if (document) RefreshFrame(*document, 1, false);
+    emit activeDocumentChanged(document.get());
+  }
+  RefreshCommands();
+}
+
+void MainFrame::OnChildDestroying(ChildWindow* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  if (std::none_of(children_.begin(), children_.end(),
+                   [this](const ChildWindow* c) { return c->Document() == listDocument_; })) {
+    listDocument_ = nullptr;
+  }
+  // What is active now is settled once the window is gone (the destroyed signal).
+}
+
+bool MainFrame::MayCloseChild(ChildWindow* child) {
+  ShellDocument* document = child->Document();
+  if (document == closingDocument_ || WindowsOf(document) > 1) return true;
+  return document->SaveModified();
+}
+
+void MainFrame::CloseActiveDocument() {
+  ShellDocument* document = ActiveDocument();
+  if (!document || !document->SaveModified()) return;
+  closingDocument_ = document;
+  const std::vector<ChildWindow*> children = children_;
+  for (ChildWindow* child : children) {
+    if (child->Document() == document) child->close();
+  }
+  closingDocument_ = nullptr;
+}
+
+void MainFrame::NewWindow() {
+  if (const ChildWindow* child = ActiveChild()) AddChild(child->SharedDocument());
+}
+
+// --- Frame commands --------------------------------------------------------------
+
+void MainFrame::RegisterFrameCommands() {
+  CommandRegistry& c = *commands_;
+  const auto whenChild = [this](CommandState& state) { state.enabled = ActiveChild() != nullptr; };
+
+  c.SetHandler(cmd::kPause,
+               [this] {
+                 GlobalContext().globalPlay = false;
+                 RebuildEditingBar();
+               },
+               [this, whenChild](CommandState& state) {
+                 SyncEditingBar();
+                 whenChild(state);
+               });
+  c.SetHandler(cmd::kPlay,
+               [this] {
+                 GlobalContext().globalPlay = true;
+                 RebuildEditingBar();
+               },
+               [this, whenChild](CommandState& state) {
+                 SyncEditingBar();
+                 whenChild(state);
+               });
+  c.SetHandler(cmd::kExhibitMode, [this] { ExhibitMode(); });
+  c.SetHandler(cmd::kNewWindow, [this] { NewWindow(); }, whenChild);
+  c.SetHandler(cmd::kFileClose, [this] { CloseActiveDocument(); }, whenChild);
+  c.SetHandler(cmd::kCascade, [this] { mdiArea_->cascadeSubWindows(); }, whenChild);
+  c.SetHandler(cmd::kTile, [this] { mdiArea_->tileSubWindows(); }, whenChild);
+  c.SetHandler(cmd::kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
+  // The property sheets (32797, 32806, 32824) and the data bars register themselves when
+  // they exist; until then their commands stay disabled.
+}
+
+void MainFrame::ExhibitMode() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  // The whole desktop for the working part of the window: the menu goes off the top edge,
+  // like the borders.
+  QRect target = screen->geometry();
+  if (menuBar()) target.setTop(target.top() - menuBar()->height());
+  showNormal();
+  setGeometry(target);
+}
+
+void MainFrame::RefreshCommands() { commands_->Refresh(); }
+
+void MainFrame::SyncTimePane() {
+  const CommandState state = commands_->State(cmd::kTimePane);
+  // A pane nobody claims is disabled, and a disabled pane shows nothing.
+  if (!state.enabled) {
+    panes_->SetText(1, QString());
+  } else if (state.text) {
+    panes_->SetText(1, ToQString(*state.text));
+  }
+}
+
+// --- Refresh -----------------------------------------------------------------------
+
+bool MainFrame::RefreshFrame(const ShellDocument& document, int, bool throttle) {
+  const DocumentStatus status = document.Status();
+  if (status.reloading) return false;
+  const std::uint32_t now = GlobalContext().clock->TickCount();
+  // A clock that went backwards has wrapped: refresh.
+  if (throttle && now >= lastRefresh_ && now - lastRefresh_ < kRefreshIntervalMs) return false;
+  lastRefresh_ = now;
+  panes_->SetText(1, ToQString(TimeText(status.simTime, status.timeUnitIndex, status.timeLabel, true)));
+  panes_->SetText(0, ToQString(status.statusText));
+  panes_->SetText(2, ToQString(PaceText(status.pace)));
+  return true;
+}
+
+// --- Placement ---------------------------------------------------------------------
+
+void MainFrame::SaveLayout() const {
+  SettingsStore& settings = *GlobalContext().settings;
+  const QByteArray state = saveState(kBarLayoutVersion);
+  settings.WriteBinary(kBarsSection, kBarsKey, std::vector<std::uint8_t>(state.begin(), state.end()));
+  settings.WriteString(kSettingsSection, kPlacementKey, FormatWindowPlacement(CapturePlacement(*this)));
+}
+
+void MainFrame::RestoreLayout() {
+  const SettingsStore& settings = *GlobalContext().settings;
+  if (const auto placement = ParseWindowPlacement(settings.GetString(kSettingsSection, kPlacementKey, ""))) {
+    restoreMaximized_ = ApplyPlacement(*this, *placement);
+  }
+  const std::vector<std::uint8_t> state = settings.GetBinary(kBarsSection, kBarsKey);
+  if (!state.empty()) {
+    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())),
+                 kBarLayoutVersion);
+  }
+}
+
+void MainFrame::ShowRestored() {
+  if (restoreMaximized_) {
+    showMaximized();
+  } else {
+    show();
+  }
+}
+
+// --- Window events -------------------------------------------------------------------
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  std::set<ShellDocument*> asked;
+  for (ChildWindow* child : children_) {
+    ShellDocument* document = child->Document();
+    if (!asked.insert(document).second) continue;
+    if (!document->SaveModified()) {
+      event->ignore();
+      return;
+    }
+  }
+  SaveLayout();
+  event->accept();
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  emit filesDropped(paths);
+}
+
+}  // namespace qw

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/command_registry.h"
+#include "app/shell_document.h"
+#include "app/status_panes.h"
+
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTimer;
+
+namespace qw {
+
+class ChildWindow;
+
+// The program's main window: MDI children, menus, the four tool bars with the view-mode list,
+// the status bar, the frame-level commands, and its placement and bar layout between sessions.
+class MainFrame final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kTitle = "Quarkwell";
+  static constexpr int kViewModeListWidth = 144;
+  // Throttled refreshes closer together than this are dropped.
+  static constexpr std::uint32_t kRefreshIntervalMs = 100;
+
+  explicit MainFrame(DocumentProvider& documents, QWidget* parent = nullptr);
+  ~MainFrame() override;
+
+  CommandRegistry& Commands() { return *commands_; }
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  StatusPanes& Panes() { return *panes_; }
+  QComboBox* ViewModeList() const { return viewModeList_; }
+  // A bar by its command id (tool bars, the status bar, bars added later); null if none.
+  QWidget* Bar(int id) const;
+  QToolBar* ToolBar(int id) const;
+
+  // Opens a window on `document`: a new view from the provider. A document without a file is
+  // named "Qwl<n>" the first time it is shown.
+  ChildWindow* AddChild(std::shared_ptr<ShellDocument> document);
+  // In the order they were opened.
+  const std::vector<ChildWindow*>& Children() const { return children_; }
+  ChildWindow* ActiveChild() const;
+  ShellDocument* ActiveDocument() const;
+  ShellView* ActiveView() const;
+  // The window's title: the document's name, with ":n" when it has several windows.
+  QString ChildTitle(const ChildWindow* child) const;
+
+  // Makes a dockable bar known: command `id` then shows and hides it, checked while visible.
+  // Only the first bar added under an id is toggled.
+  void AddBar(int id, QWidget* bar);
+
+  // Shows the time, status line and achieved pace of `document` in the status panes. With
+  // `throttle`, a call within kRefreshIntervalMs of the last refresh does nothing. False when
+  // nothing was refreshed (throttled, or the document is reloading); the caller goes on with
+  // its traces and data bars only after true. `reason` is passed on to data bars.
+  bool RefreshFrame(const ShellDocument& document, int reason, bool throttle);
+  // The view-mode list: the three plane views, then `document`'s cameras. Does nothing when
+  // it already lists `document`, unless forced.
+  void FillViewModeList(const ShellDocument* document, bool force);
+  // Lays out the editing bar again, with Pause or Play as the clock stands.
+  void RebuildEditingBar();
+  bool EditingBarShowsPause() const { return editingBarShowsPause_; }
+
+  // Window placement ("Settings"/"WindowPos") and bar layout ("Control Bars").
+  void SaveLayout() const;
+  // Applies the stored layout to the window before it is shown; ShowRestored shows it.
+  void RestoreLayout();
+  void ShowRestored();
+
+  // Evaluates every command now (also done after each command and when menus open).
+  void RefreshCommands();
+
+ signals:
+  // The document of the active child changed (null: no child is left).
+  void activeDocumentChanged(qw::ShellDocument* document);
+  void filesDropped(const QStringList& paths);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateBars();
+  void CreateMenus();
+  void RegisterFrameCommands();
+  QToolBar* MakeToolBar(int id, const QString& title, const std::vector<int>& layout);
+  void FillToolBar(QToolBar* bar, const std::vector<int>& layout);
+  void SyncEditingBar();
+  void SyncViewModeList();
+  void SyncTimePane();
+  void FillWindowMenu();
+  void OnSubWindowActivated();
+  void OnChildDestroying(ChildWindow* child);
+  void Retitle();
+  bool MayCloseChild(ChildWindow* child);
+  void CloseActiveDocument();
+  void ExhibitMode();
+  void NewWindow();
+  int WindowsOf(const ShellDocument* document) const;
+
+  DocumentProvider& documents_;
+  CommandRegistry* commands_;
+  QMdiArea* mdiArea_;
+  std::unique_ptr<StatusPanes> panes_;
+  QComboBox* viewModeList_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  std::map<int, QWidget*> bars_;
+  std::vector<QAction*> editingSeparators_;
+  bool editingBarShowsPause_ = true;
+  QTimer* idleUpdate_;
+
+  std::vector<ChildWindow*> children_;
+  int untitledCount_ = 0;
+  std::weak_ptr<ShellDocument> activeDocument_;
+  bool hasActiveDocument_ = false;
+  const ShellDocument* listDocument_ = nullptr;
+  const ShellDocument* closingDocument_ = nullptr;
+  std::uint32_t lastRefresh_ = 0;
+  bool restoreMaximized_ = false;
+};
+
+}  // namespace qw

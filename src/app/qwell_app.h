@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/recent_files.h"
+
+namespace qw {
+
+class DocumentProvider;
+class MainFrame;
+
+// The application: start-up from the command line, the options kept between sessions, the
+// recent-file list, and the commands that are not any window's: New, Open, About, Exit.
+class QwellApp final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kInitialWorldChoice = 2;
+  static constexpr int kStartupPopupMs = 7000;
+  static constexpr const char* kFileFilter = "Quarkwell Files (*.qw);;All Files (*)";
+
+  explicit QwellApp(DocumentProvider& documents);
+  // Writes "Appl Options".
+  ~QwellApp() override;
+
+  // Runs the start-up with the program's arguments (the first is the program). Answers an exit
+  // code when the program is to end at once: after -REGSERVER or -UNREGSERVER, or when the file
+  // to open could not be opened.
+  std::optional<int> Start(const QStringList& arguments);
+
+  MainFrame& Frame() { return *frame_; }
+  RecentFileList& RecentFiles() { return recent_; }
+  int LastWorldChoice() const { return lastWorldChoice_; }
+
+  // "New": pauses every simulation while the choice of world is open, then makes a document of
+  // the chosen world, or of the last one chosen when the choice was dismissed.
+  void NewWithChoice();
+  // The document of the current new-world index, without asking.
+  bool NewDocument();
+  // Opens a file, or brings its window forward when it is open already.
+  bool OpenDocument(const QString& path);
+
+  // Replaceable for tests: the world choice (default: the dialog) and the file to open
+  // (default: the file dialog; empty means cancelled).
+  std::function<std::optional<int>(int preselected)> chooseWorld;
+  std::function<QString()> chooseFile;
+
+ private:
+  void RegisterCommands();
+  void OpenRecent(int index);
+  void SyncRecentFileActions();
+  void RememberFile(const std::string& path);
+
+  DocumentProvider& documents_;
+  std::unique_ptr<MainFrame> frame_;
+  RecentFileList recent_;
+  int lastWorldChoice_ = kInitialWorldChoice;
+};
+
+}  // namespace qw

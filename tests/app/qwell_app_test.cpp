@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "app/child_window.h"
+#include "app/command_ids.h"
+#include "app/desktop_registration.h"
+#include "app/main_frame.h"
+#include "app/new_world_dialog.h"
+#include "app/qwell_app.h"
+#include "app/window_placement.h"
+#include "doc/world_table.h"
+#include "platform/context.h"
+#include "platform/notifier.h"
+#include "platform/settings_store.h"
+#include "shell_fakes.h"
+
+namespace qw {
+namespace {
+
+// Runs `act` on the first modal dialog that opens (exec() does not return until it is closed).
+void WhenModal(std::function<void(QDialog*)> act) {
+  auto* timer = new QTimer(qApp);
+  auto* tries = new int(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog && ++*tries < 500) return;
+    timer->stop();
+    timer->deleteLater();
+    delete tries;
+    if (dialog) act(dialog);
+  });
+  timer->start(10);
+}
+
+std::string FileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+class QwellAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGlobalContext(); }
+  void TearDown() override {
+    app.reset();
+    ResetGlobalContext();
+  }
+  // Starts with the given arguments after the program name.
+  std::optional<int> Start(QStringList args = {}) {
+    app = std::make_unique<QwellApp>(provider);
+    args.prepend(QStringLiteral("Qwell"));
+    return app->Start(args);
+  }
+  ScriptedNotifier& Notices() { return static_cast<ScriptedNotifier&>(*GlobalContext().notifier); }
+
+  test::FakeProvider provider;
+  std::unique_ptr<QwellApp> app;
+};
+
+TEST_F(QwellAppTest, StartingWithoutArgumentsShowsOneNewDocumentOfWorldZero) {
+  ASSERT_EQ(Start(), std::nullopt);
+  EXPECT_EQ(provider.worldsAsked, std::vector<int>{0});
+  ASSERT_EQ(app->Frame().Children().size(), 1u);
+  EXPECT_TRUE(app->Frame().isVisible());
+  ASSERT_FALSE(Notices().notices.empty());
+  const ScriptedNotifier::Notice& popup = Notices().notices.back();
+  EXPECT_EQ(popup.kind, ScriptedNotifier::Notice::Popup);
+  EXPECT_EQ(popup.text.rfind(" Quarkwell...\n", 0), 0u) << popup.text;
+  EXPECT_EQ(popup.a, 7000);
+}
+
+TEST_F(QwellAppTest, NewPausesWhileAskingAndMakesTheChosenWorld) {
+  ASSERT_EQ(Start(), std::nullopt);
+  std::vector<int> preselected;
+  std::vector<bool> playingWhileAsked;
+  std::optional<int> answer = 5;
+  app->chooseWorld = [&](int shown) {
+    preselected.push_back(shown);
+    playingWhileAsked.push_back(GlobalContext().globalPlay);
+    return answer;
+  };
+  GlobalContext().newWorldIndex = 1;
+
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWithChoice));
+  EXPECT_EQ(provider.worldsAsked.back(), 5);
+  EXPECT_FALSE(provider.globalPlayWhileMaking.back());
+  // Afterwards everything plays again and the new-world index is what it was.
+  EXPECT_TRUE(GlobalContext().globalPlay);
+  EXPECT_EQ(GlobalContext().newWorldIndex, 1);
+
+  // Dismissed: still a new document, of the world chosen last time, which is preselected.
+  answer = std::nullopt;
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWithChoice));
+  EXPECT_EQ(provider.worldsAsked.back(), 5);
+  EXPECT_EQ(preselected, (std::vector<int>{QwellApp::kInitialWorldChoice, 5}));
+  EXPECT_EQ(playingWhileAsked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(app->Frame().Children().size(), 3u);
+}
+
+TEST_F(QwellAppTest, CtrlNMakesADocumentWithoutAsking) {
+  ASSERT_EQ(Start(), std::nullopt);
+  CommandRegistry& commands = app->Frame().Commands();
+  EXPECT_EQ(commands.Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  // The menu item names the key but does not own it.
+  EXPECT_TRUE(commands.Action(cmd::kNewWithChoice)->shortcut().isEmpty());
+  EXPECT_TRUE(commands.Action(cmd::kNewWithChoice)->text().endsWith("\tCtrl+N"));
+
+  bool asked = false;
+  app->chooseWorld = [&](int) -> std::optional<int> {
+    asked = true;
+    return 9;
+  };
+  GlobalContext().newWorldIndex = 3;
+  ASSERT_TRUE(commands.Execute(cmd::kFileNew));
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(provider.worldsAsked.back(), 3);
+}
+
+TEST_F(QwellAppTest, TheNewDialogListsTheWorldsInOrderAndAnswersTheChoice) {
+  NewWorldDialog dialog(2);
+  ASSERT_EQ(dialog.WorldList()->count(), kWorldCount);
+  for (int i = 0; i < kWorldCount; ++i) EXPECT_EQ(dialog.WorldList()->itemText(i), WorldAt(i)->name) << i;
+  EXPECT_EQ(dialog.Choice(), 2);
+  EXPECT_EQ(dialog.windowTitle(), "Create new simulation");
+
+  // The real dialog through the command: pick "solar system".
+  ASSERT_EQ(Start(), std::nullopt);
+  WhenModal([](QDialog* shown) {
+    auto* list = shown->findChild<QComboBox*>("worldList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->currentIndex(), 2);
+    list->setCurrentIndex(5);
+    shown->accept();
+  });
+  app->Frame().Commands().Execute(cmd::kNewWithChoice);
+  EXPECT_EQ(provider.worldsAsked.back(), 5);
+  EXPECT_EQ(app->LastWorldChoice(), 5);
+
+  // Closed with the close box: the choice stays.
+  WhenModal([](QDialog* shown) {
+    shown->findChild<QComboBox*>("worldList")->setCurrentIndex(8);
+    shown->reject();
+  });
+  app->Frame().Commands().Execute(cmd::kNewWithChoice);
+  EXPECT_EQ(provider.worldsAsked.back(), 5);
+}
+
+TEST_F(QwellAppTest, OpensTheFileGivenAndRemembersIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("moon.qw");
+  ASSERT_EQ(Start({path}), std::nullopt);
+  ASSERT_EQ(app->Frame().Children().size(), 1u);
+  EXPECT_TRUE(provider.worldsAsked.empty());
+  EXPECT_EQ(app->Frame().Children()[0]->windowTitle(), "moon.qw");
+  EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{path.toStdString()});
+  EXPECT_EQ(GlobalContext().settings->GetString("Recent File List", "File1", ""), path.toStdString());
+  EXPECT_EQ(app->Frame().Commands().Action(cmd::kRecentFile1)->text(), "&1 " + path);
+
+  // Open again: the window comes forward, nothing is read twice.
+  EXPECT_TRUE(app->OpenDocument(path));
+  EXPECT_EQ(provider.opened.size(), 1u);
+  EXPECT_EQ(app->Frame().Children().size(), 1u);
+}
+
+TEST_F(QwellAppTest, AFileThatCannotBeOpenedEndsTheStartAndLeavesTheRecentList) {
+  EXPECT_EQ(Start({"/nowhere/missing.qw"}), 1);
+  app.reset();
+
+  GlobalContext().settings->WriteString("Recent File List", "File1", "/nowhere/there.qw");
+  GlobalContext().settings->WriteString("Recent File List", "File2", "/nowhere/missing.qw");
+  ASSERT_EQ(Start(), std::nullopt);
+  app->Frame().Commands().Refresh();
+  ASSERT_TRUE(app->Frame().Commands().Action(cmd::kRecentFile1 + 1)->isEnabled());
+  app->Frame().Commands().Execute(cmd::kRecentFile1 + 1);
+  EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{"/nowhere/there.qw"});
+  EXPECT_EQ(GlobalContext().settings->GetString("Recent File List", "File2", "?"), "");
+  EXPECT_FALSE(app->Frame().Commands().Action(cmd::kRecentFile1 + 1)->isEnabled());
+}
+
+TEST_F(QwellAppTest, AskPlayersNamesIsAToggleAndClosingSavesOptionsAndPlacement) {
+  ASSERT_EQ(Start(), std::nullopt);
+  CommandRegistry& commands = app->Frame().Commands();
+  commands.Refresh();
+  EXPECT_TRUE(commands.Action(cmd::kAskPlayersNames)->isChecked());
+  commands.Execute(cmd::kAskPlayersNames);
+  EXPECT_FALSE(GlobalContext().askPlayersNamesOption);
+  EXPECT_FALSE(commands.Action(cmd::kAskPlayersNames)->isChecked());
+  EXPECT_TRUE(commands.Execute(cmd::kExit));
+  EXPECT_FALSE(app->Frame().isVisible());
+  EXPECT_TRUE(ParseWindowPlacement(GlobalContext().settings->GetString("Settings", "WindowPos", "")));
+  EXPECT_FALSE(GlobalContext().settings->GetBinary("Control Bars", "Bar Layout").empty());
+  app.reset();
+  EXPECT_EQ(GlobalContext().settings->GetString("Settings", "Appl Options", ""), "0");
+}
+
+TEST_F(QwellAppTest, AboutNamesTheProgram) {
+  ASSERT_EQ(Start(), std::nullopt);
+  QString caption;
+  QStringList lines;
+  WhenModal([&](QDialog* shown) {
+    caption = shown->windowTitle();
+    for (const QLabel* label : shown->findChildren<QLabel*>()) lines << label->text();
+    shown->accept();
+  });
+  app->Frame().Commands().Execute(cmd::kAbout);
+  EXPECT_EQ(caption, "About quarkwel");
+  EXPECT_TRUE(lines.contains("quarkwel version 1.1")) << lines.join('|').toStdString();
+}
+
+TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
+  QTemporaryDir dataHome;
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+  ASSERT_EQ(desktop_registration::DataHome(), dataHome.path());
+
+  EXPECT_EQ(Start({"-REGSERVER"}), 0);
+  EXPECT_TRUE(provider.worldsAsked.empty());  // no document, no window
+  const std::string desktop = FileText(dataHome.filePath("applications/quarkwell.desktop"));
+  EXPECT_NE(desktop.find("MimeType=application/x-quarkwell;"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("Exec=" + QCoreApplication::applicationFilePath().toStdString() + " %f"),
+            std::string::npos)
+      << desktop;
+  const std::string mime = FileText(dataHome.filePath("mime/packages/quarkwell.xml"));
+  EXPECT_NE(mime.find("type=\"application/x-quarkwell\""), std::string::npos) << mime;
+  EXPECT_NE(mime.find("<glob pattern=\"*.qw\"/>"), std::string::npos) << mime;
+  EXPECT_TRUE(QFile::exists(desktop_registration::IconPath()));
+  const bool cacheTool = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+  if (cacheTool) {
+    EXPECT_TRUE(QFile::exists(dataHome.filePath("mime/application/x-quarkwell.xml")));
+  }
+  app.reset();
+
+  EXPECT_EQ(Start({"/unregserver"}), 0);
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/quarkwell.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("mime/packages/quarkwell.xml")));
+  EXPECT_FALSE(QFile::exists(desktop_registration::IconPath()));
+  // Where the desktop's tool built its cache entry, that is gone too.
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("mime/application/x-quarkwell.xml")));
+
+  if (oldDataHome.isNull()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", oldDataHome);
+  }
+}
+
+TEST(DesktopEntry, QuotesAProgramPathWithBlanks) {
+  const QString entry = desktop_registration::DesktopEntry("/opt/my apps/Qwell");
+  EXPECT_TRUE(entry.contains("Exec=\"/opt/my apps/Qwell\" %f\n")) << entry.toStdString();
+  EXPECT_TRUE(desktop_registration::DesktopEntry("/opt/100%/Qwell").contains("Exec=/opt/100%%/Qwell %f"));
+}
+
+}  // namespace
+}  // namespace qw

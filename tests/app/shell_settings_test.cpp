@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QToolBar>
+
+#include "app/app_options.h"
+#include "app/command_ids.h"
+#include "app/command_line.h"
+#include "app/main_frame.h"
+#include "app/qt_settings_store.h"
+#include "app/recent_files.h"
+#include "app/window_placement.h"
+#include "platform/context.h"
+#include "qt_test_environment.h"
+#include "shell_fakes.h"
+
+namespace qw {
+namespace {
+
+// Every case here goes through the real settings file in the run's private XDG_CONFIG_HOME.
+class ShellSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalContext();
+    QFile::remove(IniPath());
+    store = std::make_unique<QtSettingsStore>();
+    GlobalContext().settings = store.get();
+  }
+  void TearDown() override {
+    ResetGlobalContext();
+    store.reset();
+  }
+  static QString IniPath() { return QDir(test::configPath).filePath("Quarkwell/Quarkwell.ini"); }
+  static QByteArray IniText() {
+    QFile file(IniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  std::unique_ptr<QtSettingsStore> store;
+  test::FakeProvider provider;
+};
+
+TEST_F(ShellSettingsTest, ApplOptionsBitZeroIsAskPlayersNames) {
+  const struct {
+    const char* stored;
+    bool before;
+    bool after;
+  } cases[] = {
+      {"6", true, false},  {"7", false, true},  {"0", true, false},    {"65537", false, true},
+      {"abc", true, true}, {"abc", false, false}, {"", false, false}, {"-1", true, true},
+      {"6x", true, true},  {"1 2", true, true},
+  };
+  for (const auto& c : cases) {
+    store->WriteString("Settings", "Appl Options", c.stored);
+    GlobalContext().askPlayersNamesOption = c.before;
+    ReadApplOptions(*store, GlobalContext());
+    EXPECT_EQ(GlobalContext().askPlayersNamesOption, c.after) << '"' << c.stored << "\" from " << c.before;
+  }
+
+  GlobalContext().askPlayersNamesOption = false;
+  WriteApplOptions(*store, GlobalContext());
+  EXPECT_TRUE(IniText().contains("Appl%20Options=0")) << IniText().constData();
+  GlobalContext().askPlayersNamesOption = true;
+  WriteApplOptions(*store, GlobalContext());
+  EXPECT_EQ(QtSettingsStore().GetString("Settings", "Appl Options", ""), "1");
+}
+
+TEST(WindowPlacementText, ParsesExactlyTenNumbers) {
+  const auto parsed = ParseWindowPlacement("2,3,-1,-1,-4,-4,22,29,1046,729");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->flags, 2u);
+  EXPECT_EQ(parsed->showCommand, 3u);
+  EXPECT_EQ(parsed->maxX, -4);
+  EXPECT_EQ(parsed->bottom, 729);
+  EXPECT_TRUE(parsed->Maximized());
+  EXPECT_EQ(FormatWindowPlacement(*parsed), "2,3,-1,-1,-4,-4,22,29,1046,729");
+
+  for (const char* bad : {"", "0,1,-1,-1,-1,-1,22,29,1046", "0,1,-1,-1,-1,-1,22,29,1046,729,5",
+                          "0,1,-1,-1,-1,-1,22,29,1046,x", "-1,1,-1,-1,-1,-1,22,29,1046,729",
+                          "0,1,-1,-1,-1,-1,22,29,,729", "0,1,-1,-1,-1,-1,22,29,1046,99999999999"}) {
+    EXPECT_FALSE(ParseWindowPlacement(bad)) << bad;
+  }
+}
+
+TEST_F(ShellSettingsTest, PlacementAndBarLayoutSurviveARestart) {
+  {
+    MainFrame frame(provider);
+    frame.setGeometry(100, 120, 600, 400);
+    frame.ToolBar(cmd::kProxyBar)->hide();
+    frame.SaveLayout();
+  }
+  EXPECT_TRUE(IniText().contains("WindowPos=\"0,1,-1,-1,-1,-1,100,120,700,520\"")) << IniText().constData();
+  {
+    MainFrame frame(provider);
+    frame.RestoreLayout();
+    EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
+    EXPECT_TRUE(frame.ToolBar(cmd::kProxyBar)->isHidden());
+    EXPECT_FALSE(frame.ToolBar(cmd::kBondsBar)->isHidden());
+    frame.ShowRestored();
+    EXPECT_FALSE(frame.isMaximized());
+  }
+}
+
+TEST_F(ShellSettingsTest, AStoredMaximizedWindowStartsMaximizedAndBadPlacementsAreIgnored) {
+  store->WriteString("Settings", "WindowPos", "2,3,-1,-1,-1,-1,50,60,450,360");
+  {
+    MainFrame frame(provider);
+    frame.RestoreLayout();
+    frame.ShowRestored();
+    EXPECT_TRUE(frame.isMaximized());
+  }
+  for (const char* ignored : {"0,1,-1,-1,-1,-1,50,60", "0,1,-1,-1,-1,-1,50,60,50,360",
+                              "0,1,-1,-1,-1,-1,-9000,-9000,-8000,-8000"}) {
+    store->WriteString("Settings", "WindowPos", ignored);
+    MainFrame frame(provider);
+    const QRect before = frame.geometry();
+    frame.RestoreLayout();
+    EXPECT_EQ(frame.geometry(), before) << ignored;
+  }
+}
+
+TEST_F(ShellSettingsTest, RecentFilesKeepFourNewestFirst) {
+  RecentFileList list;
+  for (const char* path : {"/a.qw", "/b.qw", "/c.qw", "/d.qw", "/e.qw", "/c.qw"}) list.Add(path);
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/c.qw", "/e.qw", "/d.qw", "/b.qw"}));
+  list.Remove(1);
+  list.Save(*store);
+  EXPECT_TRUE(IniText().contains("[Recent%20File%20List]")) << IniText().constData();
+
+  RecentFileList loaded;
+  loaded.Load(QtSettingsStore());
+  EXPECT_EQ(loaded.Entries(), (std::vector<std::string>{"/c.qw", "/d.qw", "/b.qw"}));
+}
+
+TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
+  EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.qw"), "&1 /tmp/a.qw");
+  EXPECT_EQ(RecentFileMenuText(3, "/tmp/R&D.qw"), "&4 /tmp/R&&D.qw");
+  EXPECT_EQ(RecentFileMenuText(1, "/home/teacher/lessons/2024/autumn/mechanics/orbits.qw"),
+            "&2 /home/.../orbits.qw");
+}
+
+TEST(CommandLine, FlagsFilesAndSlashes) {
+  const auto parse = [](std::vector<std::string> args) { return ParseCommandLine(args); };
+  EXPECT_EQ(parse({"/home/x/a.qw"}).fileName, "/home/x/a.qw");
+  EXPECT_FALSE(parse({"/home/x/a.qw"}).regServer);
+  EXPECT_TRUE(parse({"/regserver"}).regServer);
+  EXPECT_TRUE(parse({"-RegServer"}).regServer);
+  EXPECT_TRUE(parse({"-UNREGSERVER"}).unregServer);
+  EXPECT_TRUE(parse({"/Embedding"}).embedding);
+  EXPECT_TRUE(parse({"-Automation"}).automation);
+  EXPECT_TRUE(parse({"-dde"}).dde);
+
+  const CommandLine line = parse({"-Embedding", "-unknown", "a.qw", "b.qw"});
+  EXPECT_TRUE(line.embedding);
+  EXPECT_EQ(line.fileName, "a.qw");  // the first file counts
+
+  const CommandLine print = parse({"/pt", "a.qw", "printer", "driver", "port"});
+  EXPECT_TRUE(print.printTo);
+  EXPECT_EQ(print.fileName, "a.qw");
+  EXPECT_EQ(print.printToArgs, (std::vector<std::string>{"printer", "driver", "port"}));
+}
+
+}  // namespace
+}  // namespace qw
