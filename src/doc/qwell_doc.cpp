@@ -10,7 +10,7 @@
 
 namespace qw {
 
-CQwellDoc::CQwellDoc() = default;
+CQwellDoc::CQwellDoc() : worldIndex(GlobalContext().newWorldIndex) {}
 
 CQwellDoc::~CQwellDoc() {
   // The world goes first, while everything its objects tell the document about still exists.

@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 #include "core/draw_item.h"
+#include "doc/document_settings.h"
+#include "doc/document_view.h"
 
 namespace qw {
 
@@ -16,7 +20,7 @@ class ObjectDeathListener;
 
 // The document: one simulated world with its settings and the per-step bookkeeping that
 // objects reach through GlobalContext().currentDocument while a step runs.
-class CQwellDoc {
+class CQwellDoc : public DocumentSettings {
  public:
   CQwellDoc();
   ~CQwellDoc();
@@ -47,29 +51,43 @@ class CQwellDoc {
   void AddDeathListener(ObjectDeathListener* listener);
   void RemoveDeathListener(ObjectDeathListener* listener);
 
-  // Identity.
-  std::uint16_t formatVersion = 42;
-  std::uint16_t fileVersion = 42;
+  // ---- The clock (the program's timer drives these; see SimulationClock).
+  // Play state that applies to this document.
+  bool IsPlaying() const;
+  void Pause();
+  void Play();
+  // At the start of a run: simTime equals the start time exactly.
+  bool IsAtStart() const;
+  // One main step of a tick: the step, and any sub-steps it asked for. False when the
+  // document stopped being current or lost its world on the way.
+  bool MainStep();
+  // One simulation step of the whole world; a tick passes no partner.
+  void SimulateStep(CQWObject* partner);
+  // "Rewind simulation": rebuilds the built-in world (or reloads the file, once files exist).
+  void Rewind();
+  // Empties the document before a load or a rebuild.
+  void ResetContents();
+  void RefreshDataBars(bool force);
+  // Parameter access by number for the web control link and the data bars.
+  bool ControlParameter(int id, float value, float* out, float scale);
+  // Advances the position ring and stores an entry; false when the ring is full.
+  bool AdvanceHistory();
+  void AdvanceHistoryTail();
 
-  // Clock.
-  double simTime = 0.0;
-  float timeStep = 0.01f;
+  // ---- Views and host.
+  void AddView(DocumentView* view);
+  void RemoveView(DocumentView* view);
+  bool HasViews() const { return !views_.empty(); }
+  void UpdateAllViews(int hint, CQWObject* hintObject = nullptr);
+  DocumentHost* host = nullptr;
 
-  // Display and energy options read by objects.
-  int hearSounds = 1;
-  int deriveAccnFromPosition = 0;
-  int showComponentForces = 0;
-  int showForces = 1;
-  int showVelocity = 1;
-  int showAcceleration = 0;
-  int showObjectLabels = 0;
-  int redrawOnlyWhatMoves = 0;
-  int recordSpringPE = 0;
-  int recordGravitationalPE = 0;
-  int mutualGravitation = 1;
-  float vectorSmoothing = 0.25f;
+  // ---- Identity kept across rebuilds.
+  int worldIndex = 0;
+  int reloading = 0;
+  // Set while the document refreshes the frame from inside a tick.
+  int inTick = 0;
 
-  // Contents.
+  // ---- Contents.
   std::unique_ptr<CQWCompoundObject> world;
   std::array<DrawList, 3> planeDrawLists;
   CQWObject* heldObject = nullptr;
@@ -77,23 +95,19 @@ class CQwellDoc {
   CQWObject* mouseLink = nullptr;
   CQWObject* referenceObject = nullptr;
   CQWObject* lightSource = nullptr;
+  CQWObject* gasSample = nullptr;
   std::vector<std::pair<CQWObject*, CQWObject*>> mergeRequests;
   std::vector<CQWObject*> removalRequests;
-
-  // Per-step state.
-  int substepRequested = 0;
-  // Set while a container runs its inner sub-steps, so displayed vectors accumulate.
-  int containerSubstepping = 0;
-  std::array<int, 4> stepCounters{};
-  // Mutual energies recorded by the pairs during a step, when the record options are on.
-  double recordedSpringPE = 0.0;
-  double recordedGravitationalPE = 0.0;
-
  private:
   void ForgetObject(CQWObject* obj);
 
+  void CarryOutMerges();
+  void CarryOutRemovals();
+  void EndOfRun();
+
   std::vector<CQWObject*> selected_;
   std::vector<ObjectDeathListener*> deathListeners_;
+  std::vector<DocumentView*> views_;
 };
 
 }  // namespace qw

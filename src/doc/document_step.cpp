@@ -1,0 +1,243 @@
+// The document's side of the clock: steps, the end of a run, merges and removals, rewind.
+#include <algorithm>
+
+#include "compound/compound_object.h"
+#include "core/simple_object.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "platform/context.h"
+#include "platform/notifier.h"
+
+namespace qw {
+
+namespace {
+
+constexpr int kRingLimit = 256;  // snooker balls keep 256 history entries
+
+void RemoveFromWorld(CQWObject* obj) {
+  if (CQWCompoundObject* parent = obj->GetParent()) parent->RemoveChild(obj);
+}
+
+}  // namespace
+
+bool CQwellDoc::IsPlaying() const { return GlobalContext().globalPlay; }
+
+void CQwellDoc::Pause() { GlobalContext().globalPlay = false; }
+
+void CQwellDoc::Play() { GlobalContext().globalPlay = true; }
+
+bool CQwellDoc::IsAtStart() const { return absoluteTime ? simTime == startTime : simTime == 0.0; }
+
+bool CQwellDoc::MainStep() {
+  Context& context = GlobalContext();
+  if (substepsLeft <= 0) {
+    context.currentStepLength = timeStep;
+    if (adaptiveTime) {
+      world->SaveState();
+      saveSlot = 1 - saveSlot;
+    }
+    simTime += timeStep;
+    SimulateStep(nullptr);
+    if (context.currentDocument != this || !world) return false;
+    world->Step(timeStep);
+    if (substepRequested && adaptiveTime) {
+      substepsLeft = adaptiveRatio;
+      substepRequested = 0;
+      substepLength = timeStep / float(adaptiveRatio);
+      world->RestoreState();
+    }
+  }
+  // Pending sub-steps run within this main step; simTime already counted the whole step.
+  while (substepsLeft > 0) {
+    context.currentStepLength = substepLength;
+    --substepsLeft;
+    SimulateStep(nullptr);
+    if (context.currentDocument != this || !world) return false;
+    world->Step(substepLength);
+    if (substepsLeft == 0) {
+      substepRequested = 0;
+      if (adaptiveTime) {
+        world->SaveState();
+        saveSlot = 1 - saveSlot;
+      }
+    }
+  }
+  return true;
+}
+
+void CQwellDoc::SimulateStep(CQWObject* partner) {
+  if (!world) return;
+  Context& context = GlobalContext();
+  if (context.askPlayersNamesOption && askPlayersNames && !playersAsked) {
+    Pause();
+    if (host) host->AskPlayersNames(this);
+    playersAsked = 1;
+    Play();
+  }
+  EndOfRun();
+  if (simTime > nextPauseTime) nextPauseTime += pauseInterval;
+
+  context.currentDocument = this;
+  stepCounters.fill(0);
+  if (!beginStepPerTick) world->ClearForceArrows();
+  world->Interact(partner);
+  CarryOutMerges();
+  CarryOutRemovals();
+}
+
+void CQwellDoc::EndOfRun() {
+  const bool pauseDue = pauseEvery && simTime > nextPauseTime;
+  const bool autoStopDue = autoStop && ((!runCompleted && simTime > autoStopTime) || forceEndOfRun);
+  if (!pauseDue && !autoStopDue) return;
+  if (pauseDue) {
+    Pause();
+    return;
+  }
+  Notifier& notifier = *GlobalContext().notifier;
+  if (endOfRunNotice) notifier.Beep();
+  if (rewindOnAutoStop) {
+    if (endOfRunNotice) notifier.TimedPopup(" Restarting simulation...", 1500);
+    forceEndOfRun = 0;
+    if (host) host->PostRewind(this);
+    return;
+  }
+  if (endOfRunNotice) {
+    notifier.TimedPopup(" Simulation completed.\n Press Play to continue, or \n Rewind and Play to restart.",
+                        5000);
+  }
+  if (forceEndOfRun) {
+    forceEndOfRun = 0;
+  } else {
+    runCompleted = 1;
+  }
+  Pause();
+}
+
+void CQwellDoc::CarryOutMerges() {
+  if (mergeRequests.empty()) return;
+  // Every pair is applied in order, even when two name the same absorbed body.
+  for (std::size_t i = 0; i < mergeRequests.size(); ++i) {
+    auto [survivor, absorbed] = mergeRequests[i];
+    static_cast<CQWSimpleObject*>(survivor)->Absorb(static_cast<CQWSimpleObject*>(absorbed));
+    if (referenceObject == absorbed) referenceObject = survivor;
+    if (heldObject == absorbed) heldObject = survivor;
+    // MERGE-PENDING: world->ReplaceInBonds(absorbed, survivor);
+  }
+  PlaySound(1, 1);
+  while (!mergeRequests.empty()) {
+    CQWObject* absorbed = mergeRequests.front().second;
+    mergeRequests.erase(mergeRequests.begin());
+    // Deleting the absorbed body drops every other request that still names it.
+    RemoveFromWorld(absorbed);
+  }
+}
+
+void CQwellDoc::CarryOutRemovals() {
+  while (!removalRequests.empty()) {
+    CQWObject* obj = removalRequests.front();
+    if (!(!redrawOnlyWhatMoves && IsPlaying())) {
+      obj->UpdateRedrawExtents(nullptr);
+      UpdateAllViews(Hint::EraseObject, obj);
+    }
+    removalRequests.erase(removalRequests.begin());
+    RemoveFromWorld(obj);
+  }
+}
+
+void CQwellDoc::Rewind() {
+  if (reloading) {
+    GlobalContext().notifier->Tone(2000, 200);
+    return;
+  }
+  minIntervalOn = 0;
+  mutualGravitation = 1;
+  playersAsked = 0;
+  reloading = 1;
+  ResetContents();
+  BuildNewDocument(*this, worldIndex);
+  UpdateAllViews(Hint::Everything);
+  RefreshDataBars(true);
+  reloading = 0;
+}
+
+void CQwellDoc::ResetContents() {
+  GlobalContext().currentDocument = this;
+  if (heldObject) {
+    if (mouseLink) {
+      UpdateAllViews(Hint::EraseObject, mouseLink);
+      RemoveFromWorld(mouseLink);
+      mouseLink = nullptr;
+    } else {
+      heldObject->ResetMotion();
+    }
+    heldObject = nullptr;
+  }
+  world.reset();
+  lightSource = nullptr;
+  ringHead = ringTail = 0;
+}
+
+void CQwellDoc::RefreshDataBars(bool force) {
+  if (reloading) return;
+  if (refreshCountdown-- <= 0) {
+    refreshCountdown = refreshPeriod;
+    if (host) host->RefreshFrame(this, force);
+  }
+}
+
+bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
+  if (!out && id <= -1 && id >= -10) {
+    if (id == -1) {
+      speedFactor = value;
+      return false;
+    }
+    const int v = int(value);
+    int* setting = nullptr;
+    switch (id) {
+      case -2: setting = &showComponentForces; break;
+      case -3: setting = &planetSwitch1; break;
+      case -4: setting = &planetSwitch2; break;
+      case -5: setting = &mutualGravitation; break;
+      case -6: setting = &minIntervalOn; break;
+      case -7: setting = &autoStop; break;
+      case -8: setting = &pauseEvery; break;
+      case -10: setting = &accumulateDistributions; break;
+      default: return false;  // -9 addresses an energy display; displays come later
+    }
+    if (*setting == v) return false;
+    *setting = v;
+    if (id >= -5) UpdateAllViews(Hint::Everything);
+    if (id == -6 && host) host->BindTimer(this);
+    return false;
+  }
+  const int low = static_cast<std::int16_t>(id & 0xFFFF);
+  if (low <= -100 && low >= -199) return false;  // traces come with the data views
+  return world && world->HandleRemote(std::uint32_t(id), value, out, false, scale);
+}
+
+bool CQwellDoc::AdvanceHistory() {
+  const int size = std::clamp(bufferSize, 2, kRingLimit);
+  int k = ringHead + 1;
+  if (k >= size) k = 0;
+  if (k == ringTail) return false;
+  ringHead = k;
+  if (world) world->OnStepHook(k);
+  return true;
+}
+
+void CQwellDoc::AdvanceHistoryTail() {
+  if (ringTail == ringHead) return;
+  if (++ringTail >= std::clamp(bufferSize, 2, kRingLimit)) ringTail = 0;
+}
+
+void CQwellDoc::AddView(DocumentView* view) {
+  if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
+
+void CQwellDoc::RemoveView(DocumentView* view) { std::erase(views_, view); }
+
+void CQwellDoc::UpdateAllViews(int hint, CQWObject* hintObject) {
+  for (DocumentView* v : views_) v->OnUpdate(hint, hintObject);
+}
+
+}  // namespace qw

@@ -1,0 +1,36 @@
+#include "doc/new_document.h"
+
+#include "compound/compound_object.h"
+#include "compound/world_catalogue.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "platform/context.h"
+
+namespace qw {
+
+namespace {
+
+void ApplyWorldSettings(CQwellDoc& doc, int kind) {
+  if (kind == 5) {  // three-body orbit
+    doc.timeScaling = 2.0f;
+    doc.clicksPerDraw = 4;
+    doc.velocityScale = 2.5f;
+    doc.forceScale = 1e-14f;
+    doc.drawInClicks = 1;
+  }
+}
+
+}  // namespace
+
+void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
+  GlobalContext().currentDocument = &doc;
+  static_cast<DocumentSettings&>(doc) = DocumentSettings{};
+  doc.worldIndex = worldIndex;
+  const WorldEntry* entry = WorldAt(worldIndex);
+  const int kind = entry ? entry->kind : -1;
+  doc.world = BuildCatalogueWorld(kind, &doc);
+  if (doc.world) doc.RegisterObject(doc.world.get());
+  ApplyWorldSettings(doc, kind);
+}
+
+}  // namespace qw

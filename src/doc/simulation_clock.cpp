@@ -1,0 +1,81 @@
+#include "doc/simulation_clock.h"
+
+#include "compound/compound_object.h"
+#include "doc/qwell_doc.h"
+#include "doc/timer_plan.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+
+namespace qw {
+
+void SimulationClock::BindTimer(CQwellDoc* doc) {
+  timer_.Stop();
+  if (!doc) return;
+  if (doc != boundDocument_) {
+    boundDocument_ = doc;
+    GlobalContext().currentDocument = doc;
+    if (doc->host) doc->host->RefreshFrame(doc, true);
+  }
+  TimerSettings settings;
+  settings.timeStep = doc->timeStep;
+  settings.clicksPerDraw = doc->clicksPerDraw;
+  settings.speedFactor = doc->speedFactor;
+  settings.timeScaling = doc->timeScaling;
+  settings.drawInClicks = doc->drawInClicks != 0;
+  settings.drawInterval = doc->drawInterval;
+  settings.minIntervalOn = doc->minIntervalOn != 0;
+  settings.minInterval = doc->minInterval;
+  const TimerPlan plan = PlanTimer(settings);
+  intervalMs_ = plan.intervalMs;
+  stepsPerTick_ = plan.stepsPerTick;
+  timer_.Start(intervalMs_);
+}
+
+void SimulationClock::UnbindTimer(CQwellDoc* doc) {
+  if (doc != boundDocument_) return;
+  timer_.Stop();
+  boundDocument_ = nullptr;
+}
+
+void SimulationClock::OnTimer() {
+  if (inTick_) return;  // a message loop inside a step (a dialog) must not start another tick
+  CQwellDoc* doc = boundDocument_;
+  inTick_ = true;
+  GlobalContext().currentDocument = doc;
+  struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+  } clear{inTick_};
+
+  if (!doc || doc->reloading || !doc->HasViews()) return;
+
+  const std::uint32_t now = clock_.TickCount();
+  const std::uint32_t elapsed = now - previousTick_;
+  if (elapsed > 0) doc->paceMeter.Add(float(stepsPerTick_) * doc->timeStep * 1000.0f / float(elapsed));
+  previousTick_ = now;
+
+  if (!doc->IsPlaying()) return;
+  GlobalContext().currentStepLength = doc->timeStep;
+  if (doc->beginStepPerTick && doc->world) doc->world->ClearForceArrows();
+
+  const int passes = doc->bufferPositions ? doc->bufferSpeed : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (unsigned i = 0; i < stepsPerTick_; ++i) {
+      if (!doc->MainStep()) return;
+    }
+    if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
+  }
+  if (doc->bufferPositions) doc->AdvanceHistoryTail();
+
+  doc->inTick = 1;
+  doc->RefreshDataBars(false);
+  doc->inTick = 0;
+  if (doc->redrawOnlyWhatMoves) {
+    if (doc->world) doc->world->UpdateRedrawExtents(nullptr);
+    doc->UpdateAllViews(Hint::Incremental);
+  } else {
+    doc->UpdateAllViews(doc->useBufferScreen ? Hint::Buffered : Hint::Direct);
+  }
+}
+
+}  // namespace qw
