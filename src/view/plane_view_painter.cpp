@@ -1,0 +1,151 @@
+#include "view/plane_view_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compound/compound_object.h"
+#include "core/plane_axis.h"
+#include "core/simple_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/context.h"
+#include "platform/draw_context.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+
+namespace {
+
+// A text line of the placeholder notice, at device pixels.
+void NoticeLine(DrawContext& dc, int y, const char* text) { dc.TextOut({8, y}, text); }
+
+void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
+  dc.SelectFont(view.textFont);
+  dc.SetTextColour(view.TextColour());
+  dc.SetBkColour(view.backgroundColour);
+  dc.SetBkMode(BackgroundMode::Transparent);
+  NoticeLine(dc, 8, "Dummy simulation...");
+  NoticeLine(dc, 26, "The simulation you're trying to view");
+  NoticeLine(dc, 38, "requires a more recent version");
+  NoticeLine(dc, 50, "of quarkwell.");
+  NoticeLine(dc, 68, "Please visit the Quarkwell web site");
+  NoticeLine(dc, 80, "to download and install it.");
+}
+
+// Painter's order: draw-first items (fields) before all others, then from the largest key to
+// the smallest, so nearer bodies cover farther ones.
+void SortForPlane(DrawList& list, int axis, bool positiveSide) {
+  for (auto& item : list) {
+    const CQWObject* obj = item->Object();
+    item->depth = obj->SurfaceCoordinate(axis, positiveSide);
+    const auto* body = dynamic_cast<const CQWSimpleObject*>(obj);
+    item->drawFirst = body && body->fieldKind == 1;
+    item->drawLast = false;
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (a->drawFirst != b->drawFirst) return a->drawFirst;
+    return a->depth > b->depth;
+  });
+}
+
+}  // namespace
+
+bool PlaneViewPainter::PrepareMapping(DrawContext& dc, int width, int height) {
+  dc.SetMapMode(MapMode::Anisotropic);
+  const Size windowExt{width * 4724 / 2231, height * 4724 / 2231};
+  if (windowExt.cx == 0 || windowExt.cy == 0) return false;
+  dc.SetWindowExt(windowExt);
+  dc.SetViewportExt({width, -height});
+  dc.SetWindowOrg({0, 2 * height});
+  dc.SetViewportOrg({0, 0});
+  return true;
+}
+
+Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  const int axis = view.axis;
+  Xform2 m = doc.planeTransforms[std::size_t(std::clamp(axis, 0, 2))];
+  const CQWObject* target = view.viewIndex < 3 ? doc.referenceObject : nullptr;
+  float u, v;
+  if (target) {
+    Vec3 p;
+    target->GetPosition(&p);
+    const Vec2 q = ProjectToPlane(p, axis, true);
+    u = q.u;
+    v = q.v;
+    m.Apply(u, v);
+  } else {
+    const Vec2 q = ProjectToPlane(doc.viewOrigin, axis, true);
+    u = q.u;
+    v = q.v;
+  }
+  m.tx -= u;
+  m.ty -= v;
+  float k = 1.0f;
+  if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
+  const float s = doc.planeViewZoom * view.viewZoom * k * 10000.0f;
+  m.a *= s, m.b *= s, m.c *= s, m.d *= s, m.tx *= s, m.ty *= s;
+  if (target) {
+    m.tx += float(width);
+    m.ty += float(height);
+  }
+  return m;
+}
+
+Xform2 PlaneViewPainter::DeviceConversion(const DrawContext& dc) {
+  const Point d0 = dc.LPtoDP(Point{0, 0});
+  const Point d1 = dc.LPtoDP(Point{1000, 1000});
+  Xform2 c;
+  c.a = float(d1.x - d0.x) / 1000.0f;
+  c.d = float(d1.y - d0.y) / 1000.0f;
+  c.tx = float(d0.x);
+  c.ty = float(d0.y);
+  // Nearly equal scales become equal, so circles stay round.
+  const float ratio = std::fabs(c.a / c.d);
+  if (ratio > 0.95f && ratio < 1.05f) c.d *= ratio;
+  return c;
+}
+
+void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const Xform2& mapping, int colourIndex,
+                                         float scale, bool asText, bool labels) {
+  static constexpr int kColourEntry[4] = {6, 4, 7, 5};
+  const COLORREF colour =
+      colourIndex >= 0 && colourIndex < 4 ? doc.colours[std::size_t(kColourEntry[colourIndex])] : COLORREF(colourIndex);
+  const Pen old = dc.SelectPen({PenStyle::Solid, 1, colour});
+  if (doc.world) doc.world->DrawVectorInPlane(&dc, &mapping, colourIndex, scale, asText, labels);
+  dc.SelectPen(old);
+}
+
+void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height) {
+  if (doc.reloading) return;
+  Context& context = GlobalContext();
+  context.currentView = &view;
+  context.currentDocument = &doc;
+
+  Xform2 conversion;
+  if (PrepareMapping(dc, width, height)) conversion = DeviceConversion(dc);
+  // The picture is composed in device pixels, as the off-screen buffer is.
+  dc.SetMapMode(MapMode::Text);
+  dc.SetWindowOrg({0, 0});
+  dc.SetViewportOrg({0, 0});
+  dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
+
+  if (view.IsPlaneView() && !doc.isPlaceholder) {
+    Xform2 m;
+    PlaneMapping(doc, view, width, height).Then(conversion, m);
+    view.arrowLimit = std::fabs(m.a) * view.arrowLimitBase;
+
+    DrawList& list = doc.planeDrawLists[std::size_t(view.viewIndex)];
+    SortForPlane(list, view.axis, view.viewIndex == 0);
+    for (const auto& item : list) {
+      if (context.drawSkipsSelected && item->Object()->IsSelected()) continue;
+      item->DrawInPlane(&dc, &m, 0);
+    }
+    const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
+    if (doc.showAcceleration) DrawWithVectorPen(doc, dc, m, 2, doc.accelerationScale * view.vectorScale, asText, labels);
+    if (doc.showForces) DrawWithVectorPen(doc, dc, m, 1, doc.forceScale * view.vectorScale, asText, labels);
+    if (doc.showPressure) DrawWithVectorPen(doc, dc, m, 3, doc.pressureScale * view.vectorScale, asText, labels);
+    if (doc.showVelocity) DrawWithVectorPen(doc, dc, m, 0, doc.velocityScale * view.vectorScale, asText, labels);
+  }
+  if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
+}
+
+}  // namespace qw

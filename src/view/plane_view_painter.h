@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/xform2.h"
+
+namespace qw {
+
+class CQwellDoc;
+class CQwellView;
+class DrawContext;
+
+// Paints a document's world in one of the three plane views, through the drawing interface.
+// The picture is composed in device pixels (the view's logical mapping folded into the
+// transform), as the off-screen buffer does: background, the draw list in painter's order,
+// then the vector overlays.
+class PlaneViewPainter {
+ public:
+  // The logical mapping of a view of the given client size: y upwards, origin at the bottom
+  // left. False when the size is empty and nothing can be mapped.
+  static bool PrepareMapping(DrawContext& dc, int width, int height);
+  // World plane coordinates to logical units for a view of the given client size.
+  static Xform2 PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height);
+  // Logical units to device pixels of a context prepared with PrepareMapping, as a transform.
+  static Xform2 DeviceConversion(const DrawContext& dc);
+
+  // A full repaint of the view into dc (device size width × height).
+  static void Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height);
+  // Draws one vector overlay (0 velocity, 1 force, 2 acceleration, 3 pressure) with a solid pen
+  // of the document's colour for it; another index is taken as the colour itself.
+  static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const Xform2& mapping, int colourIndex,
+                                float scale, bool asText, bool labels);
+};
+
+}  // namespace qw
