@@ -1,18 +1,22 @@
 #include <QApplication>
 
-#include "app/placeholder_document.h"
 #include "app/qt_services.h"
 #include "app/qwell_app.h"
+#include "app/simulation_documents.h"
+#include "core/core_classes.h"
+#include "platform/class_registry.h"
+#include "platform/context.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Quarkwell");
   QApplication::setApplicationName("Quarkwell");
   qw::QtServices services;
+  qw::RegisterCoreClasses(qw::ClassRegistry::Global());
 
-  // Documents are placeholders until the simulation document is connected here.
-  qw::PlaceholderDocuments documents;
+  qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);
+  documents.AttachFrame(qwell.Frame());
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();
 }

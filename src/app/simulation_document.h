@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "app/shell_document.h"
+#include "doc/document_view.h"
+
+namespace qw {
+
+class CQwellDoc;
+class MainFrame;
+class SimulationClock;
+
+// A simulation document as the shell sees it; it is also the document's host in the program.
+class SimulationDocument final : public ShellDocument, public DocumentHost {
+ public:
+  // Builds the built-in world at GlobalContext().newWorldIndex.
+  SimulationDocument(MainFrame& frame, SimulationClock& clock);
+  ~SimulationDocument() override;
+
+  CQwellDoc& Doc() { return *doc_; }
+  const CQwellDoc& Doc() const { return *doc_; }
+
+  // ShellDocument.
+  bool UpdateCommand(int id, CommandState& state) override;
+  void RunCommand(int id) override;
+  std::string PathName() const override { return {}; }
+  DocumentStatus Status() const override;
+  std::vector<std::string> CameraNames() const override { return {}; }
+
+  // DocumentHost.
+  void PostRewind(CQwellDoc* doc) override;
+  void RefreshFrame(CQwellDoc* doc, bool force) override;
+  void BindTimer(CQwellDoc* doc) override;
+  bool AskPlayersNames(CQwellDoc* doc) override;
+
+ private:
+  MainFrame& frame_;
+  SimulationClock& clock_;
+  std::unique_ptr<CQwellDoc> doc_;
+  // Posted commands are delivered through this object, so none arrives after the document died.
+  QObject mailbox_;
+};
+
+}  // namespace qw

@@ -1,0 +1,36 @@
+#include "app/simulation_documents.h"
+
+#include <cassert>
+
+#include "app/main_frame.h"
+#include "app/simulation_document.h"
+#include "app/simulation_view.h"
+#include "platform/context.h"
+#include "platform/notifier.h"
+
+namespace qw {
+
+SimulationDocuments::SimulationDocuments(const qw::Clock& clock) : clock_(timer_, clock) { timer_.SetClock(&clock_); }
+
+void SimulationDocuments::AttachFrame(MainFrame& frame) {
+  frame_ = &frame;
+  QObject::connect(&frame, &MainFrame::activeDocumentChanged, &timer_, [this](ShellDocument* document) {
+    if (auto* simulation = dynamic_cast<SimulationDocument*>(document)) clock_.BindTimer(&simulation->Doc());
+  });
+}
+
+std::shared_ptr<ShellDocument> SimulationDocuments::NewDocument() {
+  assert(frame_);
+  return std::make_shared<SimulationDocument>(*frame_, clock_);
+}
+
+std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::string&) {
+  GlobalContext().notifier->MessageBox("Failed to open document.", MessageButtons::Ok, MessageIcon::Warning);
+  return nullptr;
+}
+
+ShellView* SimulationDocuments::CreateView(const std::shared_ptr<ShellDocument>& document) {
+  return new SimulationView(std::static_pointer_cast<SimulationDocument>(document));
+}
+
+}  // namespace qw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/qt_tick_timer.h"
+#include "app/shell_document.h"
+#include "doc/simulation_clock.h"
+
+namespace qw {
+
+class Clock;
+class MainFrame;
+
+// Makes simulation documents and their views, and owns the one simulation clock, which follows
+// the document of the active window.
+class SimulationDocuments final : public DocumentProvider {
+ public:
+  explicit SimulationDocuments(const Clock& clock);
+  // The frame must be attached before the first document is made.
+  void AttachFrame(MainFrame& frame);
+
+  std::shared_ptr<ShellDocument> NewDocument() override;
+  std::shared_ptr<ShellDocument> OpenDocument(const std::string& path) override;
+  ShellView* CreateView(const std::shared_ptr<ShellDocument>& document) override;
+  SimulationClock& Clock() { return clock_; }
+
+ private:
+  QtTickTimer timer_;
+  SimulationClock clock_;
+  MainFrame* frame_ = nullptr;
+};
+
+}  // namespace qw

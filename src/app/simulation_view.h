@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "app/shell_document.h"
+#include "doc/document_view.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+
+class SimulationDocument;
+
+// The widget of a simulation view: it keeps the picture in an image, repaints it through the
+// plane-view painter when the document says something changed, and shows it.
+class SimulationView final : public ShellView, public DocumentView {
+  Q_OBJECT
+
+ public:
+  explicit SimulationView(std::shared_ptr<SimulationDocument> document);
+  ~SimulationView() override;
+
+  bool UpdateCommand(int id, CommandState& state) override;
+  void RunCommand(int id) override;
+  int ViewIndex() const override { return model_.viewIndex; }
+  void SetViewIndex(int index) override;
+  void OnUpdate(int hint, CQWObject* hintObject) override;
+
+  const QImage& Picture() const { return picture_; }
+  // Paints the picture now, at the widget's size.
+  void Repaint();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::shared_ptr<SimulationDocument> document_;
+  CQwellView model_;
+  QImage picture_;
+  bool stale_ = true;
+};
+
+}  // namespace qw
