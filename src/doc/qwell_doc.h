@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/draw_item.h"
+#include "core/vec3.h"
 
 namespace qw {
 
@@ -88,6 +90,24 @@ class CQwellDoc {
   // Mutual energies recorded by the pairs during a step, when the record options are on.
   double recordedSpringPE = 0.0;
   double recordedGravitationalPE = 0.0;
+
+  // Contact physics: snapshots for redone steps, impacts and the gas box.
+  // Which of a sphere's two snapshots the next SaveState writes; flipped after every save.
+  int saveSlot = 0;
+  // Impacts slower than this share of the overlap per step are resting contacts.
+  float impulseTimeFactor = 0.5f;
+  // The walls bounding the gas: low x, high x, low y, high y, low z, high z (null where absent).
+  std::array<CQWObject*, 6> gasWalls{};
+  // The product of the gaps between the wall pairs that exist, at least 1e-9.
+  float ContainerVolume() const;
+  // Readings that come from the compounds and the energy displays; until those install
+  // them, a gas pushes with no pressure, no heat bath is active and the world's centre of
+  // mass stands still.
+  std::function<float(const CQWObject& gas)> kineticPressureOf;
+  // False when energy display `index` is missing or inactive; else its target energy per
+  // object and its objects' mean kinetic energy.
+  std::function<bool(int index, float* target, float* meanKinetic)> heatBathOf;
+  std::function<Vec3()> worldCentreOfMassVelocity;
 
  private:
   void ForgetObject(CQWObject* obj);
