@@ -257,7 +257,8 @@ TEST(ContactRecords, MalformedRecordsAreRefused) {
     b.NewClass("CQWSimplePlane");
     BodyRecords(b, "x");
     PlaneRecord(b, 5);
-    b.b.resize(b.b.size() - 2);
+    b.b.pop_back();  // the last float cut short
+    b.b.pop_back();
     cases.push_back({"a cut record", b, ""});
   }
   for (const Case& c : cases) {
