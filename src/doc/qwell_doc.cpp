@@ -73,7 +73,7 @@ void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
 
 float CQwellDoc::ContainerVolume() const {
   float volume = 1.0f;
-  // y, z, x: the order the volume has always been multiplied in.
+  // Factors in the order y, z, x, so the product rounds the same wherever it is taken.
   for (int axis : {1, 2, 0}) {
     const CQWObject* low = gasWalls[std::size_t(2 * axis)];
     const CQWObject* high = gasWalls[std::size_t(2 * axis + 1)];

@@ -94,7 +94,7 @@ class CQwellDoc {
   // Contact physics: snapshots for redone steps, impacts and the gas box.
   // Which of a sphere's two snapshots the next SaveState writes; flipped after every save.
   int saveSlot = 0;
-  // Impacts slower than this share of the overlap per step are resting contacts.
+  // An impact that closes less than this share of its overlap in a step is a resting contact.
   float impulseTimeFactor = 0.5f;
   // The walls bounding the gas: low x, high x, low y, high y, low z, high z (null where absent).
   std::array<CQWObject*, 6> gasWalls{};
