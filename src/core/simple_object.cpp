@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/constant_accn.h"
 #include "core/plane_axis.h"
 #include "core/track_item.h"
 #include "doc/qwell_doc.h"
@@ -427,8 +428,54 @@ void CQWSimpleObject::AdjustOverlap(CQWObject*, float*) {}
 void CQWSimpleObject::AdjustDistance(const Vec3&, float*) {}
 void CQWSimpleObject::DrawVector(DrawContext*, const Xform2*, float, const Vec3&, const Vec3&, bool) {}
 
-Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject*, bool) {
+float CQWSimpleObject::CombinedStiffness(float k1, float k2) {
+  if (k1 == 0.0f || k2 == 0.0f) return 0.0f;
+  if (k1 == k2) return k1 / 2.0f;
+  const float sum = k1 + k2;
+  // Opposite stiffnesses would make an infinite spring; treat them as none.
+  return sum != 0.0f ? k1 * k2 / sum : 0.0f;
+}
+
+float CQWSimpleObject::OverlapWith(CQWObject* other, Vec3* s, float* d) {
+  Separation(s, other);
+  *d = s->Length();
+  float overlap = GetRadius() + other->GetRadius() - *d;
+  AdjustOverlap(other, &overlap);
+  if (auto* body = dynamic_cast<CQWSimpleObject*>(other)) body->AdjustOverlap(this, &overlap);
+  return overlap;
+}
+
+// The soft contact every pair of bodies shares: a spring along the line of centres whose
+// force grows by the damping share while the overlap grows and shrinks by it while the
+// overlap shrinks, so a bounce loses energy.
+Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject* other, bool recordPE) {
   out->Clear();
+  const float k = CombinedStiffness(GetStiffness(), other->GetStiffness());
+  if (k == 0.0f) return out;
+  Vec3 s;
+  float d = 0.0f;
+  const float overlap = OverlapWith(other, &s, &d);
+  if (overlap <= 0.0f) return out;
+  if (recordPE) {
+    if (CQwellDoc* doc = CurrentDocument()) doc->recordedSpringPE += double(0.5f * k * overlap * overlap);
+  }
+  if (d == 0.0f) return out;
+  float f = k * overlap;
+  // Only the partner of the last contact is remembered, so hysteresis needs the same partner.
+  if (lastContactPartner == other) {
+    const float m = (GetDamping() + other->GetDamping()) / 2.0f;
+    f = overlap > lastContactOverlap ? f * (1.0f + m) : f * (1.0f - m);
+  }
+  lastContactOverlap = overlap;
+  lastContactPartner = other;
+  *out = s * (f / d);
+  auto* body = dynamic_cast<CQWSimpleObject*>(other);
+  if (body && (HasSurfaceForces() || body->HasSurfaceForces())) {
+    Vec3 surface;
+    SurfaceForce(&surface, body, overlap);
+    AddForce(surface, other, 1.0f);
+    body->AddForce(-surface, this, 1.0f);
+  }
   return out;
 }
 
@@ -473,9 +520,30 @@ Vec3* CQWSimpleObject::PairImpulse(Vec3* out, CQWObject*) {
   return out;
 }
 
-bool CQWSimpleObject::IsOverlapping(CQWObject*) { return false; }
+bool CQWSimpleObject::IsOverlapping(CQWObject* other) {
+  // A uniform field is everywhere and touches nothing.
+  if (IsKindOf(QW_RUNTIME_CLASS(CConstantAccn)) || other->IsKindOf(QW_RUNTIME_CLASS(CConstantAccn))) return false;
+  Vec3 s;
+  Separation(&s, other);
+  return GetRadius() + other->GetRadius() > s.Length();
+}
 
-void CQWSimpleObject::Absorb(CQWSimpleObject*) {}
+void CQWSimpleObject::Absorb(CQWSimpleObject* other) {
+  const float m1 = GetMass();
+  const float m2 = other->GetMass();
+  // The momentum of both goes through the impulse accumulator, so the next velocity update
+  // gives the common velocity.
+  AddMergeImpulse(velocity * m1 + other->velocity * m2 + other->impulse);
+  AddForce(other->force, nullptr, 1.0f);
+  const float total = m1 + m2;
+  // Two massless bodies have no centre of mass: the survivor stays where it is.
+  if (total != 0.0f) position = (position * m1 + other->position * m2) / total;
+  mass += m2;
+  velocity.Clear();
+  const float r1 = GetRadius();
+  const float r2 = other->GetRadius();
+  radius = float(std::pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
+}
 
 Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {
   out->Clear();

@@ -79,6 +79,11 @@ class CQWSimpleObject : public CQWObject {
   virtual Vec3* SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap);
   virtual Vec3* GetFieldVector(Vec3* out) const;
 
+  // The stiffness of two springs in series; 0 when either is 0.
+  static float CombinedStiffness(float k1, float k2);
+  // The overlap of the two surfaces after both bodies adjusted it (planes add the depth of a
+  // body behind them); s is the separation from other to this and d its length.
+  float OverlapWith(CQWObject* other, Vec3* s, float* d);
   // Merging moves momentum through the impulse accumulator, which changes the velocity.
   void AddMergeImpulse(const Vec3& j);
   // Takes over the settings of a proxy (or of the body a proxy is made from).

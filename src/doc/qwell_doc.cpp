@@ -5,6 +5,7 @@
 
 #include "compound/compound_object.h"
 #include "core/object_death_listener.h"
+#include "core/plane_axis.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
 
@@ -70,9 +71,23 @@ void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
   std::erase(deathListeners_, listener);
 }
 
+float CQwellDoc::ContainerVolume() const {
+  float volume = 1.0f;
+  // Factors in the order y, z, x, so the product rounds the same wherever it is taken.
+  for (int axis : {1, 2, 0}) {
+    const CQWObject* low = gasWalls[std::size_t(2 * axis)];
+    const CQWObject* high = gasWalls[std::size_t(2 * axis + 1)];
+    if (low && high) volume *= Component(high->Position(), axis) - Component(low->Position(), axis);
+  }
+  return volume > 1e-9f ? volume : 1e-9f;
+}
+
 void CQwellDoc::ForgetObject(CQWObject* obj) {
   for (CQWObject** ref : {&heldObject, &mouseLink, &referenceObject, &lightSource}) {
     if (*ref == obj) *ref = nullptr;
+  }
+  for (CQWObject*& wall : gasWalls) {
+    if (wall == obj) wall = nullptr;
   }
   std::erase(selected_, obj);
   std::erase(removalRequests, obj);

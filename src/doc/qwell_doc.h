@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/draw_item.h"
+#include "core/vec3.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
 
@@ -98,6 +100,20 @@ class CQwellDoc : public DocumentSettings {
   CQWObject* gasSample = nullptr;
   std::vector<std::pair<CQWObject*, CQWObject*>> mergeRequests;
   std::vector<CQWObject*> removalRequests;
+  // Contact physics: snapshots for redone steps, impacts and the gas box.
+  // The walls bounding the gas: low x, high x, low y, high y, low z, high z (null where absent).
+  std::array<CQWObject*, 6> gasWalls{};
+  // The product of the gaps between the wall pairs that exist, at least 1e-9.
+  float ContainerVolume() const;
+  // Readings that come from the compounds and the energy displays; until those install
+  // them, a gas pushes with no pressure, no heat bath is active and the world's centre of
+  // mass stands still.
+  std::function<float(const CQWObject& gas)> kineticPressureOf;
+  // False when energy display `index` is missing or inactive; else its target energy per
+  // object and its objects' mean kinetic energy.
+  std::function<bool(int index, float* target, float* meanKinetic)> heatBathOf;
+  std::function<Vec3()> worldCentreOfMassVelocity;
+
  private:
   void ForgetObject(CQWObject* obj);
 

@@ -292,6 +292,7 @@ TEST_F(BodyTest, PairForcesAreEqualAndOpposite) {
   CTestBody* a = world->AddBody({10, 0, 0}, 3e10f);
   CTestBody* b = world->AddBody({0, 0, 0}, 5e10f);
   a->gravitates = b->gravitates = 1;
+  a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
   doc->recordGravitationalPE = 1;
   a->Interact(b);
   const float expected = kG * 3e10f * 5e10f / 100.0f;
@@ -321,6 +322,7 @@ TEST_F(BodyTest, NoGravitationWithoutBothPartnersOrDistance) {
     CTestBody* b = world->AddBody(c.positionB, 1e10f);
     a->gravitates = c.gravitatesA;
     b->gravitates = c.gravitatesB;
+    a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
     doc->mutualGravitation = c.mutual;
     a->Interact(b);
     EXPECT_EQ(a->force, Vec3{});

@@ -1,0 +1,71 @@
+#include "core/air_friction.h"
+
+#include "platform/archive.h"
+
+namespace qw {
+
+QW_IMPLEMENT_SERIAL(CAirFriction, CQWSimpleObject, 1)
+
+CAirFriction::CAirFriction() {
+  stiffness = 0.0f;
+  free = 0;
+  actsEverywhere = 1;
+}
+
+CAirFriction::CAirFriction(float c) : coefficient(c) {
+  stiffness = 0.0f;
+  free = 0;
+}
+
+void CAirFriction::Serialize(Archive& ar) {
+  CQWSimpleObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    ar.WriteFloat(coefficient);
+  } else {
+    ar.ReadWord();  // every version holds the coefficient and nothing else
+    coefficient = ar.ReadFloat();
+  }
+}
+
+bool CAirFriction::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+  if (RemoteKindOf(code) == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, force, scale);
+  if (!force && !RemoteMatches(code)) return false;
+  if (!massRecorded) {
+    unscaledMass = coefficient;
+    massRecorded = 1;
+  }
+  if (!out) {
+    coefficient = unscaledMass * value;
+  } else if (scale != 0.0f) {
+    *out = -coefficient * scale;  // a drag reads positive
+  } else {
+    *out = unscaledMass != 0.0f ? coefficient / unscaledMass : 0.0f;
+  }
+  return true;
+}
+
+Vec3* CAirFriction::RelativeVelocity(Vec3* out, CQWObject*) {
+  out->Clear();
+  return out;
+}
+
+Vec3* CAirFriction::Separation(Vec3* out, CQWObject*) {
+  *out = {1.0f, 1.0f, 1.0f};
+  return out;
+}
+
+Vec3* CAirFriction::FieldForceOn(Vec3* out, CQWObject* body) {
+  out->Clear();
+  const auto* moving = dynamic_cast<const CQWSimpleObject*>(body);
+  if (!moving) return out;
+  // The raw velocity fields: the air's own is zero once it has stepped, being fixed.
+  const Vec3 dv = velocity - moving->velocity;
+  const float w = dv.Length();
+  if (w == 0.0f) return out;
+  const float r = body->GetRadius();
+  *out = dv * (coefficient * r * r * w);
+  return out;
+}
+
+}  // namespace qw

@@ -1,0 +1,156 @@
+#include "core/impulse_sphere.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/plane_axis.h"
+#include "core/simple_plane.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+
+namespace qw {
+
+QW_IMPLEMENT_SERIAL(CQWImpulseSphere, CQWSimpleSphere, 1)
+
+CQWImpulseSphere::CQWImpulseSphere() { hardCollisions = 1; }
+
+void CQWImpulseSphere::Serialize(Archive& ar) {
+  CQWSimpleSphere::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+  } else {
+    ar.ReadWord();  // nothing of its own yet
+  }
+}
+
+Vec3* CQWImpulseSphere::ContactForce(Vec3* out, CQWObject* other, bool recordPE) {
+  const auto* body = dynamic_cast<const CQWSimpleObject*>(other);
+  if (hardCollisions && body && body->hardCollisions) {
+    out->Clear();  // their contact is the impulse
+    return out;
+  }
+  return CQWSimpleSphere::ContactForce(out, other, recordPE);
+}
+
+Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
+  out->Clear();
+  auto* other = dynamic_cast<CQWSimpleObject*>(otherObject);
+  CQwellDoc* doc = GlobalContext().currentDocument;
+  if (!other || !doc || !hardCollisions || !other->hardCollisions) return out;
+  const bool freeA = IsFreeNow();
+  const bool freeB = other->IsFreeNow();
+  if (!freeA && !freeB) return out;
+
+  Vec3 s;
+  Separation(&s, other);
+  const float d = s.Length();
+  const float reach = GetRadius() + other->GetRadius();
+  if (!(reach > d) || d == 0.0f) return out;
+
+  Vec3 w;
+  RelativeVelocity(&w, other);
+  const float w2 = w.LengthSquared();
+  auto* plane = dynamic_cast<CQWSimplePlane*>(other);
+  const float stepLength = GlobalContext().currentStepLength;
+  const bool mayCorrect = kMoveBackToContact && GetCollisionCorrection() && other->GetCollisionCorrection();
+
+  // The moment of contact: the earlier time t (normally <= 0) at which |s + t·w| = R.
+  bool tooDeep = false;
+  Vec3 normal = s;
+  if (w2 != 0.0f) {
+    const float b = 2.0f * Dot(w, s);
+    const float c = Dot(s, s) - reach * reach;
+    const float q = float(std::sqrt(std::fabs(double(b * b - 4.0f * w2 * c))));
+    const float t = std::min(-b - q, q - b) / (2.0f * w2);
+    if (!plane) {
+      if (kRejectTooDeepImpacts && -t >= 1.001f * stepLength) {
+        tooDeep = true;
+      } else {
+        normal = s + w * t;
+        if (mayCorrect) {
+          position += velocity * t;
+          other->position += other->velocity * t;
+        }
+      }
+    } else if (mayCorrect && -t < stepLength) {
+      position += velocity * t;
+    }
+  }
+  Vec3 n = normal;
+  n.SetLength(1.0f);
+  const float g = Dot(n, w);  // the closing speed along the normal, negative when approaching
+  const float h = w.Length();
+
+  float overlap = reach - d;
+  AdjustOverlap(other, &overlap);
+  other->AdjustOverlap(this, &overlap);
+
+  // Slow or resting contacts: the overlap would not be travelled in a step, so an impulse
+  // would only rattle; the soft spring holds them.
+  if (doc->impulseTimeFactor * overlap > std::fabs(h) * doc->timeStep || tooDeep) {
+    Vec3 f;
+    CQWSimpleObject::ContactForce(&f, other, doc->recordSpringPE != 0);
+    AddForce(f, other, 1.0f);
+    other->AddForce(-f, this, 1.0f);
+    return out;
+  }
+  if (overlap == 0.0f) return out;
+
+  // A contact normal far from the present separation belongs to a pair that is already
+  // separating; at a wall, a ball must move into it at 30° or more.
+  if ((s / d + n).Length() < 1.0f) return out;
+  if (plane) {
+    if (h == 0.0f) return out;
+    if (!((w / h + n).Length() < 1.0f)) return out;
+  }
+
+  const float mA = GetMass();
+  const float mB = other->GetMass();
+  // A free body without mass would take an infinite velocity change: no impact then.
+  if ((freeA && mA == 0.0f) || (freeB && mB == 0.0f)) return out;
+
+  RequestSubsteps();
+  other->RequestSubsteps();
+  handledThisStep = 1;
+  other->handledThisStep = 1;
+
+  const float inverseA = freeA ? 1.0f / mA : 0.0f;
+  const float inverseB = freeB ? 1.0f / mB : 0.0f;
+  const float eA = GetElasticity();
+  const float eB = other->GetElasticity();
+  float v = 0.0f;
+  if (eA == 1.0f && eB == 1.0f) {
+    v = mA == mB && freeA && freeB ? mA * g : 2.0f * g / (inverseA + inverseB);
+  } else {
+    // Elasticity acts on energy: the velocities are restored by its square root.
+    const float sum = eA + eB;
+    const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
+    const float restitution = float(std::sqrt(double(combined)));
+    v = g * (1.0f + restitution) / (inverseA + inverseB);
+  }
+  PlayCollisionSound(other, 0, -v);
+
+  Vec3 j = n * std::fabs(v);
+  if (plane && plane->wallFriction && freeA) {
+    // The tangential speed after the bounce is at most the factor times the incoming
+    // tangent-to-normal ratio times the outgoing normal speed. A ball sliding exactly
+    // along the wall has no ratio and keeps its tangential speed.
+    const int axis = plane->axis;
+    const float normalIn = std::fabs(Component(velocity, axis));
+    if (normalIn != 0.0f) {
+      const float ratio = DropAxisComponent(velocity, axis).Length() / normalIn;
+      const Vec3 after = velocity + j / mA;
+      const Vec3 tangent = DropAxisComponent(after, axis);
+      float loss = KeepAxisComponent(after, axis).Length() * plane->wallFrictionFactor * ratio - tangent.Length();
+      if (loss < 0.0f) j += tangent * (loss * mA / tangent.Length());
+    }
+  }
+
+  if (freeA) velocity += j / mA;
+  if (freeB) other->velocity -= j / mB;
+  *out = j;
+  return out;
+}
+
+}  // namespace qw

@@ -1,0 +1,337 @@
+#include "core/simple_plane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compound/compound_object.h"
+#include "core/device_point.h"
+#include "core/plane_axis.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+#include "platform/draw_context.h"
+
+namespace qw {
+
+QW_IMPLEMENT_SERIAL(CQWSimplePlane, CQWSimpleObject, 1)
+
+namespace {
+
+CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
+
+// A wall's coordinate along its own axis. Wall planes answer GetPosition from the other
+// walls, so the stored position is read to keep them from asking each other in turn.
+float WallCoordinate(const CQWObject* wall, int axis) {
+  if (const auto* body = dynamic_cast<const CQWSimpleObject*>(wall)) return Component(body->position, axis);
+  return Component(wall->Position(), axis);
+}
+
+// The low and high walls of an axis, when the document has both.
+bool WallPair(int axis, float* low, float* high) {
+  const CQwellDoc* doc = CurrentDocument();
+  if (!doc) return false;
+  const CQWObject* lo = doc->gasWalls[std::size_t(2 * axis)];
+  const CQWObject* hi = doc->gasWalls[std::size_t(2 * axis + 1)];
+  if (!lo || !hi) return false;
+  *low = WallCoordinate(lo, axis);
+  *high = WallCoordinate(hi, axis);
+  return true;
+}
+
+float WallGap(int axis) {
+  float low = 0.0f, high = 0.0f;
+  return WallPair(axis, &low, &high) ? high - low : 1.0f;
+}
+
+// The two axes that lie in a plane perpendicular to the given one, in the order its area
+// is multiplied.
+PlanePair InPlaneAxes(int axis) {
+  if (axis == 0) return {1, 2};
+  if (axis == 1) return {0, 2};
+  return {0, 1};
+}
+
+Vec3 OnAxis(int axis, float value) {
+  Vec3 v;
+  SetComponentAt(v, axis, value);
+  return v;
+}
+
+}  // namespace
+
+CQWSimplePlane::CQWSimplePlane() {
+  fieldKind = 1;
+  soundPriority = 1;
+  actsEverywhere = 1;
+}
+
+CQWSimplePlane::CQWSimplePlane(int planeAxis, int planeSide) : CQWSimplePlane() {
+  axis = planeAxis;
+  side = planeSide;
+  radius = 0.1f;
+}
+
+const CQWSimplePlane& CQWSimplePlane::Settings() const {
+  const auto* lender = dynamic_cast<const CQWSimplePlane*>(proxy);
+  return lender ? *lender : *this;
+}
+
+// ---- persistence
+
+void CQWSimplePlane::Serialize(Archive& ar) {
+  CQWSimpleObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    ar.WriteWord(std::uint16_t(drawGrid));
+    ar.WriteWord(std::uint16_t(castsShadows));
+    ar.WriteWord(std::uint16_t(side));
+    ar.WriteWord(std::uint16_t(axis));
+    ar.WriteWord(std::uint16_t(wallFriction));
+    ar.WriteFloat(wallFrictionFactor);
+    ar.WriteFloat(appliedPressure);
+    ar.WriteFloat(dragCoefficient);
+    ar.WriteFloat(pistonDrawScale);
+    ar.WriteWord(thermostatIndex);
+    ar.WriteWord(std::uint16_t(wallMode));
+    ar.WriteWord(std::uint16_t(thermostat));
+    ar.WriteObject(gasObject);
+    ar.WriteFloat(depth);
+    ar.WriteWord(std::uint16_t(useGasPressure));
+    ar.WriteWord(std::uint16_t(servoOn));
+    ar.WriteFloat(servoGain);
+    ar.WriteFloat(servoMaxSpeed);
+    ar.WriteFloat(reservedFloat);
+    return;
+  }
+  const std::uint16_t v = ar.ReadWord();
+  if (v > kVersion) Archive::Fail("a plane record of a newer version");
+  if (v > 1) {
+    drawGrid = ar.ReadWord();
+    castsShadows = ar.ReadWord();
+  }
+  side = std::int16_t(ar.ReadWord());
+  axis = ar.ReadWord();
+  // Every use of the axis indexes a vector: a file must not name a fourth one.
+  if (axis > 2) Archive::Fail("a plane axis out of range");
+  if (v > 2) {
+    wallFriction = ar.ReadWord();
+    wallFrictionFactor = ar.ReadFloat();
+  }
+  if (v > 3) {
+    appliedPressure = ar.ReadFloat();
+    dragCoefficient = ar.ReadFloat();
+    pistonDrawScale = ar.ReadFloat();
+    thermostatIndex = ar.ReadWord();
+    wallMode = ar.ReadWord();
+    thermostat = ar.ReadWord();
+  }
+  if (v >= 5) {
+    gasObject = ar.Read<CQWObject>();
+    depth = ar.ReadFloat();
+    useGasPressure = ar.ReadWord();
+    servoOn = ar.ReadWord();
+    servoGain = ar.ReadFloat();
+    servoMaxSpeed = ar.ReadFloat();
+    reservedFloat = ar.ReadFloat();
+    // A held piston holds the height it was saved at.
+    servoTarget = position.y;
+  }
+}
+
+// ---- remote parameters
+
+bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+  const std::uint32_t kind = RemoteKindOf(code);
+  if (kind != 128 && kind != 129) return CQWSimpleObject::HandleRemote(code, value, out, force, scale);
+  if (out || (!force && !RemoteMatches(code))) return false;
+  if (kind == 128) {
+    // Release: the piston moves under its pressures.
+    wallMode = 1;
+    servoOn = 0;
+  } else {
+    // Hold: the piston keeps its present height.
+    wallMode = 2;
+    servoTarget = position.y;
+    servoOn = 1;
+  }
+  free = 1;
+  return true;
+}
+
+// ---- object interface
+
+void CQWSimplePlane::PlayCollisionSound(CQWObject* other, short, float intensity) {
+  CQWObject::PlayCollisionSound(other, 16, intensity);
+}
+
+void CQWSimplePlane::OnObjectDeleted(CQWObject* obj) {
+  CQWSimpleObject::OnObjectDeleted(obj);
+  if (gasObject == obj) gasObject = nullptr;
+}
+
+float CQWSimplePlane::WallArea() const {
+  const PlanePair pair = InPlaneAxes(axis);
+  return WallGap(pair.u) * WallGap(pair.v);
+}
+
+void CQWSimplePlane::UpdateVelocity(float dt) {
+  area = WallArea();
+  const float pressure = free ? Settings().appliedPressure : 0.0f;
+  const Vec3 applied = OnAxis(axis, pressure * float(side) * area);
+  // A plane only ever moves along its axis.
+  force = OnAxis(axis, Component(force, axis));
+
+  if (free && servoOn) {
+    CQWSimpleObject::UpdateVelocity(dt);
+    velocity.y = std::clamp((servoTarget - position.y) * servoGain, -servoMaxSpeed, servoMaxSpeed);
+    return;
+  }
+
+  // Arrows of forces that scale with the depth are shown per unit of depth.
+  const float perDepth = depth != 0.0f ? 1.0f / depth : 1.0f;
+  appliedForce = applied * depth;
+  AddForce(appliedForce, nullptr, perDepth);
+  if (gasObject && useGasPressure) {
+    const CQwellDoc* doc = CurrentDocument();
+    const float gasPressure = doc && doc->kineticPressureOf ? doc->kineticPressureOf(*gasObject) : 0.0f;
+    AddForce({0.0f, -float(side) * gasPressure * area * depth, 0.0f}, nullptr, 0.0f);
+  }
+  dragForce = velocity * -(GetMass() * Settings().dragCoefficient);
+  AddForce(dragForce, nullptr, perDepth);
+  CQWSimpleObject::UpdateVelocity(dt);
+}
+
+float CQWSimplePlane::GetMass() const { return proxy ? proxy->GetMass() : mass * area * depth; }
+
+float CQWSimplePlane::HeatBathElasticity(float target, float meanKinetic) {
+  // Without a target energy any motion is too hot, and none is just right.
+  if (target == 0.0f) return meanKinetic > 0.0f ? 0.2f : 1.0f;
+  const float e = 1.0f + 8.0f * (target - meanKinetic) / target;
+  return std::clamp(e, 0.2f, 5.0f);
+}
+
+float CQWSimplePlane::GetElasticity() const {
+  const bool heatBath = proxy ? (dynamic_cast<const CQWSimplePlane*>(proxy) && Settings().thermostat) : thermostat != 0;
+  if (heatBath) {
+    const CQwellDoc* doc = CurrentDocument();
+    float target = 0.0f, meanKinetic = 0.0f;
+    if (doc && doc->heatBathOf && doc->heatBathOf(thermostatIndex, &target, &meanKinetic)) {
+      return HeatBathElasticity(target, meanKinetic);
+    }
+    return 1.0f;
+  }
+  return proxy ? proxy->GetElasticity() : elasticity;
+}
+
+float CQWSimplePlane::GetPressure() const {
+  // A plane squeezed to no area feels no pressure rather than an infinite one.
+  if (area == 0.0f) return 0.0f;
+  return (displayAverager.LongTermAverage() - appliedForce - dragForce).Length() / area;
+}
+
+Vec3* CQWSimplePlane::GetPosition(Vec3* out) const {
+  *out = position;
+  if (wallMode != 1 && wallMode != 2) return out;
+  const PlanePair pair = InPlaneAxes(axis);
+  for (int a : {pair.u, pair.v}) {
+    float low = 0.0f, high = 0.0f;
+    if (WallPair(a, &low, &high)) SetComponentAt(*out, a, (low + high) / 2.0f);
+  }
+  return out;
+}
+
+CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, int viewAxis) {
+  if (viewAxis == axis) return nullptr;  // seen face-on
+  if (wallMode == 1) {
+    const bool inside = u >= pistonExtents[0] && u <= pistonExtents[1] && v <= pistonExtents[2] && v >= pistonExtents[3];
+    return inside ? this : nullptr;
+  }
+  const float c = Component(FromPlane(u, v, viewAxis), axis) - Component(position, axis);
+  const float r = GetDisplayRadius();
+  const float distance = std::fabs(c);
+  // A one-sided plane can also be picked up to twenty thicknesses behind it.
+  const bool hit = r > distance || (side != 0 && r > c * float(side) && 20.0f * r > distance);
+  return hit ? this : nullptr;
+}
+
+int CQWSimplePlane::SideOf(const Vec3& p) const {
+  if (side == 0) return 0;
+  return (Component(p, axis) - Component(position, axis)) * float(side) > 0.0f ? 1 : -1;
+}
+
+Vec3 CQWSimplePlane::ArrowOrigin(CQWObject* source) const {
+  if (!source) return Vec3{};
+  Vec3 origin = source->Position();
+  SetComponentAt(origin, axis, Component(position, axis));
+  return origin;
+}
+
+void CQWSimplePlane::AddForce(const Vec3& f, CQWObject* source, float displayScale) {
+  force += f;
+  const CQwellDoc* doc = CurrentDocument();
+  if (!doc || !doc->showComponentForces || f == Vec3{}) return;
+  const Vec3 arrow = displayScale != 1.0f ? f * displayScale : depth != 0.0f ? f / depth : f;
+  forceArrows.Append(arrow, ArrowOrigin(source));
+}
+
+void CQWSimplePlane::AddImpulse(const Vec3& j, CQWObject* source) {
+  recordedImpulse += j;
+  const CQwellDoc* doc = CurrentDocument();
+  if (doc && doc->showComponentForces && j != Vec3{}) forceArrows.Append(j / doc->timeStep, ArrowOrigin(source));
+}
+
+Vec3* CQWSimplePlane::RelativeVelocity(Vec3* out, CQWObject* other) {
+  Vec3 otherVelocity;
+  if (auto* body = dynamic_cast<CQWSimpleObject*>(other)) body->GetVelocity(&otherVelocity);
+  *out = OnAxis(axis, Component(Velocity(), axis) - Component(otherVelocity, axis));
+  return out;
+}
+
+void CQWSimplePlane::AdjustOverlap(CQWObject* other, float* overlap) {
+  if (side == 0) return;
+  const float c = Component(other->Position(), axis) - Component(position, axis);
+  if (c * float(side) <= 0.0f) *overlap += std::fabs(c);
+}
+
+void CQWSimplePlane::AdjustDistance(const Vec3& p, float* distance) {
+  if (side != 0 && Component(p, axis) * float(side) <= 0.0f) *distance += std::fabs(Component(p, axis));
+}
+
+Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
+  out->Clear();
+  const auto* plane = dynamic_cast<const CQWSimplePlane*>(other);
+  if (plane && plane->axis != axis) return out;  // crossing planes never touch
+  const float c = Component(other->Position(), axis) - Component(position, axis);
+  if (plane) {
+    // This plane leads the pair: the contact wants the vector towards itself, or two
+    // planes that touch would pull each other in.
+    *out = OnAxis(axis, -c);
+    return out;
+  }
+  const float thin = 0.1f * GetRadius();
+  *out = OnAxis(axis, side != 0 && !(c * float(side) > thin) ? thin * float(side) : c);
+  return out;
+}
+
+// ---- painting
+
+void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
+  if (drawStyle && parent) return;  // the parent paints it
+  // Front view only until views carry their axis; a plane seen face-on is not drawn.
+  const int viewAxis = 2;
+  if (axis == viewAxis) return;
+  Vec2 at = ProjectToPlane(position, viewAxis, true);
+  mapping->Apply(at.u, at.v);
+  ClearCoordinateOverflow();
+  const Point centre = ToDevicePoint(at);
+  if (CoordinateOverflowed()) return;
+  // An edge across the whole view.
+  const Point a = axis == 0 ? Point{centre.x, -4096} : Point{-4096, centre.y};
+  const Point b = axis == 0 ? Point{centre.x, 4098} : Point{4098, centre.y};
+  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
+  dc->MoveTo(a);
+  dc->LineTo(b);
+  dc->SelectPen(oldPen);
+}
+
+}  // namespace qw

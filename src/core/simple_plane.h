@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/simple_object.h"
+
+namespace qw {
+
+// An infinite plane perpendicular to one axis: a floor, a wall of the gas box, or a piston
+// pushed by an applied pressure and by the gas below it. It is a body that moves only along
+// its axis; its radius is its half-thickness. A one-sided plane keeps bodies on its side:
+// a body that gets through is pushed back ever harder the deeper it goes.
+class CQWSimplePlane : public CQWSimpleObject {
+  QW_DECLARE_SERIAL(CQWSimplePlane)
+
+ public:
+  static constexpr std::uint16_t kVersion = 5;
+
+  CQWSimplePlane();
+  CQWSimplePlane(int axis, int side);
+
+  void Serialize(Archive& ar) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+
+  void PlayCollisionSound(CQWObject* other, short defaultSound, float intensity) override;
+  void OnObjectDeleted(CQWObject* obj) override;
+  void UpdateVelocity(float dt) override;
+  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  float GetMass() const override;
+  float GetElasticity() const override;
+  float GetPressure() const override;
+  Vec3* GetPosition(Vec3* out) const override;
+  CQWObject* HitTestPlane(float u, float v, int viewAxis) override;
+  int SideOf(const Vec3& p) const override;
+  void AddForce(const Vec3& f, CQWObject* source, float displayScale = 1.0f) override;
+  void AddImpulse(const Vec3& j, CQWObject* source) override;
+  Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
+  void AdjustOverlap(CQWObject* other, float* overlap) override;
+  void AdjustDistance(const Vec3& p, float* distance) override;
+  // The vector from the plane to the other body; from another plane on the same axis, the
+  // vector from it to this plane, as between any two bodies.
+  Vec3* Separation(Vec3* out, CQWObject* other) override;
+
+  // The elasticity of a wall that keeps a gas at a target energy per molecule: a colder
+  // gas gains energy at every bounce, a hotter one loses it.
+  static float HeatBathElasticity(float target, float meanKinetic);
+  // The plane's area within the document's walls; a side without both walls counts 1.
+  float WallArea() const;
+
+  int axis = 0;
+  int side = 0;
+  int drawGrid = 1;
+  int castsShadows = 1;
+  int wallFriction = 0;
+  float wallFrictionFactor = 1.0f;
+  CQWObject* gasObject = nullptr;
+  float depth = 1.0f;
+  int useGasPressure = 0;
+  float servoGain = 1.0f;
+  float servoMaxSpeed = 0.1f;
+  float reservedFloat = 0.01f;
+  float servoTarget = 1.0f;
+  int servoOn = 0;
+  Vec3 appliedForce;
+  Vec3 dragForce;
+  float area = 1.0f;
+  float appliedPressure = 0.0f;
+  float dragCoefficient = 0.0f;
+  float pistonDrawScale = 1.0f;
+  std::uint16_t thermostatIndex = 0;
+  // 0 plain plane; 1 piston inside the wall box; 2 wall of the box.
+  int wallMode = 0;
+  int thermostat = 0;
+  // Low u, high u, high v, low v of the last painted piston, in world units.
+  float pistonExtents[4] = {0, 0, 0, 0};
+
+ private:
+  // Settings a proxy plane lends.
+  const CQWSimplePlane& Settings() const;
+  Vec3 ArrowOrigin(CQWObject* source) const;
+};
+
+}  // namespace qw

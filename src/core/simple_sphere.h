@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/simple_object.h"
+
+namespace qw {
+
+// The ball of the simulated worlds and the base of the gravity, attracting and impact
+// spheres and of the planets. A hollow sphere holds its contents inside its shell. Two
+// snapshots of position and velocity let the document take a step back and redo it in
+// sub-steps.
+class CQWSimpleSphere : public CQWSimpleObject {
+  QW_DECLARE_SERIAL(CQWSimpleSphere)
+
+ public:
+  static constexpr std::uint16_t kVersion = 2;
+
+  CQWSimpleSphere();
+
+  void Serialize(Archive& ar) override;
+
+  Box3* GetBoxAt(Box3* out, float x, float y, float z) const override;
+  void SaveState() override;
+  bool RestoreState() override;
+  void RequestSubsteps() override;
+  void SetHollowIfSelected(bool h) override;
+  bool IsHollow(bool want) const override;
+  Box3* GetBoundingBox(Box3* out, bool recompute) override;
+  float PotentialEnergy(int kind, CQWObject* other, float option) override;
+  Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
+  Vec3* Separation(Vec3* out, CQWObject* other) override;
+  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+
+  // Called on a shell with the body inside it: the separation that makes the contact push
+  // the body back from the shell towards the centre.
+  virtual Vec3* InnerSeparation(Vec3* out, CQWObject* inner);
+
+  Vec3 savedVelocity[2];
+  Vec3 savedPosition[2];
+  int hollow = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "core/attract_sphere.h"
+#include "core/gravity_sphere.h"
+#include "core/impulse_sphere.h"
+#include "core/plane_axis.h"
+#include "core/simple_plane.h"
+#include "platform/sound_sink.h"
+#include "test_world.h"
+
+namespace qw {
+namespace {
+
+class ImpactTest : public test::WorldTest {
+ protected:
+  template <class T = CQWImpulseSphere>
+  T* AddSphere(const Vec3& p, const Vec3& v = {}, float mass = 1, float radius = 20) {
+    auto s = std::make_unique<T>();
+    s->position = p;
+    s->velocity = v;
+    s->mass = mass;
+    s->radius = radius;
+    return world->Add(std::move(s));
+  }
+  CQWSimplePlane* AddFloor() {
+    auto p = std::make_unique<CQWSimplePlane>(1, 1);
+    p->hardCollisions = 1;
+    p->free = 0;
+    return world->Add(std::move(p));
+  }
+};
+
+TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
+  struct Case {
+    float elasticity;
+    float after[2];  // speeds of the moving and the resting sphere
+  };
+  const Case cases[] = {
+      {1.0f, {0, 2}},                    // they exchange velocities
+      {0.5f, {0.29289f, 1.70711f}},     // ε = 0.5: velocities restored by √0.5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elasticity);
+    CQWImpulseSphere* moving = AddSphere({0, 0, 0}, {2, 0, 0});
+    CQWImpulseSphere* resting = AddSphere({40, 0, 0});
+    moving->elasticity = resting->elasticity = c.elasticity;
+    RunStep();  // just touching: nothing yet
+    EXPECT_EQ(moving->velocity.x, 2);
+    RunStep();  // 0.02 deep: the impact
+    EXPECT_NEAR(moving->velocity.x, c.after[0], 1e-5f);
+    EXPECT_NEAR(resting->velocity.x, c.after[1], 1e-5f);
+    EXPECT_FLOAT_EQ(moving->velocity.x + resting->velocity.x, 2);
+    EXPECT_EQ(moving->velocity.y, 0);
+    EXPECT_EQ(doc->substepRequested, 1);
+    // Both were moved back to the moment of contact before the step moved them on.
+    EXPECT_NEAR(resting->position.x - moving->position.x, 40 + 0.01f * (c.after[1] - c.after[0]), 1e-4f);
+    for (int i = 0; i < 10; ++i) RunStep();  // apart, and staying apart
+    EXPECT_NEAR(resting->velocity.x, c.after[1], 1e-5f);
+    world->RemoveChild(moving);
+    world->RemoveChild(resting);
+    doc->substepRequested = 0;
+  }
+}
+
+TEST_F(ImpactTest, BouncingOffAHardFloor) {
+  struct Case {
+    const char* what;
+    float height;  // of the ball of radius 20 above the floor of half-thickness 0.1
+    Vec3 velocity;
+    float elasticity;  // of both
+    int wallFriction;
+    float factor;
+    Vec3 after;
+  };
+  const float r = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"straight down, elastic", 20.09f, {0, -10, 0}, 1, 0, 1, {0, 10, 0}},
+      {"oblique, no friction", 20.09f, {3, -4, 0}, 1, 0, 1, {3, 4, 0}},
+      {"friction factor 1: the angle of bounce is the angle of incidence", 20.09f, {3, -4, 0}, 1, 1, 1, {3, 4, 0}},
+      {"the same with an inelastic bounce", 20.09f, {3, -4, 0}, 0.5f, 1, 1, {3 * r, 4 * r, 0}},
+      {"friction factor 0.5 halves the tangential speed", 20.09f, {0, -4, 3}, 1, 1, 0.5f, {0, 4, 1.5f}},
+      {"leaving the floor gets no impulse", 20.09f, {3, 4, 0}, 1, 0, 1, {3, 4, 0}},
+      // The floor reports the relative velocity along its axis only: a shallow slide is a
+      // slow normal approach, which the resting-contact spring holds.
+      {"sliding in slowly gets no impulse", 19.99f, {10, -1, 0}, 1, 0, 1, {10, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWSimplePlane* floor = AddFloor();
+    floor->wallFriction = c.wallFriction;
+    floor->wallFrictionFactor = c.factor;
+    floor->elasticity = c.elasticity;
+    CQWImpulseSphere* ball = AddSphere({0, c.height, 0}, c.velocity, 2);
+    ball->elasticity = c.elasticity;
+    ball->Interact(floor);
+    EXPECT_NEAR(ball->velocity.x, c.after.x, 1e-5f);
+    EXPECT_NEAR(ball->velocity.y, c.after.y, 1e-5f);
+    EXPECT_NEAR(ball->velocity.z, c.after.z, 1e-5f);
+    EXPECT_EQ(floor->velocity, Vec3{});
+    world->RemoveChild(floor);
+    world->RemoveChild(ball);
+  }
+}
+
+TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
+  auto ceiling = std::make_unique<CQWSimplePlane>(1, -1);
+  ceiling->hardCollisions = 1;
+  ceiling->wallFriction = 1;
+  ceiling->position.y = 20.05f;
+  ceiling->velocity = {0, -10, 0};
+  ceiling->mass = 1e6f;
+  CQWSimplePlane* wall = world->Add(std::move(ceiling));
+  CQWImpulseSphere* ball = AddSphere({0, 0, 0}, {1, 0, 0});
+  ball->Interact(wall);
+  // No incoming ratio to keep: the tangential speed is left alone.
+  EXPECT_EQ(ball->velocity.x, 1);
+  EXPECT_LT(ball->velocity.y, -19);
+  EXPECT_TRUE(std::isfinite(ball->velocity.y));
+}
+
+TEST_F(ImpactTest, AFixedSphereReflectsTheOther) {
+  CQWImpulseSphere* post = AddSphere({0, 0, 0});
+  post->free = 0;
+  CQWImpulseSphere* ball = AddSphere({-39.99f, 0, 0}, {3, 0, 0}, 2);
+  Vec3 j;
+  ball->PairImpulse(&j, post);
+  EXPECT_FLOAT_EQ(ball->velocity.x, -3);
+  EXPECT_FLOAT_EQ(j.x, -2 * 3 * 2);  // 2·g·m
+  EXPECT_EQ(post->velocity, Vec3{});
+  EXPECT_EQ(post->position, Vec3{});
+}
+
+TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
+  struct Case {
+    const char* what;
+    float speed;  // of the upper sphere, downwards
+    int correction;
+    float force;  // on the upper sphere
+    float height;
+  };
+  const Case cases[] = {
+      {"resting on each other", 0, 1, 100, 39},
+      {"slowly closing, not moved back", 0.1f, 0, 100, 39},
+      // Moved back to the moment of contact, which here lies far in the past: nothing left to push.
+      {"slowly closing, moved back to the contact", 0.1f, 1, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWImpulseSphere* lower = AddSphere({0, 0, 0});
+    CQWImpulseSphere* upper = AddSphere({0, 39, 0}, {0, -c.speed, 0});
+    upper->collisionCorrection = c.correction;
+    Vec3 j;
+    upper->PairImpulse(&j, lower);
+    EXPECT_EQ(j, Vec3{});
+    EXPECT_EQ(upper->velocity, (Vec3{0, -c.speed, 0}));
+    EXPECT_FLOAT_EQ(upper->position.y, c.height);
+    EXPECT_FLOAT_EQ(upper->force.y, c.force);  // the soft contact, k = 200/2, overlap 1
+    EXPECT_FLOAT_EQ(lower->force.y, -c.force);
+    EXPECT_EQ(doc->substepRequested, 0);
+    // Their own soft contact stays off: the spring above is all they feel.
+    Vec3 f;
+    upper->ContactForce(&f, lower, false);
+    EXPECT_EQ(f, Vec3{});
+    world->RemoveChild(lower);
+    world->RemoveChild(upper);
+  }
+
+  // With no resting ratio every contact is an impact.
+  doc->impulseTimeFactor = 0;
+  CQWImpulseSphere* lower = AddSphere({0, 0, 0});
+  CQWImpulseSphere* upper = AddSphere({0, 39, 0}, {0, -0.1f, 0});
+  upper->collisionCorrection = 0;
+  Vec3 j;
+  upper->PairImpulse(&j, lower);
+  EXPECT_FLOAT_EQ(j.y, 0.1f);
+  EXPECT_FLOAT_EQ(lower->velocity.y, -0.1f);
+  EXPECT_EQ(upper->force, Vec3{});
+  EXPECT_EQ(doc->substepRequested, 1);
+  EXPECT_EQ(upper->handledThisStep, 1);
+  EXPECT_EQ(lower->handledThisStep, 1);
+}
+
+TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
+  for (bool impactLeads : {true, false}) {
+    SCOPED_TRACE(impactLeads);
+    CQWImpulseSphere* hard = AddSphere({0, 0, 0}, {5, 0, 0});
+    auto* plain = AddSphere<CQWSimpleSphere>({39, 0, 0});
+    if (impactLeads) {
+      hard->Interact(plain);
+    } else {
+      plain->Interact(hard);
+    }
+    EXPECT_EQ(hard->velocity, (Vec3{5, 0, 0}));
+    EXPECT_FLOAT_EQ(hard->force.x, -100);
+    EXPECT_FLOAT_EQ(plain->force.x, 100);
+    EXPECT_EQ(doc->substepRequested, 0);
+    world->RemoveChild(hard);
+    world->RemoveChild(plain);
+  }
+}
+
+TEST_F(ImpactTest, BackTrackingNeedsBothToAllowIt) {
+  for (int allow : {1, 0}) {
+    SCOPED_TRACE(allow);
+    CQWImpulseSphere* a = AddSphere({0, 0, 0}, {2, 0, 0});
+    CQWImpulseSphere* b = AddSphere({39.9f, 0, 0}, {-2, 0, 0});
+    b->collisionCorrection = allow;
+    doc->impulseTimeFactor = 0;
+    a->Interact(b);
+    EXPECT_FLOAT_EQ(b->position.x - a->position.x, allow ? 40.0f : 39.9f);
+    EXPECT_FLOAT_EQ(a->velocity.x, -2);
+    world->RemoveChild(a);
+    world->RemoveChild(b);
+  }
+}
+
+TEST_F(ImpactTest, ImpactSounds) {
+  RecordingSoundSink sounds;
+  GlobalContext().sound = &sounds;
+  doc->impulseTimeFactor = 0;
+  CQWImpulseSphere* a = AddSphere({0, 0, 0}, {2, 0, 0});
+  CQWImpulseSphere* b = AddSphere({39.9f, 0, 0});
+  a->Interact(b);
+  CQWSimplePlane* floor = AddFloor();
+  CQWImpulseSphere* ball = AddSphere({100, 19.9f, 0}, {0, -5, 0});
+  ball->Interact(floor);
+  EXPECT_EQ(sounds.played, (std::vector<int>{0, 16}));
+
+  // Too soft to hear: the impulse 2 is not above the threshold.
+  CQWImpulseSphere* c = AddSphere({200, 0, 0}, {2, 0, 0});
+  CQWImpulseSphere* d = AddSphere({239.9f, 0, 0});
+  c->soundThreshold = d->soundThreshold = 2;
+  c->Interact(d);
+  EXPECT_EQ(sounds.played.size(), 2u);
+  EXPECT_FLOAT_EQ(d->velocity.x, 2);
+}
+
+TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
+  doc->impulseTimeFactor = 0;
+  CQWImpulseSphere* ghost = AddSphere({0, 0, 0}, {2, 0, 0}, 0);
+  CQWImpulseSphere* b = AddSphere({39.9f, 0, 0});
+  Vec3 j;
+  ghost->PairImpulse(&j, b);
+  EXPECT_EQ(j, Vec3{});
+  EXPECT_EQ(ghost->velocity, (Vec3{2, 0, 0}));
+  EXPECT_EQ(b->velocity, Vec3{});
+
+  ghost->mass = 1;
+  ghost->free = b->free = 0;  // neither can move
+  ghost->PairImpulse(&j, b);
+  EXPECT_EQ(j, Vec3{});
+  EXPECT_EQ(doc->substepRequested, 0);
+}
+
+TEST_F(ImpactTest, AttractingAndGravitySpheres) {
+  auto* magnet = AddSphere<CQWAttractSphere>({0, 0, 0});
+  auto* other = AddSphere<CQWSimpleSphere>({38, 0, 0});
+  other->stiffness = 0;  // the pull uses the magnet's stiffness alone
+  Vec3 f;
+  magnet->ContactForce(&f, other, true);
+  EXPECT_FLOAT_EQ(f.x, 400);  // towards the partner
+  EXPECT_EQ(doc->recordedSpringPE, 0.0);
+  other->position.x = 41;
+  magnet->ContactForce(&f, other, false);
+  EXPECT_EQ(f, Vec3{});
+
+  CQWGravitySphere star;
+  EXPECT_EQ(star.gravitates, 1);
+  EXPECT_EQ(star.actsEverywhere, 1);
+  auto* a = AddSphere<CQWGravitySphere>({0, 1000, 0}, {}, 1e10f);
+  auto* b = AddSphere<CQWGravitySphere>({0, 1100, 0}, {}, 1e10f);
+  a->Interact(b);
+  EXPECT_FLOAT_EQ(a->force.y, CQWSimpleObject::kGravitationalConstant * 1e20f / 1e4f);
+  doc->mutualGravitation = 0;
+  a->force = {};
+  a->Interact(b);
+  EXPECT_EQ(a->force, Vec3{});
+}
+
+// Every impact changes the two velocities by equal and opposite impulses.
+TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
+  std::mt19937 random(12345);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto direction = [&] {
+    Vec3 v{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+    v.SetLength(1);
+    return v;
+  };
+  CQWImpulseSphere* a = AddSphere({0, 0, 0});
+  CQWImpulseSphere* b = AddSphere({0, 0, 0});
+  int impacts = 0;
+  double worst = 0;
+  for (int pair = 0; pair < 10000; ++pair) {
+    for (CQWImpulseSphere* s : {a, b}) {
+      s->mass = uniform(0.1f, 10);
+      s->radius = uniform(1, 20);
+      s->elasticity = pair % 4 == 0 ? 1.0f : uniform(0.1f, 1);
+      s->velocity = direction() * uniform(0, 10);
+    }
+    b->position = {uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)};
+    a->position = b->position + direction() * ((a->radius + b->radius) * uniform(0.97f, 1.0f));
+    doc->impulseTimeFactor = pair % 2 ? 0.0f : 0.5f;
+    auto momentum = [&](int i) {
+      const Vec3 pa = a->velocity * a->mass, pb = b->velocity * b->mass;
+      return double(ComponentAt(pa, i)) + double(ComponentAt(pb, i));
+    };
+    const double before[3] = {momentum(0), momentum(1), momentum(2)};
+    const double scale = double(a->mass * a->velocity.Length() + b->mass * b->velocity.Length());
+    Vec3 j;
+    a->PairImpulse(&j, b);
+    if (j != Vec3{}) ++impacts;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(std::isfinite(momentum(i)));
+      worst = std::max(worst, std::fabs(momentum(i) - before[i]) / (scale + 1e-30));
+    }
+    a->force = b->force = {};  // resting contacts leave forces, which are equal and opposite too
+  }
+  EXPECT_GT(impacts, 3000);  // the approaching pairs that are not resting really collide
+  EXPECT_LT(worst, 1e-5);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/plane_axis.h"
+#include "core/simple_plane.h"
+#include "core/simple_sphere.h"
+#include "platform/sound_sink.h"
+#include "test_world.h"
+
+namespace qw {
+namespace {
+
+using test::CTestBody;
+
+class PlaneTest : public test::WorldTest {
+ protected:
+  CQWSimplePlane* AddPlane(int axis, int side, float at) {
+    auto p = std::make_unique<CQWSimplePlane>(axis, side);
+    SetComponentAt(p->position, axis, at);
+    return world->Add(std::move(p));
+  }
+  CQWSimpleSphere* AddSphere(const Vec3& p, float radius = 20) {
+    auto s = std::make_unique<CQWSimpleSphere>();
+    s->position = p;
+    s->radius = radius;
+    return world->Add(std::move(s));
+  }
+  // A box of fixed walls from the origin to (10, h, 10), registered with the document.
+  void AddWallBox(float h = 50) {
+    const float high[3] = {10, h, 10};
+    for (int axis = 0; axis < 3; ++axis) {
+      CQWSimplePlane* low = AddPlane(axis, 1, 0);
+      CQWSimplePlane* top = AddPlane(axis, -1, high[axis]);
+      low->free = top->free = 0;
+      doc->gasWalls[std::size_t(2 * axis)] = low;
+      doc->gasWalls[std::size_t(2 * axis + 1)] = top;
+    }
+  }
+};
+
+TEST_F(PlaneTest, OneSidedFloorPushesBodiesBackUp) {
+  // A floor of half-thickness 0.1 at y = 0, bodies above it; a ball of radius 20.
+  struct Case {
+    const char* what;
+    float ballY;
+    float separation;  // along y, from the floor to the ball
+    float overlap;
+  };
+  const Case cases[] = {
+      {"above, not touching", 30, 30, -9.9f},
+      {"resting in the floor", 15, 15, 5.1f},
+      {"almost on the plane", 0.005f, 0.01f, 20.09f},
+      {"pushed below: the separation stays thin, the overlap grows with the depth", -5, 0.01f, 25.09f},
+      {"deeper still", -12, 0.01f, 32.09f},
+  };
+  CQWSimplePlane* floor = AddPlane(1, 1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWSimpleSphere* ball = AddSphere({3, c.ballY, 4});
+    Vec3 s;
+    ball->Separation(&s, floor);
+    EXPECT_EQ(s.x, 0);
+    EXPECT_FLOAT_EQ(s.y, c.separation);
+    EXPECT_EQ(s.z, 0);
+    float d = 0;
+    EXPECT_NEAR(ball->OverlapWith(floor, &s, &d), c.overlap, 1e-4f);
+    Vec3 f;
+    ball->ContactForce(&f, floor, false);
+    const float k = CQWSimpleObject::CombinedStiffness(200, 200);
+    EXPECT_NEAR(f.y, c.overlap > 0 ? k * c.overlap : 0, 1e-2f);  // always upwards
+    EXPECT_EQ(f.x, 0);
+    EXPECT_EQ(floor->SideOf(ball->position), c.ballY > 0 ? 1 : -1);
+    world->RemoveChild(ball);
+  }
+  // A two-sided plane pushes a body out on the side it is on.
+  floor->side = 0;
+  CQWSimpleSphere* under = AddSphere({0, -15, 0});
+  Vec3 f;
+  under->ContactForce(&f, floor, false);
+  EXPECT_LT(f.y, 0);
+  EXPECT_EQ(floor->SideOf(under->position), 0);
+}
+
+TEST_F(PlaneTest, PlanesTouchOnlyPlanesOfTheirAxis) {
+  CQWSimplePlane* a = AddPlane(1, 0, 0);
+  CQWSimplePlane* b = AddPlane(1, 0, 0.15f);  // half-thicknesses 0.1: overlap 0.05
+  CQWSimplePlane* across = AddPlane(0, 0, 0);
+  a->Interact(b);
+  EXPECT_LT(a->force.y, 0);  // pushed apart, like two bodies along the axis
+  EXPECT_GT(b->force.y, 0);
+  EXPECT_FLOAT_EQ(b->force.y, 100 * 0.05f);
+  b->force = a->force = {};
+  a->Interact(across);
+  across->Interact(b);
+  EXPECT_EQ(a->force, Vec3{});
+  EXPECT_EQ(across->force, Vec3{});
+  Vec3 s;
+  a->Separation(&s, across);
+  EXPECT_EQ(s, Vec3{});
+}
+
+TEST_F(PlaneTest, RelativeVelocityAndDistanceAlongTheAxisOnly) {
+  CQWSimplePlane* wall = AddPlane(0, -1, 10);
+  wall->velocity = {1, 2, 3};
+  CQWSimpleSphere* ball = AddSphere({5, 0, 0});
+  ball->velocity = {4, 5, 6};
+  Vec3 w;
+  wall->RelativeVelocity(&w, ball);
+  EXPECT_EQ(w, (Vec3{-3, 0, 0}));
+  ball->RelativeVelocity(&w, wall);
+  EXPECT_EQ(w, (Vec3{3, 0, 0}));
+
+  float d = 1;
+  wall->AdjustDistance({-2, 0, 0}, &d);  // on the side
+  EXPECT_EQ(d, 1);
+  wall->AdjustDistance({2, 7, 7}, &d);  // behind
+  EXPECT_EQ(d, 3);
+}
+
+TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
+  AddWallBox();
+  CQWSimplePlane* piston = AddPlane(1, -1, 40);
+  piston->mass = 2;
+  piston->appliedPressure = 2;
+  doc->showComponentForces = 1;
+  struct Case {
+    const char* what;
+    float depth;
+    int free;
+    float force;  // along y, before the gas pushes back
+  };
+  const Case cases[] = {
+      {"area 100 between the walls", 1, 1, -200},
+      {"a two-dimensional world of depth 2", 2, 1, -400},
+      {"a fixed piston feels no applied pressure", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    piston->depth = c.depth;
+    piston->free = c.free;
+    piston->velocity = {};
+    piston->force = {5, 0, 7};  // sideways forces are dropped
+    piston->UpdateVelocity(0.01f);
+    EXPECT_EQ(piston->area, 100);
+    EXPECT_EQ(piston->GetMass(), 2 * 100 * c.depth);
+    EXPECT_EQ(piston->appliedForce, (Vec3{0, c.force, 0}));
+    EXPECT_EQ(piston->lastForce, (Vec3{0, c.force, 0}));
+    if (c.free) {
+      EXPECT_FLOAT_EQ(piston->velocity.y, c.force * 0.01f / piston->GetMass());
+      // Shown per unit of depth.
+      piston->forceArrows.RewindRead();
+      Vec3 arrow, origin;
+      ASSERT_TRUE(piston->forceArrows.Next(arrow, &origin));
+      EXPECT_EQ(arrow, (Vec3{0, -200, 0}));
+    }
+    EXPECT_EQ(piston->velocity.x, 0);
+    EXPECT_EQ(piston->velocity.z, 0);
+    piston->ClearForceArrows();
+  }
+}
+
+TEST_F(PlaneTest, GasPressureAndDragOnAPiston) {
+  AddWallBox();
+  CQWSimplePlane* piston = AddPlane(1, -1, 40);
+  CTestBody gas;
+  piston->gasObject = &gas;
+  piston->useGasPressure = 1;
+  piston->mass = 1;
+  piston->UpdateVelocity(0.01f);
+  EXPECT_EQ(piston->lastForce, Vec3{});  // no reading of the gas yet: no pressure
+
+  doc->kineticPressureOf = [&](const CQWObject& o) { return &o == &gas ? 3.0f : 0.0f; };
+  piston->dragCoefficient = 0.5f;
+  piston->velocity = {0, 2, 0};
+  piston->UpdateVelocity(0.01f);
+  // The gas pushes up with pressure times area; the drag is mass · coefficient · velocity.
+  EXPECT_EQ(piston->dragForce, (Vec3{0, -100, 0}));
+  EXPECT_EQ(piston->lastForce, (Vec3{0, 300 - 100, 0}));
+
+  piston->OnObjectDeleted(&gas);
+  EXPECT_EQ(piston->gasObject, nullptr);
+}
+
+TEST_F(PlaneTest, HeldPistonApproachesItsHeightAtLimitedSpeed) {
+  CQWSimplePlane* piston = AddPlane(1, -1, 120);
+  piston->free = 0;
+  piston->remoteEnabled = 1;
+  piston->remoteId = 1;
+  float answer = 0;
+  EXPECT_FALSE(piston->HandleRemote(MakeRemoteCode(129, 1), 0, &answer, false, 0));  // no query
+  EXPECT_FALSE(piston->HandleRemote(MakeRemoteCode(129, 2), 0, nullptr, false, 0));
+  EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(129, 1), 0, nullptr, false, 0));
+  EXPECT_EQ(piston->wallMode, 2);
+  EXPECT_EQ(piston->servoOn, 1);
+  EXPECT_EQ(piston->free, 1);
+  EXPECT_EQ(piston->servoTarget, 120);
+
+  piston->appliedPressure = 1000;  // held: pressures do not move it
+  piston->position.y = 119;
+  std::vector<float> speeds;
+  for (int i = 0; i < 40; ++i) {
+    piston->Step(1.0f);
+    speeds.push_back(piston->velocity.y);
+  }
+  EXPECT_FLOAT_EQ(speeds[0], 0.1f);  // limited to servoMaxSpeed
+  EXPECT_NEAR(piston->position.y, 120, 1e-4f);
+  for (float v : speeds) EXPECT_LE(std::fabs(v), 0.1f + 1e-6f);
+
+  EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(128, 1), 0, nullptr, false, 0));
+  EXPECT_EQ(piston->wallMode, 1);
+  EXPECT_EQ(piston->servoOn, 0);
+  piston->Step(0.01f);
+  EXPECT_LT(piston->velocity.y, 0);  // released: the pressure drives it down
+
+  // Other kinds are those of any body.
+  EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(1, 1), 2, nullptr, false, 0));
+  EXPECT_EQ(piston->mass, 2);
+}
+
+TEST_F(PlaneTest, HeatBathElasticity) {
+  struct Case {
+    const char* what;
+    bool display;
+    float target, mean;
+    float elasticity;
+  };
+  const Case cases[] = {
+      {"colder gas gains energy", true, 10, 5, 5},
+      {"hotter gas loses it, limited", true, 10, 20, 0.2f},
+      {"at the target", true, 10, 10, 1},
+      {"slightly cold", true, 10, 9, 1.8f},
+      {"no display", false, 10, 5, 1},
+      {"no target and a moving gas", true, 0, 5, 0.2f},
+      {"no target and a still gas", true, 0, 0, 1},
+  };
+  CQWSimplePlane* wall = AddPlane(0, 1, 0);
+  wall->elasticity = 0.7f;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.7f);
+  wall->thermostat = 1;
+  wall->thermostatIndex = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->heatBathOf = [&](int index, float* target, float* mean) {
+      EXPECT_EQ(index, 3);
+      *target = c.target;
+      *mean = c.mean;
+      return c.display;
+    };
+    EXPECT_FLOAT_EQ(wall->GetElasticity(), c.elasticity);
+  }
+  // A proxy plane decides whether the heat bath is on; the index stays the wall's own.
+  CQWSimplePlane proxy(0, 1);
+  proxy.elasticity = 0.4f;
+  wall->proxy = &proxy;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.4f);
+  proxy.thermostat = 1;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1.0f);
+}
+
+TEST_F(PlaneTest, WallBoxVolumeAreaAndCentre) {
+  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 1);  // no walls
+  AddWallBox(20);
+  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 10 * 20 * 10);
+  CQWSimplePlane* piston = AddPlane(1, -1, 15);
+  piston->position = {3, 15, 4};
+  EXPECT_EQ(piston->Position(), (Vec3{3, 15, 4}));
+  piston->wallMode = 1;
+  EXPECT_EQ(piston->Position(), (Vec3{5, 15, 5}));  // the middle of the box
+  CQWSimplePlane* side = AddPlane(0, 1, 2);
+  EXPECT_EQ(side->WallArea(), 200);
+
+  // A wall that dies is forgotten; its pair no longer counts.
+  world->RemoveChild(doc->gasWalls[1]);
+  EXPECT_EQ(doc->gasWalls[1], nullptr);
+  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 20 * 10);
+  EXPECT_EQ(side->WallArea(), 200);
+  EXPECT_EQ(piston->WallArea(), 10);
+  EXPECT_EQ(piston->Position(), (Vec3{3, 15, 5}));
+  // Walls squeezed together give the smallest volume, never 0.
+  doc->gasWalls[3]->SetPosition({0, 0, 0});
+  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 1e-9f);
+}
+
+TEST_F(PlaneTest, PressureIsTheLongTermForceLessWhatIsApplied) {
+  AddWallBox();
+  doc->vectorSmoothing = 1.0f / 16.0f;
+  CQWSimplePlane* piston = AddPlane(1, -1, 40);
+  piston->appliedPressure = 2;
+  for (int i = 0; i < 64; ++i) {
+    piston->AddForce({0, 500, 0}, nullptr);  // the gas pushing up
+    piston->UpdateVelocity(0.01f);
+    piston->velocity = {};
+  }
+  EXPECT_FLOAT_EQ(piston->GetPressure(), 5);
+  piston->area = 0;
+  EXPECT_EQ(piston->GetPressure(), 0);
+}
+
+TEST_F(PlaneTest, PickingAPlaneInAView) {
+  CQWSimplePlane* floor = AddPlane(1, 1, 0);  // half-thickness 0.1
+  struct Case {
+    const char* what;
+    float u, v;
+    int viewAxis;
+    bool hit;
+  };
+  // View 2 looks along z: (u, v) = (x, y).
+  const Case cases[] = {
+      {"on the edge", 50, 0.05f, 2, true},
+      {"just above", 50, 0.2f, 2, false},
+      {"behind a one-sided plane", 50, -1.5f, 2, true},
+      {"far behind", 50, -2.5f, 2, false},
+      {"seen face-on", 0, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(floor->HitTestPlane(c.u, c.v, c.viewAxis) == floor, c.hit);
+  }
+  floor->wallMode = 1;  // a piston is picked inside its painted outline
+  floor->pistonExtents[0] = -10;
+  floor->pistonExtents[1] = 10;
+  floor->pistonExtents[2] = 3;
+  floor->pistonExtents[3] = -3;
+  EXPECT_EQ(floor->HitTestPlane(10, 3, 2), floor);
+  EXPECT_EQ(floor->HitTestPlane(10.5f, 0, 2), nullptr);
+}
+
+TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
+  doc->showComponentForces = 1;
+  CQWSimplePlane* floor = AddPlane(1, 1, 2);
+  floor->depth = 4;
+  CQWSimpleSphere* ball = AddSphere({7, 30, 9});
+  floor->AddForce({0, -8, 0}, ball);
+  floor->AddImpulse({0, 1, 0}, ball);
+  floor->forceArrows.RewindRead();
+  Vec3 arrow, origin;
+  ASSERT_TRUE(floor->forceArrows.Next(arrow, &origin));
+  EXPECT_EQ(arrow, (Vec3{0, -2, 0}));  // unscaled arrows are shown per unit of depth
+  EXPECT_EQ(origin, (Vec3{7, 2, 9}));
+  ASSERT_TRUE(floor->forceArrows.Next(arrow, &origin));
+  EXPECT_EQ(arrow, (Vec3{0, 100, 0}));
+}
+
+TEST_F(PlaneTest, CollisionSoundOfAPlane) {
+  RecordingSoundSink sounds;
+  GlobalContext().sound = &sounds;
+  CQWSimplePlane* floor = AddPlane(1, 1, 0);
+  CQWSimpleSphere* ball = AddSphere({0, 10, 0});
+  ball->PlayCollisionSound(floor, 0, 1.0f);  // the plane has the higher priority
+  floor->soundId = 5;
+  floor->PlayCollisionSound(ball, 0, 1.0f);
+  EXPECT_EQ(sounds.played, (std::vector<int>{16, 5}));
+}
+
+}  // namespace
+}  // namespace qw
