@@ -1,10 +1,100 @@
 #include "compound/world_catalogue.h"
 
 #include "compound/compound_object.h"
+#include "core/constant_accn.h"
+#include "core/gravity_sphere.h"
+#include "core/impulse_sphere.h"
+#include "core/simple_plane.h"
 
 namespace qw {
 
-// MERGE-PENDING: the catalogue arrives with the full compound and the contact bodies.
-std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int, CQwellDoc*) { return nullptr; }
+namespace {
+
+// Plane axes and the side they face.
+constexpr int kAxisX = 0;
+constexpr int kAxisY = 1;
+
+void AddGravity(CQWCompoundObject& world, float g) { world.Add(std::make_unique<CConstantAccn>(0.0f, g, 0.0f)); }
+
+CQWSimplePlane* AddPlane(CQWCompoundObject& world, int axis, int side, const Vec3& position) {
+  auto plane = std::make_unique<CQWSimplePlane>(axis, side);
+  plane->position = position;
+  plane->free = 0;
+  plane->hardCollisions = 1;
+  return world.Add(std::move(plane));
+}
+
+CQWSimplePlane* AddFloor(CQWCompoundObject& world, float y) { return AddPlane(world, kAxisY, 1, {30, y, 30}); }
+CQWSimplePlane* AddLeftWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, 1, {x, 0, 0}); }
+CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, -1, {x, 0, 0}); }
+
+// An impact sphere with the body defaults (radius 20, mass 1, stiffness 200).
+CQWImpulseSphere* AddBall(CQWCompoundObject& world, const Vec3& position, float elasticity) {
+  auto ball = std::make_unique<CQWImpulseSphere>();
+  ball->position = position;
+  ball->hardCollisions = 1;
+  ball->elasticity = elasticity;
+  return world.Add(std::move(ball));
+}
+
+CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, float radius) {
+  CQWImpulseSphere* ball = AddBall(world, position, 1.0f);
+  ball->radius = radius;
+  ball->free = 0;
+  return ball;
+}
+
+void Balls1(CQWCompoundObject& world) {
+  AddGravity(world, -10.0f);
+  AddFloor(world, 30.0f);
+  AddLeftWall(world, 110.0f);
+  AddFixedBall(world, {200, 0, 0}, 50.0f);
+  AddFixedBall(world, {300, 0, 0}, 50.0f);
+  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) AddBall(world, {150, y, 0}, 0.8f);
+  for (float y : {500, 700}) AddBall(world, {160, y, 0}, 0.8f);
+  for (float y : {450, 500, 550, 600, 650, 700}) AddBall(world, {190, y, 0}, 0.8f);
+  AddFixedBall(world, {100, 0, 0}, 50.0f);
+  AddRightWall(world, 310.0f);
+}
+
+void Balls2(CQWCompoundObject& world) {
+  AddGravity(world, -10.0f);
+  AddFloor(world, 30.0f);
+  AddLeftWall(world, 30.0f);
+  AddRightWall(world, 350.0f);
+  for (float y : {90, 150, 300, 350, 400, 450, 500}) AddBall(world, {150, y, 0}, 0.8f);
+}
+
+void AddGravitySphere(CQWCompoundObject& world, const Vec3& position, float radius, float mass, const Vec3& velocity) {
+  auto body = std::make_unique<CQWGravitySphere>();
+  body->position = position;
+  body->radius = radius;
+  body->mass = mass;
+  body->velocity = velocity;
+  body->gravitates = 1;
+  body->actsEverywhere = 1;
+  body->mergeable = 1;
+  world.Add(std::move(body));
+}
+
+// A moon circling a planet that circles a sun; the total momentum is zero.
+void ThreeBodyOrbit(CQWCompoundObject& world) {
+  AddGravitySphere(world, {300, 200, 0}, 20.0f, 5e15f, {0, -4.33f, 0});
+  AddGravitySphere(world, {500, 200, 0}, 7.0f, 5e14f, {0, 35, 0});
+  AddGravitySphere(world, {515, 200, 0}, 3.0f, 5e13f, {0, 83, 0});
+}
+
+}  // namespace
+
+std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, CQwellDoc* doc) {
+  auto world = std::make_unique<CQWCompoundObject>(doc);
+  switch (kind) {
+    case 0: Balls1(*world); break;
+    case 1: Balls2(*world); break;
+    case 5: ThreeBodyOrbit(*world); break;
+    default: break;  // worlds the catalogue cannot build yet start empty
+  }
+  return world;
+}
 
 }  // namespace qw

@@ -1,32 +1,161 @@
-// qwell-sim: runs Quarkwell documents without a display.
+// qwell-sim: runs Quarkwell documents without a display, with the same step code as the program.
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QFile>
+#include <QJsonDocument>
+#include <QStringList>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#include "compound/compound_object.h"
+#include "core/core_classes.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "headless_host.h"
+#include "platform/class_registry.h"
+#include "platform/context.h"
+#include "document_json.h"
 
 namespace {
+
+using namespace qw;
 
 constexpr const char* kUsage =
     "Usage: qwell-sim COMMAND [options]\n"
     "\n"
     "Commands:\n"
-    "  worlds                         list the built-in worlds\n"
-    "  new INDEX -o FILE.qw           build a built-in world and save it\n"
-    "  info FILE.qw                   print a document as JSON\n"
-    "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
-    "      [--json OUT] [--csv OUT] [--png OUT --view V --size WxH] [--save OUT.qw]\n";
+    "  worlds                         list the built-in worlds: dialog index, catalogue kind, name\n"
+    "  run --world INDEX (--steps N | --until T) [--json OUT]\n"
+    "                                 build a built-in world and run it; OUT '-' is standard output\n";
+
+int UsageError(const char* message) {
+  std::fprintf(stderr, "qwell-sim: %s\n\n%s", message, kUsage);
+  return 2;
+}
+
+bool WriteOutput(const QString& target, const QByteArray& bytes) {
+  if (target == "-") {
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  QFile file(target);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file.errorString()));
+    return false;
+  }
+  return true;
+}
+
+int ListWorlds() {
+  for (int i = 0; i < kWorldCount; ++i) std::printf("%2d %2d %s\n", i, WorldAt(i)->kind, WorldAt(i)->name);
+  return 0;
+}
+
+struct RunOptions {
+  int world = -1;
+  std::optional<long long> steps;
+  std::optional<double> until;
+  QString json;
+};
+
+std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
+  RunOptions o;
+  for (int i = 2; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    bool ok = true;
+    if (a == "--world" && hasValue) {
+      o.world = args[++i].toInt(&ok);
+    } else if (a == "--steps" && hasValue) {
+      o.steps = args[++i].toLongLong(&ok);
+      ok = ok && *o.steps >= 0;
+    } else if (a == "--until" && hasValue) {
+      o.until = args[++i].toDouble(&ok);
+    } else if (a == "--json" && hasValue) {
+      o.json = args[++i];
+    } else {
+      *error = "unknown or incomplete option";
+      return std::nullopt;
+    }
+    if (!ok) {
+      *error = "an option's value is not a number";
+      return std::nullopt;
+    }
+  }
+  if (!WorldAt(o.world)) {
+    *error = "--world needs a dialog index from 0 to 21 (see: qwell-sim worlds)";
+    return std::nullopt;
+  }
+  if (o.steps.has_value() == o.until.has_value()) {
+    *error = "give exactly one of --steps and --until";
+    return std::nullopt;
+  }
+  return o;
+}
+
+int Run(const QStringList& args) {
+  const char* error = "";
+  const std::optional<RunOptions> options = ParseRun(args, &error);
+  if (!options) return UsageError(error);
+
+  HeadlessHost host;
+  GlobalContext().newWorldIndex = options->world;
+  auto doc = std::make_unique<CQwellDoc>();
+  doc->host = &host;
+  BuildNewDocument(*doc, options->world);
+  GlobalContext().globalPlay = true;
+
+  const bool progress = isatty(STDERR_FILENO);
+  const double until = options->until.value_or(0.0);
+  const long long total = options->steps.value_or(0);
+  int shownPercent = -1;
+  for (long long step = 0;; ++step) {
+    if (options->steps ? step >= total : doc->simTime >= until) break;
+    if (!doc->IsPlaying()) {
+      std::fprintf(stderr, "qwell-sim: the simulation paused itself at t = %g s\n", doc->simTime);
+      break;
+    }
+    if (!doc->MainStep()) break;
+    if (host.rewindPosted) {
+      host.rewindPosted = false;
+      doc->Rewind();
+    }
+    if (progress) {
+      const double done = options->steps ? double(step + 1) / double(total) : doc->simTime / until;
+      const int percent = int(100.0 * done);
+      if (percent != shownPercent) {
+        shownPercent = percent;
+        std::fprintf(stderr, "\r%3d%%  t = %g s", percent, doc->simTime);
+      }
+    }
+  }
+  if (progress) std::fprintf(stderr, "\n");
+
+  if (!options->json.isEmpty()) {
+    const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
+    if (!WriteOutput(options->json, json)) return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
+  qw::RegisterCoreClasses(qw::ClassRegistry::Global());
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
-    std::fputs(kUsage, args.size() < 2 ? stderr : stdout);
-    return args.size() < 2 ? 2 : 0;
+  if (args.size() < 2) return UsageError("no command");
+  const QString& command = args[1];
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  std::fprintf(stderr, "qwell-sim: the command \"%s\" is not available in this build.\n",
-               qPrintable(args[1]));
-  return 2;
+  if (command == "worlds") return ListWorlds();
+  if (command == "run") return Run(args);
+  return UsageError("unknown command");
 }
