@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/track_item.h"
 #include "doc/qwell_doc.h"
@@ -37,7 +38,11 @@ float RemoteAnswer(float current, float unscaled, float scale) {
 
 }  // namespace
 
-CQWSimpleObject::~CQWSimpleObject() { track.reset(); }
+CQWSimpleObject::~CQWSimpleObject() {
+  // No bond anywhere in the world may keep pointing at a dead body.
+  CQWCompoundObject::RemoveBondsOfDyingObject(this);
+  track.reset();
+}
 
 // ---- persistence
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "compound/compound_object.h"
+#include "core/plane_axis.h"
 #include "core/object_death_listener.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
@@ -48,6 +49,20 @@ void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) {
   if (!isSelected && it != selected_.end()) selected_.erase(it);
 }
 
+float CQwellDoc::ContainerVolume() const {
+  // Each factor counts only when both walls of its axis exist.
+  const auto gap = [this](int axis) {
+    const CQWObject* low = gasWalls[std::size_t(2 * axis)];
+    const CQWObject* high = gasWalls[std::size_t(2 * axis + 1)];
+    if (!low || !high) return 1.0f;
+    return Component(high->Position(), axis) - Component(low->Position(), axis);
+  };
+  const float volume = gap(1) * gap(2) * gap(0);
+  return volume > 1e-9f ? volume : 1e-9f;
+}
+
+bool CQwellDoc::IsPlaying() const { return GlobalContext().globalPlay; }
+
 bool CQwellDoc::HoldsStill(const CQWObject* obj) const {
   if (!heldObject || mouseLink) return false;
   return obj == heldObject || static_cast<const CQWObject*>(obj->parent) == heldObject;
@@ -73,6 +88,9 @@ void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
 void CQwellDoc::ForgetObject(CQWObject* obj) {
   for (CQWObject** ref : {&heldObject, &mouseLink, &referenceObject, &lightSource}) {
     if (*ref == obj) *ref = nullptr;
+  }
+  for (CQWObject*& wall : gasWalls) {
+    if (wall == obj) wall = nullptr;
   }
   std::erase(selected_, obj);
   std::erase(removalRequests, obj);

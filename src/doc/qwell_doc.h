@@ -49,6 +49,8 @@ class CQwellDoc {
 
   // Identity.
   std::uint16_t formatVersion = 42;
+  // The version of the file the world came from (42 for new worlds). Below 39 compounds
+  // step their bonds once more for every outside partner, as those files expect.
   std::uint16_t fileVersion = 42;
 
   // Clock.
@@ -68,6 +70,20 @@ class CQwellDoc {
   int recordGravitationalPE = 0;
   int mutualGravitation = 1;
   float vectorSmoothing = 0.25f;
+
+  // Bonds, compounds and the gas container.
+  int colourBondStress = 1;
+  float bondStressScale = 0.05f;
+  int bondsRememberLength = 1;
+  int colourBondDeformation = 1;
+  int showCentresOfMass = 0;
+  // The walls bounding a gas: low x, high x, low y, high y, low z, high z; null where absent.
+  std::array<CQWObject*, 6> gasWalls{};
+  // The product of the gaps between the wall pairs that exist, at least 1e-9.
+  float ContainerVolume() const;
+  // Whether this document's simulation runs. No document is shown in place yet, so the
+  // process-wide play state decides.
+  bool IsPlaying() const;
 
   // Contents.
   std::unique_ptr<CQWCompoundObject> world;

@@ -9,6 +9,8 @@ namespace qw {
 // they paint or size themselves; the current view is GlobalContext().currentView.
 class CQwellView {
  public:
+  // The axis a plane view looks along (0 side, 1 top, 2 front).
+  int axis = 2;
   int showOrbits = 1;
   int showLabels = 0;
   int sqrtSizes = 0;
