@@ -105,6 +105,8 @@ void CQWCompoundObject::Serialize(Archive& ar) {
     ar.WriteList(bonds);
     return;
   }
+  // Whatever the file says, bodies must hand a pair with a compound back to it.
+  interacts = 0;
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a compound record of a newer version");
   if (v > 1) ReadMembers(ar, decorations);

@@ -42,8 +42,8 @@ struct Bytes {
 
   // A version-10 object base record whose references are null, except the parent
   // (written as a back-reference to parentIndex, or null for 0).
-  Bytes& Base(std::string_view name, std::uint16_t parentIndex = 0) {
-    W(10).W(parentIndex).W(1).W(1).Str(name).Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
+  Bytes& Base(std::string_view name, std::uint16_t parentIndex = 0, std::uint16_t interacts = 1) {
+    W(10).W(parentIndex).W(interacts).W(1).Str(name).Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
     return F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();
   }
   // A version-6 body record with default values except mass and position.
