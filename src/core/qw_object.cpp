@@ -107,6 +107,11 @@ void CQWObject::Serialize(Archive& ar) {
   if (v > 8) {
     actsEverywhere = ar.ReadWord();
     reservedObject = ar.ReadOwned<CObject>();
+    // Held, not listed: a reserved object belongs to no compound, whatever its record says,
+    // so that its destruction never follows a parent link into its dying holder.
+    if (reservedObject && reservedObject->IsKindOf(CQWObject::StaticClass())) {
+      static_cast<CQWObject*>(reservedObject.get())->parent = nullptr;
+    }
     surfaceId = ar.ReadDword();
     renderStyle = ar.ReadWord();
     labelZoom = ar.ReadFloat();

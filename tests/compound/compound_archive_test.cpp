@@ -152,6 +152,24 @@ TEST(CompoundRecord, MembersBelongToTheCompoundThatListsThem) {
   EXPECT_EQ(l.unowned.size(), 1u);  // the compound the record named
 }
 
+TEST(CompoundRecord, AReservedObjectBelongsToNoCompound) {
+  // The compound's reserved object is a body whose record names the compound as parent.
+  Bytes b;
+  b.NewClass("CQWCompoundObject");  // 1, object 2
+  b.W(10).Null().W(0).W(1).Str("w").Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
+  b.F(0).W(0xFFFF).W(0).W(1).W(0);
+  b.NewClass("CTestBody").Base("reserved", 2).Body(1, 0, 0, 0);  // 3, 4
+  b.D(0).W(1).F(0).Null();
+  b.W(4).W(0).W(0).F3(0, 0, 0).W(0).W(0);
+  Loaded l = Load(b);
+  EXPECT_EQ(l.left, 0u);
+  const auto& c = dynamic_cast<const CQWCompoundObject&>(*l.obj);
+  const auto* reserved = dynamic_cast<const CQWObject*>(c.reservedObject.get());
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(reserved->parent, nullptr);
+  l.obj.reset();  // its holder dies first and takes it along
+}
+
 TEST(GroupRecord, GroupsAddTheirWords) {
   for (const char* cls : {"CBrick2DMonolith", "CLooseGroup"}) {
     SCOPED_TRACE(cls);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "compound/loose_group.h"
 #include "compound/rigid_group.h"
 #include "compound_fixture.h"
+#include "platform/archive.h"
 
 namespace qw {
 namespace {
@@ -325,6 +327,19 @@ TEST_F(CompoundTest, NoBondOutlivesAnEnd) {
        },
        0},
       {"everything below the root", [](World&, CQWCompoundObject& root) { root.DeleteAllChildren(); }, 0},
+      {"a body absorbed by another",
+       [](World& w, CQWCompoundObject& root) {
+         root.ReplaceInBonds(w.c, w.a);  // the bond c–a would join a to itself and goes
+         w.deeper->RemoveChild(w.c);
+       },
+       3},
+      {"a broken bond removed, then its end",
+       [](World& w, CQWCompoundObject& root) {
+         CQWBond* bond = root.FindBond(w.a, w.b);
+         bond->parent->RemoveBond(bond);
+         root.RemoveChild(w.a);
+       },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,6 +350,21 @@ TEST_F(CompoundTest, NoBondOutlivesAnEnd) {
     for (int i = 0; i < 3; ++i) RunStep();
     world->DeleteAllChildren();
   }
+}
+
+TEST_F(CompoundTest, CopiesLeaveTheirParentOutOfTheirRecords) {
+  CTestBody* a = BodyIn(world, {0, 0, 0});
+  // The parent reference follows the class record and the base version word.
+  const std::size_t parentAt = 6 + std::string("CTestBody").size() + 2;
+  const auto parentTag = [&] {
+    Archive out;
+    out.WriteObject(a);
+    return out.Bytes()[parentAt] | out.Bytes()[parentAt + 1] << 8;
+  };
+  EXPECT_EQ(parentTag(), 0xFFFF);  // the world, written in full
+  GlobalContext().copyingObjects = true;
+  EXPECT_EQ(parentTag(), 0);
+  GlobalContext().copyingObjects = false;
 }
 
 TEST_F(CompoundTest, ABrokenBondWhoseEndDiesLeavesTheRemovalQueue) {
