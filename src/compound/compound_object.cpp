@@ -129,7 +129,6 @@ void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQW
   for (std::uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<CQWObject> member = ar.ReadOwned<CQWObject>();
     if (!member) Archive::Fail("an empty place in an object list");
-    if (member.get() == centreMarker.get()) Archive::Fail("a member listed twice");
     AdoptLoaded(member.get());
     list.push_back(std::move(member));
   }

@@ -36,7 +36,7 @@ class CQWCompoundObject : public CQWObject {
 
   // Makes this compound the world root of doc: it answers for the document, and its
   // decorations hear of every object that dies in it. A world read from a file is attached
-  // this way once the document takes it over.
+  // this way once the document takes it over. The document must outlive its root.
   void AttachDocument(CQwellDoc* doc);
 
   void Serialize(Archive& ar) override;

@@ -165,6 +165,23 @@ TEST_F(CompoundTest, DeletingSelectedMembersDissolvesCompoundsLeftWithOne) {
   RunStep();
 }
 
+TEST_F(CompoundTest, DeletingASelectedGroupDeletesItWithItsMembers) {
+  CTestBody* a = BodyIn(world, {0, 0, 0});
+  CTestBody* b = BodyIn(world, {10, 0, 0});
+  CTestBody* outside = BodyIn(world, {30, 0, 0});
+  BondIn(world, a, b);
+  BondIn(world, b, outside);
+  a->SetSelected(true);
+  b->SetSelected(true);
+  world->GroupSelected(true, 1);
+  ASSERT_EQ(world->children.size(), 2u);
+  world->DeleteIfSelected();  // the group's members go, then the empty group
+  EXPECT_EQ(Members(*world), (std::vector<CQWObject*>{outside}));
+  EXPECT_TRUE(world->bonds.empty());
+  EXPECT_TRUE(doc->SelectedObjects().empty());
+  RunStep();
+}
+
 TEST_F(CompoundTest, GroupingSelectedMembers) {
   CTestBody* a = BodyIn(world, {0, 0, 0});
   CTestBody* b = BodyIn(world, {10, 0, 0});
