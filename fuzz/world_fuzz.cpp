@@ -33,8 +33,9 @@ class FuzzBody : public CQWSimpleObject {
 QW_IMPLEMENT_SERIAL(FuzzBody, CQWSimpleObject, 1)
 
 const ClassRegistry& Registry() {
-  static ClassRegistry registry = [] {
-    ClassRegistry r;
+  static ClassRegistry& registry = [] () -> ClassRegistry& {
+    // Copies go through the global registry.
+    ClassRegistry& r = ClassRegistry::Global();
     RegisterCoreClasses(r);
     r.Register(QW_RUNTIME_CLASS(FuzzBody));
     return r;
@@ -55,15 +56,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unowned = ar.TakeUnowned();
   } catch (const ArchiveError&) {
   }
-  // A loaded world runs a few steps, then its objects die one by one from the head.
+  // A loaded world runs a few steps and goes through the editing commands; then its
+  // objects die one by one from the head.
   if (auto* world = CQWCompoundObject::FromObject(dynamic_cast<CQWObject*>(root.get())); world && !world->parent) {
-    for (int i = 0; i < 3; ++i) {
+    world->AttachDocument(&doc);
+    doc.RegisterObject(world);
+    const auto step = [&] {
       world->ClearForceArrows();
       world->Interact(nullptr);
       doc.removalRequests.clear();
       doc.mergeRequests.clear();
       world->Step(0.01f);
+    };
+    step();
+    const std::uint8_t choice = size ? data[size - 1] : 0;
+    world->SetSelected(true);
+    if (choice & 1) world->DuplicateSelected({1, 0, 0}, nullptr);
+    if (choice & 2) world->GroupSelected(true, (choice >> 4) & 1);
+    step();
+    if (choice & 4) world->GroupSelected(false, 0);
+    if (choice & 8) {
+      CQWCompoundObject clipboard;
+      world->DuplicateSelected({}, &clipboard);
+      clipboard.SetSelected(true);
+      clipboard.DuplicateSelected({}, world);
     }
+    world->MoveSelected({0, 1, 0});
+    step();
+    if (choice & 32) world->DeleteIfSelected();
+    step();
     while (!world->children.empty()) world->RemoveChild(world->children.front().get());
   }
   // Objects only referred to stay alive as long as the world that refers to them; then,

@@ -152,7 +152,7 @@ TEST(CompoundRecord, MembersBelongToTheCompoundThatListsThem) {
   EXPECT_EQ(l.unowned.size(), 1u);  // the compound the record named
 }
 
-TEST(CompoundRecord, AReservedObjectBelongsToNoCompound) {
+TEST(CompoundRecord, AReservedObjectDiesWithoutFollowingItsRecordsParent) {
   // The compound's reserved object is a body whose record names the compound as parent.
   Bytes b;
   b.NewClass("CQWCompoundObject");  // 1, object 2
@@ -164,10 +164,35 @@ TEST(CompoundRecord, AReservedObjectBelongsToNoCompound) {
   Loaded l = Load(b);
   EXPECT_EQ(l.left, 0u);
   const auto& c = dynamic_cast<const CQWCompoundObject&>(*l.obj);
-  const auto* reserved = dynamic_cast<const CQWObject*>(c.reservedObject.get());
-  ASSERT_NE(reserved, nullptr);
-  EXPECT_EQ(reserved->parent, nullptr);
+  ASSERT_NE(dynamic_cast<const CQWObject*>(c.reservedObject.get()), nullptr);
   l.obj.reset();  // its holder dies first and takes it along
+}
+
+TEST(CompoundRecord, AnOwnerListingAMemberInsideItsRecordKeepsIt) {
+  // A body read first by reference names Y as its parent, written in full inside the
+  // body's record; inside Y, a compound Z lists the body.
+  Bytes b;
+  b.NewClass("CTestBody");                                       // 1, body 2
+  b.W(10).NewClass("CQWCompoundObject");                         // 3, Y 4
+  b.Base("Y", 0, 0).W(4).W(0).W(0).F3(0, 0, 0).W(1);
+  b.ClassRef(3).Base("Z", 4, 0).W(4).W(0).W(0).F3(0, 0, 0);    // Z 5
+  b.W(1).Ref(2).W(0);                                            // Z lists the body
+  b.W(0);                                                        // Y has no bonds
+  b.W(1).W(1).Str("m").Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
+  b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();
+  b.Body(1, 0, 0, 0);
+  b.Ref(4);  // then Y, owned by the reader
+
+  Archive ar(b.b, &TestRegistry());
+  auto* member = ar.Read<CQWObject>();
+  std::unique_ptr<CQWCompoundObject> y = ar.ReadOwned<CQWCompoundObject>();
+  ASSERT_EQ(y->children.size(), 1u);
+  auto* z = CQWCompoundObject::FromObject(y->children[0].get());
+  ASSERT_NE(z, nullptr);
+  ASSERT_EQ(z->children.size(), 1u);
+  EXPECT_EQ(z->children[0].get(), member);
+  EXPECT_EQ(member->parent, z);
+  EXPECT_EQ(z->parent, y.get());
 }
 
 TEST(GroupRecord, GroupsAddTheirWords) {
