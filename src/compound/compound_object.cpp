@@ -129,6 +129,8 @@ void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQW
   for (std::uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<CQWObject> member = ar.ReadOwned<CQWObject>();
     if (!member) Archive::Fail("an empty place in an object list");
+    // Bonds act and are cleaned up only from the bond list.
+    if (member->IsKindOf(CQWBond::StaticClass())) Archive::Fail("a bond among the members");
     AdoptLoaded(member.get());
     list.push_back(std::move(member));
   }
@@ -484,7 +486,7 @@ void CQWCompoundObject::Register(CQWObject* obj) {
 }
 
 CQWObject* CQWCompoundObject::AddChild(std::unique_ptr<CQWObject> obj) {
-  assert(obj && obj.get() != this);
+  assert(obj && obj.get() != this && !obj->IsKindOf(CQWBond::StaticClass()));
   CQWObject* raw = obj.get();
   children.push_back(std::move(obj));
   raw->SetParent(this);
@@ -493,7 +495,7 @@ CQWObject* CQWCompoundObject::AddChild(std::unique_ptr<CQWObject> obj) {
 }
 
 CQWObject* CQWCompoundObject::AddDecoration(std::unique_ptr<CQWObject> obj) {
-  assert(obj && obj.get() != this);
+  assert(obj && obj.get() != this && !obj->IsKindOf(CQWBond::StaticClass()));
   CQWObject* raw = obj.get();
   decorations.push_back(std::move(obj));
   raw->SetParent(this);

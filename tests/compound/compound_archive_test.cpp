@@ -306,6 +306,13 @@ TEST(CompoundRecord, MalformedRecordsAreRefused) {
   }
   {
     Bytes b;
+    b.NewClass("CQWCompoundObject").Base("w").W(4).W(0).W(0).F3(0, 0, 0).W(1);
+    b.NewClass("CQWBond").Base("bond", 2);
+    BondRecord(b, 5, [&b] { b.Null().Null(); });
+    cases.push_back({"a bond among the children", b, "bond among the members"});
+  }
+  {
+    Bytes b;
     b.NewClass("CQWBond").Base("bond").W(5);
     b.NewClass("CQWCompoundObject").Base("not a body").W(4).W(0).W(0).F3(0, 0, 0).W(0).W(0);
     cases.push_back({"a bond to something that is not a body", b, "expected CQWSimpleObject"});
