@@ -1,9 +1,716 @@
 #include "compound/compound_object.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "compound/bond.h"
+#include "compound/centre_marker.h"
+#include "core/simple_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/class_registry.h"
+#include "platform/context.h"
+
 namespace qw {
 
-QW_IMPLEMENT_RUNTIME_CLASS(CQWCompoundObject, CQWObject, 1)
+QW_IMPLEMENT_SERIAL(CQWCompoundObject, CQWObject, 1)
 
-CQwellDoc* CQWCompoundObject::GetDocument() const { return parent ? CQWObject::GetDocument() : document; }
+namespace {
+
+// Takes the element out of its list before it may die, so that whatever its destructor
+// walks sees a list without holes.
+template <class T, class U>
+std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>& list, const U* obj) {
+  const auto it = std::find_if(list.begin(), list.end(), [obj](const auto& p) { return p.get() == obj; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<T> taken = std::move(*it);
+  list.erase(it);
+  return taken;
+}
+
+// Deletes the elements from the head, each after it has left the list.
+template <class T>
+void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
+  std::vector<std::unique_ptr<T>> doomed = std::move(list);
+  list.clear();
+  for (auto& p : doomed) p.reset();
+}
+
+bool IsCompound(const CQWObject* obj) { return obj->IsKindOf(CQWCompoundObject::StaticClass()); }
+
+// By name, so that the compound needs no knowledge of the field classes.
+bool IsOfClassNamed(const CObject* obj, const char* name) {
+  for (const RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base) {
+    if (std::strcmp(c->name, name) == 0) return true;
+  }
+  return false;
+}
+
+bool SkippedWhileDragging(const CQWObject* obj) { return GlobalContext().drawSkipsSelected && obj->IsSelected(); }
+
+}  // namespace
+
+CQWCompoundObject* CQWCompoundObject::FromObject(CQWObject* obj) {
+  return obj && IsCompound(obj) ? static_cast<CQWCompoundObject*>(obj) : nullptr;
+}
+
+const CQWCompoundObject* CQWCompoundObject::FromObject(const CQWObject* obj) {
+  return obj && IsCompound(obj) ? static_cast<const CQWCompoundObject*>(obj) : nullptr;
+}
+
+CQWCompoundObject::MoleculeFactory CQWCompoundObject::moleculeFactory = &CQWCompoundObject::MakeImpulseSphere;
+
+CQWCompoundObject::CQWCompoundObject() {
+  // Bodies hand a pair with a compound back to it, so the compound resolves it member by member.
+  interacts = 0;
+  centreMarker = std::make_unique<CQWCentreMarker>(this);
+}
+
+CQWCompoundObject::CQWCompoundObject(CQwellDoc* doc) : CQWCompoundObject() { AttachDocument(doc); }
+
+CQWCompoundObject::~CQWCompoundObject() {
+  tearingDown_ = true;
+  DeleteAllChildren();
+  centreMarker.reset();
+  strays_.clear();
+  AttachDocument(nullptr);
+}
+
+void CQWCompoundObject::AttachDocument(CQwellDoc* doc) {
+  if (listenedDocument_) listenedDocument_->RemoveDeathListener(&notifier_);
+  document = doc;
+  listenedDocument_ = doc;
+  if (doc) doc->AddDeathListener(&notifier_);
+}
+
+void CQWCompoundObject::DecorationNotifier::OnObjectDying(CQWObject* obj) {
+  // Only the world root's decorations hear of deaths; a compound that merely kept its
+  // document link after leaving the root stays quiet.
+  if (root_.parent) return;
+  for (std::size_t i = 0; i < root_.decorations.size(); ++i) root_.decorations[i]->OnObjectDeleted(obj);
+}
+
+// ---- persistence
+
+void CQWCompoundObject::Serialize(Archive& ar) {
+  CQWObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    ar.WriteList(decorations);
+    ar.WriteWord(std::uint16_t(showCentreOfMass));
+    torque.Serialize(ar);
+    ar.WriteList(children);
+    ar.WriteList(bonds);
+    return;
+  }
+  // Whatever the file says, bodies must hand a pair with a compound back to it.
+  interacts = 0;
+  const std::uint16_t v = ar.ReadWord();
+  if (v > kVersion) Archive::Fail("a compound record of a newer version");
+  if (v > 1) ReadMembers(ar, decorations);
+  if (v > 2) showCentreOfMass = ar.ReadWord();
+  if (v > 3) torque.Serialize(ar);
+  ReadMembers(ar, children);
+  ReadBonds(ar);
+}
+
+void CQWCompoundObject::AdoptLoaded(CQWObject* member) {
+  // The member must not already contain this compound: parent links would go round.
+  for (const CQWCompoundObject* c = this; c; c = c->parent) {
+    if (c == member) Archive::Fail("a compound that contains itself");
+  }
+  member->parent = this;
+}
+
+void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list) {
+  const std::uint32_t n = ar.ReadCount();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::unique_ptr<CQWObject> member = ar.ReadOwned<CQWObject>();
+    if (!member) Archive::Fail("an empty place in an object list");
+    // Bonds act and are cleaned up only from the bond list.
+    if (member->IsKindOf(CQWBond::StaticClass())) Archive::Fail("a bond among the members");
+    AdoptLoaded(member.get());
+    list.push_back(std::move(member));
+  }
+}
+
+void CQWCompoundObject::ReadBonds(Archive& ar) {
+  const std::uint32_t n = ar.ReadCount();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::unique_ptr<CQWBond> bond = ar.ReadOwned<CQWBond>();
+    if (!bond) Archive::Fail("an empty place in a bond list");
+    AdoptLoaded(bond.get());
+    bonds.push_back(std::move(bond));
+  }
+}
+
+// ---- remote parameters
+
+bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+  const bool matched = CQWObject::HandleRemote(code, value, out, force, scale);
+  if ((matched || force) && RemoteKindOf(code) == 1) {
+    if (!massRecorded) {
+      unscaledTorque = torque;
+      massRecorded = 1;
+    }
+    if (out) {
+      const float size = torque.Length();
+      const float unscaled = unscaledTorque.Length();
+      *out = scale != 0.0f ? scale * size : unscaled != 0.0f ? size / unscaled : 0.0f;
+    } else {
+      torque = unscaledTorque * value;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i]->HandleRemote(code, value, out, force, scale)) return true;
+  }
+  for (std::size_t i = 0; i < bonds.size(); ++i) {
+    if (bonds[i]->HandleRemote(code, value, out, force, scale)) return true;
+  }
+  return false;
+}
+
+QWRemoteTarget* CQWCompoundObject::GetMouseController() {
+  for (auto& c : children) {
+    if (QWRemoteTarget* t = c->GetMouseController()) return t;
+  }
+  for (auto& b : bonds) {
+    if (QWRemoteTarget* t = b->GetMouseController()) return t;
+  }
+  return nullptr;
+}
+
+// ---- forwarding
+
+float CQWCompoundObject::ScaleSpeed(float factor) {
+  float sum = 0.0f;
+  for (auto& c : children) sum += c->ScaleSpeed(factor);
+  return sum;
+}
+
+bool CQWCompoundObject::IsLinkedToProxy(const CQWObject* proxyObject) const {
+  return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); }) ||
+         std::any_of(bonds.begin(), bonds.end(), [&](const auto& b) { return b->IsLinkedToProxy(proxyObject); });
+}
+
+void CQWCompoundObject::ClearForceArrows() {
+  for (auto& c : children) c->ClearForceArrows();
+  for (auto& b : bonds) b->ClearForceArrows();
+}
+
+CQWObject* CQWCompoundObject::FindByName(const std::string& objectName) {
+  if (name == objectName) return this;
+  for (auto& c : children) {
+    if (CQWObject* found = c->FindByName(objectName)) return found;
+  }
+  for (auto& b : bonds) {
+    if (CQWObject* found = b->FindByName(objectName)) return found;
+  }
+  return nullptr;
+}
+
+void CQWCompoundObject::SetParent(CQWCompoundObject* newParent) {
+  parent = newParent;
+  for (auto& c : children) c->SetParent(this);
+}
+
+CQwellDoc* CQWCompoundObject::GetDocument() const { return parent ? parent->GetDocument() : document; }
+
+void CQWCompoundObject::OnStepHook(int index) {
+  if (!IsFreeNow()) return;
+  for (auto& c : children) c->OnStepHook(index);
+}
+
+void CQWCompoundObject::SaveState() {
+  if (!IsFreeNow()) return;
+  for (auto& c : children) c->SaveState();
+}
+
+bool CQWCompoundObject::RestoreState() {
+  if (!IsFreeNow()) return false;
+  for (auto& c : children) c->RestoreState();
+  return false;
+}
+
+void CQWCompoundObject::SetHollowIfSelected(bool hollow) {
+  for (auto& c : children) c->SetHollowIfSelected(hollow);
+}
+
+bool CQWCompoundObject::SetColourIfSelected(COLORREF newColour) {
+  const bool own = CQWObject::SetColourIfSelected(newColour);
+  for (auto& c : children) c->SetColourIfSelected(newColour);
+  return own;
+}
+
+void CQWCompoundObject::SetOutlineIfSelected(bool outline) {
+  for (auto& c : children) c->SetOutlineIfSelected(outline);
+}
+
+void CQWCompoundObject::SetShowCentreOfMassIfSelected(bool show) {
+  if (selected) showCentreOfMass = show ? 1 : 0;
+  for (auto& c : children) c->SetShowCentreOfMassIfSelected(show);
+}
+
+bool CQWCompoundObject::GetShowCentreOfMass(bool want) const { return (showCentreOfMass != 0) != !want; }
+
+int CQWCompoundObject::CountObjects() const {
+  int n = 0;
+  for (const auto& c : children) n += c->CountObjects();
+  return n;
+}
+
+bool CQWCompoundObject::SetFixedIfSelected(bool fixed) {
+  bool own = false;
+  if (selected) {
+    free = fixed ? 0 : 1;
+    own = ResetMotion();
+  }
+  for (auto& c : children) c->SetFixedIfSelected(fixed);
+  return own;
+}
+
+bool CQWCompoundObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
+  bool any = false;
+  for (auto& c : children) any = c->SelectIfInRect(lo1, hi1, lo2, hi2, axis) || any;
+  return any;
+}
+
+void CQWCompoundObject::UpdateRedrawExtents(CQwellView* view) {
+  for (auto& c : children) c->UpdateRedrawExtents(view);
+  for (auto& b : bonds) b->UpdateRedrawExtents(view);
+}
+
+float CQWCompoundObject::GravitationalPE(CQWObject* other) {
+  if (!other->TakesPartInGravitation()) return 0.0f;
+  float sum = 0.0f;
+  for (auto& c : children) {
+    if (c.get() != other) sum += c->GravitationalPE(other);
+  }
+  return sum;
+}
+
+Box3* CQWCompoundObject::GetBoundingBox(Box3* out, bool recompute) {
+  if (recompute) boxValid = 0;
+  if (!boxValid) {
+    boxCache = Box3{};
+    for (auto& c : children) {
+      Box3 box;
+      c->GetBoundingBox(&box, recompute);
+      if (box.IsImproper()) continue;
+      if (boxValid) {
+        boxCache.Union(box);
+      } else {
+        boxCache = box;
+        boxValid = 1;
+      }
+    }
+  }
+  *out = boxCache;
+  return out;
+}
+
+void CQWCompoundObject::Interact(CQWObject* other) {
+  if (!other) {
+    // Every unordered pair once, the later child receiving the earlier as its partner.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      CQWObject* c = children[i].get();
+      c->Interact(nullptr);
+      for (std::size_t k = i + 1; k < children.size(); ++k) children[k]->Interact(c);
+    }
+    for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
+    return;
+  }
+  if (!other->ActsEverywhere()) {
+    Box3 own, theirs;
+    GetBoundingBox(&own, false);
+    other->GetBoundingBox(&theirs, false);
+    if (!own.Overlaps(theirs)) return;
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->Interact(other);
+  // Files before version 39 also stepped the bonds once for every outside partner; their
+  // worlds were tuned with that stiffer response.
+  const CQwellDoc* doc = GlobalContext().currentDocument;
+  if (!doc || doc->fileVersion >= 39) return;
+  for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
+}
+
+void CQWCompoundObject::Step(float dt) {
+  if (!IsFreeNow()) return;
+  boxValid = 0;
+  for (auto& c : children) c->Step(dt);
+}
+
+void CQWCompoundObject::UpdatePosition(float dt) {
+  for (auto& c : children) c->UpdatePosition(dt);
+}
+
+void CQWCompoundObject::UpdateVelocity(float dt) {
+  for (auto& c : children) c->UpdateVelocity(dt);
+}
+
+void CQWCompoundObject::TransformInPlane(const Xform2& xform) {
+  for (std::size_t i = bonds.size(); i-- > 0;) {
+    if (bonds[i]->BothEndsSelected()) bonds[i]->TransformInPlane(xform);
+  }
+  for (std::size_t i = children.size(); i-- > 0;) {
+    CQWObject* c = children[i].get();
+    if (c->IsSelected() || c->interacts == 0) c->TransformInPlane(xform);
+  }
+}
+
+void CQWCompoundObject::DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) {
+  for (std::size_t i = bonds.size(); i-- > 0;) {
+    if (bonds[i]->BothEndsSelected()) bonds[i]->DrawTransformPreview(dc, xform, flag);
+  }
+  for (std::size_t i = children.size(); i-- > 0;) {
+    CQWObject* c = children[i].get();
+    if (c->IsSelected() || c->interacts == 0) c->DrawTransformPreview(dc, xform, flag);
+  }
+}
+
+void CQWCompoundObject::Draw3D(DrawContext* dc, const CameraCall& call) {
+  for (auto& c : children) {
+    if (!SkippedWhileDragging(c.get())) c->Draw3D(dc, call);
+  }
+  for (auto& b : bonds) {
+    if (!SkippedWhileDragging(b.get())) b->Draw3D(dc, call);
+  }
+}
+
+void CQWCompoundObject::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
+  for (auto& c : children) {
+    if (!SkippedWhileDragging(c.get())) c->DrawShadow(dc, call, floor);
+  }
+  for (auto& b : bonds) {
+    if (!SkippedWhileDragging(b.get())) b->DrawShadow(dc, call, floor);
+  }
+}
+
+void CQWCompoundObject::DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+                                          bool labels) {
+  for (auto& c : children) {
+    if (!SkippedWhileDragging(c.get())) c->DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+  }
+  for (auto& b : bonds) {
+    if (!SkippedWhileDragging(b.get())) b->DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+  }
+}
+
+float CQWCompoundObject::PotentialEnergy(int kind, CQWObject* other, float) {
+  float sum = 0.0f;
+  for (auto& c : children) sum += c->PotentialEnergy(kind, other, 0.0f);
+  if (kind == 3) {
+    for (auto& b : bonds) sum += b->PotentialEnergy(kind, other, 0.0f);
+  }
+  return sum;
+}
+
+void CQWCompoundObject::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) {
+  for (auto& c : children) c->DrawPlaneView(dc, mapping, flag);
+  for (auto& b : bonds) b->DrawPlaneView(dc, mapping, flag);
+}
+
+void CQWCompoundObject::ForgetOldLengths() {
+  for (auto& c : children) {
+    if (IsCompound(c.get())) c->ForgetOldLengths();
+  }
+  for (auto& b : bonds) b->ForgetOldLengths();
+}
+
+Vec3* CQWCompoundObject::GetPosition(Vec3* out) const { return GetCentreOfMass(out, true); }
+
+CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, int axis) {
+  for (auto& c : children) {
+    if (CQWObject* hit = c->HitTestPlane(u, v, axis)) return hit;
+  }
+  return nullptr;
+}
+
+CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) {
+  for (auto& c : children) {
+    if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, axis)) return hit;
+  }
+  return nullptr;
+}
+
+bool CQWCompoundObject::SetSelected(bool select) {
+  for (auto& c : children) c->SetSelected(select);
+  return select;
+}
+
+void CQWCompoundObject::AddDrawEntries(DrawList& list) {
+  centreMarker->AddDrawEntries(list);
+  for (auto& c : children) c->AddDrawEntries(list);
+  for (auto& d : decorations) d->AddDrawEntries(list);
+  for (auto& b : bonds) b->AddDrawEntries(list);
+}
+
+void CQWCompoundObject::RemoveDrawEntries(DrawList& list) {
+  centreMarker->RemoveDrawEntries(list);
+  for (auto& c : children) c->RemoveDrawEntries(list);
+  for (auto& d : decorations) d->RemoveDrawEntries(list);
+  for (auto& b : bonds) b->RemoveDrawEntries(list);
+}
+
+void CQWCompoundObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) {
+  for (auto& c : children) c->InvalidateInPlaneView(dc, mapping, view, erase);
+  for (auto& b : bonds) b->InvalidateInPlaneView(dc, mapping, view, erase);
+}
+
+void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+                                               CQWSimplePlane* floor) {
+  for (auto& c : children) c->InvalidateInCameraView(dc, call, view, erase, floor);
+  for (auto& b : bonds) b->InvalidateInCameraView(dc, call, view, erase, floor);
+}
+
+// ---- membership
+
+bool CQWCompoundObject::IsRigid() const { return false; }
+
+void CQWCompoundObject::DeleteAllChildren() {
+  DeleteAll(children);
+  DeleteAll(decorations);
+  DeleteAll(bonds);
+}
+
+void CQWCompoundObject::OnGameEvent(CQWObject*, int) {}
+void CQWCompoundObject::AddInsideObject(CQWObject*) {}
+void CQWCompoundObject::AddOutsideObject(CQWObject*) {}
+void CQWCompoundObject::AddZone(CQWObject*) {}
+
+void CQWCompoundObject::Register(CQWObject* obj) {
+  if (CQwellDoc* doc = GetDocument()) doc->RegisterObject(obj);
+}
+
+CQWObject* CQWCompoundObject::AddChild(std::unique_ptr<CQWObject> obj) {
+  assert(obj && obj.get() != this && !obj->IsKindOf(CQWBond::StaticClass()));
+  CQWObject* raw = obj.get();
+  children.push_back(std::move(obj));
+  raw->SetParent(this);
+  Register(raw);
+  return raw;
+}
+
+CQWObject* CQWCompoundObject::AddDecoration(std::unique_ptr<CQWObject> obj) {
+  assert(obj && obj.get() != this && !obj->IsKindOf(CQWBond::StaticClass()));
+  CQWObject* raw = obj.get();
+  decorations.push_back(std::move(obj));
+  raw->SetParent(this);
+  Register(raw);
+  return raw;
+}
+
+CQWBond* CQWCompoundObject::AddBond(std::unique_ptr<CQWBond> bond) {
+  assert(bond);
+  CQWBond* raw = bond.get();
+  bonds.push_back(std::move(bond));
+  raw->SetParent(this);
+  Register(raw);
+  return raw;
+}
+
+bool CQWCompoundObject::RemoveChild(CQWObject* obj) {
+  std::unique_ptr<CQWObject> doomed = TakeFrom(children, obj);
+  // A decoration asked to leave (a label deleted through its remote identifier) goes too.
+  if (!doomed) doomed = TakeFrom(decorations, obj);
+  return doomed != nullptr;  // it dies here, out of every list
+}
+
+bool CQWCompoundObject::RemoveBond(CQWBond* bond) { return TakeFrom(bonds, bond) != nullptr; }
+
+std::unique_ptr<CQWObject> CQWCompoundObject::TakeChild(CQWObject* obj) { return TakeFrom(children, obj); }
+
+CQWBond* CQWCompoundObject::MakeBond(CQWSimpleObject* a, CQWObject* b, float stiffness, bool pushes) {
+  auto bond = std::make_unique<CQWBond>(a, b, pushes);
+  Vec3 s;
+  a->Separation(&s, b);
+  bond->SetRestLength(s.Length(), true);
+  bond->springConstant = stiffness;
+  return AddBond(std::move(bond));
+}
+
+CQWBond* CQWCompoundObject::MakeAnchorBond(CQWSimpleObject* a, const Vec3& point, float stiffness, bool pushes) {
+  auto bond = std::make_unique<CQWBond>(point, a, pushes);
+  bond->SetRestLength((a->Position() - point).Length(), true);
+  bond->springConstant = stiffness;
+  return AddBond(std::move(bond));
+}
+
+void CQWCompoundObject::DrawMarkerPlaneView(CQWCentreMarker*, DrawContext*, const Xform2*, int) {}
+void CQWCompoundObject::DrawMarker3D(CQWCentreMarker*, DrawContext*, const CameraCall&) {}
+
+Vec3* CQWCompoundObject::GetCentreOfMass(Vec3* out, bool freeOnly) const {
+  double m = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
+  for (const auto& c : children) {
+    if (freeOnly && !c->free) continue;
+    const double mass = c->GetMass();
+    if (mass == 0.0) continue;
+    const Vec3 p = c->Position();
+    m += mass;
+    sx += mass * p.x;
+    sy += mass * p.y;
+    sz += mass * p.z;
+  }
+  if (m != 0.0) {
+    *out = {float(sx / m), float(sy / m), float(sz / m)};
+  } else if (freeOnly) {
+    GetCentreOfMass(out, false);
+  } else {
+    *out = Vec3{};
+  }
+  return out;
+}
+
+Vec3* CQWCompoundObject::GetCentreOfMassVelocity(Vec3* out) const {
+  double m = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
+  for (const auto& c : children) {
+    const auto* body = dynamic_cast<const CQWSimpleObject*>(c.get());
+    if (!body) continue;
+    const double mass = body->GetMass();
+    const Vec3 v = body->Velocity();
+    m += mass;
+    sx += mass * v.x;
+    sy += mass * v.y;
+    sz += mass * v.z;
+  }
+  *out = m != 0.0 ? Vec3{float(sx / m), float(sy / m), float(sz / m)} : Vec3{};
+  return out;
+}
+
+// ---- bond searches
+
+CQWBond* CQWCompoundObject::FindBond(const CQWObject* a, const CQWObject* b) const {
+  for (const auto& bond : bonds) {
+    if (bond->HasEnd(a) && bond->HasEnd(b)) return bond.get();
+  }
+  for (const auto& c : children) {
+    if (const CQWCompoundObject* inner = FromObject(c.get())) {
+      if (CQWBond* found = inner->FindBond(a, b)) return found;
+    }
+  }
+  return nullptr;
+}
+
+void CQWCompoundObject::RemoveOwnBondsOf(const CQWObject* obj) {
+  std::vector<std::unique_ptr<CQWBond>> doomed;
+  for (std::size_t i = 0; i < bonds.size();) {
+    if (bonds[i]->HasEnd(obj)) {
+      doomed.push_back(std::move(bonds[i]));
+      bonds.erase(bonds.begin() + std::ptrdiff_t(i));
+    } else {
+      ++i;
+    }
+  }
+  // They die here, after the list is whole again.
+}
+
+void CQWCompoundObject::RemoveBondsOf(const CQWObject* obj) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (CQWCompoundObject* inner = FromObject(children[i].get())) inner->RemoveBondsOf(obj);
+  }
+  RemoveOwnBondsOf(obj);
+}
+
+void CQWCompoundObject::RemoveBondsOfDyingObject(const CQWObject* obj) {
+  // The world is found through the parent chain, so this works for worlds without a
+  // document too. A compound that is being deleted has already left its parent's list, so
+  // the search from the root cannot reach it: its own bonds are cleared on the way up.
+  CQWCompoundObject* root = nullptr;
+  for (CQWCompoundObject* c = obj->parent; c; c = c->parent) {
+    if (c->tearingDown_) c->RemoveOwnBondsOf(obj);
+    root = c;
+  }
+  // A world that is being deleted takes every bond with it; no need to search it.
+  if (root && !root->tearingDown_) root->RemoveBondsOf(obj);
+}
+
+void CQWCompoundObject::ReplaceInBonds(CQWObject* old, CQWObject* survivor) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (CQWCompoundObject* inner = FromObject(children[i].get())) inner->ReplaceInBonds(old, survivor);
+  }
+  std::vector<CQWBond*> selfBonds;
+  for (auto& b : bonds) {
+    if (b->HasEnd(old) && !b->ReplaceEnd(old, survivor)) selfBonds.push_back(b.get());
+  }
+  for (CQWBond* b : selfBonds) RemoveBond(b);
+}
+
+// ---- gas
+
+float CQWCompoundObject::GetKineticPressure() const {
+  float k = 0.0f;
+  for (const auto& c : children) {
+    const auto* body = dynamic_cast<const CQWSimpleObject*>(c.get());
+    if (!body) continue;
+    k += body->GetMass() * body->Velocity().LengthSquared();
+  }
+  if (children.empty()) return 0.0f;
+  const Vec3 first = children.front()->Position();
+  bool spreads[3] = {false, false, false};
+  for (const auto& c : children) {
+    const Vec3 p = c->Position();
+    spreads[0] = spreads[0] || p.x != first.x;
+    spreads[1] = spreads[1] || p.y != first.y;
+    spreads[2] = spreads[2] || p.z != first.z;
+  }
+  const int d = int(spreads[0]) + int(spreads[1]) + int(spreads[2]);
+  // Molecules all in one point have no pressure to speak of.
+  if (d == 0) return 0.0f;
+  const CQwellDoc* doc = GetDocument();
+  const float volume = doc ? doc->ContainerVolume() : 1.0f;
+  return k / (volume * float(d));
+}
+
+std::unique_ptr<CQWSimpleObject> CQWCompoundObject::MakeImpulseSphere() {
+  const RuntimeClass* cls = ClassRegistry::Global().Find("CQWImpulseSphere");
+  if (!cls || !cls->create) return nullptr;
+  std::unique_ptr<CObject> made(cls->create());
+  if (!made->IsKindOf(CQWSimpleObject::StaticClass())) return nullptr;
+  return std::unique_ptr<CQWSimpleObject>(static_cast<CQWSimpleObject*>(made.release()));
+}
+
+void CQWCompoundObject::SetPopulation(int n) {
+  long long missing = n - static_cast<long long>(children.size());
+  long long counted = 0;
+  CQwellDoc* doc = GlobalContext().currentDocument;
+  // Copies join the end of the list and are walked too, so a population can more than double.
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    CQWObject* c = children[i].get();
+    counted += c->CountObjects();
+    if (counted > n && doc) doc->RequestRemoval(c);
+    if (missing <= 0) continue;
+    const auto* molecule = dynamic_cast<const CQWSimpleObject*>(c);
+    if (!molecule) continue;
+    std::unique_ptr<CQWSimpleObject> copy = moleculeFactory ? moleculeFactory() : nullptr;
+    if (!copy) continue;
+    --missing;
+    copy->position = molecule->position;
+    copy->mass = molecule->mass;
+    copy->velocity = molecule->velocity;
+    copy->radius = molecule->radius;
+    copy->displaySizeMode = molecule->displaySizeMode;
+    // Copies start on top of their originals; opposite velocities part them.
+    if (missing % 2 != 0) {
+      copy->velocity.x = -copy->velocity.x;
+    } else {
+      copy->velocity.y = -copy->velocity.y;
+    }
+    Add(std::move(copy));
+  }
+}
+
+CQWObject* CQWCompoundObject::FindConstantAccn() const {
+  for (const auto& c : children) {
+    if (const CQWCompoundObject* inner = FromObject(c.get())) {
+      if (CQWObject* found = inner->FindConstantAccn()) return found;
+    } else if (IsOfClassNamed(c.get(), "CConstantAccn")) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace qw

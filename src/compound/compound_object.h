@@ -1,29 +1,212 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/object_death_listener.h"
 #include "core/qw_object.h"
 
 namespace qw {
 
+class CQWBond;
+class CQWCentreMarker;
+class CQWSimpleObject;
 class CQwellDoc;
 
-// An object that owns other objects; the world root of a document is one. For now only
-// what single objects rely on: a compound answers for the document of its members, and
-// takes a member out (deleting it) when asked.
+// An object that owns other objects: the world root of every document, groups, bricks,
+// ropes, containers and the gas of a gas box. It owns three lists (simulated children,
+// decorations that only paint, and bonds), passes the per-object operations on to what it
+// holds, and runs the pairwise interaction of its children followed by its bonds.
+//
+// Every member's parent is the compound that lists it, and each object is in exactly one
+// list of one compound. A bond may join objects of different compounds, so bond searches
+// start at the world root.
 class CQWCompoundObject : public CQWObject {
-  QW_DECLARE_RUNTIME_CLASS(CQWCompoundObject)
+  QW_DECLARE_SERIAL(CQWCompoundObject)
 
  public:
-  // Members hand a pair with a compound back to it, so it can resolve the pair member by member.
-  CQWCompoundObject() { interacts = 0; }
-  // The world root of a document.
-  explicit CQWCompoundObject(CQwellDoc* doc) : document(doc) { interacts = 0; }
+  static constexpr std::uint16_t kVersion = 4;
 
-  // A compound below the root asks its parent; the root answers its own document.
+  // Dynamic creation, and compounds below the root.
+  CQWCompoundObject();
+  // The world root of a document.
+  explicit CQWCompoundObject(CQwellDoc* doc);
+  ~CQWCompoundObject() override;
+
+  // Makes this compound the world root of doc: it answers for the document, and its
+  // decorations hear of every object that dies in it. A world read from a file is attached
+  // this way once the document takes it over. The document must outlive its root.
+  void AttachDocument(CQwellDoc* doc);
+
+  void Serialize(Archive& ar) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  QWRemoteTarget* GetMouseController() override;
+
+  // Overrides of the object interface.
+  float ScaleSpeed(float factor) override;
+  bool IsLinkedToProxy(const CQWObject* proxyObject) const override;
+  void ClearForceArrows() override;
+  CQWObject* FindByName(const std::string& objectName) override;
+  void SetParent(CQWCompoundObject* newParent) override;
   CQwellDoc* GetDocument() const override;
-  // Takes obj out of the compound and deletes it; false when obj is not a member.
-  virtual bool RemoveChild(CQWObject* obj) = 0;
+  void OnStepHook(int index) override;
+  void SaveState() override;
+  bool RestoreState() override;
+  bool DeleteIfSelected() override;
+  void GroupSelected(bool group, int kind) override;
+  void SetHollowIfSelected(bool hollow) override;
+  bool SetColourIfSelected(COLORREF newColour) override;
+  void SetOutlineIfSelected(bool outline) override;
+  void SetShowCentreOfMassIfSelected(bool show) override;
+  bool GetShowCentreOfMass(bool want) const override;
+  int CountObjects() const override;
+  bool SetFixedIfSelected(bool fixed) override;
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
+  void UpdateRedrawExtents(CQwellView* view) override;
+  float GravitationalPE(CQWObject* other) override;
+  Box3* GetBoundingBox(Box3* out, bool recompute) override;
+  void Interact(CQWObject* other) override;
+  void Step(float dt) override;
+  void UpdatePosition(float dt) override;
+  void UpdateVelocity(float dt) override;
+  void TransformInPlane(const Xform2& xform) override;
+  void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
+  void Draw3D(DrawContext* dc, const CameraCall& call) override;
+  void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
+  void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+                         bool labels) override;
+  float PotentialEnergy(int kind, CQWObject* other, float option) override;
+  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void ForgetOldLengths() override;
+  Vec3* GetPosition(Vec3* out) const override;
+  CQWObject* HitTestPlane(float u, float v, int axis) override;
+  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) override;
+  bool SetSelected(bool select) override;
+  void AddDrawEntries(DrawList& list) override;
+  void RemoveDrawEntries(DrawList& list) override;
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
+  void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+                              CQWSimplePlane* floor) override;
+
+  // Operations every compound adds, in their fixed order.
+  virtual bool IsRigid() const;
+  virtual void DeleteAllChildren();
+  virtual void OnGameEvent(CQWObject* obj, int event);
+  virtual void MoveSelected(const Vec3& offset);
+  // Copies the selection into target (this compound when null), bonds between copied
+  // objects joining the copies.
+  virtual void DuplicateSelected(const Vec3& offset, CQWCompoundObject* target);
+  virtual void AddInsideObject(CQWObject* obj);
+  virtual void AddOutsideObject(CQWObject* obj);
+  virtual void AddZone(CQWObject* obj);
+  // Takes ownership; the object's parent becomes this compound and the document, when
+  // there is one, registers it for drawing. Returns the object.
+  virtual CQWObject* AddChild(std::unique_ptr<CQWObject> obj);
+  virtual CQWObject* AddDecoration(std::unique_ptr<CQWObject> obj);
+  // Takes obj out of the children (or the decorations) and deletes it; false when obj is
+  // not listed here. A group may dissolve itself on the way: the caller must not touch
+  // this compound afterwards unless it knows it survives.
+  virtual bool RemoveChild(CQWObject* obj);
+  virtual void DrawMarkerPlaneView(CQWCentreMarker* marker, DrawContext* dc, const Xform2* mapping, int flag);
+  virtual void DrawMarker3D(CQWCentreMarker* marker, DrawContext* dc, const CameraCall& call);
+  // Hands children and bonds to the parent, which then deletes this compound.
+  virtual void Dissolve();
+  virtual Vec3* GetCentreOfMass(Vec3* out, bool freeOnly) const;
+  virtual Vec3* GetCentreOfMassVelocity(Vec3* out) const;
+
+  // The object as a compound, or null when it is none.
+  static CQWCompoundObject* FromObject(CQWObject* obj);
+  static const CQWCompoundObject* FromObject(const CQWObject* obj);
+
+  // The typed form of AddChild.
+  template <class T>
+  T* Add(std::unique_ptr<T> obj) {
+    return static_cast<T*>(AddChild(std::unique_ptr<CQWObject>(std::move(obj))));
+  }
+  CQWBond* AddBond(std::unique_ptr<CQWBond> bond);
+  // A bond from a to b at their present separation, its spring constant stiffness.
+  CQWBond* MakeBond(CQWSimpleObject* a, CQWObject* b, float stiffness, bool pushes);
+  // A bond from a to a fixed point at their present distance.
+  CQWBond* MakeAnchorBond(CQWSimpleObject* a, const Vec3& point, float stiffness, bool pushes);
+  // Takes a bond out of this compound's list and deletes it; false when it is not listed here.
+  bool RemoveBond(CQWBond* bond);
+  // Takes a member out without deleting it; null when obj is not a child.
+  std::unique_ptr<CQWObject> TakeChild(CQWObject* obj);
+
+  // Bond searches through this compound and every compound below it.
+  CQWBond* FindBond(const CQWObject* a, const CQWObject* b) const;
+  void RemoveBondsOf(const CQWObject* obj);
+  void ReplaceInBonds(CQWObject* old, CQWObject* survivor);
+  // Called by every dying body: no bond anywhere in its world may keep pointing at it.
+  static void RemoveBondsOfDyingObject(const CQWObject* obj);
+
+  // Σ m·|v|² over the children, per unit of the document's container volume and per axis
+  // along which the children spread.
+  float GetKineticPressure() const;
+  // Makes the compound hold n molecules: removes those beyond the n-th after the step,
+  // or adds copies of the first ones.
+  void SetPopulation(int n);
+  // The first constant acceleration field below this compound, depth first.
+  CQWObject* FindConstantAccn() const;
+
+  // Makes the body SetPopulation adds for each new molecule. The default asks the class
+  // registry for an impulse sphere and answers null while no such class is registered.
+  using MoleculeFactory = std::unique_ptr<CQWSimpleObject> (*)();
+  static MoleculeFactory moleculeFactory;
+  static std::unique_ptr<CQWSimpleObject> MakeImpulseSphere();
 
   CQwellDoc* document = nullptr;
+  std::unique_ptr<CQWCentreMarker> centreMarker;
+  std::vector<std::unique_ptr<CQWObject>> decorations;
+  std::vector<std::unique_ptr<CQWObject>> children;
+  std::vector<std::unique_ptr<CQWBond>> bonds;
+  int showCentreOfMass = 0;
+  Vec3 torque;
+  Vec3 unscaledTorque;
+  int boxValid = 0;
+  Box3 boxCache;
+
+ protected:
+  // Calls fn on every child, also when a call removes that child or appends others
+  // (dissolving groups do both); children appended meanwhile are visited too.
+  template <class Fn>
+  void ForEachChildSafely(Fn fn);
+
+ private:
+  // Tells the decorations of the world root about every object that dies.
+  class DecorationNotifier final : public ObjectDeathListener {
+   public:
+    explicit DecorationNotifier(CQWCompoundObject& root) : root_(root) {}
+    void OnObjectDying(CQWObject* obj) override;
+
+   private:
+    CQWCompoundObject& root_;
+  };
+
+  void RemoveOwnBondsOf(const CQWObject* obj);
+  void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
+  void ReadBonds(Archive& ar);
+  // A loaded member's parent is the compound that owns it, whatever the file says.
+  void AdoptLoaded(CQWObject* member);
+  void Register(CQWObject* obj);
+
+  DecorationNotifier notifier_{*this};
+  CQwellDoc* listenedDocument_ = nullptr;
+  // Set from the start of the destructor: the whole subtree is going.
+  bool tearingDown_ = false;
+  // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);
+  // they live as long as the compound so that the copies' references stay valid.
+  std::vector<std::unique_ptr<CObject>> strays_;
 };
+
+template <class Fn>
+void CQWCompoundObject::ForEachChildSafely(Fn fn) {
+  for (std::size_t i = 0; i < children.size();) {
+    CQWObject* child = children[i].get();
+    fn(child);
+    if (i < children.size() && children[i].get() == child) ++i;
+  }
+}
 
 }  // namespace qw

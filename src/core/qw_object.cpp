@@ -40,6 +40,9 @@ CQWObject::~CQWObject() {
   // Virtual calls here reach the base behaviour: the derived parts are gone already.
   SetSelected(false);
   if (CQwellDoc* doc = GetDocument()) doc->ObjectDying(this);
+  // A reserved object belongs to no compound, whatever its record said: its destruction
+  // must not follow a parent link into this dying object.
+  if (auto* held = dynamic_cast<CQWObject*>(reservedObject.get())) held->parent = nullptr;
   reservedObject.reset();
 }
 
@@ -72,8 +75,10 @@ void CQWObject::Serialize(Archive& ar) {
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("an object record of a newer version");
   // Usually a back-reference; written in full when a member is stored before its compound
-  // (the document's reference object comes before the world).
-  parent = ar.Read<CQWCompoundObject>();
+  // (the document's reference object comes before the world). A compound that listed this
+  // object while that record was read owns it, and its link stands whatever the file says.
+  CQWCompoundObject* const named = ar.Read<CQWCompoundObject>();
+  if (!parent) parent = named;
   if (ChainLoops(this, ParentOf)) {
     parent = nullptr;  // the failed object is still destroyed, and its destructor follows parents
     Archive::Fail("an object that contains itself");

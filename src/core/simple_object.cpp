@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/constant_accn.h"
+#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/track_item.h"
 #include "doc/qwell_doc.h"
@@ -38,7 +39,11 @@ float RemoteAnswer(float current, float unscaled, float scale) {
 
 }  // namespace
 
-CQWSimpleObject::~CQWSimpleObject() { track.reset(); }
+CQWSimpleObject::~CQWSimpleObject() {
+  // No bond anywhere in the world may keep pointing at a dead body.
+  CQWCompoundObject::RemoveBondsOfDyingObject(this);
+  track.reset();
+}
 
 // ---- persistence
 

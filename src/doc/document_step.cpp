@@ -121,7 +121,7 @@ void CQwellDoc::CarryOutMerges() {
     static_cast<CQWSimpleObject*>(survivor)->Absorb(static_cast<CQWSimpleObject*>(absorbed));
     if (referenceObject == absorbed) referenceObject = survivor;
     if (heldObject == absorbed) heldObject = survivor;
-    // MERGE-PENDING: world->ReplaceInBonds(absorbed, survivor);
+    world->ReplaceInBonds(absorbed, survivor);
   }
   PlaySound(1, 1);
   while (!mergeRequests.empty()) {

@@ -121,7 +121,7 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   // Measured from the half-step position, the field energy and the kinetic energy add up
   // to exactly what the integrator keeps.
   GlobalContext().currentStepLength = dt;
-  auto* field = static_cast<CConstantAccn*>(world->members[0].get());
+  auto* field = static_cast<CConstantAccn*>(world->children[0].get());
   auto total = [&] { return ball->PotentialEnergy(0, nullptr, 0) + ball->PotentialEnergy(2, field, 0); };
   const float start = total();
   for (int n = 0; n < 50; ++n) {

@@ -137,7 +137,7 @@ TEST_F(ObjectTest, CommandsActOnlyOnSelectedObjects) {
   EXPECT_TRUE(body->SetColourIfSelected(0x0000FF));
   EXPECT_EQ(body->colour, 0x0000FFu);
   EXPECT_TRUE(body->DeleteIfSelected());
-  EXPECT_TRUE(world->members.empty());
+  EXPECT_TRUE(world->children.empty());
   EXPECT_TRUE(doc->SelectedObjects().empty());
 }
 

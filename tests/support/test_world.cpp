@@ -8,13 +8,17 @@ QW_IMPLEMENT_SERIAL(CTestObject, CQWObject, 1)
 QW_IMPLEMENT_SERIAL(CTestBody, CQWSimpleObject, 1)
 QW_IMPLEMENT_SERIAL(TestWorld, CQWCompoundObject, 1)
 
+void RegisterTestClasses(ClassRegistry& registry) {
+  RegisterCoreClasses(registry);
+  for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
+    registry.Register(cls);
+  }
+}
+
 const ClassRegistry& TestRegistry() {
   static const ClassRegistry registry = [] {
     ClassRegistry r;
-    RegisterCoreClasses(r);
-    for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
-      r.Register(cls);
-    }
+    RegisterTestClasses(r);
     return r;
   }();
   return registry;

@@ -1,0 +1,97 @@
+// Feeds arbitrary bytes to the loader of simulated objects: compounds, groups, bonds and a
+// plain body. Loading must end in ArchiveError or in objects that can be stepped and
+// deleted in any order without touching freed memory.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "core/core_classes.h"
+#include "core/simple_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/class_registry.h"
+#include "platform/context.h"
+
+namespace {
+
+using namespace qw;
+
+class FuzzBody : public CQWSimpleObject {
+  QW_DECLARE_SERIAL(FuzzBody)
+ public:
+  Vec3* RelativeVelocity(Vec3* out, CQWObject*) override {
+    out->Clear();
+    return out;
+  }
+  Vec3* Separation(Vec3* out, CQWObject* other) override {
+    *out = position - other->Position();
+    return out;
+  }
+  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+};
+QW_IMPLEMENT_SERIAL(FuzzBody, CQWSimpleObject, 1)
+
+const ClassRegistry& Registry() {
+  static ClassRegistry& registry = [] () -> ClassRegistry& {
+    // Copies go through the global registry.
+    ClassRegistry& r = ClassRegistry::Global();
+    RegisterCoreClasses(r);
+    r.Register(QW_RUNTIME_CLASS(FuzzBody));
+    return r;
+  }();
+  return registry;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CQwellDoc doc;
+  GlobalContext().currentDocument = &doc;
+  std::vector<std::unique_ptr<CObject>> unowned;
+  std::unique_ptr<CObject> root;
+  try {
+    Archive ar(std::span<const std::uint8_t>(data, size), &Registry());
+    root = ar.ReadOwnedObject();
+    unowned = ar.TakeUnowned();
+  } catch (const ArchiveError&) {
+  }
+  // A loaded world runs a few steps and goes through the editing commands; then its
+  // objects die one by one from the head.
+  if (auto* world = CQWCompoundObject::FromObject(dynamic_cast<CQWObject*>(root.get())); world && !world->parent) {
+    world->AttachDocument(&doc);
+    doc.RegisterObject(world);
+    const auto step = [&] {
+      world->ClearForceArrows();
+      world->Interact(nullptr);
+      doc.removalRequests.clear();
+      doc.mergeRequests.clear();
+      world->Step(0.01f);
+    };
+    step();
+    const std::uint8_t choice = size ? data[size - 1] : 0;
+    world->SetSelected(true);
+    if (choice & 1) world->DuplicateSelected({1, 0, 0}, nullptr);
+    if (choice & 2) world->GroupSelected(true, (choice >> 4) & 1);
+    step();
+    if (choice & 4) world->GroupSelected(false, 0);
+    if (choice & 8) {
+      CQWCompoundObject clipboard;
+      world->DuplicateSelected({}, &clipboard);
+      clipboard.SetSelected(true);
+      clipboard.DuplicateSelected({}, world);
+    }
+    world->MoveSelected({0, 1, 0});
+    step();
+    if (choice & 32) world->DeleteIfSelected();
+    step();
+    while (!world->children.empty()) world->RemoveChild(world->children.front().get());
+  }
+  // Objects only referred to stay alive as long as the world that refers to them; then,
+  // like the leftovers of a failed load, they drop their links before they die.
+  root.reset();
+  for (auto& o : unowned) o->AbandonLoad();
+  unowned.clear();
+  GlobalContext().currentDocument = nullptr;
+  return 0;
+}

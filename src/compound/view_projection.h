@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/camera_call.h"
+#include "core/vec3.h"
+#include "core/xform2.h"
+
+namespace qw {
+
+// Where compound parts (bonds, centre markers) land in the views. Every conversion goes
+// through the device-point helpers, so the coordinate-overflow flag tells whether a figure
+// may be painted.
+
+// The axis of the plane view being painted; the front view when none is.
+int CurrentViewAxis();
+// A world point projected on the plane view of the axis and taken through the mapping.
+Vec2 ToPlaneView(const Vec3& p, const Xform2& mapping, int axis);
+// p − F turned by the camera's two rotations.
+Vec3 ToCameraSpace(const Vec3& p, const CameraCall& call);
+// A camera-space point in front of the camera (z > 0), projected and mapped.
+Vec2 ProjectCameraSpace(const Vec3& q, const CameraCall& call);
+
+}  // namespace qw
