@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/simple_sphere.h"
+#include "doc/new_document.h"
+#include "doc/simulation_clock.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "support/test_world.h"
+
+namespace qw {
+namespace {
+
+using test::CTestBody;
+
+struct RecordingHost final : DocumentHost {
+  void PostRewind(CQwellDoc*) override { ++rewinds; }
+  void RefreshFrame(CQwellDoc*, bool) override { ++refreshes; }
+  void BindTimer(CQwellDoc*) override { ++binds; }
+  bool AskPlayersNames(CQwellDoc*) override { return false; }
+  int rewinds = 0, refreshes = 0, binds = 0;
+};
+
+struct CountingView final : DocumentView {
+  void OnUpdate(int hint, CQWObject* obj) override { hints.push_back({hint, obj}); }
+  std::vector<std::pair<int, CQWObject*>> hints;
+};
+
+struct FakeTimer final : TickTimer {
+  void Start(unsigned ms) override { interval = int(ms); }
+  void Stop() override { interval = -1; }
+  int interval = -1;
+};
+
+class DocumentStep : public test::WorldTest {
+ protected:
+  DocumentStep() {
+    doc->host = &host;
+    notifier = static_cast<ScriptedNotifier*>(GlobalContext().notifier);
+  }
+  RecordingHost host;
+  ScriptedNotifier* notifier;
+};
+
+TEST_F(DocumentStep, AutoStopIsStrictAndHappensOnce) {
+  doc->timeStep = 0.25f;
+  doc->autoStop = 1;
+  doc->autoStopTime = 1.0;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(doc->MainStep());
+  EXPECT_TRUE(doc->IsPlaying());  // exactly 1.0 does not end the run
+  doc->MainStep();
+  EXPECT_FALSE(doc->IsPlaying());
+  EXPECT_TRUE(doc->runCompleted);
+  ASSERT_EQ(notifier->notices.size(), 2u);
+  EXPECT_EQ(notifier->notices[0].kind, ScriptedNotifier::Notice::Beep);
+  EXPECT_EQ(notifier->notices[1].a, 5000);
+  doc->Play();
+  for (int i = 0; i < 10; ++i) doc->MainStep();
+  EXPECT_TRUE(doc->IsPlaying());  // no further stop until Rewind
+}
+
+TEST_F(DocumentStep, RewindOnAutoStopIsPostedAndPlayGoesOn) {
+  doc->timeStep = 0.5f;
+  doc->autoStop = 1;
+  doc->autoStopTime = 0.75;
+  doc->rewindOnAutoStop = 1;
+  doc->endOfRunNotice = 0;
+  doc->MainStep();
+  doc->MainStep();
+  EXPECT_EQ(host.rewinds, 1);
+  EXPECT_TRUE(doc->IsPlaying());
+  EXPECT_TRUE(notifier->notices.empty());
+}
+
+TEST_F(DocumentStep, MergesFollowTheSurvivorAndRemovalsAreQueuedOnce) {
+  CTestBody* a = world->AddBody({0, 0, 0}, 1);
+  CTestBody* b = world->AddBody({100, 0, 0}, 1);
+  CTestBody* c = world->AddBody({200, 0, 0}, 1);
+  doc->referenceObject = b;
+  doc->heldObject = b;
+  doc->RequestMerge(a, b);
+  doc->RequestMerge(c, b);
+  doc->RequestRemoval(c);
+  doc->RequestRemoval(c);
+  EXPECT_EQ(doc->removalRequests.size(), 1u);
+  doc->SimulateStep(nullptr);
+  ASSERT_EQ(world->children.size(), 1u);
+  EXPECT_EQ(world->children[0].get(), a);
+  EXPECT_EQ(doc->referenceObject, a);
+  EXPECT_EQ(doc->heldObject, a);
+  EXPECT_FLOAT_EQ(a->mass, 2.0f);
+  EXPECT_TRUE(doc->mergeRequests.empty());
+}
+
+TEST_F(DocumentStep, ControlParameters) {
+  CountingView view;
+  doc->AddView(&view);
+  struct {
+    int id;
+    float value;
+    int* setting;
+    int expected;
+    bool repaints;
+  } cases[] = {
+      {-2, 1.9f, &doc->showComponentForces, 1, true}, {-3, 0, &doc->planetSwitch1, 0, true},
+      {-4, 0, &doc->planetSwitch2, 0, true},          {-5, 0, &doc->mutualGravitation, 0, true},
+      {-6, 1, &doc->minIntervalOn, 1, false},         {-7, 1, &doc->autoStop, 1, false},
+      {-8, 1, &doc->pauseEvery, 1, false},            {-10, 1, &doc->accumulateDistributions, 1, false},
+  };
+  for (const auto& c : cases) {
+    view.hints.clear();
+    EXPECT_FALSE(doc->ControlParameter(c.id, c.value, nullptr, 0)) << c.id;
+    EXPECT_EQ(*c.setting, c.expected) << c.id;
+    EXPECT_EQ(!view.hints.empty(), c.repaints) << c.id;
+    view.hints.clear();
+    doc->ControlParameter(c.id, c.value, nullptr, 0);  // the same value again changes nothing
+    EXPECT_TRUE(view.hints.empty()) << c.id;
+  }
+  EXPECT_EQ(host.binds, 1);  // -6 re-plans the clock
+  doc->ControlParameter(-1, 2.5f, nullptr, 0);
+  EXPECT_EQ(doc->speedFactor, 2.5f);
+  EXPECT_FALSE(doc->ControlParameter(-150, 1, nullptr, 0));  // no traces
+  doc->RemoveView(&view);
+}
+
+TEST_F(DocumentStep, AdaptiveStepsRedoTheStepInSubsteps) {
+  auto* body = world->Add(std::make_unique<CQWSimpleSphere>());
+  body->velocity = {1, 0, 0};
+  doc->timeStep = 0.5f;
+  doc->adaptiveRatio = 4;
+  doc->substepRequested = 1;  // as a violent contact would ask during the step
+  doc->MainStep();
+  EXPECT_EQ(doc->substepRequested, 1);  // without adaptive time the request waits
+  doc->adaptiveTime = 1;
+  doc->MainStep();
+  EXPECT_EQ(doc->substepRequested, 0);
+  EXPECT_EQ(doc->substepsLeft, 0);
+  EXPECT_EQ(doc->simTime, 1.0);
+  EXPECT_EQ(body->position.x, 1.0f);  // the redone step covers one step, not two
+}
+
+TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
+  FakeTimer timer;
+  FakeClock clock;
+  SimulationClock simClock(timer, clock);
+  CountingView view;
+  doc->AddView(&view);
+  doc->timeStep = 0.25f;
+  simClock.BindTimer(doc.get());
+  EXPECT_EQ(timer.interval, 50);
+  EXPECT_EQ(simClock.StepsPerTick(), 2u);  // pace 125 ms for 5 steps: 50 × 5 / 125
+
+  doc->bufferPositions = 1;
+  clock.Advance(50);
+  simClock.OnTimer();
+  EXPECT_EQ(doc->ringHead, 2);
+  EXPECT_EQ(doc->ringTail, 1);
+  EXPECT_EQ(doc->simTime, 1.0);  // two passes of two steps
+  EXPECT_FLOAT_EQ(doc->paceMeter.Average(), 2 * 0.25f * 1000.0f / 50.0f);
+  for (int i = 1; i < 31; ++i) simClock.OnTimer();
+  // The ring is full now: from here on each tick stores one frame and shows one.
+  for (int i = 0; i < 3; ++i) {
+    const int head = doc->ringHead, tail = doc->ringTail;
+    simClock.OnTimer();
+    EXPECT_EQ(doc->ringHead, (head + 1) % 32);
+    EXPECT_EQ(doc->ringTail, (tail + 1) % 32);
+    EXPECT_EQ((doc->ringHead + 2) % 32, doc->ringTail);
+  }
+  ASSERT_FALSE(view.hints.empty());
+  EXPECT_EQ(view.hints.back().first, Hint::Buffered);
+
+  doc->RemoveView(&view);
+  const double before = doc->simTime;
+  simClock.OnTimer();  // a document without views stands still
+  EXPECT_EQ(doc->simTime, before);
+  simClock.UnbindTimer(doc.get());
+  EXPECT_EQ(timer.interval, -1);
+}
+
+// Physics against physics: the three-body world keeps its momentum at zero and its angular
+// momentum about the origin.
+TEST(ThreeBodyOrbit, ConservesMomentumAndAngularMomentum) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  BuildNewDocument(doc, 2);
+  const auto totals = [&doc](double& px, double& py, double& l, double& scale) {
+    px = py = l = scale = 0;
+    for (const auto& child : doc.world->children) {
+      const auto* b = dynamic_cast<const CQWSimpleObject*>(child.get());
+      const double m = b->mass;
+      px += m * b->velocity.x;
+      py += m * b->velocity.y;
+      l += m * (double(b->position.x) * b->velocity.y - double(b->position.y) * b->velocity.x);
+      scale += m * std::hypot(double(b->velocity.x), double(b->velocity.y));
+    }
+  };
+  double px0, py0, l0, scale;
+  totals(px0, py0, l0, scale);
+  for (int i = 0; i < 1500; ++i) ASSERT_TRUE(doc.MainStep());
+  ASSERT_EQ(doc.world->children.size(), 3u);
+  double px, py, l, s;
+  totals(px, py, l, s);
+  EXPECT_LT(std::hypot(px - px0, py - py0) / scale, 1e-5);
+  EXPECT_LT(std::fabs(l - l0) / std::fabs(l0), 1e-5);
+  ResetGlobalContext();
+}
+
+}  // namespace
+}  // namespace qw
