@@ -431,7 +431,6 @@ Vec3* CQWSimpleObject::GetVelocity(Vec3* out) const {
 
 void CQWSimpleObject::AdjustOverlap(CQWObject*, float*) {}
 void CQWSimpleObject::AdjustDistance(const Vec3&, float*) {}
-void CQWSimpleObject::DrawVector(DrawContext*, const Xform2*, float, const Vec3&, const Vec3&, bool) {}
 
 float CQWSimpleObject::CombinedStiffness(float k1, float k2) {
   if (k1 == 0.0f || k2 == 0.0f) return 0.0f;

@@ -57,6 +57,13 @@ class CQWSimpleObject : public CQWObject {
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
   float DistanceFromSurface(const Vec3& p) const override;
 
+  void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+                         bool labels) override;
+  void DrawForceArrows(DrawContext* dc, const Xform2* mapping, int flag, float scale, bool asText,
+                       bool labels) override;
+  // The displayed vector of a kind (0 velocity, 1 force, 2 acceleration); false for pressure.
+  bool VectorOfKind(int kind, Vec3* out) const;
+
   // Operations every single body adds, in their fixed order.
   virtual void AddForce(const Vec3& f, CQWObject* source, float displayScale = 1.0f);
   virtual void AddImpulse(const Vec3& j, CQWObject* source);
@@ -67,6 +74,7 @@ class CQWSimpleObject : public CQWObject {
   virtual void AdjustDistance(const Vec3& p, float* distance);
   // The vector from other to this body.
   virtual Vec3* Separation(Vec3* out, CQWObject* other) = 0;
+  // One arrow of a plane view, from origin along scale·vector, with the selected pen.
   virtual void DrawVector(DrawContext* dc, const Xform2* mapping, float scale, const Vec3& vector,
                           const Vec3& origin, bool filledHead);
   virtual Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE);

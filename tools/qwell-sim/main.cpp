@@ -1,5 +1,6 @@
 // qwell-sim: runs Quarkwell documents without a display, with the same step code as the program.
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStringList>
@@ -17,7 +18,10 @@
 #include "headless_host.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "app/qpainter_draw_context.h"
 #include "document_json.h"
+#include "view/plane_view_painter.h"
+#include "view/qwell_view.h"
 
 namespace {
 
@@ -28,8 +32,9 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  worlds                         list the built-in worlds: dialog index, catalogue kind, name\n"
-    "  run --world INDEX (--steps N | --until T) [--json OUT]\n"
-    "                                 build a built-in world and run it; OUT '-' is standard output\n";
+    "  run --world INDEX (--steps N | --until T) [--json OUT] [--png OUT --view V --size WxH]\n"
+    "                                 build a built-in world and run it; OUT '-' is standard output;\n"
+    "                                 V: 0 front, 1 side, 2 top\n";
 
 int UsageError(const char* message) {
   std::fprintf(stderr, "qwell-sim: %s\n\n%s", message, kUsage);
@@ -60,6 +65,10 @@ struct RunOptions {
   std::optional<long long> steps;
   std::optional<double> until;
   QString json;
+  QString png;
+  int view = 0;
+  int width = 800;
+  int height = 600;
 };
 
 std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
@@ -77,12 +86,26 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       o.until = args[++i].toDouble(&ok);
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
+    } else if (a == "--png" && hasValue) {
+      o.png = args[++i];
+    } else if (a == "--view" && hasValue) {
+      o.view = args[++i].toInt(&ok);
+      ok = ok && o.view >= 0 && o.view <= 2;
+    } else if (a == "--size" && hasValue) {
+      const QStringList wh = args[++i].split('x');
+      bool okH = false;
+      ok = wh.size() == 2;
+      if (ok) {
+        o.width = wh[0].toInt(&ok);
+        o.height = wh[1].toInt(&okH);
+      }
+      ok = ok && okH && o.width > 0 && o.height > 0 && o.width <= 8192 && o.height <= 8192;
     } else {
       *error = "unknown or incomplete option";
       return std::nullopt;
     }
     if (!ok) {
-      *error = "an option's value is not a number";
+      *error = "an option's value is not valid";
       return std::nullopt;
     }
   }
@@ -135,6 +158,22 @@ int Run(const QStringList& args) {
   }
   if (progress) std::fprintf(stderr, "\n");
 
+  if (!options->png.isEmpty()) {
+    QImage image(options->width, options->height, QImage::Format_RGB32);
+    CQwellView view;
+    view.InitFromDocument(*doc);
+    view.viewIndex = options->view;
+    view.UpdateAxis();
+    {
+      QPainterDrawContext dc(image);
+      PlaneViewPainter::Paint(*doc, view, dc, options->width, options->height);
+    }
+    GlobalContext().currentView = nullptr;
+    if (!image.save(options->png, "PNG")) {
+      std::fprintf(stderr, "qwell-sim: cannot write %s\n", qPrintable(options->png));
+      return 1;
+    }
+  }
   if (!options->json.isEmpty()) {
     const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
     if (!WriteOutput(options->json, json)) return 1;
@@ -145,7 +184,9 @@ int Run(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // Pictures are drawn off screen; no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
   qw::RegisterCoreClasses(qw::ClassRegistry::Global());
   const QStringList args = QCoreApplication::arguments();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/qpainter_draw_context.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "platform/context.h"
+#include "view/plane_view_painter.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+namespace {
+
+int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  }
+  return n;
+}
+
+// "balls1" after 200 steps in the front view: the floor, the hatched fixed balls, the falling
+// balls and their velocity arrows are where a person expects them.
+TEST(PlaneViewPicture, Balls1FrontView) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  BuildNewDocument(doc, 0);
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(doc.MainStep());
+
+  QImage image(800, 600, QImage::Format_RGB32);
+  CQwellView view;
+  view.InitFromDocument(doc);
+  {
+    QPainterDrawContext dc(image);
+    PlaneViewPainter::Paint(doc, view, dc, 800, 600);
+  }
+  ResetGlobalContext();
+
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
+  EXPECT_EQ(CountPixels(image, QRect(500, 50, 250, 400), white), 250 * 400);  // empty sky on the right
+  // The floor at y = 30 is a black line across the whole width, about 60 pixels above the bottom.
+  int floorRow = -1;
+  for (int y = 500; y < 600 && floorRow < 0; ++y) {
+    if (CountPixels(image, QRect(400, y, 400, 1), black) == 400) floorRow = y;
+  }
+  EXPECT_GT(floorRow, 520);
+  EXPECT_LT(floorRow, 560);
+  // Fixed balls are hatched in black: dark and light pixels mixed below the floor.
+  const int hatch = CountPixels(image, QRect(60, floorRow + 10, 60, 40), black);
+  EXPECT_GT(hatch, 200);
+  EXPECT_LT(hatch, 60 * 40 - 200);
+  // Falling balls carry blue velocity arrows, all in the column above the fixed balls.
+  EXPECT_GT(CountPixels(image, QRect(100, 0, 150, floorRow), blue), 50);
+  EXPECT_EQ(CountPixels(image, QRect(300, 0, 500, floorRow - 5), blue), 0);
+}
+
+}  // namespace
+}  // namespace qw
