@@ -47,21 +47,18 @@ const ClassRegistry& Registry() {
 // Plain references between objects (proxies, reserved links, track references) are not
 // cleared when their target dies, so a file could aim them at a body that the editing below
 // deletes. They are not the subject here and are cut before editing.
-void CutPlainReferences(CQWCompoundObject& c) {
-  const auto cut = [](CQWObject& o) {
-    o.proxy = nullptr;
-    o.reservedLink = nullptr;
-    if (auto* body = dynamic_cast<CQWSimpleObject*>(&o)) {
-      body->trackReference = nullptr;
-      if (body->track) body->track->SetReference(nullptr);
-    }
-  };
-  cut(c);
-  for (auto& d : c.decorations) cut(*d);
-  for (auto& b : c.bonds) cut(*b);
-  for (auto& ch : c.children) {
-    if (auto* inner = CQWCompoundObject::FromObject(ch.get())) CutPlainReferences(*inner);
-    else cut(*ch);
+void CutPlainReferences(CQWObject& o) {
+  o.proxy = nullptr;
+  o.reservedLink = nullptr;
+  if (auto* body = dynamic_cast<CQWSimpleObject*>(&o)) {
+    body->trackReference = nullptr;
+    if (body->track) body->track->SetReference(nullptr);
+  }
+  if (auto* held = dynamic_cast<CQWObject*>(o.reservedObject.get())) CutPlainReferences(*held);
+  if (auto* c = CQWCompoundObject::FromObject(&o)) {
+    for (auto& d : c->decorations) CutPlainReferences(*d);
+    for (auto& b : c->bonds) CutPlainReferences(*b);
+    for (auto& ch : c->children) CutPlainReferences(*ch);
   }
 }
 
@@ -82,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // objects die one by one from the head.
   if (auto* world = CQWCompoundObject::FromObject(dynamic_cast<CQWObject*>(root.get())); world && !world->parent) {
     CutPlainReferences(*world);
+    for (auto& o : unowned) {
+      if (auto* obj = dynamic_cast<CQWObject*>(o.get())) CutPlainReferences(*obj);
+    }
     world->AttachDocument(&doc);
     doc.RegisterObject(world);
     const auto step = [&] {

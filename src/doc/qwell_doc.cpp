@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "compound/compound_object.h"
-#include "core/plane_axis.h"
 #include "core/object_death_listener.h"
+#include "core/plane_axis.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
 
