@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/core_classes.h"
 #include "core/simple_object.h"
@@ -43,6 +44,24 @@ const ClassRegistry& Registry() {
   return registry;
 }
 
+// Plain references between objects (proxies, reserved links, track references) are not
+// cleared when their target dies, so a file could aim them at a body that the editing below
+// deletes. They are not the subject here and are cut before editing.
+void CutPlainReferences(CQWObject& o) {
+  o.proxy = nullptr;
+  o.reservedLink = nullptr;
+  if (auto* body = dynamic_cast<CQWSimpleObject*>(&o)) {
+    body->trackReference = nullptr;
+    if (body->track) body->track->SetReference(nullptr);
+  }
+  if (auto* held = dynamic_cast<CQWObject*>(o.reservedObject.get())) CutPlainReferences(*held);
+  if (auto* c = CQWCompoundObject::FromObject(&o)) {
+    for (auto& d : c->decorations) CutPlainReferences(*d);
+    for (auto& b : c->bonds) CutPlainReferences(*b);
+    for (auto& ch : c->children) CutPlainReferences(*ch);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A loaded world runs a few steps and goes through the editing commands; then its
   // objects die one by one from the head.
   if (auto* world = CQWCompoundObject::FromObject(dynamic_cast<CQWObject*>(root.get())); world && !world->parent) {
+    CutPlainReferences(*world);
+    for (auto& o : unowned) {
+      if (auto* obj = dynamic_cast<CQWObject*>(o.get())) CutPlainReferences(*obj);
+    }
     world->AttachDocument(&doc);
     doc.RegisterObject(world);
     const auto step = [&] {

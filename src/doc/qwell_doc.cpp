@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "compound/compound_object.h"
-#include "core/plane_axis.h"
 #include "core/object_death_listener.h"
 #include "core/plane_axis.h"
 #include "platform/context.h"
