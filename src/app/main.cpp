@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/main_frame.h"
 #include "app/qt_services.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);
-  documents.AttachFrame(qwell.Frame());
+  qwell.frameCreated = [&documents](qw::MainFrame& frame) { documents.AttachFrame(frame); };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();
 }

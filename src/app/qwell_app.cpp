@@ -55,6 +55,7 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
   recent_.Load(*context.settings);
 
   frame_ = std::make_unique<MainFrame>(documents_);
+  if (frameCreated) frameCreated(*frame_);
   RegisterCommands();
   connect(frame_.get(), &MainFrame::filesDropped, this, [this](const QStringList& paths) {
     for (const QString& path : paths) OpenDocument(path);

@@ -47,6 +47,8 @@ class QwellApp final : public QObject {
   // Replaceable for tests: the world choice (default: the dialog) and the file to open
   // (default: the file dialog; empty means cancelled).
   std::function<std::optional<int>(int preselected)> chooseWorld;
+  // Called once the main frame exists, before the first document is made.
+  std::function<void(MainFrame&)> frameCreated;
   std::function<QString()> chooseFile;
 
  private:
