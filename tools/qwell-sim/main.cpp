@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "compound/compound_object.h"
+#include "core/simple_object.h"
 #include "core/core_classes.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
@@ -53,6 +54,21 @@ bool WriteOutput(const QString& target, const QByteArray& bytes) {
     return false;
   }
   return true;
+}
+
+// A short account of the run for a person at a terminal.
+void PrintSummary(const CQwellDoc& doc) {
+  const WorldEntry* world = WorldAt(doc.worldIndex);
+  std::printf("%s after %.3f s of simulated time\n", world ? world->name : "world", doc.simTime);
+  std::printf("%-18s %28s %28s\n", "object", "position", "velocity");
+  for (const auto& child : doc.world->children) {
+    Vec3 p;
+    child->GetPosition(&p);
+    const auto* body = dynamic_cast<const CQWSimpleObject*>(child.get());
+    const Vec3 v = body ? body->velocity : Vec3{};
+    std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z,
+                v.x, v.y, v.z, child->free ? "" : "  fixed");
+  }
 }
 
 int ListWorlds() {
@@ -174,6 +190,7 @@ int Run(const QStringList& args) {
       return 1;
     }
   }
+  if (options->json.isEmpty() && options->png.isEmpty()) PrintSummary(*doc);
   if (!options->json.isEmpty()) {
     const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
     if (!WriteOutput(options->json, json)) return 1;
