@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include "app/child_window.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/qwell_app.h"
+#include "app/simulation_document.h"
+#include "app/simulation_documents.h"
+#include "app/simulation_view.h"
+#include "compound/compound_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+
+namespace qw {
+namespace {
+
+class SimulationDocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalContext();
+    app = std::make_unique<QwellApp>(documents);
+    app->frameCreated = [this](MainFrame& frame) { documents.AttachFrame(frame); };
+    ASSERT_EQ(app->Start({QStringLiteral("Qwell")}), std::nullopt);
+  }
+  void TearDown() override {
+    app.reset();
+    ResetGlobalContext();
+  }
+  CQwellDoc& DocOf(ChildWindow* child) { return static_cast<SimulationDocument*>(child->Document())->Doc(); }
+
+  FakeClock clock;
+  SimulationDocuments documents{clock};
+  std::unique_ptr<QwellApp> app;
+};
+
+// The clock follows the document of the active window; only that document moves.
+TEST_F(SimulationDocumentsTest, TheClockRunsTheActiveDocumentOnly) {
+  ASSERT_TRUE(app->NewDocument());
+  const auto& children = app->Frame().Children();
+  ASSERT_EQ(children.size(), 2u);
+  for (ChildWindow* child : children) {
+    app->Frame().MdiArea()->setActiveSubWindow(child);
+    QApplication::processEvents();
+    EXPECT_EQ(documents.Clock().BoundDocument(), &DocOf(child));
+  }
+  CQwellDoc& first = DocOf(children[0]);
+  CQwellDoc& second = DocOf(children[1]);
+  clock.Advance(50);
+  documents.Clock().OnTimer();
+  EXPECT_EQ(first.simTime, 0.0);
+  EXPECT_GT(second.simTime, 0.0);
+  EXPECT_EQ(documents.Clock().StepsPerTick(), 50u);
+
+  // Pause stops the run; Rewind rebuilds the world at time 0.
+  app->Frame().Commands().Execute(cmd::kPause);
+  const double paused = second.simTime;
+  documents.Clock().OnTimer();
+  EXPECT_EQ(second.simTime, paused);
+  app->Frame().Commands().Execute(cmd::kRewind);
+  EXPECT_EQ(second.simTime, 0.0);
+  ASSERT_TRUE(second.world);
+  EXPECT_EQ(second.world->children.size(), 24u);
+}
+
+// The view's picture is painted through the plane-view painter: not blank.
+TEST_F(SimulationDocumentsTest, TheViewPaintsTheWorld) {
+  auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_TRUE(view);
+  view->resize(400, 300);
+  view->Repaint();
+  const QImage& picture = view->Picture();
+  int dark = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(dark, 500);
+}
+
+}  // namespace
+}  // namespace qw
