@@ -435,5 +435,124 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
   }
 }
 
+class DocumentFileOnDisk : public DocumentFile {
+ protected:
+  DocumentFileOnDisk() {
+    char pattern[] = "/tmp/qw-doc-file-XXXXXX";
+    dir = mkdtemp(pattern);
+    path = (dir / "world.qw").string();
+  }
+  ~DocumentFileOnDisk() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(DocumentFileOnDisk, SaveAndOpen) {
+  FillDocument(*doc);
+  doc->modified = 1;
+  std::string error;
+  ASSERT_TRUE(SaveDocumentFile(*doc, path, &error)) << error;
+  EXPECT_EQ(doc->pathName, path);
+  EXPECT_EQ(doc->modified, 0);
+
+  auto opened = std::make_unique<CQwellDoc>();
+  opened->modified = 1;
+  ASSERT_TRUE(LoadDocumentFile(*opened, path, &error, &DocRegistry())) << error;
+  EXPECT_EQ(opened->pathName, path);
+  EXPECT_EQ(opened->modified, 0);
+  EXPECT_EQ(SaveDocumentBytes(*opened), SaveDocumentBytes(*doc));
+
+  // A failed save says why and leaves the document modified and where it was.
+  doc->modified = 1;
+  EXPECT_FALSE(SaveDocumentFile(*doc, (dir / "missing" / "other.qw").string(), &error));
+  EXPECT_EQ(error.rfind("Failed to save document.", 0), 0u) << error;
+  EXPECT_EQ(doc->modified, 1);
+  EXPECT_EQ(doc->pathName, path);
+
+  // A file that cannot be read leaves the document as it was.
+  EXPECT_FALSE(LoadDocumentFile(*opened, (dir / "absent.qw").string(), &error, &DocRegistry()));
+  EXPECT_EQ(opened->pathName, path);
+  EXPECT_EQ(opened->cameras.size(), 2u);
+}
+
+TEST_F(DocumentFileOnDisk, ThePlaceholderHasNoFileToSaveOver) {
+  std::ofstream(path, std::ios::binary).write("\xF1\x7C\x2B\x00", 4);
+  std::string error;
+  ASSERT_TRUE(LoadDocumentFile(*doc, path, &error, &DocRegistry())) << error;
+  EXPECT_EQ(doc->title, "dummydoc");
+  EXPECT_EQ(doc->pathName, "");
+}
+
+// Rewind reads the file again: the world and its lists come back as saved, the settings
+// marked as kept stay as the user left them.
+TEST_F(DocumentFileOnDisk, ReloadingKeepsTheKeptSettings) {
+  FillDocument(*doc);
+  doc->timeStep = 0.02f;
+  doc->resortInterval = 4;
+  doc->gasSampleSteps = 30;
+  ASSERT_TRUE(SaveDocumentFile(*doc, path, nullptr));
+
+  // Kept while reloading.
+  doc->simulationName = "renamed";
+  doc->timeStep = 0.5f;
+  doc->absoluteTime = 0;
+  doc->colours[3] = 0x123456;
+  doc->currentGraph = 3;
+  doc->displayValue1 = 9;
+  doc->planeViewZoom = 0.25f;
+  doc->hearSounds = 0;
+  // Always taken from the file.
+  doc->viewOrigin = {7, 7, 7};
+  doc->displayWord4 = 5;
+  doc->resortInterval = 9;
+  doc->gasSampleSteps = 10;
+  doc->planeTransforms[2] = {};
+  doc->cameras[0]->name = "moved";
+  doc->traces.pop_back();
+  auto& world = static_cast<DocWorld&>(*doc->world);
+  world.RemoveChild(world.children[1].get());
+
+  doc->reloading = 1;
+  ASSERT_TRUE(ReloadDocumentFile(*doc, &DocRegistry()));
+  doc->reloading = 0;
+  EXPECT_EQ(doc->simulationName, "renamed");
+  EXPECT_EQ(doc->timeStep, 0.5f);
+  EXPECT_EQ(doc->absoluteTime, 0);
+  EXPECT_EQ(doc->startTime, 12.5);  // read from the file...
+  EXPECT_EQ(doc->simTime, 0.0);     // ...but the document's own relative time applies
+  EXPECT_EQ(doc->colours[3], 0x123456u);
+  EXPECT_EQ(doc->currentGraph, 3);
+  EXPECT_EQ(doc->displayValue1, 9.0f);
+  EXPECT_EQ(doc->planeViewZoom, 0.25f);
+  EXPECT_EQ(doc->hearSounds, 0);
+  EXPECT_EQ(doc->viewOrigin, Vec3{});
+  EXPECT_EQ(doc->displayWord4, 0);
+  EXPECT_EQ(doc->resortInterval, 4);
+  EXPECT_EQ(doc->gasSampleSteps, 30);
+  EXPECT_EQ(doc->planeTransforms[2], (Xform2{0.5f, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(doc->cameras[0]->name, "one");
+  EXPECT_EQ(doc->traces.size(), 2u);
+  ASSERT_EQ(static_cast<DocWorld&>(*doc->world).children.size(), 2u);
+  EXPECT_EQ(doc->lightSource, static_cast<DocWorld&>(*doc->world).children[1].get());
+  EXPECT_EQ(doc->pathName, path);
+}
+
+TEST_F(DocumentFileOnDisk, AReloadThatFailsIsReportedAndChangesNothing) {
+  auto* notifier = static_cast<ScriptedNotifier*>(GlobalContext().notifier);
+  EXPECT_FALSE(ReloadDocumentFile(*doc, &DocRegistry()));  // no file: the caller rebuilds
+
+  FillDocument(*doc);
+  ASSERT_TRUE(SaveDocumentFile(*doc, path, nullptr));
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write("\xF1\x7C\x2A", 3);
+  const CQWCompoundObject* world = doc->world.get();
+  doc->reloading = 1;
+  EXPECT_TRUE(ReloadDocumentFile(*doc, &DocRegistry()));
+  ASSERT_EQ(notifier->notices.size(), 1u);
+  EXPECT_EQ(notifier->notices[0].text, "Unexpected file format.");
+  EXPECT_EQ(doc->world.get(), world);
+  EXPECT_EQ(doc->pathName, path);
+}
+
 }  // namespace
 }  // namespace qw
