@@ -25,7 +25,7 @@ class ProxyStore;
 // It drops its references to objects that die.
 struct DocumentContents : public ObjectDeathListener {
   DocumentContents();
-  ~DocumentContents();
+  virtual ~DocumentContents();
   DocumentContents(const DocumentContents&) = delete;
   DocumentContents& operator=(const DocumentContents&) = delete;
 
