@@ -57,7 +57,12 @@ Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* regis
 }
 
 Archive::~Archive() {
-  if (!storing_) innermostLoading = outerLoading_;
+  if (!storing_) {
+    // Loading archives usually die in the reverse order of their making, but need not.
+    Archive** link = &innermostLoading;
+    while (*link && *link != this) link = &(*link)->outerLoading_;
+    if (*link) *link = outerLoading_;
+  }
   // Every unadopted object is alive here (only its own archive could delete it); cut their
   // references first, then delete them youngest first.
   for (Entry& e : loadTable_) {

@@ -470,5 +470,32 @@ TEST_F(ArchiveTest, AFailureAbandonsEveryObjectAtOnce) {
   EXPECT_TRUE(static_cast<AbandonProbe&>(*copy->children[0]).abandoned);
 }
 
+// A failure abandons the objects of the archive that failed, whatever other loading
+// archives live or have died around it.
+TEST_F(ArchiveTest, AFailureAbandonsOnlyItsOwnArchive) {
+  registry.Register(QW_RUNTIME_CLASS(AbandonProbe));
+  AbandonProbe probe;
+  Archive out;
+  out.WriteObject(&probe);
+  const Bytes good = out.Bytes();
+  Bytes bad = good;
+  Append(bad, {0x63, 0x00});
+  AbandonProbe::abandonedNow = 0;
+  auto outer = std::make_unique<Archive>(good, &registry);
+  outer->ReadObject();
+  const auto kept = outer->TakeUnowned();
+  auto inner = std::make_unique<Archive>(bad, &registry);
+  inner->ReadObject();
+  outer.reset();  // dies first
+  EXPECT_THROW(inner->ReadObject(), ArchiveError);
+  EXPECT_EQ(AbandonProbe::abandonedNow, 1);
+  inner.reset();
+  Archive last(bad, &registry);
+  last.ReadObject();
+  EXPECT_THROW(last.ReadObject(), ArchiveError);
+  EXPECT_EQ(AbandonProbe::abandonedNow, 2);
+  EXPECT_FALSE(static_cast<AbandonProbe&>(*kept[0]).abandoned);
+}
+
 }  // namespace
 }  // namespace qw
