@@ -56,6 +56,16 @@ void AdoptLooseObjects(CQwellDoc& staging, std::vector<std::unique_ptr<CObject>>
   unowned.clear();
 }
 
+// An object's parent is the compound that holds it. A file could name another one, and
+// the object's death would then follow a parent that may already be gone.
+void CheckParentsHoldTheirMembers(const Archive& ar) {
+  for (const auto& [obj, owner] : ar.LoadedObjects()) {
+    if (!obj->IsKindOf(CQWObject::StaticClass())) continue;
+    const CQWCompoundObject* parent = static_cast<const CQWObject*>(obj)->parent;
+    if (parent && static_cast<const CObject*>(parent) != owner) Archive::Fail("an object whose parent does not hold it");
+  }
+}
+
 // Moves what was read into the target, which lets go of its old contents first.
 void Commit(CQwellDoc& target, CQwellDoc& staging) {
   static_cast<DocumentSettings&>(target) = static_cast<const DocumentSettings&>(staging);
@@ -116,6 +126,7 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
       LoadDocument(*staging, ar);
       unowned = ar.TakeUnowned();
       AdoptLooseObjects(*staging, unowned);
+      CheckParentsHoldTheirMembers(ar);
     } catch (...) {
       // The archive has abandoned what it made; the store is the document's own.
       staging->proxyStore->AbandonLoad();

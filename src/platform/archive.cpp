@@ -291,6 +291,14 @@ std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
   return unowned;
 }
 
+std::vector<std::pair<CObject*, CObject*>> Archive::LoadedObjects() const {
+  std::vector<std::pair<CObject*, CObject*>> objects;
+  for (const Entry& e : loadTable_) {
+    if (e.obj) objects.emplace_back(e.obj, e.owned ? nullptr : loadTable_[e.owner].obj);
+  }
+  return objects;
+}
+
 // The object whose record is being read adopts the object at index. Ownership must stay a
 // forest: an object may not end up owning itself through a chain of owners.
 void Archive::Adopt(std::uint32_t index) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/serializable.h"
@@ -116,6 +117,9 @@ class Archive {
   std::size_t Remaining() const { return in_.size() - pos_; }
   // Objects read only by reference and never adopted; they stay alive with the caller.
   std::vector<std::unique_ptr<CObject>> TakeUnowned();
+  // Every object this archive created, in the order of creation, with the object whose
+  // record adopted it (null when the caller adopted it or nobody did).
+  std::vector<std::pair<CObject*, CObject*>> LoadedObjects() const;
 
   // Ends the load with an ArchiveError. Before anything unwinds, every object the innermost
   // loading archive created, adopted or not, is told that the load failed (AbandonLoad), so

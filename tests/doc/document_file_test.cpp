@@ -418,6 +418,16 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
       {"cameras in a circle", saved([](CQwellDoc& d) { d.cameras[0]->lookFromCamera = d.cameras[1].get(); }),
        "Unexpected file format."},
       {"a null camera", saved([](CQwellDoc& d) { d.cameras.push_back(nullptr); }), "Unexpected file format."},
+      {"a member whose parent does not hold it", saved([](CQwellDoc& d) {
+         auto& world = static_cast<DocWorld&>(*d.world);
+         auto inner = std::make_unique<DocWorld>();
+         inner->parent = &world;
+         auto stray = std::make_unique<DocMarker>();
+         stray->parent = &world;  // held by the inner compound
+         inner->children.push_back(std::move(stray));
+         world.children.push_back(std::move(inner));
+       }),
+       "Unexpected file format."},
       {"a proxy with a parent",
        saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }), "Unexpected file format."},
   };

@@ -351,6 +351,11 @@ TEST_F(ArchiveTest, ParentWrittenInsideItsMembersRecord) {
   EXPECT_EQ(copy->children[0].get(), ref);
   EXPECT_EQ(ref->parent, copy.get());
   EXPECT_TRUE(in.TakeUnowned().empty());
+  // The member was made first, the root inside its record; the root adopted the member.
+  const auto loaded = in.LoadedObjects();
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0], std::make_pair(static_cast<CObject*>(ref), static_cast<CObject*>(copy.get())));
+  EXPECT_EQ(loaded[1], std::make_pair(static_cast<CObject*>(copy.get()), static_cast<CObject*>(nullptr)));
   root.children.clear();
 }
 
