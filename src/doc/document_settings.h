@@ -6,6 +6,7 @@
 
 #include "core/vec3.h"
 #include "core/xform2.h"
+#include "doc/extra_settings.h"
 #include "doc/pace_meter.h"
 #include "platform/colour.h"
 
@@ -13,7 +14,7 @@ namespace qw {
 
 // Every setting and per-run value of a document, with its default. Rebuilding a built-in
 // world puts them all back to these defaults at once.
-struct DocumentSettings {
+struct DocumentSettings : ExtraDocumentSettings {
   // ---- Identity and versions.
   std::string simulationName = "Simulation name";
   std::string copyrightInfo = "Made with Quarkwell.";

@@ -2,6 +2,7 @@
 
 #include "compound/compound_object.h"
 #include "compound/world_catalogue.h"
+#include "doc/default_contents.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
 #include "platform/context.h"
@@ -25,11 +26,18 @@ void ApplyWorldSettings(CQwellDoc& doc, int kind) {
 void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   GlobalContext().currentDocument = &doc;
   static_cast<DocumentSettings&>(doc) = DocumentSettings{};
+  // The old world goes before the proxies its objects may borrow from.
+  doc.world.reset();
+  doc.ClearContents();
   doc.worldIndex = worldIndex;
   const WorldEntry* entry = WorldAt(worldIndex);
   const int kind = entry ? entry->kind : -1;
   doc.world = BuildCatalogueWorld(kind, &doc);
   if (doc.world) doc.RegisterObject(doc.world.get());
+  AddDefaultCameras(doc);
+  AddDefaultTracesAndDisplays(doc);
+  doc.currentEnergy = doc.currentDistribution = doc.currentGraph = doc.currentAttractor = 0;
+  doc.currentDistribution2 = 1;
   ApplyWorldSettings(doc, kind);
 }
 

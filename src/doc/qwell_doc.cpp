@@ -6,12 +6,17 @@
 #include "compound/compound_object.h"
 #include "core/object_death_listener.h"
 #include "core/plane_axis.h"
+#include "doc/proxy_store.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
 
 namespace qw {
 
-CQwellDoc::CQwellDoc() : worldIndex(GlobalContext().newWorldIndex) {}
+CQwellDoc::CQwellDoc() : worldIndex(GlobalContext().newWorldIndex) {
+  proxyStore->document = this;
+  // Cameras, traces and displays drop their references to dying objects.
+  AddDeathListener(this);
+}
 
 CQwellDoc::~CQwellDoc() {
   // The world goes first, while everything its objects tell the document about still exists.

@@ -11,6 +11,7 @@
 
 #include "core/draw_item.h"
 #include "core/vec3.h"
+#include "doc/document_contents.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
 
@@ -22,7 +23,7 @@ class ObjectDeathListener;
 
 // The document: one simulated world with its settings and the per-step bookkeeping that
 // objects reach through GlobalContext().currentDocument while a step runs.
-class CQwellDoc : public DocumentSettings {
+class CQwellDoc : public DocumentSettings, public DocumentContents {
  public:
   CQwellDoc();
   ~CQwellDoc();

@@ -18,6 +18,12 @@ constexpr std::uint16_t kClassTag = 0x8000;
 constexpr std::uint16_t kBigIndexTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
 
+// The innermost loading archive of this thread, which a failure abandons.
+thread_local Archive* innermostLoading = nullptr;
+
+// Stands for a class that only SkipForeignObject reads; nothing can be created from it.
+const RuntimeClass kForeignClass{"", 0, nullptr, nullptr};
+
 template <class T>
 T FromLittleEndian(const std::uint8_t* p) {
   T v{};
@@ -44,11 +50,19 @@ void ToLittleEndian(T v, std::uint8_t* p) {
 Archive::Archive() : storing_(true) {}
 
 Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry)
-    : storing_(false), in_(bytes), registry_(registry ? registry : &ClassRegistry::Global()) {
+    : storing_(false), in_(bytes), registry_(registry ? registry : &ClassRegistry::Global()),
+      outerLoading_(innermostLoading) {
   loadTable_.emplace_back();  // index 0: null
+  innermostLoading = this;
 }
 
 Archive::~Archive() {
+  if (!storing_) {
+    // Loading archives usually die in the reverse order of their making, but need not.
+    Archive** link = &innermostLoading;
+    while (*link && *link != this) link = &(*link)->outerLoading_;
+    if (*link) *link = outerLoading_;
+  }
   // Every unadopted object is alive here (only its own archive could delete it); cut their
   // references first, then delete them youngest first.
   for (Entry& e : loadTable_) {
@@ -59,7 +73,12 @@ Archive::~Archive() {
   }
 }
 
-void Archive::Fail(std::string detail) { throw ArchiveError(std::move(detail)); }
+void Archive::Fail(std::string detail) {
+  // Nothing has unwound yet, so every object is still alive; afterwards lists that were
+  // being filled and the archive itself delete their objects in no particular order.
+  if (innermostLoading) innermostLoading->AbandonAll();
+  throw ArchiveError(std::move(detail));
+}
 
 // ---- storing
 
@@ -218,6 +237,49 @@ CObject* Archive::ReadObject() { return LoadObject(false); }
 
 std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
 
+void Archive::Skip(std::size_t n) {
+  Need(n);
+  pos_ += n;
+}
+
+void Archive::AbandonAll() {
+  for (Entry& e : loadTable_) {
+    if (e.obj) e.obj->AbandonLoad();
+  }
+}
+
+std::uint32_t Archive::ReferencedIndex(std::uint16_t tag, bool* isClass) {
+  std::uint32_t index = tag;
+  *isClass = (tag & kClassTag) != 0;
+  if (*isClass) {
+    index = tag & ~kClassTag;
+  } else if (tag == kBigIndexTag) {
+    index = ReadDword();
+    *isClass = (index & kBigClassTag) != 0;
+    index &= ~kBigClassTag;
+  }
+  if (index == 0 || index >= loadTable_.size()) Fail("a reference to an index not yet assigned");
+  return index;
+}
+
+void Archive::SkipForeignObject(const std::function<void(Archive&)>& readRecord) {
+  const std::uint16_t tag = ReadWord();
+  if (tag == kNullTag) return;
+  if (tag == kNewClassTag) {
+    ReadWord();  // schema
+    Skip(ReadWord());
+    loadTable_.push_back({&kForeignClass, nullptr, false, 0, true});
+  } else {
+    bool isClass = false;
+    const Entry& e = loadTable_[ReferencedIndex(tag, &isClass)];
+    if (!e.foreign) Fail("a known class or object among foreign entries");
+    if (isClass != (e.cls != nullptr)) Fail("a class reference to an object, or the reverse");
+    if (!isClass) return;  // an earlier entry again
+  }
+  loadTable_.push_back({nullptr, nullptr, false, 0, true});
+  readRecord(*this);
+}
+
 std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
   std::vector<std::unique_ptr<CObject>> unowned;
   for (Entry& e : loadTable_) {
@@ -227,6 +289,14 @@ std::vector<std::unique_ptr<CObject>> Archive::TakeUnowned() {
     }
   }
   return unowned;
+}
+
+std::vector<std::pair<CObject*, CObject*>> Archive::LoadedObjects() const {
+  std::vector<std::pair<CObject*, CObject*>> objects;
+  for (const Entry& e : loadTable_) {
+    if (e.obj) objects.emplace_back(e.obj, e.owned ? nullptr : loadTable_[e.owner].obj);
+  }
+  return objects;
 }
 
 // The object whose record is being read adopts the object at index. Ownership must stay a
@@ -265,17 +335,10 @@ CObject* Archive::LoadObject(bool adopt) {
     cls = LoadClassRecord();
     loadTable_.push_back({cls, nullptr, false});
   } else {
-    std::uint32_t index = tag;
-    bool isClass = (tag & kClassTag) != 0;
-    if (isClass) {
-      index = tag & ~kClassTag;
-    } else if (tag == kBigIndexTag) {
-      index = ReadDword();
-      isClass = (index & kBigClassTag) != 0;
-      index &= ~kBigClassTag;
-    }
-    if (index == 0 || index >= loadTable_.size()) Fail("a reference to an index not yet assigned");
+    bool isClass = false;
+    const std::uint32_t index = ReferencedIndex(tag, &isClass);
     Entry& e = loadTable_[index];
+    if (e.foreign) Fail("a reference to a foreign entry");
     if (isClass) {
       if (!e.cls) Fail("a class reference to an object");
       cls = e.cls;

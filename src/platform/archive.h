@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/serializable.h"
@@ -106,10 +108,22 @@ class Archive {
     for (std::uint32_t i = 0; i < n; ++i) list.push_back(ReadOwned<T>());
     return list;
   }
+  // Consumes n bytes that nothing reads.
+  void Skip(std::size_t n);
+  // One entry of a list of a class the program does not know: null, a back-reference to
+  // an earlier such entry, or a new entry whose class record may carry any name. The entry
+  // takes its index like any object; readRecord consumes its record and nothing is kept.
+  void SkipForeignObject(const std::function<void(Archive&)>& readRecord);
   std::size_t Remaining() const { return in_.size() - pos_; }
   // Objects read only by reference and never adopted; they stay alive with the caller.
   std::vector<std::unique_ptr<CObject>> TakeUnowned();
+  // Every object this archive created, in the order of creation, with the object whose
+  // record adopted it (null when the caller adopted it or nobody did).
+  std::vector<std::pair<CObject*, CObject*>> LoadedObjects() const;
 
+  // Ends the load with an ArchiveError. Before anything unwinds, every object the innermost
+  // loading archive created, adopted or not, is told that the load failed (AbandonLoad), so
+  // that whoever holds them may delete them in any order. A load is never resumed after it.
   [[noreturn]] static void Fail(std::string detail);
 
  private:
@@ -123,8 +137,11 @@ class Archive {
   void Put(const void* data, std::size_t n);
   void Get(void* data, std::size_t n);
   CObject* LoadObject(bool adopt);
+  // Decodes a tag other than null and new class: the table index, and whether it names a class.
+  std::uint32_t ReferencedIndex(std::uint16_t tag, bool* isClass);
   const RuntimeClass* LoadClassRecord();
   void Adopt(std::uint32_t index);
+  void AbandonAll();
 
   bool storing_;
   // Storing.
@@ -139,10 +156,12 @@ class Archive {
     CObject* obj = nullptr;             // an object entry
     bool owned = false;                 // the archive still owns obj
     std::uint32_t owner = 0;            // index of the object that adopted it; 0: none or the caller
+    bool foreign = false;               // a class or entry of SkipForeignObject
   };
   std::vector<Entry> loadTable_;  // index 0 is null
   std::vector<std::uint32_t> loading_;  // indices of the objects whose records are being read
   std::uint32_t nextIndex_ = 1;
+  Archive* outerLoading_ = nullptr;  // the loading archive that was innermost before this one
 };
 
 }  // namespace qw

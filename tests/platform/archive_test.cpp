@@ -351,6 +351,11 @@ TEST_F(ArchiveTest, ParentWrittenInsideItsMembersRecord) {
   EXPECT_EQ(copy->children[0].get(), ref);
   EXPECT_EQ(ref->parent, copy.get());
   EXPECT_TRUE(in.TakeUnowned().empty());
+  // The member was made first, the root inside its record; the root adopted the member.
+  const auto loaded = in.LoadedObjects();
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0], std::make_pair(static_cast<CObject*>(ref), static_cast<CObject*>(copy.get())));
+  EXPECT_EQ(loaded[1], std::make_pair(static_cast<CObject*>(copy.get()), static_cast<CObject*>(nullptr)));
   root.children.clear();
 }
 
@@ -366,6 +371,135 @@ TEST_F(ArchiveTest, OwnershipCyclesAreRefused) {
   Append(b, {0x01, 0x00, 0x02, 0x00});      //     adopts 2
   Append(b, {0x01, 0x00, 0x03, 0x00});      //   2 adopts 3
   ExpectFormatError(b);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Entries of a class the program does not know draw their indices like any object, so the
+// references that follow them still find their objects.
+Bytes ForeignEntries() {
+  Bytes b;
+  Append(b, {0xFF, 0xFF, 0x07, 0x00, 0x05, 0x00});  // new class of any name and schema
+  AppendText(b, "Other");                           // class index 1
+  Append(b, {0x2A, 0x00});                          //   entry index 2, record: one WORD
+  Append(b, {0x01, 0x80, 0x2B, 0x00});              // class 1 again: entry index 3
+  Append(b, {0x02, 0x00});                          // back to entry 2
+  Append(b, {0x00, 0x00});                          // null
+  return b;
+}
+
+TEST_F(ArchiveTest, ForeignEntriesAreSkippedAndCounted) {
+  Bytes b = ForeignEntries();
+  Append(b, {0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00});
+  AppendText(b, "TestLeaf");                        // class index 4
+  Append(b, {0x00, 0x00, 0xC0, 0x3F});              // leaf index 5
+  Append(b, {0x05, 0x00});                          // back to the leaf
+  Archive in(b, &registry);
+  std::vector<std::uint16_t> records;
+  for (int i = 0; i < 4; ++i) in.SkipForeignObject([&](Archive& a) { records.push_back(a.ReadWord()); });
+  EXPECT_EQ(records, (std::vector<std::uint16_t>{42, 43}));
+  auto leaf = in.ReadOwned<TestLeaf>();
+  EXPECT_EQ(in.Read<TestLeaf>(), leaf.get());
+  EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST_F(ArchiveTest, ForeignAndKnownEntriesDoNotMix) {
+  const auto skip = [](Archive& a) { a.SkipForeignObject([](Archive& r) { r.ReadWord(); }); };
+  {  // a known object among foreign entries
+    Bytes b = TreeFixture();
+    Append(b, {0x02, 0x00});
+    Archive in(b, &registry);
+    auto root = in.ReadOwned<TestNode>();
+    EXPECT_THROW(skip(in), ArchiveError);
+  }
+  {  // a known class among foreign entries
+    Bytes b = TreeFixture();
+    Append(b, {0x01, 0x80});
+    Archive in(b, &registry);
+    auto root = in.ReadOwned<TestNode>();
+    EXPECT_THROW(skip(in), ArchiveError);
+  }
+  {  // a foreign entry, or its class, where an object is read
+    for (std::uint8_t tag : {0x02, 0x01}) {
+      Bytes b = ForeignEntries();
+      Append(b, {tag, std::uint8_t(tag == 0x01 ? 0x80 : 0x00)});
+      Archive in(b, &registry);
+      for (int i = 0; i < 4; ++i) skip(in);
+      EXPECT_THROW(in.ReadObject(), ArchiveError);
+    }
+  }
+}
+
+class AbandonProbe : public CObject {
+  QW_DECLARE_SERIAL(AbandonProbe)
+ public:
+  bool abandoned = false;
+  static int abandonedNow;  // probes abandoned while they are alive
+  void AbandonLoad() override {
+    if (!abandoned) ++abandonedNow;
+    abandoned = true;
+  }
+};
+int AbandonProbe::abandonedNow = 0;
+QW_IMPLEMENT_SERIAL(AbandonProbe, CObject, 1)
+
+// A failure tells every object the archive made that the load failed, adopted or not and
+// before anything unwinds, so that owners and the archive may delete them in any order.
+TEST_F(ArchiveTest, AFailureAbandonsEveryObjectAtOnce) {
+  registry.Register(QW_RUNTIME_CLASS(AbandonProbe));
+  TestNode root;
+  root.children.push_back(std::make_unique<AbandonProbe>());
+  AbandonProbe loose;
+  Archive out;
+  out.WriteObject(&loose);
+  out.WriteObject(&root);
+  Bytes bytes = out.Bytes();
+  Append(bytes, {0x63, 0x00});  // an index never assigned
+  AbandonProbe::abandonedNow = 0;
+  std::unique_ptr<TestNode> copy;
+  try {
+    Archive in(bytes, &registry);
+    in.ReadObject();
+    copy = in.ReadOwned<TestNode>();
+    EXPECT_EQ(AbandonProbe::abandonedNow, 0);
+    in.ReadObject();
+    ADD_FAILURE() << "read an unassigned index";
+  } catch (const ArchiveError&) {
+  }
+  EXPECT_EQ(AbandonProbe::abandonedNow, 2);  // the adopted probe and the loose one
+  ASSERT_EQ(copy->children.size(), 1u);
+  EXPECT_TRUE(static_cast<AbandonProbe&>(*copy->children[0]).abandoned);
+}
+
+// A failure abandons the objects of the archive that failed, whatever other loading
+// archives live or have died around it.
+TEST_F(ArchiveTest, AFailureAbandonsOnlyItsOwnArchive) {
+  registry.Register(QW_RUNTIME_CLASS(AbandonProbe));
+  AbandonProbe probe;
+  Archive out;
+  out.WriteObject(&probe);
+  const Bytes good = out.Bytes();
+  Bytes bad = good;
+  Append(bad, {0x63, 0x00});
+  AbandonProbe::abandonedNow = 0;
+  auto outer = std::make_unique<Archive>(good, &registry);
+  outer->ReadObject();
+  const auto kept = outer->TakeUnowned();
+  auto inner = std::make_unique<Archive>(bad, &registry);
+  inner->ReadObject();
+  outer.reset();  // dies first
+  EXPECT_THROW(inner->ReadObject(), ArchiveError);
+  EXPECT_EQ(AbandonProbe::abandonedNow, 1);
+  inner.reset();
+  Archive last(bad, &registry);
+  last.ReadObject();
+  EXPECT_THROW(last.ReadObject(), ArchiveError);
+  EXPECT_EQ(AbandonProbe::abandonedNow, 2);
+  EXPECT_FALSE(static_cast<AbandonProbe&>(*kept[0]).abandoned);
 }
 
 }  // namespace

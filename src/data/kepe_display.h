@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/serializable.h"
+
+namespace qw {
+
+class CQWObject;
+
+// The energy display's settings: bars of kinetic, potential and total energy of one object,
+// of the selection or of the whole world.
+class CKEPEDisplay : public CObject {
+  QW_DECLARE_SERIAL(CKEPEDisplay)
+
+ public:
+  static constexpr std::uint16_t kVersion = 1;
+
+  CKEPEDisplay() = default;
+  CKEPEDisplay(const CKEPEDisplay&) = delete;
+  CKEPEDisplay& operator=(const CKEPEDisplay&) = delete;
+
+  void Serialize(Archive& ar) override;
+  void AbandonLoad() override { object = nullptr; }
+  // Drops the object when it is going away.
+  void ForgetObject(const CObject* obj);
+
+  // Null: the selection when there is one, else the world.
+  CQWObject* object = nullptr;
+  int showTotal = 1;
+  int showPE = 1;
+  int showKE = 1;
+  int showScale = 1;
+  // Not stored.
+  int heaterOn = 1;
+  int unitIndex = 3;  // "Joule"
+  float maxEnergy = 200.0f;
+  float minEnergy = 0.0f;
+  float peOffset = 0.0f;
+  float temperatureTarget = 1.0f;
+  int memberCount = 1;
+  float cachedKE = 0.0f;
+  float cachedPE = 0.0f;
+  double nextRefresh = 0.0;
+};
+
+}  // namespace qw

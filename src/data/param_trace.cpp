@@ -1,0 +1,80 @@
+#include "data/param_trace.h"
+
+#include "core/qw_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+
+namespace qw {
+
+QW_IMPLEMENT_SERIAL(CParamTrace, CObject, 1)
+
+COLORREF CParamTrace::DefaultColour(int kind) {
+  // Velocity, force, acceleration and pressure take the 7th, 5th, 8th and 6th colour.
+  static constexpr int kPen[] = {6, 4, 7, 5};
+  if (kind < 0 || kind > kPressure) return 0x000000;
+  const CQwellDoc* doc = GlobalContext().currentDocument;
+  const auto& colours = doc ? doc->colours : DocumentSettings{}.colours;
+  return colours[std::size_t(kPen[kind])];
+}
+
+void CParamTrace::ForgetObject(const CObject* obj) {
+  if (!obj) return;
+  if (obj == object) object = nullptr;
+  if (obj == referenceObject) referenceObject = nullptr;
+}
+
+void CParamTrace::AbandonLoad() {
+  object = nullptr;
+  referenceObject = nullptr;
+}
+
+void CParamTrace::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+    ar.WriteString(name);
+    ar.WriteObject(object);
+    ar.WriteWord(std::uint16_t(kind));
+    ar.WriteWord(std::uint16_t(component));
+    ar.WriteFloat(max);
+    ar.WriteFloat(min);
+    ar.WriteFloat(offset);
+    ar.WriteFloat(triggerLevel);
+    ar.WriteWord(std::uint16_t(spareFlag));
+    ar.WriteWord(std::uint16_t(triggerRising));
+    ar.WriteDword(colour);
+    ar.WriteWord(std::uint16_t(visible));
+    ar.WriteWord(std::uint16_t(difference));
+    ar.WriteWord(std::uint16_t(relativeToCentreOfMass));
+    ar.WriteWord(std::uint16_t(energyDisplayIndex));
+    ar.WriteObject(referenceObject);
+    ar.WriteWord(std::uint16_t(reciprocal));
+    return;
+  }
+
+  const std::uint16_t v = ar.ReadWord();
+  if (v > kVersion) Archive::Fail("a trace record of a newer version");
+  name = ar.ReadString();
+  object = ar.Read<CQWObject>();
+  kind = ar.ReadWord();
+  component = ar.ReadWord();
+  max = ar.ReadFloat();
+  min = ar.ReadFloat();
+  offset = ar.ReadFloat();
+  triggerLevel = ar.ReadFloat();
+  if (v == 0) triggerLevel = 0.5f;
+  spareFlag = ar.ReadWord();
+  triggerRising = ar.ReadWord();
+  colour = ar.ReadDword();
+  if (v < 2) colour = DefaultColour(kind);
+  if (v > 2) {
+    visible = ar.ReadWord();
+    difference = ar.ReadWord();
+  }
+  if (v > 3) relativeToCentreOfMass = ar.ReadWord();
+  if (v > 4) energyDisplayIndex = ar.ReadWord();
+  if (v > 5) referenceObject = ar.Read<CQWObject>();
+  if (v > 6) reciprocal = ar.ReadWord();
+}
+
+}  // namespace qw

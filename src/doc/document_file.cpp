@@ -1,0 +1,183 @@
+#include <cstdio>
+#include <cstdlib>
+#include "doc/document_file.h"
+
+#include <memory>
+
+#include "compound/compound_object.h"
+#include "data/attractor_display.h"
+#include "data/distrib_display.h"
+#include "data/graph_vs_time_display.h"
+#include "data/kepe_display.h"
+#include "data/param_trace.h"
+#include "doc/proxy_store.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "platform/context.h"
+#include "platform/file_io.h"
+#include "platform/notifier.h"
+#include "view/camera.h"
+
+namespace qw {
+
+namespace {
+
+// The first format with a proxy store; objects of older files that borrow from a proxy
+// bring it along as an object nobody else holds.
+constexpr std::uint16_t kFirstFormatWithProxyStore = 16;
+
+// A fresh document to read into: the target's settings, including the ones a reload keeps.
+void PrepareStaging(CQwellDoc& staging, const CQwellDoc& target) {
+  static_cast<DocumentSettings&>(staging) = static_cast<const DocumentSettings&>(target);
+  staging.worldIndex = target.worldIndex;
+  staging.reloading = target.reloading;
+  staging.currentEnergy = target.currentEnergy;
+  staging.currentDistribution = target.currentDistribution;
+  staging.currentDistribution2 = target.currentDistribution2;
+  staging.currentGraph = target.currentGraph;
+  staging.currentAttractor = target.currentAttractor;
+  staging.title.clear();
+}
+
+// Objects the archive made but no record took: in an older file the proxies, which go to
+// the store; anything else means a malformed file.
+void AdoptLooseObjects(CQwellDoc& staging, std::vector<std::unique_ptr<CObject>>& unowned) {
+  if (unowned.empty()) return;
+  if (staging.fileVersion >= kFirstFormatWithProxyStore || staging.isPlaceholder) {
+    Archive::Fail("an object that nothing holds");
+  }
+  for (const auto& o : unowned) {
+    const auto* obj = o->IsKindOf(CQWObject::StaticClass()) ? static_cast<const CQWObject*>(o.get()) : nullptr;
+    if (!obj || obj->parent) Archive::Fail("an object that nothing holds");
+  }
+  for (auto& o : unowned) {
+    staging.proxyStore->children.emplace_back(static_cast<CQWObject*>(o.release()));
+  }
+  unowned.clear();
+}
+
+// An object's parent is the compound that holds it. A file could name another one, and
+// the object's death would then follow a parent that may already be gone.
+void CheckParentsHoldTheirMembers(const Archive& ar) {
+  for (const auto& [obj, owner] : ar.LoadedObjects()) {
+    if (!obj->IsKindOf(CQWObject::StaticClass())) continue;
+    const CQWCompoundObject* parent = static_cast<const CQWObject*>(obj)->parent;
+    if (parent && static_cast<const CObject*>(parent) != owner) Archive::Fail("an object whose parent does not hold it");
+  }
+}
+
+// Moves what was read into the target, which lets go of its old contents first.
+void Commit(CQwellDoc& target, CQwellDoc& staging) {
+  static_cast<DocumentSettings&>(target) = static_cast<const DocumentSettings&>(staging);
+  target.ResetContents();
+  target.world.reset();
+  target.ClearContents();
+  target.gasSample = nullptr;
+
+  target.currentEnergy = staging.currentEnergy;
+  target.currentDistribution = staging.currentDistribution;
+  target.currentDistribution2 = staging.currentDistribution2;
+  target.currentGraph = staging.currentGraph;
+  target.currentAttractor = staging.currentAttractor;
+  target.cameras = std::move(staging.cameras);
+  target.traces = std::move(staging.traces);
+  target.energyDisplays = std::move(staging.energyDisplays);
+  target.distributionDisplays = std::move(staging.distributionDisplays);
+  target.graphDisplays = std::move(staging.graphDisplays);
+  target.attractorDisplays = std::move(staging.attractorDisplays);
+  target.proxyStore.swap(staging.proxyStore);
+  target.proxyStore->document = &target;
+  staging.proxyStore->document = &staging;
+  target.gasWalls = staging.gasWalls;
+  staging.gasWalls.fill(nullptr);
+  target.title = staging.title;
+  target.worldIndex = staging.worldIndex;
+
+  target.referenceObject = staging.referenceObject;
+  target.lightSource = staging.lightSource;
+  staging.referenceObject = staging.lightSource = nullptr;
+  target.world = std::move(staging.world);
+  GlobalContext().currentDocument = &target;
+  if (target.world) {
+    target.world->AttachDocument(&target);
+    target.RegisterObject(target.world.get());
+  }
+  target.modified = 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
+  Archive ar;
+  StoreDocument(doc, ar, options);
+  return ar.TakeBytes();
+}
+
+bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
+                       const ClassRegistry* registry) {
+  CQwellDoc* const previous = GlobalContext().currentDocument;
+  // Declared first, so it dies last: the staging document may refer to these objects.
+  std::vector<std::unique_ptr<CObject>> unowned;
+  auto staging = std::make_unique<CQwellDoc>();
+  PrepareStaging(*staging, doc);
+  try {
+    Archive ar(bytes, registry);
+    try {
+      LoadDocument(*staging, ar);
+      unowned = ar.TakeUnowned();
+      AdoptLooseObjects(*staging, unowned);
+      CheckParentsHoldTheirMembers(ar);
+    } catch (...) {
+      // The archive has abandoned what it made; the store is the document's own.
+      staging->proxyStore->AbandonLoad();
+      throw;
+    }
+  } catch (const NotADocumentError& e) {
+    if (error) *error = e.what();
+    GlobalContext().currentDocument = previous;
+    return false;
+  } catch (const ArchiveError& e) {
+    if (getenv("QW_DEBUG")) fprintf(stderr, "DEBUG %s\n", e.detail().c_str());
+    if (error) *error = e.what();
+    GlobalContext().currentDocument = previous;
+    return false;
+  }
+  Commit(doc, *staging);
+  return true;
+}
+
+bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error,
+                      const DocumentSaveOptions& options) {
+  std::string reason;
+  if (!WriteFileAtomically(path, SaveDocumentBytes(doc, options), &reason)) {
+    if (error) *error = "Failed to save document.\n" + reason;
+    return false;
+  }
+  doc.pathName = path;
+  doc.modified = 0;
+  return true;
+}
+
+bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry) {
+  std::string reason;
+  const auto bytes = ReadFileBytes(path, &reason);
+  if (!bytes) {
+    if (error) *error = "Failed to open document.\n" + reason;
+    return false;
+  }
+  if (!LoadDocumentBytes(doc, *bytes, error, registry)) return false;
+  // A placeholder must never be saved over the newer file it stands for.
+  doc.pathName = doc.isPlaceholder ? std::string() : path;
+  return true;
+}
+
+bool ReloadDocumentFile(CQwellDoc& doc, const ClassRegistry* registry) {
+  if (doc.pathName.empty()) return false;
+  std::string error;
+  if (!LoadDocumentFile(doc, doc.pathName, &error, registry)) {
+    GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
+  }
+  return true;
+}
+
+}  // namespace qw

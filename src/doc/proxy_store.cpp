@@ -1,0 +1,71 @@
+#include "doc/proxy_store.h"
+
+#include <algorithm>
+
+#include "platform/archive.h"
+
+namespace qw {
+
+namespace {
+
+void WriteOwned(Archive& ar, const std::vector<std::unique_ptr<CQWObject>>& list) {
+  ar.WriteCount(std::uint32_t(list.size()));
+  for (const auto& o : list) ar.WriteObject(o.get());
+}
+
+// Proxies never belong to a compound: a member with a parent would reach the world's
+// document from outside it.
+std::vector<std::unique_ptr<CQWObject>> ReadProxies(Archive& ar) {
+  std::vector<std::unique_ptr<CQWObject>> list = ar.ReadOwnedList<CQWObject>();
+  for (const auto& o : list) {
+    if (!o) Archive::Fail("a null proxy");
+    if (o->parent) Archive::Fail("a proxy with a parent");
+  }
+  return list;
+}
+
+}  // namespace
+
+void ProxyStore::Serialize(Archive& ar) {
+  CQWObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kCompoundVersion);
+    WriteOwned(ar, decorations);
+    ar.WriteWord(std::uint16_t(showCentreOfMass));
+    torque.Serialize(ar);
+    WriteOwned(ar, children);
+    WriteOwned(ar, bonds);
+    return;
+  }
+  if (parent) {
+    parent = nullptr;  // the store outlives the archive that made the parent
+    Archive::Fail("a proxy store inside a compound");
+  }
+  const std::uint16_t v = ar.ReadWord();
+  if (v > kCompoundVersion) Archive::Fail("a compound record of a newer version");
+  if (v > 1) decorations = ReadProxies(ar);
+  if (v > 2) showCentreOfMass = ar.ReadWord();
+  if (v > 3) torque.Serialize(ar);
+  children = ReadProxies(ar);
+  bonds = ReadProxies(ar);
+}
+
+void ProxyStore::DeleteAllChildren() {
+  children.clear();
+  decorations.clear();
+  bonds.clear();
+}
+
+bool ProxyStore::RemoveChild(CQWObject* obj) {
+  for (auto* list : {&children, &decorations, &bonds}) {
+    const auto it = std::find_if(list->begin(), list->end(), [obj](const auto& o) { return o.get() == obj; });
+    if (it != list->end()) {
+      std::unique_ptr<CQWObject> doomed = std::move(*it);
+      list->erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace qw

@@ -1,0 +1,71 @@
+#pragma once
+
+// Small objects for document files: a marker (an object with nothing but the base
+// record), a world root that owns its children, the classes a document may name, and a
+// builder for records spelled out by hand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "core/qw_object.h"
+#include "platform/archive.h"
+#include "platform/class_registry.h"
+#include "support/file_bytes.h"
+
+namespace qw::test {
+
+class DocMarker : public CQWObject {
+  QW_DECLARE_SERIAL(DocMarker)
+
+ public:
+  void Interact(CQWObject*) override {}
+  void Step(float) override {}
+  void UpdatePosition(float) override {}
+  void UpdateVelocity(float) override {}
+  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+};
+
+// Its record: the base record, WORD 1, then the list of children.
+class DocWorld : public CQWCompoundObject {
+  QW_DECLARE_SERIAL(DocWorld)
+
+ public:
+  DocWorld() = default;
+  explicit DocWorld(CQwellDoc* doc) : CQWCompoundObject(doc) {}
+
+  CQWObject* Add(std::unique_ptr<CQWObject> obj) {
+    obj->SetParent(this);
+    children.push_back(std::move(obj));
+    return children.back().get();
+  }
+  void Serialize(Archive& ar) override;
+  bool RemoveChild(CQWObject* obj) override {
+    const auto it = std::find_if(children.begin(), children.end(), [obj](const auto& c) { return c.get() == obj; });
+    if (it == children.end()) return false;
+    std::unique_ptr<CQWObject> doomed = std::move(*it);
+    children.erase(it);
+    return true;
+  }
+  void Interact(CQWObject*) override {}
+  void Step(float) override {}
+  void UpdatePosition(float) override {}
+  void UpdateVelocity(float) override {}
+  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+
+  std::vector<std::unique_ptr<CQWObject>> children;
+};
+
+// The document classes and the two above.
+const ClassRegistry& DocRegistry();
+
+// A version-10 object base record after its parent reference: name, default values, and
+// the given reference (0: null) as reservedLink.
+void BaseAfterParent(Bytes& b, std::string_view name, std::uint16_t reservedLink = 0);
+
+}  // namespace qw::test
