@@ -56,6 +56,14 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   const bool mayCorrect = kMoveBackToContact && GetCollisionCorrection() && other->GetCollisionCorrection();
 
   // The moment of contact: the earlier time t (normally <= 0) at which |s + t·w| = R.
+  //
+  // Bodies are moved back to that moment only when it falls within the step being taken
+  // and the pair is closing. A pair that was already overlapping before this step (a
+  // resting or slowly sinking contact) would otherwise be carried back along its velocities
+  // for as long as the overlap took to build, which for a small relative speed is many
+  // steps and many radii: stacked balls were thrown through walls that way. A separating
+  // pair has no moment of contact behind it at all; its earlier root is the far side of a
+  // passage through each other, and moving there swaps the two bodies.
   bool tooDeep = false;
   Vec3 normal = s;
   if (w2 != 0.0f) {
@@ -63,17 +71,18 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
     const float c = Dot(s, s) - reach * reach;
     const float q = float(std::sqrt(std::fabs(double(b * b - 4.0f * w2 * c))));
     const float t = std::min(-b - q, q - b) / (2.0f * w2);
+    const bool closing = b < 0.0f;
     if (!plane) {
       if (kRejectTooDeepImpacts && -t >= 1.001f * stepLength) {
         tooDeep = true;
       } else {
         normal = s + w * t;
-        if (mayCorrect) {
+        if (mayCorrect && closing && -t < 1.001f * stepLength) {
           position += velocity * t;
           other->position += other->velocity * t;
         }
       }
-    } else if (mayCorrect && -t < stepLength) {
+    } else if (mayCorrect && closing && -t < stepLength) {
       position += velocity * t;
     }
   }

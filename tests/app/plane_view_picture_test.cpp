@@ -50,9 +50,11 @@ TEST(PlaneViewPicture, Balls1FrontView) {
   const int hatch = CountPixels(image, QRect(60, floorRow + 10, 60, 40), black);
   EXPECT_GT(hatch, 200);
   EXPECT_LT(hatch, 60 * 40 - 200);
-  // Falling balls carry blue velocity arrows, all in the column above the fixed balls.
+  // Falling balls carry blue velocity arrows, all in the column above the fixed balls; the
+  // ball the first contact sends towards the right wall (x = 310, about pixel 293) has an
+  // arrow that reaches a little past it.
   EXPECT_GT(CountPixels(image, QRect(100, 0, 150, floorRow), blue), 50);
-  EXPECT_EQ(CountPixels(image, QRect(300, 0, 500, floorRow - 5), blue), 0);
+  EXPECT_EQ(CountPixels(image, QRect(330, 0, 470, floorRow - 5), blue), 0);
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   const Case cases[] = {
       {"resting on each other", 0, 1, 100, 39},
       {"slowly closing, not moved back", 0.1f, 0, 100, 39},
-      // Moved back to the moment of contact, which here lies far in the past: nothing left to push.
-      {"slowly closing, moved back to the contact", 0.1f, 1, 0, 40},
+      // The moment of contact lies ten seconds back, a thousand steps: it is not returned to.
+      {"slowly closing, contact long past", 0.1f, 1, 100, 39},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,16 +203,34 @@ TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
   }
 }
 
-TEST_F(ImpactTest, BackTrackingNeedsBothToAllowIt) {
-  for (int allow : {1, 0}) {
-    SCOPED_TRACE(allow);
-    CQWImpulseSphere* a = AddSphere({0, 0, 0}, {2, 0, 0});
-    CQWImpulseSphere* b = AddSphere({39.9f, 0, 0}, {-2, 0, 0});
-    b->collisionCorrection = allow;
+// Bodies go back to the moment of contact only when it lies within the current step, the
+// pair is closing and both allow it. Equal elastic spheres swap velocities in every case.
+TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
+  struct Case {
+    const char* what;
+    float gap;    // between the centres, radii 20 each
+    float speed;  // of each, towards the other when positive
+    int allow;
+    float gapAfter;
+  };
+  const Case cases[] = {
+      {"closing, touched a quarter step ago", 39.99f, 2, 1, 40},
+      {"the same, one of them does not allow it", 39.99f, 2, 0, 39.99f},
+      {"closing, touched ten steps ago", 39.6f, 2, 1, 39.6f},
+      // The earlier root is twenty seconds back, on the far side of a passage through each other.
+      {"separating", 39.99f, -2, 1, 39.99f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWImpulseSphere* a = AddSphere({0, 0, 0}, {c.speed, 0, 0});
+    CQWImpulseSphere* b = AddSphere({c.gap, 0, 0}, {-c.speed, 0, 0});
+    b->collisionCorrection = c.allow;
     doc->impulseTimeFactor = 0;
     a->Interact(b);
-    EXPECT_FLOAT_EQ(b->position.x - a->position.x, allow ? 40.0f : 39.9f);
-    EXPECT_FLOAT_EQ(a->velocity.x, -2);
+    EXPECT_NEAR(b->position.x - a->position.x, c.gapAfter, 1e-4f);
+    EXPECT_NEAR(a->position.x + b->position.x, c.gap, 1e-4f);  // symmetric: the middle stays
+    EXPECT_FLOAT_EQ(a->velocity.x, c.speed > 0 ? -c.speed : c.speed);
+    EXPECT_FLOAT_EQ(a->velocity.x + b->velocity.x, 0);
     world->RemoveChild(a);
     world->RemoveChild(b);
   }
