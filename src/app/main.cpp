@@ -4,7 +4,7 @@
 #include "app/qt_services.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
-#include "core/core_classes.h"
+#include "doc/document_classes.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName("Quarkwell");
   QApplication::setApplicationName("Quarkwell");
   qw::QtServices services;
-  qw::RegisterCoreClasses(qw::ClassRegistry::Global());
+  qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);

@@ -3,6 +3,7 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
@@ -153,8 +154,12 @@ void CQwellDoc::Rewind() {
   mutualGravitation = 1;
   playersAsked = 0;
   reloading = 1;
-  ResetContents();
-  BuildNewDocument(*this, worldIndex);
+  // A document read from a file goes back to that file, keeping the settings changed since;
+  // a new one rebuilds its built-in world.
+  if (!ReloadDocumentFile(*this)) {
+    ResetContents();
+    BuildNewDocument(*this, worldIndex);
+  }
   UpdateAllViews(Hint::Everything);
   RefreshDataBars(true);
   reloading = 0;
@@ -174,6 +179,7 @@ void CQwellDoc::ResetContents() {
   }
   world.reset();
   lightSource = nullptr;
+  ClearContents();
   ringHead = ringTail = 0;
 }
 

@@ -12,7 +12,8 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
-#include "core/core_classes.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
@@ -33,8 +34,11 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  worlds                         list the built-in worlds: dialog index, catalogue kind, name\n"
-    "  run --world INDEX (--steps N | --until T) [--json OUT] [--png OUT --view V --size WxH]\n"
-    "                                 build a built-in world and run it; OUT '-' is standard output;\n"
+    "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
+    "  info FILE.qw                   print the document as JSON\n"
+    "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
+    "      [--json OUT] [--png OUT --view V --size WxH] [--save OUT.qw]\n"
+    "                                 run a document; OUT '-' is standard output;\n"
     "                                 V: 0 front, 1 side, 2 top\n";
 
 int UsageError(const char* message) {
@@ -71,6 +75,46 @@ void PrintSummary(const CQwellDoc& doc) {
   }
 }
 
+std::unique_ptr<CQwellDoc> NewWorld(int index) {
+  GlobalContext().newWorldIndex = index;
+  auto doc = std::make_unique<CQwellDoc>();
+  BuildNewDocument(*doc, index);
+  return doc;
+}
+
+// The document of a file, or null after the system's message on standard error.
+std::unique_ptr<CQwellDoc> OpenFile(const QString& path) {
+  auto doc = std::make_unique<CQwellDoc>();
+  std::string error;
+  if (!LoadDocumentFile(*doc, path.toStdString(), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
+  }
+  return doc;
+}
+
+bool SaveFile(CQwellDoc& doc, const QString& path) {
+  std::string error;
+  if (SaveDocumentFile(doc, path.toStdString(), &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+int New(const QStringList& args) {
+  bool ok = false;
+  const int index = args.size() == 5 && args[3] == "-o" ? args[2].toInt(&ok) : -1;
+  if (!ok || !WorldAt(index)) return UsageError("new needs INDEX (0 to 21) and -o FILE.qw");
+  auto doc = NewWorld(index);
+  return SaveFile(*doc, args[4]) ? 0 : 1;
+}
+
+int Info(const QStringList& args) {
+  if (args.size() != 3) return UsageError("info needs one FILE.qw");
+  auto doc = OpenFile(args[2]);
+  if (!doc) return 1;
+  return WriteOutput("-", QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented)) ? 0 : 1;
+}
+
 int ListWorlds() {
   for (int i = 0; i < kWorldCount; ++i) std::printf("%2d %2d %s\n", i, WorldAt(i)->kind, WorldAt(i)->name);
   return 0;
@@ -78,6 +122,8 @@ int ListWorlds() {
 
 struct RunOptions {
   int world = -1;
+  QString file;
+  QString save;
   std::optional<long long> steps;
   std::optional<double> until;
   QString json;
@@ -102,6 +148,10 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       o.until = args[++i].toDouble(&ok);
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
+    } else if (a == "--save" && hasValue) {
+      o.save = args[++i];
+    } else if (!a.startsWith("--") && o.file.isEmpty()) {
+      o.file = a;
     } else if (a == "--png" && hasValue) {
       o.png = args[++i];
     } else if (a == "--view" && hasValue) {
@@ -125,7 +175,11 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       return std::nullopt;
     }
   }
-  if (!WorldAt(o.world)) {
+  if (o.file.isEmpty() == (o.world < 0)) {
+    *error = "give a document file or --world";
+    return std::nullopt;
+  }
+  if (o.file.isEmpty() && !WorldAt(o.world)) {
     *error = "--world needs a dialog index from 0 to 21 (see: qwell-sim worlds)";
     return std::nullopt;
   }
@@ -142,10 +196,10 @@ int Run(const QStringList& args) {
   if (!options) return UsageError(error);
 
   HeadlessHost host;
-  GlobalContext().newWorldIndex = options->world;
-  auto doc = std::make_unique<CQwellDoc>();
+  std::unique_ptr<CQwellDoc> doc =
+      options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
+  if (!doc) return 1;
   doc->host = &host;
-  BuildNewDocument(*doc, options->world);
   GlobalContext().globalPlay = true;
 
   const bool progress = isatty(STDERR_FILENO);
@@ -191,6 +245,7 @@ int Run(const QStringList& args) {
     }
   }
   if (options->json.isEmpty() && options->png.isEmpty()) PrintSummary(*doc);
+  if (!options->save.isEmpty() && !SaveFile(*doc, options->save)) return 1;
   if (!options->json.isEmpty()) {
     const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
     if (!WriteOutput(options->json, json)) return 1;
@@ -205,7 +260,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
-  qw::RegisterCoreClasses(qw::ClassRegistry::Global());
+  qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2) return UsageError("no command");
   const QString& command = args[1];
@@ -215,5 +270,7 @@ int main(int argc, char* argv[]) {
   }
   if (command == "worlds") return ListWorlds();
   if (command == "run") return Run(args);
+  if (command == "new") return New(args);
+  if (command == "info") return Info(args);
   return UsageError("unknown command");
 }
