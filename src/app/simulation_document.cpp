@@ -1,14 +1,17 @@
 #include "app/simulation_document.h"
 
+#include <QFileDialog>
 #include <QTimer>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/simulation_clock.h"
 #include "doc/units.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 
 namespace qw {
 
@@ -16,6 +19,11 @@ SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock)
     : frame_(frame), clock_(clock), doc_(std::make_unique<CQwellDoc>()) {
   doc_->host = this;
   BuildNewDocument(*doc_, GlobalContext().newWorldIndex);
+}
+
+SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock, std::unique_ptr<CQwellDoc> doc)
+    : frame_(frame), clock_(clock), doc_(std::move(doc)) {
+  doc_->host = this;
 }
 
 SimulationDocument::~SimulationDocument() {
@@ -26,7 +34,9 @@ SimulationDocument::~SimulationDocument() {
 bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
   switch (id) {
     case cmd::kRewind:
-      state.enabled = true;
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+      state.enabled = !doc_->isPlaceholder || id != cmd::kFileSave;
       return true;
     case cmd::kTimePane:
       state.enabled = true;
@@ -38,7 +48,39 @@ bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
 }
 
 void SimulationDocument::RunCommand(int id) {
-  if (id == cmd::kRewind) doc_->Rewind();
+  switch (id) {
+    case cmd::kRewind: doc_->Rewind(); break;
+    case cmd::kFileSave: Save(doc_->pathName); break;
+    case cmd::kFileSaveAs: Save({}); break;
+    default: break;
+  }
+}
+
+std::string SimulationDocument::PathName() const { return doc_->pathName; }
+
+bool SimulationDocument::Save(const std::string& path) {
+  std::string target = path;
+  if (target.empty()) {
+    target = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Save As"), QString(),
+                                          QStringLiteral("Quarkwell Files (*.qw)"))
+                 .toStdString();
+    if (target.empty()) return false;
+  }
+  std::string error;
+  if (SaveDocumentFile(*doc_, target, &error)) return true;
+  GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Error);
+  return false;
+}
+
+bool SimulationDocument::SaveModified() {
+  if (!doc_->modified) return true;
+  const std::string name = doc_->pathName.empty() ? doc_->simulationName : doc_->pathName;
+  switch (GlobalContext().notifier->MessageBox("Save changes to " + name + "?", MessageButtons::YesNoCancel,
+                                               MessageIcon::Question)) {
+    case MessageAnswer::Yes: return Save(doc_->pathName);
+    case MessageAnswer::No: return true;
+    default: return false;
+  }
 }
 
 DocumentStatus SimulationDocument::Status() const {

@@ -17,6 +17,8 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
  public:
   // Builds the built-in world at GlobalContext().newWorldIndex.
   SimulationDocument(MainFrame& frame, SimulationClock& clock);
+  // Takes a document read from a file.
+  SimulationDocument(MainFrame& frame, SimulationClock& clock, std::unique_ptr<CQwellDoc> doc);
   ~SimulationDocument() override;
 
   CQwellDoc& Doc() { return *doc_; }
@@ -25,7 +27,10 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   // ShellDocument.
   bool UpdateCommand(int id, CommandState& state) override;
   void RunCommand(int id) override;
-  std::string PathName() const override { return {}; }
+  std::string PathName() const override;
+  bool SaveModified() override;
+  // Saves to path (asking for one when empty); false after a failure was reported.
+  bool Save(const std::string& path);
   DocumentStatus Status() const override;
   std::vector<std::string> CameraNames() const override { return {}; }
 

@@ -5,6 +5,8 @@
 #include "app/main_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
+#include "doc/document_file.h"
+#include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
 
@@ -24,9 +26,15 @@ std::shared_ptr<ShellDocument> SimulationDocuments::NewDocument() {
   return std::make_shared<SimulationDocument>(*frame_, clock_);
 }
 
-std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::string&) {
-  GlobalContext().notifier->MessageBox("Failed to open document.", MessageButtons::Ok, MessageIcon::Warning);
-  return nullptr;
+std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::string& path) {
+  assert(frame_);
+  auto doc = std::make_unique<CQwellDoc>();
+  std::string error;
+  if (!LoadDocumentFile(*doc, path, &error)) {
+    GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
+    return nullptr;
+  }
+  return std::make_shared<SimulationDocument>(*frame_, clock_, std::move(doc));
 }
 
 ShellView* SimulationDocuments::CreateView(const std::shared_ptr<ShellDocument>& document) {

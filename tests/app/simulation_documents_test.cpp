@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
@@ -14,6 +16,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 
 namespace qw {
 namespace {
@@ -78,6 +81,27 @@ TEST_F(SimulationDocumentsTest, TheViewPaintsTheWorld) {
     for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
   }
   EXPECT_GT(dark, 500);
+}
+
+// Saving and opening go through the document file; a bad file is refused with the system's message.
+TEST_F(SimulationDocumentsTest, SaveAndOpen) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("balls.qw").toStdString();
+  auto* first = static_cast<SimulationDocument*>(app->Frame().ActiveDocument());
+  ASSERT_TRUE(first->Save(path));
+  EXPECT_EQ(first->PathName(), path);
+  ASSERT_TRUE(app->OpenDocument(dir.filePath("balls.qw")));
+  ASSERT_TRUE(app->Frame().ActiveDocument());
+
+  QFile bad(dir.filePath("bad.qw"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a document");
+  bad.close();
+  auto& notices = static_cast<ScriptedNotifier&>(*GlobalContext().notifier).notices;
+  notices.clear();
+  EXPECT_FALSE(documents.OpenDocument(dir.filePath("bad.qw").toStdString()));
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().text, "This is not a Quarkwell document!");
 }
 
 }  // namespace
