@@ -5,6 +5,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/players_dialog.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
@@ -98,6 +99,8 @@ void SimulationDocument::RefreshFrame(CQwellDoc*, bool force) { frame_.RefreshFr
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }
 
-bool SimulationDocument::AskPlayersNames(CQwellDoc*) { return false; }
+bool SimulationDocument::AskPlayersNames(CQwellDoc* doc) {
+  return qw::AskPlayersNames(&frame_, doc->playerNames[0], doc->playerNames[1]);
+}
 
 }  // namespace qw
