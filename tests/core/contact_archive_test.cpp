@@ -14,6 +14,7 @@
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "platform/archive.h"
+#include "support/record_bytes.h"
 #include "test_world.h"
 
 namespace qw {
@@ -22,33 +23,7 @@ namespace {
 using test::CTestObject;
 using test::TestRegistry;
 
-// Records spelled out by hand, little-endian, as the file tables give them.
-struct Bytes {
-  std::vector<std::uint8_t> b;
-  Bytes& W(std::uint16_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-    return *this;
-  }
-  Bytes& D(std::uint32_t v) { return W(std::uint16_t(v)).W(std::uint16_t(v >> 16)); }
-  Bytes& F(float v) { return D(std::bit_cast<std::uint32_t>(v)); }
-  Bytes& F3(float x, float y, float z) { return F(x).F(y).F(z); }
-  Bytes& Dbl(double v) {
-    const auto u = std::bit_cast<std::uint64_t>(v);
-    return D(std::uint32_t(u)).D(std::uint32_t(u >> 32));
-  }
-  Bytes& Str(std::string_view s) {
-    b.push_back(std::uint8_t(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  Bytes& NewClass(std::string_view name) {
-    W(0xFFFF).W(1).W(std::uint16_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
-    return *this;
-  }
-  Bytes& Null() { return W(0); }
-};
+using test::Bytes;
 
 // The object base (version 10) and the body (version 6) with plain values and null
 // references; the body sits at (1, 7, 2) and moves at (0.5, 0, 0).

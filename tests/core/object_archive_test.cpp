@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "support/record_bytes.h"
 #include "test_world.h"
 
 namespace qw {
@@ -16,34 +17,7 @@ using test::CTestBody;
 using test::CTestObject;
 using test::TestRegistry;
 
-// Records spelled out by hand, little-endian, as the file tables give them.
-struct Bytes {
-  std::vector<std::uint8_t> b;
-  Bytes& W(std::uint16_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-    return *this;
-  }
-  Bytes& D(std::uint32_t v) { return W(std::uint16_t(v)).W(std::uint16_t(v >> 16)); }
-  Bytes& F(float v) { return D(std::bit_cast<std::uint32_t>(v)); }
-  Bytes& F3(float x, float y, float z) { return F(x).F(y).F(z); }
-  Bytes& Dbl(double v) {
-    const auto u = std::bit_cast<std::uint64_t>(v);
-    return D(std::uint32_t(u)).D(std::uint32_t(u >> 32));
-  }
-  Bytes& Str(std::string_view s) {
-    b.push_back(std::uint8_t(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  // The first object of a class: new-class tag, schema, name.
-  Bytes& NewClass(std::string_view name) {
-    W(0xFFFF).W(1).W(std::uint16_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
-    return *this;
-  }
-  Bytes& Null() { return W(0); }
-};
+using test::Bytes;
 
 // Object indices in these records: 1 is the class CTestObject or CTestBody, 2 the object
 // being loaded; an inline object of the same class is written as class reference 0x8001.

@@ -12,7 +12,7 @@
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
-#include "support/file_bytes.h"
+#include "support/record_bytes.h"
 
 namespace qw {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/qw_object.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
-#include "support/file_bytes.h"
+#include "support/record_bytes.h"
 
 namespace qw::test {
 

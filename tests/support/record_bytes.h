@@ -24,19 +24,23 @@ struct Bytes {
     const auto u = std::bit_cast<std::uint64_t>(v);
     return D(std::uint32_t(u)).D(std::uint32_t(u >> 32));
   }
+  // A string shorter than 255 bytes: one length byte.
   Bytes& Str(std::string_view s) {
     b.push_back(std::uint8_t(s.size()));
+    return Raw(s);
+  }
+  Bytes& Raw(std::string_view s) {
     b.insert(b.end(), s.begin(), s.end());
     return *this;
   }
-  // The first object of a class: new-class tag, schema 1, name.
-  Bytes& NewClass(std::string_view name) {
-    W(0xFFFF).W(1).W(std::uint16_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
-    return *this;
+  // The first object of a class: new-class tag, schema, name.
+  Bytes& NewClass(std::string_view name, std::uint16_t schema = 1) {
+    W(0xFFFF).W(schema).W(std::uint16_t(name.size()));
+    return Raw(name);
   }
   // A further object of the class entered at index.
   Bytes& ClassRef(std::uint16_t index) { return W(std::uint16_t(0x8000 | index)); }
+  Bytes& SameClass(std::uint16_t classIndex) { return ClassRef(classIndex); }
   Bytes& Ref(std::uint16_t index) { return W(index); }
   Bytes& Null() { return W(0); }
 

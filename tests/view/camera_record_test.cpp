@@ -7,7 +7,7 @@
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
-#include "support/file_bytes.h"
+#include "support/record_bytes.h"
 #include "view/camera.h"
 
 namespace qw {
