@@ -54,6 +54,11 @@ void SimulationView::Repaint() {
   stale_ = false;
 }
 
+void SimulationView::focusInEvent(QFocusEvent* event) {
+  ShellView::focusInEvent(event);
+  document_->BindTimer(&document_->Doc());
+}
+
 void SimulationView::paintEvent(QPaintEvent*) {
   if (stale_ || picture_.size() != size()) Repaint();
   QPainter painter(this);

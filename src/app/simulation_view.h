@@ -32,6 +32,8 @@ class SimulationView final : public ShellView, public DocumentView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The clock follows the view that takes the focus, as well as the active window.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   std::shared_ptr<SimulationDocument> document_;
