@@ -2,6 +2,8 @@
 
 #include "app/main_frame.h"
 #include "app/qt_services.h"
+#include "app/built_in_sounds.h"
+#include "doc/sound_table.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
 #include "doc/document_classes.h"
@@ -12,7 +14,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Quarkwell");
   QApplication::setApplicationName("Quarkwell");
-  qw::QtServices services;
+  qw::QtServices services(qw::BuiltInSoundFiles());
+  qw::LearnSoundLengths(services.sound, qw::SoundTable::Program());
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);

@@ -1,5 +1,7 @@
 #include "doc/qwell_doc.h"
 
+#include "doc/sound_table.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -7,6 +9,7 @@
 #include "core/object_death_listener.h"
 #include "core/plane_axis.h"
 #include "doc/proxy_store.h"
+#include "doc/sound_table.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
 
@@ -44,8 +47,10 @@ void CQwellDoc::UnregisterObject(CQWObject* obj) {
   for (DrawList& list : planeDrawLists) obj->RemoveDrawEntries(list);
 }
 
-void CQwellDoc::PlaySound(short index, int /*flags*/) {
-  if (hearSounds && index != -2) GlobalContext().sound->Play(index);
+void CQwellDoc::PlaySound(short index, int interrupt) {
+  if (!hearSounds || index == -2) return;
+  const Context& context = GlobalContext();
+  SoundTable::Program().Play(index, interrupt != 0, *context.clock, *context.sound);
 }
 
 void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) {

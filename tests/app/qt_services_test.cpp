@@ -14,7 +14,9 @@
 #include <QtEndian>
 #include <cstdlib>
 
+#include "app/built_in_sounds.h"
 #include "app/qt_services.h"
+#include "doc/sound_table.h"
 #include "platform/context.h"
 #include "qt_test_environment.h"
 
@@ -278,6 +280,25 @@ TEST(QtServices, InstallIntoTheContextAndPutBackTheOldOnes) {
   EXPECT_EQ(context.clock, headlessClock);
   EXPECT_EQ(context.settings, headlessSettings);
   EXPECT_NE(dynamic_cast<ScriptedNotifier*>(context.notifier), nullptr);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Every named sound is compiled into the program and has a length.
+TEST(BuiltInSounds, EveryRecordingIsFoundWithItsLength) {
+  QtClock clock;
+  QtSoundSink sink(BuiltInSoundFiles(), clock);
+  int found = 0;
+  for (int i = 0; i < SoundTable::kEntries; ++i) {
+    if (!SoundTable::NameOf(i)) continue;
+    EXPECT_GT(sink.DurationMs(i), 20u) << SoundTable::NameOf(i);
+    ++found;
+  }
+  EXPECT_EQ(found, 16);
 }
 
 }  // namespace

@@ -26,12 +26,15 @@ TEST(SoundTable, InterruptRulesAndEmptyEntries) {
   EXPECT_EQ(SoundTable::NameOf(7), nullptr);
 }
 
-TEST(SoundTable, NothingWithoutRecordings) {
+TEST(SoundTable, MissingRecordingsAreSilentAndUnknownLengthsNeverBlock) {
   SoundTable table;
   FakeClock clock;
   RecordingSoundSink sink;
+  table.SetMissing(0);
   EXPECT_FALSE(table.Play(0, true, clock, sink));
-  EXPECT_TRUE(sink.played.empty());
+  EXPECT_TRUE(table.Play(16, false, clock, sink));
+  EXPECT_TRUE(table.Play(17, false, clock, sink));
+  EXPECT_EQ(sink.played, (std::vector<int>{16, 17}));
 }
 
 }  // namespace
