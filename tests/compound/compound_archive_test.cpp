@@ -13,6 +13,7 @@
 #include "compound/rigid_group.h"
 #include "platform/archive.h"
 #include "support/record_bytes.h"
+#include "support/refused_records.h"
 #include "support/test_world.h"
 
 namespace qw {
@@ -268,12 +269,7 @@ TEST(BondRecord, CurrentVersionsStoreBackByteForByte) {
 }
 
 TEST(CompoundRecord, MalformedRecordsAreRefused) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    const char* why;
-  };
-  std::vector<Case> cases;
+  std::vector<test::RefusedRecord> cases;
   {
     Bytes b;
     b.NewClass("CQWCompoundObject").Base("w").W(5);
@@ -328,15 +324,7 @@ TEST(CompoundRecord, MalformedRecordsAreRefused) {
     b.W(2).NewClass("CTestBody").Base("a", 2).Body(1, 0, 0, 0).Ref(4);
     cases.push_back({"a member listed twice", b, "two owners"});
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      Load(c.bytes);
-      ADD_FAILURE() << "loaded";
-    } catch (const ArchiveError& e) {
-      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
-    }
-  }
+  test::ExpectRefused(cases, [](const Bytes& b) { Load(b); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/simple_sphere.h"
 #include "platform/archive.h"
 #include "support/record_bytes.h"
+#include "support/refused_records.h"
 #include "test_world.h"
 
 namespace qw {
@@ -202,12 +203,7 @@ TEST(ContactRecords, FieldsStoredBackTheSame) {
 }
 
 TEST(ContactRecords, MalformedRecordsAreRefused) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    const char* why;
-  };
-  std::vector<Case> cases;
+  std::vector<test::RefusedRecord> cases;
   {
     Bytes b;
     b.NewClass("CQWSimpleSphere");
@@ -236,16 +232,10 @@ TEST(ContactRecords, MalformedRecordsAreRefused) {
     b.b.pop_back();
     cases.push_back({"a cut record", b, ""});
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      Archive ar(c.bytes.b, &TestRegistry());
-      ar.ReadOwnedObject();
-      ADD_FAILURE() << "loaded";
-    } catch (const ArchiveError& e) {
-      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
-    }
-  }
+  test::ExpectRefused(cases, [](const Bytes& b) {
+    Archive ar(b.b, &TestRegistry());
+    ar.ReadOwnedObject();
+  });
 }
 
 }  // namespace

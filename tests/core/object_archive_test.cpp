@@ -8,6 +8,7 @@
 
 #include "platform/archive.h"
 #include "support/record_bytes.h"
+#include "support/refused_records.h"
 #include "test_world.h"
 
 namespace qw {
@@ -236,13 +237,7 @@ TEST(BodyRecord, LongerTrackListKeepsItsNewestPoints) {
 }
 
 TEST(ObjectRecord, MalformedRecordsAreRefused) {
-  // what: the case, and a word of the diagnostic that shows it failed for that reason.
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    const char* why;
-  };
-  std::vector<Case> cases;
+  std::vector<test::RefusedRecord> cases;
   {
     Bytes b;
     b.NewClass("CTestObject");
@@ -286,15 +281,7 @@ TEST(ObjectRecord, MalformedRecordsAreRefused) {
     b.W(1).W(2).W(0).W(1);  // its own parent
     cases.push_back({"a compound inside itself", b, "contains itself"});
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      Load(c.bytes);
-      ADD_FAILURE() << "loaded";
-    } catch (const ArchiveError& e) {
-      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
-    }
-  }
+  test::ExpectRefused(cases, [](const Bytes& b) { Load(b); });
 }
 
 }  // namespace
