@@ -25,32 +25,67 @@ SimulationView::~SimulationView() {
 }
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
-  if (id != cmd::kViewModeList) return false;
-  state.enabled = true;
-  return true;
+  switch (id) {
+    case cmd::kViewModeList:
+      state.enabled = true;
+      return true;
+    case cmd::kShowTracks:
+      state.enabled = true;
+      state.checked = !model_.eraseMoving;
+      return true;
+    case cmd::kShowOrbits:
+      state.enabled = true;
+      state.checked = model_.showOrbits != 0;
+      return true;
+    default:
+      return false;
+  }
 }
 
-void SimulationView::RunCommand(int) {}
+void SimulationView::RunCommand(int id) {
+  if (id == cmd::kShowTracks) {
+    model_.eraseMoving = !model_.eraseMoving;
+  } else if (id == cmd::kShowOrbits) {
+    model_.showOrbits = !model_.showOrbits;
+    document_->Doc().viewShowOrbits = model_.showOrbits;
+  } else {
+    return;
+  }
+  setFocus();
+  OnUpdate(Hint::Everything, nullptr);
+}
 
 void SimulationView::SetViewIndex(int index) {
   model_.viewIndex = index;
   model_.UpdateAxis();
-  stale_ = true;
-  update();
+  OnUpdate(Hint::Everything, nullptr);
 }
 
-void SimulationView::OnUpdate(int, CQWObject*) {
-  // The picture is the off-screen buffer: every hint repaints it whole.
+void SimulationView::OnUpdate(int hint, CQWObject*) {
+  CQwellDoc& doc = document_->Doc();
+  if (doc.reloading) return;
+  const bool tick = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct;
+  if (hint == Hint::Incremental && model_.IsPlaneView() && !stale_ && picture_.size() == size() && !picture_.isNull()) {
+    QPainterDrawContext dc(picture_);
+    const Rect r = PlaneViewPainter::PaintMoved(doc, model_, dc, width(), height(), model_.eraseMoving != 0);
+    if (!r.IsEmpty()) update(QRect(r.left, r.top, r.Width(), r.Height()));
+    return;
+  }
+  if (!tick || model_.eraseMoving) erasePending_ = true;
   stale_ = true;
   update();
 }
 
 void SimulationView::Repaint() {
   const QSize size = this->size();
-  if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
+  if (picture_.size() != size) {
+    picture_ = QImage(size, QImage::Format_RGB32);
+    erasePending_ = true;
+  }
   if (size.isEmpty()) return;
   QPainterDrawContext dc(picture_);
-  PlaneViewPainter::Paint(document_->Doc(), model_, dc, size.width(), size.height());
+  PlaneViewPainter::Paint(document_->Doc(), model_, dc, size.width(), size.height(), erasePending_);
+  erasePending_ = false;
   stale_ = false;
 }
 

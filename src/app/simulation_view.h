@@ -40,6 +40,8 @@ class SimulationView final : public ShellView, public DocumentView {
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;
+  // The next repaint starts from the background; ticks with "Leave tracks" paint over the old picture.
+  bool erasePending_ = true;
 };
 
 }  // namespace qw

@@ -42,6 +42,7 @@ class CQWBond : public CQWObject {
   void SetPosition(const Vec3& p) override;
   void ForgetOldLengths() override;
   void UpdateRedrawExtents(CQwellView* view) override;
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
   float DistanceFromSurface(const Vec3& p) const override;
   float PotentialEnergy(int kind, CQWObject* other, float option) override;

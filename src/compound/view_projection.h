@@ -14,9 +14,5 @@ namespace qw {
 int CurrentViewAxis();
 // A world point projected on the plane view of the axis and taken through the mapping.
 Vec2 ToPlaneView(const Vec3& p, const Xform2& mapping, int axis);
-// p − F turned by the camera's two rotations.
-Vec3 ToCameraSpace(const Vec3& p, const CameraCall& call);
-// A camera-space point in front of the camera (z > 0), projected and mapped.
-Vec2 ProjectCameraSpace(const Vec3& q, const CameraCall& call);
 
 }  // namespace qw

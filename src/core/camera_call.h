@@ -16,4 +16,9 @@ struct CameraCall {
   Xform2 mapping;
 };
 
+// p − F turned by the camera's two rotations.
+Vec3 ToCameraSpace(const Vec3& p, const CameraCall& call);
+// A camera-space point in front of the camera (z > 0), projected and mapped.
+Vec2 ProjectCameraSpace(const Vec3& q, const CameraCall& call);
+
 }  // namespace qw

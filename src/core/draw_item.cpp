@@ -1,6 +1,7 @@
 #include "core/draw_item.h"
 
 #include "core/qw_object.h"
+#include "core/simple_object.h"
 
 namespace qw {
 
@@ -8,6 +9,49 @@ void DrawItem::DrawInCamera(DrawContext* dc, const CameraCall& call) { object_->
 
 void DrawItem::DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag) {
   object_->DrawPlaneView(dc, mapping, flag);
+}
+
+void DrawItem::ComputePlaneKey(int axis, bool positiveSide) {
+  depth = object_->SurfaceCoordinate(axis, positiveSide);
+  const auto* body = dynamic_cast<const CQWSimpleObject*>(object_);
+  drawFirst = body && body->fieldKind == 1;
+  drawLast = false;
+}
+
+void DrawItem::ComputeCameraKey(const Vec3& lookFrom) {
+  depth = object_->DistanceFromSurface(lookFrom);
+  const int side = object_->SideOf(lookFrom);
+  drawFirst = side == 1;
+  drawLast = side == -1;
+}
+
+namespace {
+
+bool Precedes(const DrawItem& x, const DrawItem& y) {
+  return !x.drawFirst && !y.drawLast && (y.drawFirst || x.drawLast || x.depth < y.depth);
+}
+
+}  // namespace
+
+void SortDrawList(DrawList& list) {
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (!Precedes(*list[i], *list[i - 1])) continue;
+    std::unique_ptr<DrawItem> x = std::move(list[i]);
+    std::size_t j = i;
+    while (j > 0 && Precedes(*x, *list[j - 1])) {
+      list[j] = std::move(list[j - 1]);
+      --j;
+    }
+    list[j] = std::move(x);
+  }
+}
+
+bool ResortSchedule::Due(std::size_t count, int interval) {
+  if (count != lastCount) countdown = 0;
+  if (countdown-- > 0) return false;
+  countdown = interval;
+  lastCount = count;
+  return true;
 }
 
 }  // namespace qw

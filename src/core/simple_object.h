@@ -78,6 +78,12 @@ class CQWSimpleObject : public CQWObject {
   virtual void DrawVector(DrawContext* dc, const Xform2* mapping, float scale, const Vec3& vector,
                           const Vec3& origin, bool filledHead);
   virtual Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE);
+  // The part of the track whose point flags equal flagValue, as lines in the body's colour
+  // (darker for the far part, 0); a line leaving the device range stops 2000 units out.
+  void DrawTrackInPlane(DrawContext* dc, const Xform2* mapping, int flagValue, const int* flags);
+  // The same through a camera: points inside the body or behind the eye are left out, and the
+  // line ends on the body's outline instead of at its centre.
+  void DrawTrackInCamera(DrawContext* dc, const CameraCall& call, int flagValue, const int* flags);
   virtual Vec3* GravityForce(Vec3* out, CQWObject* other, bool recordPE);
   virtual Vec3* FieldForceOn(Vec3* out, CQWObject* other);
   virtual Vec3* PairForce(Vec3* out, CQWSimpleObject* other);

@@ -11,6 +11,7 @@
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -172,12 +173,17 @@ Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
 }
 
 void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
-  // Front view only until views carry their axis.
-  const int axis = 2;
+  if (drawStyle && parent) return;  // the parent paints it
+  const CQwellView* view = GlobalContext().currentView;
+  const int axis = view ? view->axis : 2;
   const float r = GetDisplayRadius();
-  const Vec2 c = ProjectToPlane(Position(), axis, true);
+  Vec3 centre;
+  GetDrawPosition(&centre);
+  const Vec2 c = ProjectToPlane(centre, axis, true);
   ClearCoordinateOverflow();
   const Rect box = ToDeviceRect(MapRect(*mapping, Rect2{c.u - r, c.u + r, c.v - r, c.v + r}));
+  const CQwellDoc* doc = CurrentDocument();
+  if (doc && doc->redrawOnlyWhatMoves && !dc->RectVisible(box)) return;
   if (CoordinateOverflowed()) return;
   const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
   const BrushStyle brushStyle = hollow ? BrushStyle::Null : !free ? BrushStyle::DiagonalCross : BrushStyle::Solid;

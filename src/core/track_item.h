@@ -21,13 +21,22 @@ class TrackItem : public DrawItem {
   TrackItem* Partner() const { return partner_; }
   std::vector<int>& PointFlags() { return pointFlags_; }
 
-  // The items carry the keys and point flags; painting the points is not theirs yet.
+  // Only the far item computes keys, for both parts, so the order in which the list asks
+  // its items does not matter.
+  void ComputePlaneKey(int axis, bool positiveSide) override;
+  void ComputeCameraKey(const Vec3& lookFrom) override;
+
   void DrawInCamera(DrawContext* dc, const CameraCall& call) override;
   void DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag) override;
 
   float bodyDepth = 0.0f;
 
  private:
+  // Flags every track point by its key against the reference key r, in both items, and
+  // gives each item the extreme key of its part.
+  template <class KeyOf>
+  void FlagPoints(float r, KeyOf keyOf);
+
   CQWSimpleObject* body_;
   std::vector<int> pointFlags_;
   int flagValue_;

@@ -93,6 +93,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents {
   // ---- Contents.
   std::unique_ptr<CQWCompoundObject> world;
   std::array<DrawList, 3> planeDrawLists;
+  std::array<ResortSchedule, 3> planeListSorts;
   CQWObject* heldObject = nullptr;
   // The elastic link that pulls heldObject; it lives in its parent's bond list.
   CQWObject* mouseLink = nullptr;

@@ -31,20 +31,13 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
   NoticeLine(dc, 80, "to download and install it.");
 }
 
-// Painter's order: draw-first items (fields) before all others, then from the largest key to
-// the smallest, so nearer bodies cover farther ones.
-void SortForPlane(DrawList& list, int axis, bool positiveSide) {
-  for (auto& item : list) {
-    const CQWObject* obj = item->Object();
-    item->depth = obj->SurfaceCoordinate(axis, positiveSide);
-    const auto* body = dynamic_cast<const CQWSimpleObject*>(obj);
-    item->drawFirst = body && body->fieldKind == 1;
-    item->drawLast = false;
-  }
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-    if (a->drawFirst != b->drawFirst) return a->drawFirst;
-    return a->depth > b->depth;
-  });
+// Keys are recomputed and the list re-sorted every few paints (and whenever its length changes):
+// painter's order changes slowly, and sorting a long list each tick is wasted work.
+void SortForPlane(CQwellDoc& doc, int index, int axis, bool positiveSide) {
+  DrawList& list = doc.planeDrawLists[std::size_t(index)];
+  if (!doc.planeListSorts[std::size_t(index)].Due(list.size(), doc.resortInterval)) return;
+  for (auto& item : list) item->ComputePlaneKey(axis, positiveSide);
+  SortDrawList(list);
 }
 
 }  // namespace
@@ -114,30 +107,51 @@ void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const 
   dc.SelectPen(old);
 }
 
-void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height) {
+namespace {
+
+// Prepares dc for a plane view and returns the mapping from world plane coordinates to device
+// pixels; the picture is composed in device pixels, as the off-screen buffer is.
+Xform2 DeviceMapping(const CQwellDoc& doc, const CQwellView& view, DrawContext& dc, int width, int height) {
+  Xform2 conversion;
+  if (PlaneViewPainter::PrepareMapping(dc, width, height)) conversion = PlaneViewPainter::DeviceConversion(dc);
+  dc.SetMapMode(MapMode::Text);
+  dc.SetWindowOrg({0, 0});
+  dc.SetViewportOrg({0, 0});
+  Xform2 m;
+  PlaneViewPainter::PlaneMapping(doc, view, width, height).Then(conversion, m);
+  return m;
+}
+
+// Many small rectangles cost a pass over the draw list each; past this count one bounding
+// rectangle is repainted instead.
+constexpr std::size_t kMaxSeparateRects = 16;
+
+Rect Bounding(const std::vector<Rect>& rects) {
+  Rect b = rects.front();
+  for (const Rect& r : rects) {
+    b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right), std::max(b.bottom, r.bottom)};
+  }
+  return b;
+}
+
+}  // namespace
+
+void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {
   if (doc.reloading) return;
   Context& context = GlobalContext();
   context.currentView = &view;
   context.currentDocument = &doc;
 
-  Xform2 conversion;
-  if (PrepareMapping(dc, width, height)) conversion = DeviceConversion(dc);
-  // The picture is composed in device pixels, as the off-screen buffer is.
-  dc.SetMapMode(MapMode::Text);
-  dc.SetWindowOrg({0, 0});
-  dc.SetViewportOrg({0, 0});
-  dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
+  const Xform2 m = DeviceMapping(doc, view, dc, width, height);
+  if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
 
   if (view.IsPlaneView() && !doc.isPlaceholder) {
-    Xform2 m;
-    PlaneMapping(doc, view, width, height).Then(conversion, m);
     view.arrowLimit = std::fabs(m.a) * view.arrowLimitBase;
-
-    DrawList& list = doc.planeDrawLists[std::size_t(view.viewIndex)];
-    SortForPlane(list, view.axis, view.viewIndex == 0);
-    for (const auto& item : list) {
-      if (context.drawSkipsSelected && item->Object()->IsSelected()) continue;
-      item->DrawInPlane(&dc, &m, 0);
+    SortForPlane(doc, view.viewIndex, view.axis, view.viewIndex == 0);
+    const DrawList& list = doc.planeDrawLists[std::size_t(view.viewIndex)];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      if (context.drawSkipsSelected && (*it)->Object()->IsSelected()) continue;
+      (*it)->DrawInPlane(&dc, &m, 0);
     }
     const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
     if (doc.showAcceleration) DrawWithVectorPen(doc, dc, m, 2, doc.accelerationScale * view.vectorScale, asText, labels);
@@ -146,6 +160,32 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
     if (doc.showVelocity) DrawWithVectorPen(doc, dc, m, 0, doc.velocityScale * view.vectorScale, asText, labels);
   }
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
+}
+
+Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
+                                  bool erase) {
+  if (doc.reloading || !doc.world || !view.IsPlaneView()) return {};
+  Context& context = GlobalContext();
+  context.currentView = &view;
+  context.currentDocument = &doc;
+  const Xform2 m = DeviceMapping(doc, view, dc, width, height);
+  view.invalidRects.clear();
+  doc.world->InvalidateInPlaneView(&dc, &m, &view, erase);
+  std::vector<Rect> rects;
+  for (const Rect& r : view.invalidRects) {
+    const Rect visible = r.Intersected({0, 0, width, height});
+    if (!visible.IsEmpty()) rects.push_back(visible);
+  }
+  view.invalidRects.clear();
+  if (rects.empty()) return {};
+  if (rects.size() > kMaxSeparateRects) rects = {Bounding(rects)};
+  const Rect oldClip = dc.GetDeviceClip();
+  for (const Rect& r : rects) {
+    dc.SetDeviceClip(r);
+    Paint(doc, view, dc, width, height, erase);
+  }
+  dc.SetDeviceClip(oldClip);
+  return Bounding(rects);
 }
 
 }  // namespace qw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/xform2.h"
+#include "platform/device_types.h"
 
 namespace qw {
 
@@ -22,8 +23,13 @@ class PlaneViewPainter {
   // Logical units to device pixels of a context prepared with PrepareMapping, as a transform.
   static Xform2 DeviceConversion(const DrawContext& dc);
 
-  // A full repaint of the view into dc (device size width × height).
-  static void Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height);
+  // A full repaint of the view into dc (device size width × height), within the context's
+  // clip. Without erase the old picture stays under the new one, so moving bodies leave trails.
+  static void Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase = true);
+  // After the world's redraw extents were updated: the objects name the device rectangles
+  // they occupied and now occupy, and only those are painted again. Returns the bounding
+  // rectangle of what was repainted, empty when nothing moved.
+  static Rect PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase);
   // Draws one vector overlay (0 velocity, 1 force, 2 acceleration, 3 pressure) with a solid pen
   // of the document's colour for it; another index is taken as the colour itself.
   static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const Xform2& mapping, int colourIndex,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/colour.h"
 #include "platform/draw_context.h"
 
@@ -22,6 +24,9 @@ class CQwellView {
     return sum < 383 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
   }
 
+  // Objects ask for device rectangles to be repainted; the incremental draw gathers them.
+  void Invalidate(const Rect& device) { invalidRects.push_back(device); }
+
   int viewIndex = 0;
   int axis = 2;
   int editEnabled = 1;
@@ -41,6 +46,7 @@ class CQwellView {
   COLORREF backgroundColour = 0xFFFFFF;
   int eraseMoving = 1;
   Font textFont;
+  std::vector<Rect> invalidRects;
 };
 
 }  // namespace qw

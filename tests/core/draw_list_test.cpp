@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/draw_item.h"
+
+namespace qw {
+namespace {
+
+// Items carry their name in the depth's fraction-free part and their flags as letters.
+struct Spec {
+  float depth;
+  char flag;  // 'f' draw-first, 'l' draw-last, '-' neither
+};
+
+std::string SortedNames(std::initializer_list<Spec> specs) {
+  DrawList list;
+  for (const Spec& s : specs) {
+    list.push_back(std::make_unique<DrawItem>(nullptr));
+    list.back()->depth = s.depth;
+    list.back()->drawFirst = s.flag == 'f';
+    list.back()->drawLast = s.flag == 'l';
+  }
+  SortDrawList(list);
+  std::string out;
+  for (const auto& item : list) {
+    out += item->drawFirst ? 'f' : item->drawLast ? 'l' : '-';
+    out += std::to_string(int(item->depth));
+  }
+  return out;
+}
+
+TEST(DrawList, DrawLastHeadAscendingDepthDrawFirstTail) {
+  EXPECT_EQ(SortedNames({{3, '-'}, {1, '-'}, {2, '-'}}), "-1-2-3");
+  EXPECT_EQ(SortedNames({{1, 'f'}, {5, '-'}, {9, 'l'}, {2, '-'}}), "l9-2-5f1");
+  EXPECT_EQ(SortedNames({{7, 'f'}, {1, 'f'}, {4, 'l'}, {2, 'l'}}), "l4l2f7f1");  // flags keep their order
+}
+
+TEST(DrawList, EqualDepthsKeepTheirOrder) {
+  DrawList list;
+  for (int i = 0; i < 3; ++i) {
+    list.push_back(std::make_unique<DrawItem>(nullptr));
+    list.back()->depth = 1.0f;
+  }
+  const DrawItem* first = list[0].get();
+  SortDrawList(list);
+  EXPECT_EQ(list[0].get(), first);
+}
+
+TEST(DrawList, ResortedEveryFewPaintsOrAtOnceWhenTheLengthChanges) {
+  ResortSchedule s;
+  std::string due;
+  for (std::size_t count : {5, 5, 5, 5, 5, 6, 6}) due += s.Due(count, 2) ? 'y' : 'n';
+  EXPECT_EQ(due, "ynnynyn");
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "core/simple_sphere.h"
+#include "platform/recording_draw_context.h"
+#include "test_world.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+namespace {
+
+// A sphere of radius 10 at (100, 50) in the front view, through the identity mapping.
+class SpherePainting : public test::WorldTest {
+ protected:
+  SpherePainting() {
+    view.axis = 2;
+    GlobalContext().currentView = &view;
+    doc->showVelocity = doc->showForces = 0;
+    auto s = std::make_unique<CQWSimpleSphere>();
+    s->position = {100, 50, 0};
+    s->radius = 10.0f;
+    s->colour = Rgb(255, 0, 0);
+    sphere = world->Add(std::move(s));
+  }
+  std::vector<RecordedFigure> Paint() {
+    dc.Clear();
+    sphere->DrawPlaneView(&dc, &identity, 0);
+    return dc.Figures();
+  }
+  // The rectangles the sphere asks the view to repaint after its extents were updated.
+  std::vector<Rect> Invalidated() {
+    sphere->UpdateRedrawExtents(&view);
+    view.invalidRects.clear();
+    sphere->InvalidateInPlaneView(&dc, &identity, &view, true);
+    return view.invalidRects;
+  }
+
+  CQwellView view;
+  RecordingDrawContext dc;
+  const Xform2 identity;
+  CQWSimpleSphere* sphere = nullptr;
+};
+
+TEST_F(SpherePainting, OutlineAndFillFollowTheBodysState) {
+  const COLORREF black = 0, red = Rgb(255, 0, 0), highlight = 0x0096FFFF;
+  struct {
+    int hollow, selected, free, outline;
+    PenStyle pen;
+    BrushStyle brush;
+    COLORREF fill;
+  } cases[] = {
+      {0, 0, 1, 1, PenStyle::Solid, BrushStyle::Solid, red},
+      {0, 0, 0, 1, PenStyle::Solid, BrushStyle::DiagonalCross, black},  // fixed: black hatching
+      {0, 1, 0, 1, PenStyle::Solid, BrushStyle::DiagonalCross, highlight},
+      {1, 1, 1, 1, PenStyle::Dash, BrushStyle::Null, highlight},  // hollow and selected: dashed
+      {1, 0, 1, 1, PenStyle::Solid, BrushStyle::Null, red},
+      {0, 0, 1, 0, PenStyle::Null, BrushStyle::Solid, red},
+  };
+  for (const auto& c : cases) {
+    sphere->hollow = c.hollow, sphere->selected = c.selected, sphere->free = c.free, sphere->outline = c.outline;
+    const auto f = Paint();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].kind, FigureKind::Ellipse);
+    EXPECT_EQ(f[0].box, (Rect{90, 40, 110, 60}));
+    EXPECT_EQ(f[0].pen.style, c.pen) << c.hollow << c.selected << c.free << c.outline;
+    EXPECT_EQ(f[0].pen.colour, black);
+    EXPECT_EQ(f[0].brush.style, c.brush) << c.hollow << c.selected << c.free << c.outline;
+    EXPECT_EQ(f[0].brush.colour, c.fill) << c.hollow << c.selected << c.free << c.outline;
+  }
+}
+
+TEST_F(SpherePainting, SkippedOutsideTheDeviceRangeAndOutsideTheRedrawnRegion) {
+  sphere->position.x = 5000.0f;
+  EXPECT_TRUE(Paint().empty());
+  sphere->position.x = 100.0f;
+  doc->redrawOnlyWhatMoves = 1;
+  dc.SetDeviceClip({200, 0, 300, 100});
+  EXPECT_TRUE(Paint().empty());
+  dc.SetDeviceClip({100, 0, 300, 100});
+  EXPECT_EQ(Paint().size(), 1u);
+}
+
+TEST_F(SpherePainting, RedrawRegionsCoverTheOldAndNewImage) {
+  Invalidated();
+  EXPECT_TRUE(Invalidated().empty());  // not moved since the last update
+  sphere->position.x = 130.0f;
+  // Boxes 90..110 and 120..140 across, 40..60 up: their union, widened by 2 and snapped to 8.
+  EXPECT_EQ(Invalidated(), (std::vector<Rect>{{88 / 8 * 8, 32, 144, 64}}));
+  EXPECT_TRUE(Invalidated().empty());
+
+  // With velocities shown, the arrow's box is repainted too, even when the body stands still.
+  doc->showVelocity = 1;
+  doc->velocityScale = 1.0f;
+  sphere->velocity = {100, 0, 0};
+  Invalidated();
+  const auto rects = Invalidated();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (Rect{120, 40, 240, 64}));  // 130..230 at 50, widened by the head size 8, snapped
+}
+
+}  // namespace
+}  // namespace qw
