@@ -54,6 +54,8 @@ class CQWSimpleObject : public CQWObject {
   void SetVelocity(const Vec3& v) override;
   bool ResetMotion() override;
   void AddDrawEntries(DrawList& list) override;
+  void UpdateRedrawExtents(CQwellView* view) override;
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
   float DistanceFromSurface(const Vec3& p) const override;
 

@@ -29,8 +29,6 @@ class CQWSimpleSphere : public CQWSimpleObject {
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
   Vec3* Separation(Vec3* out, CQWObject* other) override;
   void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
-  void UpdateRedrawExtents(CQwellView* view) override;
-  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
 
   // Called on a shell with the body inside it: the separation that makes the contact push
   // the body back from the shell towards the centre.

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "app/qpainter_draw_context.h"
+#include "compound/compound_object.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
@@ -55,6 +56,38 @@ TEST(PlaneViewPicture, Balls1FrontView) {
   // arrow that reaches a little past it.
   EXPECT_GT(CountPixels(image, QRect(100, 0, 150, floorRow), blue), 50);
   EXPECT_EQ(CountPixels(image, QRect(330, 0, 470, floorRow - 5), blue), 0);
+}
+
+// "Redraw only what moves": repainting just the rectangles the bodies name leaves the same
+// picture as a full repaint, tick after tick.
+TEST(PlaneViewPicture, RepaintingWhatMovedMatchesAFullRepaint) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  BuildNewDocument(doc, 0);
+  doc.redrawOnlyWhatMoves = 1;
+  CQwellView view;
+  view.InitFromDocument(doc);
+  QImage incremental(640, 480, QImage::Format_RGB32), full(640, 480, QImage::Format_RGB32);
+  {
+    QPainterDrawContext dc(incremental);
+    PlaneViewPainter::Paint(doc, view, dc, 640, 480);
+  }
+  doc.world->UpdateRedrawExtents(nullptr);
+  int repainted = 0;
+  for (int tick = 0; tick < 30; ++tick) {
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(doc.MainStep());
+    doc.world->UpdateRedrawExtents(nullptr);
+    QPainterDrawContext dc(incremental);
+    const Rect r = PlaneViewPainter::PaintMoved(doc, view, dc, 640, 480, true);
+    repainted += r.IsEmpty() ? 0 : 1;
+  }
+  {
+    QPainterDrawContext dc(full);
+    PlaneViewPainter::Paint(doc, view, dc, 640, 480);
+  }
+  ResetGlobalContext();
+  EXPECT_EQ(repainted, 30);
+  EXPECT_TRUE(incremental == full);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// What a sphere asks a view to repaint when only what moves is redrawn.
+// What a body asks a view to repaint when only what moves is redrawn: its vectors' box, and
+// its old and new image when it has one (spheres; a plane has no box of its own).
 #include <algorithm>
 
 #include "core/device_point.h"
 #include "core/plane_axis.h"
-#include "core/simple_sphere.h"
+#include "core/simple_object.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
@@ -26,7 +27,7 @@ bool IsAllZero(const Rect& r) { return r == Rect{}; }
 
 }  // namespace
 
-void CQWSimpleSphere::UpdateRedrawExtents(CQwellView*) {
+void CQWSimpleObject::UpdateRedrawExtents(CQwellView*) {
   lastDrawPosition = drawPosition;
   GetDrawPosition(&drawPosition);
   const CQwellDoc* doc = GlobalContext().currentDocument;
@@ -46,13 +47,16 @@ void CQWSimpleSphere::UpdateRedrawExtents(CQwellView*) {
     drawBox.Include(drawPosition + a * (derived ? m * s / doc->timeStep : s));
     if (doc->showComponentForces) {
       forceArrows.RewindRead();
-      for (Vec3 v; forceArrows.Next(v, nullptr);) drawBox.Include(drawPosition + v * s);
+      for (Vec3 v, origin = drawPosition; forceArrows.Next(v, &origin); origin = drawPosition) {
+        drawBox.Include(origin);
+        drawBox.Include(origin + v * s);
+      }
     }
   }
   lastDrawBox.Union(drawBox);
 }
 
-void CQWSimpleSphere::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool) {
+void CQWSimpleObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool) {
   const CQwellDoc* doc = GlobalContext().currentDocument;
   const int axis = view->axis;
   const int head = dc->GetMapMode() == MapMode::Text ? 8 : 16;
