@@ -8,6 +8,7 @@ namespace qw {
 class CQWObject;
 class DrawContext;
 struct CameraCall;
+struct Vec3;
 struct Xform2;
 
 // One element of a view's draw list: it stands for an object and forwards the view's
@@ -20,6 +21,10 @@ class DrawItem {
   DrawItem& operator=(const DrawItem&) = delete;
 
   CQWObject* Object() const { return object_; }
+  // The depth and flags of a camera's painter's order, seen from the eye: the distance to the
+  // object's surface; a one-sided plane is drawn first when the eye is on its side and last
+  // when it is behind it.
+  virtual void SetCameraKey(const Vec3& eye);
   virtual void DrawInCamera(DrawContext* dc, const CameraCall& call);
   virtual void DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag);
 

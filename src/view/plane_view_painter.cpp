@@ -9,6 +9,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "view/camera_view_painter.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -47,6 +48,16 @@ void SortForPlane(DrawList& list, int axis, bool positiveSide) {
   });
 }
 
+// A camera looking backwards shows the plane view mirrored: vertically in the top view,
+// horizontally in the others.
+void MirrorForBackwardsCamera(Xform2& m, int axis) {
+  if (axis == 1) {
+    m.d = -m.d, m.c = -m.c, m.ty = -m.ty;
+  } else {
+    m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
+  }
+}
+
 }  // namespace
 
 bool PlaneViewPainter::PrepareMapping(DrawContext& dc, int width, int height) {
@@ -63,7 +74,7 @@ bool PlaneViewPainter::PrepareMapping(DrawContext& dc, int width, int height) {
 Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
   const int axis = view.axis;
   Xform2 m = doc.planeTransforms[std::size_t(std::clamp(axis, 0, 2))];
-  const CQWObject* target = view.viewIndex < 3 ? doc.referenceObject : nullptr;
+  const CQWObject* target = view.Camera() ? view.CentreTarget() : doc.referenceObject;
   float u, v;
   if (target) {
     Vec3 p;
@@ -79,9 +90,11 @@ Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& vi
   }
   m.tx -= u;
   m.ty -= v;
+  if (view.LooksBackwards()) MirrorForBackwardsCamera(m, axis);
   float k = 1.0f;
   if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
-  const float s = doc.planeViewZoom * view.viewZoom * k * 10000.0f;
+  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
+  const float s = zoom * k * 10000.0f;
   m.a *= s, m.b *= s, m.c *= s, m.d *= s, m.tx *= s, m.ty *= s;
   if (target) {
     m.tx += float(width);
@@ -133,8 +146,8 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
     PlaneMapping(doc, view, width, height).Then(conversion, m);
     view.arrowLimit = std::fabs(m.a) * view.arrowLimitBase;
 
-    DrawList& list = doc.planeDrawLists[std::size_t(view.viewIndex)];
-    SortForPlane(list, view.axis, view.viewIndex == 0);
+    DrawList& list = doc.planeDrawLists[std::size_t(view.PlaneListIndex())];
+    SortForPlane(list, view.axis, view.PlaneKeySign());
     for (const auto& item : list) {
       if (context.drawSkipsSelected && item->Object()->IsSelected()) continue;
       item->DrawInPlane(&dc, &m, 0);
@@ -144,6 +157,8 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
     if (doc.showForces) DrawWithVectorPen(doc, dc, m, 1, doc.forceScale * view.vectorScale, asText, labels);
     if (doc.showPressure) DrawWithVectorPen(doc, dc, m, 3, doc.pressureScale * view.vectorScale, asText, labels);
     if (doc.showVelocity) DrawWithVectorPen(doc, dc, m, 0, doc.velocityScale * view.vectorScale, asText, labels);
+  } else if (!doc.isPlaceholder) {
+    CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
 }
