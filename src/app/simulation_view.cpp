@@ -25,12 +25,15 @@ SimulationView::~SimulationView() {
 }
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
+  if (id == cmd::kLookFrom || id == cmd::kLookAt || id == cmd::kEditCamera) return UpdateCameraCommand(id, state);
   if (id != cmd::kViewModeList) return false;
   state.enabled = true;
   return true;
 }
 
-void SimulationView::RunCommand(int) {}
+void SimulationView::RunCommand(int id) {
+  if (id == cmd::kLookFrom || id == cmd::kLookAt) RunCameraCommand(id);
+}
 
 void SimulationView::SetViewIndex(int index) {
   model_.viewIndex = index;
