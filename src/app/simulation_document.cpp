@@ -13,6 +13,7 @@
 #include "doc/units.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
+#include "view/camera.h"
 
 namespace qw {
 
@@ -55,6 +56,12 @@ void SimulationDocument::RunCommand(int id) {
     case cmd::kFileSaveAs: Save({}); break;
     default: break;
   }
+}
+
+std::vector<std::string> SimulationDocument::CameraNames() const {
+  std::vector<std::string> names;
+  for (const auto& camera : doc_->cameras) names.push_back(camera->name);
+  return names;
 }
 
 std::string SimulationDocument::PathName() const { return doc_->pathName; }

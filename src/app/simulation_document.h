@@ -32,7 +32,7 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   // Saves to path (asking for one when empty); false after a failure was reported.
   bool Save(const std::string& path);
   DocumentStatus Status() const override;
-  std::vector<std::string> CameraNames() const override { return {}; }
+  std::vector<std::string> CameraNames() const override;
 
   // DocumentHost.
   void PostRewind(CQwellDoc* doc) override;

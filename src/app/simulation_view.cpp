@@ -26,6 +26,10 @@ SimulationView::~SimulationView() {
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {
+    case cmd::kLookFrom:
+    case cmd::kLookAt:
+    case cmd::kEditCamera:
+      return UpdateCameraCommand(id, state);
     case cmd::kViewModeList:
       state.enabled = true;
       return true;
@@ -43,6 +47,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
 }
 
 void SimulationView::RunCommand(int id) {
+  if (id == cmd::kLookFrom || id == cmd::kLookAt) {
+    RunCameraCommand(id);
+    return;
+  }
   if (id == cmd::kShowTracks) {
     model_.eraseMoving = !model_.eraseMoving;
   } else if (id == cmd::kShowOrbits) {

@@ -27,6 +27,7 @@ class SimulationView final : public ShellView, public DocumentView {
   void OnUpdate(int hint, CQWObject* hintObject) override;
 
   const QImage& Picture() const { return picture_; }
+  const CQwellView& Model() const { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
 
@@ -36,6 +37,10 @@ class SimulationView final : public ShellView, public DocumentView {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // "Look from", "Look at" and the camera sheet's command (src/app/simulation_view_camera.cpp).
+  bool UpdateCameraCommand(int id, CommandState& state);
+  void RunCameraCommand(int id);
+
   std::shared_ptr<SimulationDocument> document_;
   CQwellView model_;
   QImage picture_;

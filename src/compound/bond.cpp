@@ -12,6 +12,7 @@
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
+#include "core/simple_plane.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/context.h"
@@ -454,6 +455,24 @@ void CQWBond::Draw3D(DrawContext* dc, const CameraCall& call) {
   Pen pen{PenStyle::Solid, 1, 0};
   if (!inert) pen = {IsSlack(length, true) ? PenStyle::Dot : PenStyle::Solid, 1, StressColour(length, true)};
   const Pen old = dc->SelectPen(pen);
+  dc->Polyline(line);
+  dc->SelectPen(old);
+}
+
+void CQWBond::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
+  if (!endA || !floor) return;
+  Vec3 pa = PointA(), pb = PointB();
+  const float level = Component(floor->position, floor->axis);
+  SetComponentAt(pa, floor->axis, level);
+  SetComponentAt(pb, floor->axis, level);
+  const Vec3 qa = ToCameraSpace(pa, call);
+  const Vec3 qb = ToCameraSpace(pb, call);
+  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
+  ClearCoordinateOverflow();
+  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
+  if (CoordinateOverflowed()) return;
+  const bool slack = !IsInert() && IsSlack(GetLength(), true);
+  const Pen old = dc->SelectPen({slack ? PenStyle::Dot : PenStyle::Solid, 1, Rgb(200, 200, 200)});
   dc->Polyline(line);
   dc->SelectPen(old);
 }

@@ -47,6 +47,8 @@ class CQWBond : public CQWObject {
   float DistanceFromSurface(const Vec3& p) const override;
   float PotentialEnergy(int kind, CQWObject* other, float option) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
+  // The bond's line dropped onto the floor along its axis.
+  void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
   void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
 
   // Properties; all but the rest length and the impulse damping come from the proxy when

@@ -24,6 +24,11 @@ class CQWSimplePlane : public CQWSimpleObject {
   void OnObjectDeleted(CQWObject* obj) override;
   void UpdateVelocity(float dt) override;
   void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  // A floor first takes the shadows of every body; then the grid, when the plane has one.
+  void Draw3D(DrawContext* dc, const CameraCall& call) override;
+  // A grid of 512-unit cells round the point of the plane nearest the eye, inside an octagon
+  // that reaches to the horizon, with the selected pen.
+  void DrawGrid3D(DrawContext* dc, const CameraCall& call);
   float GetMass() const override;
   float GetElasticity() const override;
   float GetPressure() const override;

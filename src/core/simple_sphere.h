@@ -29,6 +29,18 @@ class CQWSimpleSphere : public CQWSimpleObject {
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
   Vec3* Separation(Vec3* out, CQWObject* other) override;
   void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void Draw3D(DrawContext* dc, const CameraCall& call) override;
+  void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
+
+  // The vector arrows of a camera view: those pointing away from the eye before the disc is
+  // painted (beforeDisc), the others after it.
+  void DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc);
+  void DrawVector3D(DrawContext* dc, const CameraCall& call, float scale, const Vec3& vector, bool filledHead,
+                    COLORREF colour, bool dotted, bool beforeDisc);
+  // The rectangle (device units) the disc fills in a camera view; false when nothing is painted.
+  bool DiscRect(const CameraCall& call, Rect* out, float* k) const;
+  // The rectangle of the shadow on the floor; false when nothing is painted.
+  bool ShadowRect(const CameraCall& call, const CQWSimplePlane& floor, Rect* out) const;
 
   // Called on a shell with the body inside it: the separation that makes the contact push
   // the body back from the shell towards the centre.

@@ -12,6 +12,7 @@
 #include "doc/sound_table.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
+#include "view/camera.h"
 
 namespace qw {
 
@@ -41,6 +42,10 @@ void CQwellDoc::RequestRemoval(CQWObject* obj) {
 
 void CQwellDoc::RegisterObject(CQWObject* obj) {
   for (DrawList& list : planeDrawLists) obj->AddDrawEntries(list);
+  // A camera fills its list at its first draw; one already filled takes the newcomer too.
+  for (auto& camera : cameras) {
+    if (!camera->drawList.empty()) obj->AddDrawEntries(camera->drawList);
+  }
 }
 
 void CQwellDoc::UnregisterObject(CQWObject* obj) {

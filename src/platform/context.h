@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/colour.h"
+
 namespace qw {
 
 class Clock;
@@ -29,6 +31,8 @@ struct Context {
   bool copyingObjects = false;
   // Set while the selection is drawn separately from the world.
   bool drawSkipsSelected = false;
+  // The fill of bodies' shadows on a floor in camera views; a game table may change it.
+  COLORREF shadowColour = 0x00C8C8C8;
   std::vector<EmbeddedViewFrame*> embeddedFrames;
 
   // Services; never null. They default to headless implementations owned by the context.

@@ -1,13 +1,65 @@
 #include "view/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "compound/compound_object.h"
+#include "core/plane_axis.h"
 #include "core/qw_object.h"
+#include "core/simple_sphere.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 
 namespace qw {
 
 QW_IMPLEMENT_SERIAL(CCamera, CObject, 1)
+
+namespace {
+
+void Beep() { GlobalContext().notifier->Tone(2000, 200); }
+
+Vec3 VelocityOf(const CQWObject* obj) {
+  Vec3 v;
+  if (const auto* body = dynamic_cast<const CQWSimpleObject*>(obj)) body->GetVelocity(&v);
+  return v;
+}
+
+// The 2×2 inverse; the rotations built here have no translation.
+Xform2 Inverted(const Xform2& m) {
+  const float det = m.a * m.d - m.b * m.c;
+  if (det == 0.0f) return Xform2::Identity();
+  Xform2 r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.d = m.a / det;
+  r.c = -m.c / det;
+  return r;
+}
+
+// A turns w about the y axis into the y-z plane; B then turns it about the x axis onto +z.
+// Looking straight up or down leaves no azimuth: A is then the identity.
+void BuildRotations(const Vec3& w, Xform2& a, Xform2& b) {
+  a = Xform2::Identity();
+  b = Xform2::Identity();
+  const float e = float(std::sqrt(double(w.x * w.x + w.z * w.z)));
+  if (e != 0.0f) {
+    a.a = w.z / e;
+    a.b = w.x / e;
+    a.d = w.z / e;
+    a.c = -w.x / e;
+  }
+  const float g = float(std::sqrt(double(w.y * w.y + e * e)));
+  if (g != 0.0f) {
+    b.a = e / g;
+    b.b = -w.y / g;
+    b.d = e / g;
+    b.c = w.y / g;
+  }
+}
+
+}  // namespace
 
 CCamera::CCamera() { SetDefaults(); }
 
@@ -15,6 +67,31 @@ CCamera::CCamera(std::string cameraName) {
   SetDefaults();
   name = std::move(cameraName);
 }
+
+CCamera::CCamera(const CCamera& other) : CObject() {
+  SetDefaults();
+  name = other.name;
+  zoom = other.zoom;
+  lookFromMode = other.lookFromMode;
+  lookFromObject = other.lookFromObject;
+  objectOffset = other.objectOffset;
+  lookFrom = other.lookFrom;
+  lookAtPoint = other.lookAtPoint;
+  direction = other.direction;
+  orbitRadius = other.orbitRadius;
+  orbitAzimuth = other.orbitAzimuth;
+  orbitElevation = other.orbitElevation;
+  lookAtMode = other.lookAtMode;
+  lookAtObject = other.lookAtObject;
+  forward = other.forward;
+  lockFocusToTarget = other.lockFocusToTarget;
+  focusDistance = other.focusDistance;
+  planeView = other.planeView;
+  planeAxis = other.planeAxis;
+  lookFromCamera = other.lookFromCamera;
+}
+
+CCamera::~CCamera() = default;
 
 void CCamera::SetDefaults() {
   lastDirection.Clear();
@@ -40,10 +117,12 @@ void CCamera::SetDefaults() {
   lastDrawCount = 0;
   planeView = 0;
   planeAxis = 2;
+  targetMarker = std::make_unique<CQWSimpleSphere>();
 }
 
 void CCamera::ForgetObject(const CObject* obj) {
   if (!obj) return;
+  std::erase_if(drawList, [obj](const auto& item) { return item->Object() == obj; });
   if (obj == lookFromObject) {
     lookFromObject = nullptr;
     lookFromMode = LookFromPoint;
@@ -56,6 +135,185 @@ void CCamera::ForgetObject(const CObject* obj) {
     lookFromCamera = nullptr;
     lookFromMode = LookFromPoint;
   }
+}
+
+Vec3 CCamera::GetLookFrom(const Vec3* dir) {
+  if (lookFromMode == LookFromObject && lookFromObject) {
+    lookFromObject->GetPosition(&lookFrom);
+    if (dir && objectOffset != 0.0f) lookFrom += *dir * objectOffset;
+  } else if (lookFromMode == LookFromCamera && lookFromCamera) {
+    lookFrom = lookFromCamera->GetLookFrom(dir);
+  } else if (lookFromMode == LookFromOrbit) {
+    const double r = orbitRadius, theta = orbitAzimuth, phi = orbitElevation;
+    lookFrom = {float(r * std::cos(phi) * std::cos(theta)), float(r * std::sin(phi)),
+                float(r * std::cos(phi) * std::sin(theta))};
+  }
+  return lookFrom;
+}
+
+void CCamera::SetLookFromCamera(CCamera* camera) {
+  lookFromMode = LookFromCamera;
+  lookFromCamera = camera;
+}
+
+void CCamera::SetLookFromPoint(const Vec3& point) {
+  lookFromMode = LookFromPoint;
+  lookFrom = point;
+}
+
+void CCamera::SetOrbit(float radius, float azimuth, float elevation) {
+  lookFromMode = LookFromOrbit;
+  orbitRadius = radius;
+  orbitAzimuth = azimuth;
+  orbitElevation = elevation;
+}
+
+Vec3 CCamera::GetDirection() {
+  Vec3 d = direction;
+  switch (lookAtMode) {
+    case LookAtObject:
+      // A missing object (a file may name none) leaves the stored direction.
+      if (lookAtObject) d = lookAtObject->Position() - GetLookFrom(nullptr);
+      break;
+    case LookAtPoint: d = lookAtPoint - GetLookFrom(nullptr); break;
+    case LookAlongMotion:
+      if (lookFromObject) d = VelocityOf(lookFromObject);
+      break;
+    default: break;
+  }
+  d.SetLength(1.0f);
+  if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f) {
+    direction.SetLength(1.0f);
+    d = direction;
+  } else {
+    direction = d;
+  }
+  return forward == 0 ? -d : d;
+}
+
+void CCamera::SetDirection(const Vec3& v) {
+  lookAtMode = LookAlongDirection;
+  direction = v;
+  direction.SetLength(1.0f);
+}
+
+void CCamera::SetLookAtObject(CQWObject* obj) {
+  if (obj) {
+    lookAtMode = LookAtObject;
+    lookAtObject = obj;
+    return;
+  }
+  if (planeView != 0) {
+    if (lookAtObject) lookAtPoint = lookAtObject->Position();
+    lookAtMode = LookAtPoint;
+  } else {
+    lookAtMode = LookAlongDirection;
+  }
+  lookAtObject = nullptr;
+}
+
+CQWObject* CCamera::GetLookAtTarget() {
+  switch (lookAtMode) {
+    case LookAtObject: return lookAtObject;
+    case LookAtPoint: targetMarker->SetPosition(lookAtPoint); return targetMarker.get();
+    default: return nullptr;
+  }
+}
+
+CameraCall CCamera::ViewRotation() {
+  CameraCall call;
+  const Vec3 w = GetDirection();
+  call.lookFrom = GetLookFrom(&w);
+  BuildRotations(w, call.a, call.b);
+  call.focal = focusDistance;
+  if (lockFocusToTarget != 0 && lookAtObject) call.focal = (lookAtObject->Position() - call.lookFrom).Length();
+  return call;
+}
+
+bool CCamera::DrawIncremental(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping, CQwellView* view, bool redraw,
+                              CQWObject* single) {
+  const Vec3 w = GetDirection();
+  const Vec3 eye = GetLookFrom(&w);
+  if (!(w == lastDirection && eye == lastLookFrom)) {
+    lastDirection = w;
+    lastLookFrom = eye;
+    return false;
+  }
+  CameraCall call = ViewRotation();
+  call.mapping = mapping;
+  CQWObject* target = single ? single : doc.world.get();
+  if (target) target->InvalidateInCameraView(dc, call, view, redraw, nullptr);
+  return true;
+}
+
+void CCamera::ResortIfDue(int interval, const Vec3& eye) {
+  const int length = int(drawList.size());
+  if (length != lastDrawCount) resortCountdown = 0;
+  if (resortCountdown-- > 0) return;
+  resortCountdown = interval;
+  lastDrawCount = length;
+  for (auto& item : drawList) item->ComputeCameraKey(eye);
+  SortDrawList(drawList);
+}
+
+void CCamera::DrawSorted(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping) {
+  CameraCall call = ViewRotation();
+  call.mapping = mapping;
+  if (drawList.empty() && doc.world) doc.world->AddDrawEntries(drawList);
+  ResortIfDue(doc.resortInterval, call.lookFrom);
+  for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) (*it)->DrawInCamera(dc, call);
+}
+
+void CCamera::Dolly(float newFocus, bool lock, bool move) {
+  const float diff = newFocus - focusDistance;
+  if (lock) focusDistance = newFocus;
+  if (!move) return;
+  if (lookFromMode != LookFromObject || !lookFromObject) {
+    lookFrom -= GetDirection() * diff;
+  } else {
+    objectOffset -= diff;
+  }
+}
+
+void CCamera::Orbit(float angle, bool horizontal) {
+  if (lookFromMode == LookFromObject && lookFromObject) {
+    Beep();
+    return;
+  }
+  if (lookFromMode == LookFromOrbit) {
+    (horizontal ? orbitAzimuth : orbitElevation) -= angle;
+    return;
+  }
+  Xform2 a, b;
+  BuildRotations(GetDirection(), a, b);
+  Vec3 axis = horizontal ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{0.0f, 1.0f, 0.0f};
+  TransformInPlane(axis, Inverted(b), 0);
+  TransformInPlane(axis, Inverted(a), 1);
+  axis.SetLength(1.0f);
+  lookFrom -= axis * (angle * focusDistance);
+}
+
+void CCamera::Turn(float angle, bool horizontal) {
+  Vec3 d = GetDirection();
+  Xform2 r;
+  r.a = r.d = float(std::cos(double(angle)));
+  r.c = float(std::sin(double(angle)));
+  r.b = -r.c;
+  if (horizontal) {
+    TransformInPlane(d, r, 1);
+  } else {
+    Xform2 a, b;
+    BuildRotations(d, a, b);
+    TransformInPlane(d, a, 1);
+    TransformInPlane(d, r, 0);
+    TransformInPlane(d, Inverted(a), 1);
+  }
+  if (lookAtMode != LookAlongDirection) {
+    Beep();
+    return;
+  }
+  // A camera looking backwards keeps its stored direction the other way round.
+  direction = forward == 0 ? -d : d;
 }
 
 void CCamera::AbandonLoad() {

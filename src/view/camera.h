@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/camera_call.h"
 #include "core/draw_item.h"
 #include "core/vec3.h"
 #include "platform/serializable.h"
@@ -10,6 +12,10 @@
 namespace qw {
 
 class CQWObject;
+class CQWSimpleSphere;
+class CQwellDoc;
+class CQwellView;
+class DrawContext;
 
 // Where a camera's eye is.
 enum LookFromMode : int {
@@ -39,15 +45,52 @@ class CCamera : public CObject {
   // The defaults; the zoom is the current document's plane-view zoom.
   CCamera();
   explicit CCamera(std::string cameraName);
-  CCamera(const CCamera&) = delete;
+  // A new camera with the settings of another ("Create New Camera" from a camera view): not its
+  // description, nor its draw list.
+  CCamera(const CCamera& other);
   CCamera& operator=(const CCamera&) = delete;
+  ~CCamera() override;
 
   void Serialize(Archive& ar) override;
   void AbandonLoad() override;
   void SetDefaults();
   // The object (or camera) is going away: the eye stays where it was last, the view keeps
-  // its last direction.
+  // its last direction, and the draw list forgets the object's items.
   void ForgetObject(const CObject* obj);
+
+  // The eye; a camera on an object is moved by objectOffset along dir when dir is given.
+  // Stores the point in lookFrom.
+  virtual Vec3 GetLookFrom(const Vec3* dir);
+  virtual void SetLookFromCamera(CCamera* camera);
+  virtual void SetLookFromPoint(const Vec3& point);
+  virtual void SetOrbit(float radius, float azimuth, float elevation);
+  // The unit viewing direction, reversed when looking backwards (the reversal is not stored).
+  // A zero viewing vector keeps the last stored direction.
+  virtual Vec3 GetDirection();
+  virtual void SetDirection(const Vec3& v);
+
+  // Null releases the object; a plane-view camera then keeps looking at where it was.
+  void SetLookAtObject(CQWObject* obj);
+  // What a plane view shown by this camera centres on: the looked-at object or point, or none.
+  CQWObject* GetLookAtTarget();
+  // The rotations, eye and focus distance of a draw now (the mapping is the caller's).
+  CameraCall ViewRotation();
+  // The per-tick draw: when the camera has not moved since the last call, the object (or the
+  // whole world) redraws itself through the camera and true is returned; otherwise the camera
+  // remembers where it is and returns false: the caller repaints the whole view.
+  bool DrawIncremental(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping, CQwellView* view, bool redraw,
+                       CQWObject* single);
+  // A full repaint: the world in painter's order, farthest first.
+  void DrawSorted(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping);
+  // Changes the focus distance and (with move) moves the eye back by as much as the focus grew.
+  void Dolly(float newFocus, bool lock, bool move);
+  // Swings the eye round the point looked at; beeps on a camera that sits on an object.
+  void Orbit(float angle, bool horizontal);
+  // Turns the viewing direction; beeps unless the camera looks along a fixed direction.
+  void Turn(float angle, bool horizontal);
+
+  // The items are sorted when the list changed length or every `interval` draws.
+  void ResortIfDue(int interval, const Vec3& eye);
 
   Vec3 lastDirection;
   Vec3 lastLookFrom;
@@ -75,6 +118,8 @@ class CCamera : public CObject {
   int lastDrawCount = 0;
   int planeView = 0;
   int planeAxis = 2;
+  // Never part of the world; stands at lookAtPoint when the camera looks at a point.
+  std::unique_ptr<CQWSimpleSphere> targetMarker;
 };
 
 }  // namespace qw

@@ -9,6 +9,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "view/camera_view_painter.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -40,6 +41,16 @@ void SortForPlane(CQwellDoc& doc, int index, int axis, bool positiveSide) {
   SortDrawList(list);
 }
 
+// A camera looking backwards shows the plane view mirrored: vertically in the top view,
+// horizontally in the others.
+void MirrorForBackwardsCamera(Xform2& m, int axis) {
+  if (axis == 1) {
+    m.d = -m.d, m.c = -m.c, m.ty = -m.ty;
+  } else {
+    m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
+  }
+}
+
 }  // namespace
 
 bool PlaneViewPainter::PrepareMapping(DrawContext& dc, int width, int height) {
@@ -56,7 +67,7 @@ bool PlaneViewPainter::PrepareMapping(DrawContext& dc, int width, int height) {
 Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
   const int axis = view.axis;
   Xform2 m = doc.planeTransforms[std::size_t(std::clamp(axis, 0, 2))];
-  const CQWObject* target = view.viewIndex < 3 ? doc.referenceObject : nullptr;
+  const CQWObject* target = view.Camera() ? view.CentreTarget() : doc.referenceObject;
   float u, v;
   if (target) {
     Vec3 p;
@@ -72,9 +83,11 @@ Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& vi
   }
   m.tx -= u;
   m.ty -= v;
+  if (view.LooksBackwards()) MirrorForBackwardsCamera(m, axis);
   float k = 1.0f;
   if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
-  const float s = doc.planeViewZoom * view.viewZoom * k * 10000.0f;
+  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
+  const float s = zoom * k * 10000.0f;
   m.a *= s, m.b *= s, m.c *= s, m.d *= s, m.tx *= s, m.ty *= s;
   if (target) {
     m.tx += float(width);
@@ -109,14 +122,18 @@ void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const 
 
 namespace {
 
-// Prepares dc for a plane view and returns the mapping from world plane coordinates to device
-// pixels; the picture is composed in device pixels, as the off-screen buffer is.
-Xform2 DeviceMapping(const CQwellDoc& doc, const CQwellView& view, DrawContext& dc, int width, int height) {
+// Prepares dc for composing the picture in device pixels, as the off-screen buffer is, and
+// returns the conversion from the view's logical units to those pixels.
+Xform2 PrepareDevicePixels(DrawContext& dc, int width, int height) {
   Xform2 conversion;
   if (PlaneViewPainter::PrepareMapping(dc, width, height)) conversion = PlaneViewPainter::DeviceConversion(dc);
   dc.SetMapMode(MapMode::Text);
   dc.SetWindowOrg({0, 0});
   dc.SetViewportOrg({0, 0});
+  return conversion;
+}
+
+Xform2 DeviceMapping(const CQwellDoc& doc, const CQwellView& view, const Xform2& conversion, int width, int height) {
   Xform2 m;
   PlaneViewPainter::PlaneMapping(doc, view, width, height).Then(conversion, m);
   return m;
@@ -142,13 +159,15 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
   context.currentView = &view;
   context.currentDocument = &doc;
 
-  const Xform2 m = DeviceMapping(doc, view, dc, width, height);
+  const Xform2 conversion = PrepareDevicePixels(dc, width, height);
   if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
 
   if (view.IsPlaneView() && !doc.isPlaceholder) {
+    const Xform2 m = DeviceMapping(doc, view, conversion, width, height);
     view.arrowLimit = std::fabs(m.a) * view.arrowLimitBase;
-    SortForPlane(doc, view.viewIndex, view.axis, view.viewIndex == 0);
-    const DrawList& list = doc.planeDrawLists[std::size_t(view.viewIndex)];
+    const int index = view.PlaneListIndex();
+    SortForPlane(doc, index, view.axis, view.PlaneKeySign());
+    const DrawList& list = doc.planeDrawLists[std::size_t(index)];
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (context.drawSkipsSelected && (*it)->Object()->IsSelected()) continue;
       (*it)->DrawInPlane(&dc, &m, 0);
@@ -158,6 +177,8 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
     if (doc.showForces) DrawWithVectorPen(doc, dc, m, 1, doc.forceScale * view.vectorScale, asText, labels);
     if (doc.showPressure) DrawWithVectorPen(doc, dc, m, 3, doc.pressureScale * view.vectorScale, asText, labels);
     if (doc.showVelocity) DrawWithVectorPen(doc, dc, m, 0, doc.velocityScale * view.vectorScale, asText, labels);
+  } else if (!doc.isPlaceholder) {
+    CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
 }
@@ -168,7 +189,7 @@ Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext&
   Context& context = GlobalContext();
   context.currentView = &view;
   context.currentDocument = &doc;
-  const Xform2 m = DeviceMapping(doc, view, dc, width, height);
+  const Xform2 m = DeviceMapping(doc, view, PrepareDevicePixels(dc, width, height), width, height);
   view.invalidRects.clear();
   doc.world->InvalidateInPlaneView(&dc, &m, &view, erase);
   std::vector<Rect> rects;

@@ -1,6 +1,9 @@
 #include "view/qwell_view.h"
 
+#include <algorithm>
+
 #include "doc/qwell_doc.h"
+#include "view/camera.h"
 
 namespace qw {
 
@@ -16,6 +19,7 @@ void CQwellView::InitFromDocument(const CQwellDoc& doc) {
   showLabels = doc.showObjectLabels;
   backgroundColour = doc.colours[3];
   viewIndex = doc.savedViewIndex;
+  document = &doc;
   UpdateAxis();
 }
 
@@ -24,8 +28,52 @@ void CQwellView::UpdateAxis() {
     case 0: axis = 2; break;
     case 1: axis = 0; break;
     case 2: axis = 1; break;
-    default: axis = 2; break;  // camera views; plane cameras come with the cameras
+    default: {
+      const CCamera* camera = Camera();
+      axis = camera && camera->planeView ? std::clamp(camera->planeAxis, 0, 2) : 2;
+      break;
+    }
   }
+}
+
+CCamera* CQwellView::Camera() const {
+  if (viewIndex < 3 || !document || document->cameras.empty()) return nullptr;
+  const std::size_t k = std::size_t(viewIndex - 3);
+  return (k < document->cameras.size() ? document->cameras[k] : document->cameras.front()).get();
+}
+
+bool CQwellView::IsPlaneView() const {
+  if (viewIndex < 3) return true;
+  const CCamera* camera = Camera();
+  // Without cameras there is nothing to look through: the front view stands in.
+  return !camera || camera->planeView != 0;
+}
+
+int CQwellView::PlaneListIndex() const {
+  switch (axis) {
+    case 0: return 1;
+    case 1: return 2;
+    default: return 0;
+  }
+}
+
+bool CQwellView::LooksBackwards() const {
+  const CCamera* camera = Camera();
+  return camera && camera->forward == 0;
+}
+
+bool CQwellView::PlaneKeySign() const { return (axis == 2) != LooksBackwards(); }
+
+CQWObject* CQwellView::CentreTarget() const {
+  if (viewIndex < 3) return document ? document->referenceObject : nullptr;
+  CCamera* camera = Camera();
+  return camera ? camera->GetLookAtTarget() : nullptr;
+}
+
+float CQwellView::ZoomFactor() const {
+  const CCamera* camera = Camera();
+  if (camera) return camera->zoom * viewZoom;
+  return (document ? document->planeViewZoom : 1.0f) * viewZoom;
 }
 
 }  // namespace qw

@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
     "      [--json OUT] [--png OUT --view V --size WxH] [--save OUT.qw]\n"
     "                                 run a document; OUT '-' is standard output;\n"
-    "                                 V: 0 front, 1 side, 2 top\n";
+    "                                 V: 0 front, 1 side, 2 top, 3 + k camera k\n";
 
 int UsageError(const char* message) {
   std::fprintf(stderr, "qwell-sim: %s\n\n%s", message, kUsage);
@@ -156,7 +156,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       o.png = args[++i];
     } else if (a == "--view" && hasValue) {
       o.view = args[++i].toInt(&ok);
-      ok = ok && o.view >= 0 && o.view <= 2;
+      ok = ok && o.view >= 0;
     } else if (a == "--size" && hasValue) {
       const QStringList wh = args[++i].split('x');
       bool okH = false;

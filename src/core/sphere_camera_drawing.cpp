@@ -1,0 +1,219 @@
+// What a sphere paints in a camera view: its disc in perspective, its vector arrows and its
+// shadow on a floor.
+#include <cmath>
+
+#include "compound/view_projection.h"
+#include "core/device_point.h"
+#include "core/plane_axis.h"
+#include "core/simple_plane.h"
+#include "core/simple_sphere.h"
+#include "doc/qwell_doc.h"
+#include "platform/context.h"
+#include "platform/draw_context.h"
+#include "view/qwell_view.h"
+
+namespace qw {
+
+namespace {
+
+constexpr float kBarbAngle = 0.5235988f;  // 30 degrees
+constexpr float kQuarterTurn = 1.5707964f;
+// Vector kinds 0 velocity, 1 force, 2 acceleration, 3 pressure: their colour entries.
+constexpr std::size_t kColourEntry[4] = {6, 4, 7, 5};
+
+Vec2 Rotated(Vec2 v, float angle) {
+  const float c = float(std::cos(double(angle))), s = float(std::sin(double(angle)));
+  return {c * v.u - s * v.v, s * v.u + c * v.v};
+}
+
+// Camera space of a vector already relative to the eye.
+Vec3 Turned(Vec3 q, const CameraCall& call) {
+  qw::TransformInPlane(q, call.a, 1);
+  TransformInPlane(q, call.b, 0);
+  return q;
+}
+
+// One screen axis of the disc: the projected outer edge of the sphere on the side away from
+// the centre line, for the coordinate w at depth z. False when that edge is behind the eye.
+bool DiscEdge(float w, float z, float r, float f, float* edge) {
+  const float d = float(std::sqrt(double(w * w + z * z)));
+  const float s = w > 0.0f ? 1.0f : -1.0f;
+  const float we = w + s * std::fabs(r * z / d);
+  const float ze = z - std::fabs(r * w / d);
+  if (ze <= 0.0f) return false;
+  *edge = f * we / ze;
+  return true;
+}
+
+}  // namespace
+
+bool CQWSimpleSphere::DiscRect(const CameraCall& call, Rect* out, float* kOut) const {
+  Vec3 p;
+  GetDrawPosition(&p);
+  const Vec3 q = ToCameraSpace(p, call);
+  if (q.z <= 0.0f) return false;
+  const float f = call.focal;
+  const float k = f / q.z;
+  const float r = GetDisplayRadius();
+  Rect2 disc;
+  if (renderStyle == 0) {
+    disc = {k * q.x - k * r, k * q.x + k * r, k * q.y - k * r, k * q.y + k * r};
+  } else {
+    // A sphere off the centre line projects wider than its centre's depth suggests.
+    float ex, ey;
+    if (!DiscEdge(q.x, q.z, r, f, &ex) || !DiscEdge(q.y, q.z, r, f, &ey)) return false;
+    const float mx = 2.0f * k * q.x - ex, my = 2.0f * k * q.y - ey;
+    disc = {std::fmin(ex, mx), std::fmax(ex, mx), std::fmin(ey, my), std::fmax(ey, my)};
+  }
+  ClearCoordinateOverflow();
+  *out = ToDeviceRect(MapRect(call.mapping, disc));
+  if (kOut) *kOut = k;
+  return !CoordinateOverflowed();
+}
+
+void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
+  if (drawStyle && parent) return;  // the parent paints it
+  Vec3 p;
+  GetDrawPosition(&p);
+  if (ToCameraSpace(p, call).z <= 0.0f) return;
+  const CQwellDoc* doc = GlobalContext().currentDocument;
+  const bool dotted = doc && doc->reverseVectorsDotted;
+  if (!dotted) DrawVectors3D(dc, call, true);
+  Rect box;
+  float k = 0.0f;
+  if (DiscRect(call, &box, &k)) {
+    const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
+    const Pen oldPen = dc->SelectPen(Pen{penStyle, 1, 0});
+    const Brush oldBrush = dc->SelectBrush(
+        Brush{hollow ? BrushStyle::Null : BrushStyle::Solid, selected ? 0x0096FFFFu : GetColour()});
+    dc->Ellipse(box);
+    dc->SelectPen(oldPen);
+    dc->SelectBrush(oldBrush);
+    const Xform2& m = call.mapping;
+    DrawLabel(dc, &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
+  }
+  DrawVectors3D(dc, call, false);
+}
+
+void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc) {
+  const CQwellDoc* doc = GlobalContext().currentDocument;
+  if (!doc) return;
+  const bool anyShown = doc->showVelocity || doc->showForces || doc->showAcceleration || doc->showPressure;
+  if (!doc->vectors3D && anyShown) return;
+  const CQwellView* view = GlobalContext().currentView;
+  const float viewScale = view ? view->vectorScale : 1.0f;
+  const int shown[4] = {doc->showVelocity, doc->showForces, doc->showAcceleration, doc->showPressure};
+  const float scales[4] = {doc->velocityScale, doc->forceScale, doc->accelerationScale, doc->pressureScale};
+  const bool dotted = doc->reverseVectorsDotted != 0;
+  for (int kind = 0; kind < 4; ++kind) {
+    if (!shown[kind]) continue;
+    const float scale = scales[kind] * viewScale;
+    const COLORREF colour = doc->colours[kColourEntry[kind]];
+    Vec3 v;
+    if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, colour, dotted, beforeDisc);
+    if (kind == 1 && doc->showComponentForces) {
+      // Component arrows start at the body like the main one: their origins are plane-view only.
+      forceArrows.RewindRead();
+      Vec3 origin;
+      while (forceArrows.Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, colour, dotted, beforeDisc);
+    }
+  }
+}
+
+void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, float scale, const Vec3& vector,
+                                   bool filledHead, COLORREF colour, bool dotted, bool beforeDisc) {
+  Vec3 p;
+  GetDrawPosition(&p);
+  const Vec3 c = p - call.lookFrom;
+  Vec3 u = vector;
+  const float length = vector.Length();
+  if (length != 0.0f) u = vector / length;
+  const Vec3 start = c + u * GetDisplayRadius();
+  const Vec3 end = start + vector * scale;
+  const bool behind = start.Length() > c.Length();
+  if (beforeDisc ? !behind : (behind && !dotted)) return;
+  const Vec3 qs = Turned(start, call), qe = Turned(end, call);
+  if (qs.z <= 0.0f || qe.z <= 0.0f) return;
+
+  const CQwellView* view = GlobalContext().currentView;
+  const float limit = view ? view->arrowLimit : 1000.0f;
+  const float compression = view ? view->arrowCompression : 0.25f;
+  const float head = dc->IsTextMapping() ? 8.0f : 16.0f;
+  ClearCoordinateOverflow();
+  const Vec2 s = ProjectCameraSpace(qs, call);
+  const Point p0 = ToDevicePoint(s);
+  if (CoordinateOverflowed()) return;
+  Vec2 e = ProjectCameraSpace(qe, call);
+  const Vec2 d{e.u - s.u, e.v - s.v};
+  const float drawnLength = d.Length();
+  bool compressed = false;
+  Vec2 bar;
+  if (drawnLength > limit) {
+    const Vec2 unit{d.u / drawnLength, d.v / drawnLength};
+    const float drawn = limit * (1.0f + compression * float(std::log(double(drawnLength / limit))));
+    e = {s.u + unit.u * drawn, s.v + unit.v * drawn};
+    bar = {s.u + unit.u * limit, s.v + unit.v * limit};
+    compressed = true;
+  }
+  const Point p1 = ToDevicePoint(e);
+  if (CoordinateOverflowed()) return;
+  const Pen oldPen = dc->SelectPen(Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
+  const Point shaft[2] = {p0, p1};
+  dc->Polyline(shaft);
+  dc->SelectPen(Pen{PenStyle::Solid, 1, colour});
+  Vec2 back{s.u - e.u, s.v - e.v};
+  const float backLength = back.Length();
+  if (backLength >= head) {
+    back = {head * back.u / backLength, head * back.v / backLength};
+    const Vec2 r1 = Rotated(back, kBarbAngle), r2 = Rotated(back, -kBarbAngle);
+    const Point barbs[3] = {ToDevicePoint({e.u + r1.u, e.v + r1.v}), p1, ToDevicePoint({e.u + r2.u, e.v + r2.v})};
+    if (filledHead) {
+      dc->Polygon(barbs);
+    } else {
+      dc->Polyline(barbs);
+    }
+    if (compressed) {
+      const Vec2 half{back.u / 2.0f, back.v / 2.0f};
+      const Vec2 q1 = Rotated(half, kQuarterTurn), q2 = Rotated(half, -kQuarterTurn);
+      const Point across[2] = {ToDevicePoint({bar.u + q1.u, bar.v + q1.v}),
+                               ToDevicePoint({bar.u + q2.u, bar.v + q2.v})};
+      dc->Polyline(across);
+    }
+  }
+  dc->SelectPen(oldPen);
+}
+
+bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& floor, Rect* out) const {
+  Vec3 p;
+  GetDrawPosition(&p);
+  // The centre dropped onto the floor.
+  SetComponentAt(p, floor.axis, Component(floor.position, floor.axis));
+  Vec3 q = p - call.lookFrom;
+  qw::TransformInPlane(q, call.a, 1);
+  const float r = GetDisplayRadius();
+  Vec3 near = q - Vec3{0, 0, r}, far = q + Vec3{0, 0, r}, left = q - Vec3{r, 0, 0}, right = q + Vec3{r, 0, 0};
+  for (Vec3* v : {&near, &far, &left, &right}) qw::TransformInPlane(*v, call.b, 0);
+  if (near.z <= 0.0f || far.z <= 0.0f || left.z <= 0.0f || right.z <= 0.0f) return false;
+  const float f = call.focal;
+  const Rect2 shadow{f * left.x / left.z, f * right.x / right.z, f * far.y / far.z, f * near.y / near.z};
+  ClearCoordinateOverflow();
+  Rect rect = ToDeviceRect(MapRect(call.mapping, shadow));
+  rect.top += 1;
+  rect.bottom += 1;
+  *out = rect;
+  return !CoordinateOverflowed();
+}
+
+void CQWSimpleSphere::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
+  if (!floor) return;
+  Rect box;
+  if (!ShadowRect(call, *floor, &box)) return;
+  const COLORREF fill = selected ? Rgb(200, 200, 100) : GlobalContext().shadowColour;
+  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Null, 1, 0});
+  const Brush oldBrush = dc->SelectBrush(Brush{BrushStyle::Solid, fill});
+  dc->Ellipse(box);
+  dc->SelectPen(oldPen);
+  dc->SelectBrush(oldBrush);
+}
+
+}  // namespace qw

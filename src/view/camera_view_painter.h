@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/xform2.h"
+
+namespace qw {
+
+class CQWObject;
+class CQwellDoc;
+class CQwellView;
+class DrawContext;
+
+// Paints a document's world through the camera of a view (view index 3 + k), through the
+// drawing interface. Like the plane views, the picture is composed in device pixels.
+class CameraViewPainter {
+ public:
+  // The camera's projected plane to logical units: the view's centre at (W, H), scaled by the
+  // view's and the camera's zoom.
+  static Xform2 CameraMapping(const CQwellView& view, int width, int height);
+  // The world in painter's order through the view's camera, into a context already set to
+  // device pixels; conversion takes logical units to those pixels.
+  static void DrawWorld(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion, int width,
+                        int height);
+  // A per-tick draw: true when the camera stood still and the object (or the world) was drawn
+  // incrementally; false when the whole view must be repainted.
+  static bool DrawIncremental(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool redraw,
+                              CQWObject* single);
+};
+
+}  // namespace qw

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/qwell_app.h"
+#include "app/simulation_document.h"
+#include "app/simulation_documents.h"
+#include "app/simulation_view.h"
+#include "compound/compound_object.h"
+#include "doc/qwell_doc.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+#include "view/camera.h"
+
+namespace qw {
+namespace {
+
+class CameraViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalContext();
+    app = std::make_unique<QwellApp>(documents);
+    app->frameCreated = [this](MainFrame& frame) { documents.AttachFrame(frame); };
+    ASSERT_EQ(app->Start({QStringLiteral("Qwell")}), std::nullopt);
+    view = static_cast<SimulationView*>(app->Frame().ActiveView());
+    ASSERT_TRUE(view);
+    view->resize(400, 300);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    app.reset();
+    ResetGlobalContext();
+  }
+  CQwellDoc& Doc() { return static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc(); }
+  // The user picks an entry of the view-mode list.
+  void Choose(int index) {
+    QComboBox* list = app->Frame().ViewModeList();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    QApplication::processEvents();
+  }
+  QImage Picture() {
+    view->Repaint();
+    return view->Picture();
+  }
+
+  FakeClock clock;
+  SimulationDocuments documents{clock};
+  std::unique_ptr<QwellApp> app;
+  SimulationView* view = nullptr;
+};
+
+// The list holds the plane views, then the document's cameras; choosing switches the view.
+TEST_F(CameraViewTest, TheViewModeListSwitchesBetweenPlaneAndCameraViews) {
+  app->Frame().RefreshCommands();
+  QComboBox* list = app->Frame().ViewModeList();
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+  EXPECT_EQ(entries, (QStringList{"Front view", "Side view", "Top view", "CameraA", "CameraB", "CameraC", "CameraD"}));
+
+  const QImage front = Picture();
+  Choose(3);
+  EXPECT_EQ(view->ViewIndex(), 3);
+  EXPECT_FALSE(view->Model().IsPlaneView());
+  const QImage camera = Picture();
+  EXPECT_NE(camera, front);
+  Choose(0);
+  EXPECT_EQ(view->ViewIndex(), 0);
+  EXPECT_EQ(Picture(), front);
+}
+
+// "Look at" and "Look from" attach the view's camera to the selection and let go again; plane
+// views have no camera to attach.
+TEST_F(CameraViewTest, LookAtAndLookFromFollowTheSelection) {
+  CommandRegistry& commands = app->Frame().Commands();
+  EXPECT_FALSE(commands.State(cmd::kLookAt).enabled);
+  Choose(4);
+  EXPECT_FALSE(commands.State(cmd::kLookAt).enabled);  // nothing selected
+  EXPECT_TRUE(commands.State(cmd::kEditCamera).enabled);
+
+  CQWObject* ball = Doc().world->children.back().get();
+  ball->SetSelected(true);
+  ASSERT_TRUE(commands.State(cmd::kLookAt).enabled);
+  ASSERT_TRUE(commands.Execute(cmd::kLookAt));
+  CCamera& camera = *Doc().cameras[1];
+  EXPECT_EQ(camera.lookAtObject, ball);
+  EXPECT_TRUE(commands.State(cmd::kLookAt).checked);
+  ASSERT_TRUE(commands.Execute(cmd::kLookFrom));
+  EXPECT_EQ(camera.lookFromObject, ball);
+  EXPECT_TRUE(commands.State(cmd::kLookFrom).checked);
+
+  ball->SetSelected(false);
+  ASSERT_TRUE(commands.Execute(cmd::kLookAt));
+  EXPECT_EQ(camera.lookAtObject, nullptr);
+  EXPECT_EQ(camera.lookAtMode, LookAlongDirection);
+  ASSERT_TRUE(commands.Execute(cmd::kLookFrom));
+  EXPECT_EQ(camera.lookFromMode, LookFromPoint);
+  EXPECT_FALSE(commands.State(cmd::kLookFrom).enabled);
+
+  Choose(0);
+  ball->SetSelected(true);
+  EXPECT_FALSE(commands.State(cmd::kLookFrom).enabled);
+  EXPECT_FALSE(commands.State(cmd::kEditCamera).enabled);
+}
+
+}  // namespace
+}  // namespace qw
