@@ -43,8 +43,8 @@ void CQWObjLineDrawOnly::Serialize(Archive& ar) {
 }
 
 void CQWObjLineDrawOnly::OnObjectDeleted(CQWObject* obj) {
-  // The end point keeps the place its sources gave it last.
-  RefreshPoints();
+  // The end point keeps the place its sources gave it last; the dying object can no longer
+  // say where it is.
   for (CQWObject** s : {&xSource1, &ySource1, &zSource1, &xSource2, &ySource2, &zSource2}) {
     if (*s == obj) *s = nullptr;
   }
