@@ -10,6 +10,7 @@
 #include "compound/compound_fixture.h"
 #include "compound/loose_group.h"
 #include "compound/rigid_group.h"
+#include "core/impulse_sphere.h"
 
 namespace qw {
 namespace {
@@ -191,6 +192,25 @@ TEST_F(GroupTest, OutsidePartnersMeetEveryMemberAndMoveTheWholeGroup) {
   EXPECT_NEAR((b->position - a->position).Length(), 100.0f, 1e-4);
   // The push the ball took is the momentum the whole group gained.
   EXPECT_NEAR(a->velocity.x + b->velocity.x, -ball->velocity.x, 1e-6);
+}
+
+TEST_F(GroupTest, AnImpactDoesNotBendARigidGroup) {
+  auto* g = GroupIn(world);
+  const auto sphere = [](CQWCompoundObject* c, const Vec3& p, const Vec3& v) {
+    auto s = std::make_unique<CQWImpulseSphere>();
+    s->position = p;
+    s->velocity = v;
+    s->radius = 10;
+    return c->Add(std::move(s));
+  };
+  CQWImpulseSphere* a = sphere(g, {0, 0, 0}, {-100, 0, 0});
+  CQWImpulseSphere* b = sphere(g, {0, 40, 0}, {-100, 0, 0});
+  CQWImpulseSphere* ball = sphere(world, {-24, 5, 0}, {100, 0, 0});
+  for (int i = 0; i < 5; ++i) RunStep();
+  EXPECT_GT(ball->velocity.x, -100.0f);  // they met
+  EXPECT_LT(ball->velocity.x, 100.0f);
+  EXPECT_NEAR((b->position - a->position).Length(), 40.0f, 1e-4);
+  EXPECT_NEAR(a->velocity.x + b->velocity.x + ball->velocity.x, -100.0f, 1e-3);
 }
 
 TEST_F(GroupTest, ARectangleTouchingOneMemberSelectsTheWholeRigidGroup) {
