@@ -122,7 +122,7 @@ TEST(ContainerRecord, MalformedRecordsAreRefused) {
   cases.push_back({"a zone compound from the future", ZoneBytes(3), "newer"});
   {
     Bytes b = LineBytes();
-    b.b.resize(b.b.size() - 1);
+    b.b.pop_back();
     cases.push_back({"a line cut off", b, "ends inside"});
   }
   test::ExpectRefused(cases, [](const Bytes& b) { Load(b); });
