@@ -108,8 +108,12 @@ void CQWCompoundObject::DuplicateSelected(const Vec3& offset, CQWCompoundObject*
     target->AddChild(std::move(copy));
   }
   // What came along unlisted (proxies, track references) must live as long as the copies
-  // that refer to it, wherever in the world they move.
-  CQWCompoundObject* top = TopOf(target);
+  // that refer to it.
+  target->KeepAlongside(std::move(strays));
+}
+
+void CQWCompoundObject::KeepAlongside(std::vector<std::unique_ptr<CObject>> strays) {
+  CQWCompoundObject* top = TopOf(this);
   for (auto& s : strays) top->strays_.push_back(std::move(s));
 }
 

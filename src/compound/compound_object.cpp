@@ -86,10 +86,20 @@ void CQWCompoundObject::AttachDocument(CQwellDoc* doc) {
 }
 
 void CQWCompoundObject::DecorationNotifier::OnObjectDying(CQWObject* obj) {
-  // Only the world root's decorations hear of deaths; a compound that merely kept its
-  // document link after leaving the root stays quiet.
+  // Only the world root passes deaths on; a compound that merely kept its document link
+  // after leaving the root stays quiet.
   if (root_.parent) return;
-  for (std::size_t i = 0; i < root_.decorations.size(); ++i) root_.decorations[i]->OnObjectDeleted(obj);
+  root_.TellOfDeath(obj);
+}
+
+void CQWCompoundObject::TellOfDeath(CQWObject* obj) {
+  // Compounds below the root and their decorations keep plain references too (the edges
+  // of a gas box in a sub-compound, a container's spare object), so they all hear of it.
+  if (obj != this) OnObjectDeleted(obj);
+  for (std::size_t i = 0; i < decorations.size(); ++i) decorations[i]->OnObjectDeleted(obj);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (CQWCompoundObject* inner = FromObject(children[i].get())) inner->TellOfDeath(obj);
+  }
 }
 
 // ---- persistence
@@ -477,9 +487,9 @@ void CQWCompoundObject::DeleteAllChildren() {
 }
 
 void CQWCompoundObject::OnGameEvent(CQWObject*, int) {}
-void CQWCompoundObject::AddInsideObject(CQWObject*) {}
-void CQWCompoundObject::AddOutsideObject(CQWObject*) {}
-void CQWCompoundObject::AddZone(CQWObject*) {}
+CQWObject* CQWCompoundObject::AddInsideObject(std::unique_ptr<CQWObject>) { return nullptr; }
+CQWObject* CQWCompoundObject::AddOutsideObject(std::unique_ptr<CQWObject>) { return nullptr; }
+CQWObject* CQWCompoundObject::AddZone(std::unique_ptr<CQWObject>) { return nullptr; }
 
 void CQWCompoundObject::Register(CQWObject* obj) {
   if (CQwellDoc* doc = GetDocument()) doc->RegisterObject(obj);

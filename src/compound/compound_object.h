@@ -97,9 +97,10 @@ class CQWCompoundObject : public CQWObject {
   // Copies the selection into target (this compound when null), bonds between copied
   // objects joining the copies.
   virtual void DuplicateSelected(const Vec3& offset, CQWCompoundObject* target);
-  virtual void AddInsideObject(CQWObject* obj);
-  virtual void AddOutsideObject(CQWObject* obj);
-  virtual void AddZone(CQWObject* obj);
+  // The extra lists of a zone compound; a compound without them deletes the object.
+  virtual CQWObject* AddInsideObject(std::unique_ptr<CQWObject> obj);
+  virtual CQWObject* AddOutsideObject(std::unique_ptr<CQWObject> obj);
+  virtual CQWObject* AddZone(std::unique_ptr<CQWObject> obj);
   // Takes ownership; the object's parent becomes this compound and the document, when
   // there is one, registers it for drawing. Returns the object.
   virtual CQWObject* AddChild(std::unique_ptr<CQWObject> obj);
@@ -131,6 +132,9 @@ class CQWCompoundObject : public CQWObject {
   CQWBond* MakeAnchorBond(CQWSimpleObject* a, const Vec3& point, float stiffness, bool pushes);
   // Takes a bond out of this compound's list and deletes it; false when it is not listed here.
   bool RemoveBond(CQWBond* bond);
+  // Objects a copy brought along that no list adopted must live as long as the world the
+  // copies joined, wherever in it they move.
+  void KeepAlongside(std::vector<std::unique_ptr<CObject>> strays);
   // Takes a member out without deleting it; null when obj is not a child.
   std::unique_ptr<CQWObject> TakeChild(CQWObject* obj);
 
@@ -149,6 +153,25 @@ class CQWCompoundObject : public CQWObject {
   void SetPopulation(int n);
   // The first constant acceleration field below this compound, depth first.
   CQWObject* FindConstantAccn() const;
+
+  // Builders of the built-in worlds; every body they add is an impact sphere.
+  // count spheres from (x0, y, z) along x, spacing apart, all moving at (1, 0, 0).
+  void AddSphereRow(float x0, float y, float z, int count, float radius, float mass, float spacing,
+                    int displaySizeMode);
+  // A rim of count spheres of radius a, 2·a·count/π from (x, y, z), the first straight above
+  // it and the rest following clockwise; with withCentre a fixed hub sphere at the centre.
+  void AddSphereRing(int count, float a, float totalMass, float x, float y, float z, bool withCentre,
+                     COLORREF colour, bool sounds);
+  // A rim with a fixed hub, and a second rim without hub dz further along z.
+  void AddWheel(int count1, int count2, float a, float totalMass, float x, float y, float z, float dz,
+                COLORREF colour);
+  // rows × columns spheres in the x–z plane, each bonded to its neighbours in its row and in
+  // the row before; answers the sphere in the middle of the block.
+  CQWSimpleObject* AddBondedBlock(int rows, int columns, float a, float radiusFactor, float totalMass, float x0,
+                                  float y, float z0, float vx, float vy, float vz, float elasticity, float stiffness,
+                                  float damping, float bondStiffness, float bondDamping, bool yieldsInTension,
+                                  bool yieldsInCompression, float compressionYieldRatio, float tensionYieldRatio,
+                                  COLORREF colour, float rowSpacing);
 
   // Makes the body SetPopulation adds for each new molecule. The default asks the class
   // registry for an impulse sphere and answers null while no such class is registered.
@@ -172,6 +195,11 @@ class CQWCompoundObject : public CQWObject {
   // (dissolving groups do both); children appended meanwhile are visited too.
   template <class Fn>
   void ForEachChildSafely(Fn fn);
+  // Reads a list of members, each adopted by this compound.
+  void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
+  void Register(CQWObject* obj);
+  // Set from the start of the destructor: the whole subtree is going.
+  bool tearingDown_ = false;
 
  private:
   // Tells the decorations of the world root about every object that dies.
@@ -185,16 +213,14 @@ class CQWCompoundObject : public CQWObject {
   };
 
   void RemoveOwnBondsOf(const CQWObject* obj);
-  void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
   void ReadBonds(Archive& ar);
   // A loaded member's parent is the compound that owns it, whatever the file says.
   void AdoptLoaded(CQWObject* member);
-  void Register(CQWObject* obj);
+  // Every compound of the subtree and its decorations hear that obj died.
+  void TellOfDeath(CQWObject* obj);
 
   DecorationNotifier notifier_{*this};
   CQwellDoc* listenedDocument_ = nullptr;
-  // Set from the start of the destructor: the whole subtree is going.
-  bool tearingDown_ = false;
   // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;

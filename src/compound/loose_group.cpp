@@ -15,6 +15,14 @@ void CLooseGroup::Serialize(Archive& ar) {
   }
 }
 
+bool CLooseGroup::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
+  return CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, axis);
+}
+
+void CLooseGroup::Step(float dt) { CQWCompoundObject::Step(dt); }
+
+bool CLooseGroup::ResetMotion() { return CQWObject::ResetMotion(); }
+
 bool CLooseGroup::IsRigid() const { return false; }
 
 }  // namespace qw

@@ -6,9 +6,9 @@
 
 namespace qw {
 
-// A group whose members move by themselves but never interact with each other; only the
-// bonds the group lists act inside it. For now it shares the rigid group's grouping and
-// file behaviour and is not rigid.
+// A group whose members move by themselves and meet everything outside the group, but
+// never each other; only the bonds the group lists act inside it. Crumpling bodies are
+// loose groups of bonded spheres.
 class CLooseGroup : public CBrick2DMonolith {
   QW_DECLARE_SERIAL(CLooseGroup)
 
@@ -18,6 +18,11 @@ class CLooseGroup : public CBrick2DMonolith {
   CLooseGroup() = default;
 
   void Serialize(Archive& ar) override;
+  // Members are selected one by one.
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
+  // Each member steps by itself.
+  void Step(float dt) override;
+  bool ResetMotion() override;
   bool IsRigid() const override;
 };
 

@@ -1,6 +1,7 @@
 #include "compound/world_catalogue.h"
 
 #include "compound/compound_object.h"
+#include "compound/rigid_group.h"
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
@@ -84,6 +85,34 @@ void ThreeBodyOrbit(CQWCompoundObject& world) {
   AddGravitySphere(world, {515, 200, 0}, 3.0f, 5e13f, {0, 83, 0});
 }
 
+// The floor, the six half-buried fixed balls and the two walls the bricks fall among.
+void BrickYard(CQWCompoundObject& world) {
+  AddGravity(world, -10.0f);
+  AddFloor(world, 30.0f)->elasticity = 0.999f;
+  for (int i = 1; i <= 6; ++i) AddFixedBall(world, {100.0f * float(i), 0, 0}, 50.0f)->elasticity = 0.8f;
+  AddLeftWall(world, 30.0f);
+  AddRightWall(world, 750.0f);
+}
+
+// A leaning stack of four bricks that topples.
+void Bricks(CQWCompoundObject& world, CBrick2DMonolith::Shape shape, float mass, float y0) {
+  BrickYard(world);
+  for (int i = 0; i < 4; ++i) {
+    world.Add(std::make_unique<CBrick2DMonolith>(shape, 20.0f, mass, 150.0f + 5.0f * float(i), y0 + 80.0f * float(i),
+                                                 0.0f));
+  }
+}
+
+// Two wheels whose rims in the plane z = 60 mesh like gear teeth, 60 spheres against 15.
+void CogWheels(CQWCompoundObject& world) {
+  auto first = std::make_unique<CBrick2DMonolith>();
+  first->AddWheel(60, 6, 10.0f, 10.0f, 30.0f, 100.0f, 60.0f, 30.0f, 0xFF00FF);
+  world.Add(std::move(first));
+  auto second = std::make_unique<CBrick2DMonolith>();
+  second->AddWheel(30, 15, 10.0f, 5.0f, 507.5f, 100.0f, 30.0f, 30.0f, 0x00FF00);
+  world.Add(std::move(second));
+}
+
 }  // namespace
 
 std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, CQwellDoc* doc) {
@@ -92,6 +121,9 @@ std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, CQwellDoc* doc)
     case 0: Balls1(*world); break;
     case 1: Balls2(*world); break;
     case 5: ThreeBodyOrbit(*world); break;
+    case 7: Bricks(*world, CBrick2DMonolith::Shape::Block, 6.0f, 50.0f); break;
+    case 9: Bricks(*world, CBrick2DMonolith::Shape::Bar, 1.0f, 100.0f); break;
+    case 16: CogWheels(*world); break;
     default: break;  // worlds the catalogue cannot build yet start empty
   }
   return world;

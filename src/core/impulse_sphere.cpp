@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "doc/qwell_doc.h"
@@ -12,6 +13,12 @@
 namespace qw {
 
 QW_IMPLEMENT_SERIAL(CQWImpulseSphere, CQWSimpleSphere, 1)
+
+namespace {
+
+bool InRigidGroup(const CQWObject& obj) { return obj.parent && obj.parent->IsRigid(); }
+
+}  // namespace
 
 CQWImpulseSphere::CQWImpulseSphere() { hardCollisions = 1; }
 
@@ -53,7 +60,9 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   const float w2 = w.LengthSquared();
   auto* plane = dynamic_cast<CQWSimplePlane*>(other);
   const float stepLength = GlobalContext().currentStepLength;
-  const bool mayCorrect = kMoveBackToContact && GetCollisionCorrection() && other->GetCollisionCorrection();
+  // A member of a rigid group moved back alone would bend its group out of shape for good.
+  const bool mayCorrect = kMoveBackToContact && GetCollisionCorrection() && other->GetCollisionCorrection() &&
+                          !InRigidGroup(*this) && !InRigidGroup(*other);
 
   // The moment of contact: the earlier time t (normally <= 0) at which |s + t·w| = R.
   //

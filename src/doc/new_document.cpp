@@ -11,6 +11,7 @@ namespace qw {
 
 namespace {
 
+// The brick and cog-wheel worlds keep the defaults.
 void ApplyWorldSettings(CQwellDoc& doc, int kind) {
   if (kind == 5) {  // three-body orbit
     doc.timeScaling = 2.0f;

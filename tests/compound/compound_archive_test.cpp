@@ -12,6 +12,7 @@
 #include "compound/loose_group.h"
 #include "compound/rigid_group.h"
 #include "platform/archive.h"
+#include "compound/record_io.h"
 #include "support/record_bytes.h"
 #include "support/refused_records.h"
 #include "support/test_world.h"
@@ -24,26 +25,9 @@ using test::CTestBody;
 using test::CTestObject;
 using test::TestRegistry;
 
-struct Loaded {
-  std::unique_ptr<CObject> obj;
-  std::vector<std::unique_ptr<CObject>> unowned;
-  std::size_t left = 0;
-};
-
-Loaded Load(const Bytes& bytes) {
-  Archive ar(bytes.b, &TestRegistry());
-  Loaded l;
-  l.obj = ar.ReadOwnedObject();
-  l.unowned = ar.TakeUnowned();
-  l.left = ar.Remaining();
-  return l;
-}
-
-std::vector<std::uint8_t> Store(const CObject* obj) {
-  Archive out;
-  out.WriteObject(obj);
-  return out.TakeBytes();
-}
+using test::Load;
+using test::Loaded;
+using test::Store;
 
 // Hands out object indices as a stream assigns them: every new class and every new object
 // takes the next one.
@@ -196,8 +180,8 @@ TEST(CompoundRecord, AnOwnerListingAMemberInsideItsRecordKeepsIt) {
   EXPECT_EQ(z->parent, y.get());
 }
 
-TEST(GroupRecord, GroupsAddTheirWords) {
-  for (const char* cls : {"CBrick2DMonolith", "CLooseGroup"}) {
+TEST(GroupRecord, GroupsBricksAndRopesAddTheirWords) {
+  for (const char* cls : {"CBrick2DMonolith", "CLooseGroup", "CBrick2D", "CQWRope"}) {
     SCOPED_TRACE(cls);
     Bytes b;
     b.NewClass(cls).Base("group", 0, 0).W(4).W(0).W(0).F3(0, 0, 0).W(0).W(0).W(1);

@@ -299,7 +299,9 @@ TEST_F(CompoundTest, WorldDecorationsHearOfEveryDeath) {
   inner->RemoveChild(a);
   EXPECT_EQ(watcher->watched, nullptr);
   EXPECT_EQ(watcher->heard, (std::vector<CQWObject*>{a}));
-  EXPECT_TRUE(innerWatcher->heard.empty());  // only the world root's decorations are told
+  // Decorations below the root hold plain references too (a line read from a file into a
+  // sub-compound); they are told as well.
+  EXPECT_EQ(innerWatcher->heard, (std::vector<CQWObject*>{a}));
 }
 
 TEST_F(CompoundTest, KineticPressureOverTheContainerVolume) {
