@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cassert>
 
 #include "app/qt_text.h"
@@ -207,15 +209,25 @@ void QPainterDrawContext::Ellipse(const Rect& logical) {
     painter_.drawRect(penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
     return;
   }
+  painter_.drawPolygon(EllipseOutline(box.width(), box.height(), penVisible_).translated(box.x(), box.y()));
+}
+
+const QPolygonF& QPainterDrawContext::EllipseOutline(int width, int height, bool penVisible) {
+  // Flattening the curves is most of the cost of a sphere, and bodies of one size share an
+  // outline; the cache is emptied now and then so that zooming cannot grow it without end.
+  static std::map<std::tuple<int, int, bool>, QPolygonF> outlines;
+  const auto key = std::make_tuple(width, height, penVisible);
+  if (const auto it = outlines.find(key); it != outlines.end()) return it->second;
+  if (outlines.size() >= 4096) outlines.clear();
   // Through a path, not drawEllipse: Qt's shortcut for small ellipses drops a row of the
   // fill and changes size with the background mode. Outlines pass through pixel centres
   // so that they reach the box's edges.
   QPainterPath path;
-  if (penVisible_)
-    path.addEllipse(QRectF(box.x() + 0.5, box.y() + 0.5, box.width() - 1, box.height() - 1));
+  if (penVisible)
+    path.addEllipse(QRectF(0.5, 0.5, width - 1, height - 1));
   else
-    path.addEllipse(QRectF(box));
-  painter_.drawPath(path);
+    path.addEllipse(QRectF(0, 0, width, height));
+  return outlines.emplace(key, path.toFillPolygon()).first->second;
 }
 
 void QPainterDrawContext::Rectangle(const Rect& logical) {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPolygonF>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ class QPainterDrawContext final : public DrawContext {
   // The device box of a logical box: normalised, right and bottom exclusive.
   QRect DeviceBox(const Rect& logical) const;
   const std::vector<QPoint>& DevicePoints(std::span<const Point> points);
+  // The closed outline of the ellipse inscribed in a box of this size at the origin.
+  static const QPolygonF& EllipseOutline(int width, int height, bool penVisible);
 
   QPainter painter_;
   QRect imageRect_;

@@ -1,13 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <memory>
 
+#include "app/qpainter_draw_context.h"
 #include "compound/compound_object.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
-#include "platform/recording_draw_context.h"
 #include "view/camera.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
@@ -16,7 +17,8 @@ namespace qw {
 namespace {
 
 // A full repaint of a camera view of 1,000 spheres standing on a floor with a grid, at
-// 1280 × 800: shadows, grid, the sorted spheres and their velocity arrows.
+// 1280 × 800: shadows, grid, the sorted spheres and their velocity arrows, into an image as
+// the program paints.
 void BM_CameraView1000Spheres(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
@@ -40,14 +42,11 @@ void BM_CameraView1000Spheres(benchmark::State& state) {
   view.InitFromDocument(doc);
   view.viewIndex = 3;
   view.UpdateAxis();
-  RecordingDrawContext dc({1280, 800});
-  std::size_t figures = 0;
+  QImage image(1280, 800, QImage::Format_RGB32);
   for (auto _ : state) {
-    dc.Clear();
+    QPainterDrawContext dc(image);
     PlaneViewPainter::Paint(doc, view, dc, 1280, 800);
-    figures = dc.Figures().size();
   }
-  state.counters["figures"] = double(figures);
   doc.world.reset();
   ResetGlobalContext();
 }
