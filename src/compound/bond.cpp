@@ -25,6 +25,19 @@ QW_IMPLEMENT_SERIAL(CImpulseBond, CQWBond, 1)
 
 namespace {
 
+// A world segment seen through a camera, unless an end is behind the eye or off the device.
+void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, const Vec3& b, const Pen& pen) {
+  const Vec3 qa = ToCameraSpace(a, call);
+  const Vec3 qb = ToCameraSpace(b, call);
+  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
+  ClearCoordinateOverflow();
+  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
+  if (CoordinateOverflowed()) return;
+  const Pen old = dc->SelectPen(pen);
+  dc->Polyline(line);
+  dc->SelectPen(old);
+}
+
 // Built-in sounds of a bond breaking under tension and under compression.
 constexpr short kBreakPullSound = 3;
 constexpr short kBreakPushSound = 4;
@@ -445,18 +458,9 @@ void CQWBond::Draw3D(DrawContext* dc, const CameraCall& call) {
     pa += fromA;
     if (hasSecondEnd && endB) pb -= u * endB->GetDisplayRadius();
   }
-  const Vec3 qa = ToCameraSpace(pa, call);
-  const Vec3 qb = ToCameraSpace(pb, call);
-  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
-  ClearCoordinateOverflow();
-  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
-  if (CoordinateOverflowed()) return;
-  const bool inert = IsInert();
   Pen pen{PenStyle::Solid, 1, 0};
-  if (!inert) pen = {IsSlack(length, true) ? PenStyle::Dot : PenStyle::Solid, 1, StressColour(length, true)};
-  const Pen old = dc->SelectPen(pen);
-  dc->Polyline(line);
-  dc->SelectPen(old);
+  if (!IsInert()) pen = {IsSlack(length, true) ? PenStyle::Dot : PenStyle::Solid, 1, StressColour(length, true)};
+  DrawCameraSegment(dc, call, pa, pb, pen);
 }
 
 void CQWBond::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
@@ -465,16 +469,8 @@ void CQWBond::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane
   const float level = Component(floor->position, floor->axis);
   SetComponentAt(pa, floor->axis, level);
   SetComponentAt(pb, floor->axis, level);
-  const Vec3 qa = ToCameraSpace(pa, call);
-  const Vec3 qb = ToCameraSpace(pb, call);
-  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
-  ClearCoordinateOverflow();
-  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
-  if (CoordinateOverflowed()) return;
   const bool slack = !IsInert() && IsSlack(GetLength(), true);
-  const Pen old = dc->SelectPen({slack ? PenStyle::Dot : PenStyle::Solid, 1, Rgb(200, 200, 200)});
-  dc->Polyline(line);
-  dc->SelectPen(old);
+  DrawCameraSegment(dc, call, pa, pb, {slack ? PenStyle::Dot : PenStyle::Solid, 1, Rgb(200, 200, 200)});
 }
 
 void CQWBond::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {

@@ -306,20 +306,22 @@ Box3* CQWCompoundObject::GetBoundingBox(Box3* out, bool recompute) {
   if (recompute) boxValid = 0;
   if (!boxValid) {
     boxCache = Box3{};
-    for (auto& c : children) {
-      Box3 box;
-      c->GetBoundingBox(&box, recompute);
-      if (box.IsImproper()) continue;
-      if (boxValid) {
-        boxCache.Union(box);
-      } else {
-        boxCache = box;
-        boxValid = 1;
-      }
-    }
+    for (auto& c : children) IncludeInBox(*c, recompute);
   }
   *out = boxCache;
   return out;
+}
+
+void CQWCompoundObject::IncludeInBox(CQWObject& obj, bool recompute) {
+  Box3 box;
+  obj.GetBoundingBox(&box, recompute);
+  if (box.IsImproper()) return;
+  if (boxValid) {
+    boxCache.Union(box);
+  } else {
+    boxCache = box;
+    boxValid = 1;
+  }
 }
 
 void CQWCompoundObject::Interact(CQWObject* other) {

@@ -191,6 +191,8 @@ class CQWCompoundObject : public CQWObject {
   Box3 boxCache;
 
  protected:
+  // Grows the cached bounding box by an object's box; an improper box stands for nothing.
+  void IncludeInBox(CQWObject& obj, bool recompute);
   // Calls fn on every child, also when a call removes that child or appends others
   // (dissolving groups do both); children appended meanwhile are visited too.
   template <class Fn>

@@ -159,16 +159,7 @@ Box3* CQWCompSubObj::GetBoundingBox(Box3* out, bool recompute) {
     Box3 box;
     CQWCompoundObject::GetBoundingBox(&box, recompute);
     for (List* list : {&outsideObjects, &insideObjects, &zones}) {
-      for (auto& o : *list) {
-        o->GetBoundingBox(&box, recompute);
-        if (box.IsImproper()) continue;
-        if (boxValid) {
-          boxCache.Union(box);
-        } else {
-          boxCache = box;
-          boxValid = 1;
-        }
-      }
+      for (auto& o : *list) IncludeInBox(*o, recompute);
     }
   }
   *out = boxCache;

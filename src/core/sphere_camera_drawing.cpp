@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compound/view_projection.h"
+#include "core/arrow_figure.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
@@ -16,15 +17,8 @@ namespace qw {
 
 namespace {
 
-constexpr float kBarbAngle = 0.5235988f;  // 30 degrees
-constexpr float kQuarterTurn = 1.5707964f;
 // Vector kinds 0 velocity, 1 force, 2 acceleration, 3 pressure: their colour entries.
 constexpr std::size_t kColourEntry[4] = {6, 4, 7, 5};
-
-Vec2 Rotated(Vec2 v, float angle) {
-  const float c = float(std::cos(double(angle))), s = float(std::sin(double(angle)));
-  return {c * v.u - s * v.v, s * v.u + c * v.v};
-}
 
 // Camera space of a vector already relative to the eye.
 Vec3 Turned(Vec3 q, const CameraCall& call) {
@@ -135,51 +129,9 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   const Vec3 qs = Turned(start, call), qe = Turned(end, call);
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
-  const CQwellView* view = GlobalContext().currentView;
-  const float limit = view ? view->arrowLimit : 1000.0f;
-  const float compression = view ? view->arrowCompression : 0.25f;
-  const float head = dc->IsTextMapping() ? 8.0f : 16.0f;
-  ClearCoordinateOverflow();
-  const Vec2 s = ProjectCameraSpace(qs, call);
-  const Point p0 = ToDevicePoint(s);
-  if (CoordinateOverflowed()) return;
-  Vec2 e = ProjectCameraSpace(qe, call);
-  const Vec2 d{e.u - s.u, e.v - s.v};
-  const float drawnLength = d.Length();
-  bool compressed = false;
-  Vec2 bar;
-  if (drawnLength > limit) {
-    const Vec2 unit{d.u / drawnLength, d.v / drawnLength};
-    const float drawn = limit * (1.0f + compression * float(std::log(double(drawnLength / limit))));
-    e = {s.u + unit.u * drawn, s.v + unit.v * drawn};
-    bar = {s.u + unit.u * limit, s.v + unit.v * limit};
-    compressed = true;
-  }
-  const Point p1 = ToDevicePoint(e);
-  if (CoordinateOverflowed()) return;
-  const Pen oldPen = dc->SelectPen(Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
-  const Point shaft[2] = {p0, p1};
-  dc->Polyline(shaft);
-  dc->SelectPen(Pen{PenStyle::Solid, 1, colour});
-  Vec2 back{s.u - e.u, s.v - e.v};
-  const float backLength = back.Length();
-  if (backLength >= head) {
-    back = {head * back.u / backLength, head * back.v / backLength};
-    const Vec2 r1 = Rotated(back, kBarbAngle), r2 = Rotated(back, -kBarbAngle);
-    const Point barbs[3] = {ToDevicePoint({e.u + r1.u, e.v + r1.v}), p1, ToDevicePoint({e.u + r2.u, e.v + r2.v})};
-    if (filledHead) {
-      dc->Polygon(barbs);
-    } else {
-      dc->Polyline(barbs);
-    }
-    if (compressed) {
-      const Vec2 half{back.u / 2.0f, back.v / 2.0f};
-      const Vec2 q1 = Rotated(half, kQuarterTurn), q2 = Rotated(half, -kQuarterTurn);
-      const Point across[2] = {ToDevicePoint({bar.u + q1.u, bar.v + q1.v}),
-                               ToDevicePoint({bar.u + q2.u, bar.v + q2.v})};
-      dc->Polyline(across);
-    }
-  }
+  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, colour});
+  DrawArrowFigure(dc, ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
+                  Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
   dc->SelectPen(oldPen);
 }
 

@@ -1,10 +1,8 @@
 #include "view/camera_view_painter.h"
 
 #include "doc/qwell_doc.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 #include "view/camera.h"
-#include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -27,23 +25,6 @@ void CameraViewPainter::DrawWorld(CQwellDoc& doc, CQwellView& view, DrawContext&
   Xform2 m;
   CameraMapping(view, width, height).Then(conversion, m);
   camera->DrawSorted(doc, &dc, m);
-}
-
-bool CameraViewPainter::DrawIncremental(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
-                                        bool redraw, CQWObject* single) {
-  CCamera* camera = view.Camera();
-  if (!camera || doc.reloading) return false;
-  Context& context = GlobalContext();
-  context.currentView = &view;
-  context.currentDocument = &doc;
-  Xform2 conversion;
-  if (PlaneViewPainter::PrepareMapping(dc, width, height)) conversion = PlaneViewPainter::DeviceConversion(dc);
-  dc.SetMapMode(MapMode::Text);
-  dc.SetWindowOrg({0, 0});
-  dc.SetViewportOrg({0, 0});
-  Xform2 m;
-  CameraMapping(view, width, height).Then(conversion, m);
-  return camera->DrawIncremental(doc, &dc, m, &view, redraw, single);
 }
 
 }  // namespace qw

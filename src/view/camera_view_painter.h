@@ -4,7 +4,6 @@
 
 namespace qw {
 
-class CQWObject;
 class CQwellDoc;
 class CQwellView;
 class DrawContext;
@@ -20,10 +19,6 @@ class CameraViewPainter {
   // device pixels; conversion takes logical units to those pixels.
   static void DrawWorld(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion, int width,
                         int height);
-  // A per-tick draw: true when the camera stood still and the object (or the world) was drawn
-  // incrementally; false when the whole view must be repainted.
-  static bool DrawIncremental(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool redraw,
-                              CQWObject* single);
 };
 
 }  // namespace qw

@@ -21,22 +21,29 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
   return n;
 }
 
-// "balls1" after 200 steps in the front view: the floor, the hatched fixed balls, the falling
-// balls and their velocity arrows are where a person expects them.
-TEST(PlaneViewPicture, Balls1FrontView) {
+// "balls1" after 200 steps, painted in a view at 800 × 600.
+QImage Balls1Picture(int viewIndex) {
   ResetGlobalContext();
   CQwellDoc doc;
   BuildNewDocument(doc, 0);
-  for (int i = 0; i < 200; ++i) ASSERT_TRUE(doc.MainStep());
-
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(doc.MainStep());
   QImage image(800, 600, QImage::Format_RGB32);
   CQwellView view;
   view.InitFromDocument(doc);
+  view.viewIndex = viewIndex;
+  view.UpdateAxis();
   {
     QPainterDrawContext dc(image);
     PlaneViewPainter::Paint(doc, view, dc, 800, 600);
   }
   ResetGlobalContext();
+  return image;
+}
+
+// "balls1" after 200 steps in the front view: the floor, the hatched fixed balls, the falling
+// balls and their velocity arrows are where a person expects them.
+TEST(PlaneViewPicture, Balls1FrontView) {
+  const QImage image = Balls1Picture(0);
 
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
   EXPECT_EQ(CountPixels(image, QRect(500, 50, 250, 400), white), 250 * 400);  // empty sky on the right
@@ -56,6 +63,37 @@ TEST(PlaneViewPicture, Balls1FrontView) {
   // arrow that reaches a little past it.
   EXPECT_GT(CountPixels(image, QRect(100, 0, 150, floorRow), blue), 50);
   EXPECT_EQ(CountPixels(image, QRect(330, 0, 470, floorRow - 5), blue), 0);
+}
+
+// "balls1" after 200 steps through its first camera: the fixed balls stand over the floor grid
+// in perspective, the falling balls throw their shadow on the floor and carry their arrows.
+TEST(CameraViewPicture, Balls1FirstCamera) {
+  const QImage image = Balls1Picture(3);
+
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
+  const QRgb shadow = qRgb(200, 200, 200);
+  // Sky above the horizon on the left.
+  EXPECT_EQ(CountPixels(image, QRect(0, 0, 150, 100), white), 150 * 100);
+  // The floor grid: lines across the whole width below the horizon (near row 110), none above.
+  int fullRows = 0, fullRowsAbove = 0;
+  for (int y = 0; y < 600; ++y) {
+    if (CountPixels(image, QRect(0, y, 800, 1), black) == 800) (y > 100 ? fullRows : fullRowsAbove)++;
+  }
+  EXPECT_GE(fullRows, 4);
+  EXPECT_EQ(fullRowsAbove, 0);
+  // The three fixed balls (x = 100, 200, 300) cover the grid: white discs, nearer in the middle
+  // of the picture, left to right in x order.
+  for (const int x : {285, 347, 410}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(CountPixels(image, QRect(x - 8, 335, 16, 16), white), 16 * 16);
+  }
+  EXPECT_GT(CountPixels(image, QRect(250, 330, 190, 30), black), 10);  // their outlines
+  // The shadow of the falling column lies on the floor beside the fixed balls.
+  EXPECT_GT(CountPixels(image, QRect(230, 300, 240, 45), shadow), 10);
+  // Velocity arrows of the falling balls, all in their column between the walls.
+  const QRect column(250, 0, 250, 600);
+  EXPECT_GT(CountPixels(image, column, blue), 20);
+  EXPECT_EQ(CountPixels(image, QRect(0, 0, 800, 600), blue) - CountPixels(image, column, blue), 0);
 }
 
 // "Redraw only what moves": repainting just the rectangles the bodies name leaves the same
