@@ -18,15 +18,6 @@ namespace qw {
 
 namespace {
 
-// Copies leave their parent out of their records while this lives, on every way out.
-class CopyingScope {
- public:
-  CopyingScope() { GlobalContext().copyingObjects = true; }
-  ~CopyingScope() { GlobalContext().copyingObjects = false; }
-  CopyingScope(const CopyingScope&) = delete;
-  CopyingScope& operator=(const CopyingScope&) = delete;
-};
-
 CQWCompoundObject* TopOf(CQWCompoundObject* c) {
   while (c->parent) c = c->parent;
   return c;

@@ -32,15 +32,6 @@ std::unique_ptr<CQWObject> TakeOut(CQWCompSubObj::List& list, const CQWObject* o
   return taken;
 }
 
-// Copies leave their parent out of their records while this lives, on every way out.
-class CopyingScope {
- public:
-  CopyingScope() { GlobalContext().copyingObjects = true; }
-  ~CopyingScope() { GlobalContext().copyingObjects = false; }
-  CopyingScope(const CopyingScope&) = delete;
-  CopyingScope& operator=(const CopyingScope&) = delete;
-};
-
 }  // namespace
 
 CQWCompSubObj::CQWCompSubObj(CQwellDoc* doc) : CQWCompoundObject(doc) {}

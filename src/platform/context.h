@@ -47,4 +47,13 @@ Context& GlobalContext();
 // Back to the start-up state, with the default headless services.
 void ResetGlobalContext();
 
+// Copies of objects leave their parent out of their records while this lives, on every way out.
+class CopyingScope {
+ public:
+  CopyingScope() { GlobalContext().copyingObjects = true; }
+  ~CopyingScope() { GlobalContext().copyingObjects = false; }
+  CopyingScope(const CopyingScope&) = delete;
+  CopyingScope& operator=(const CopyingScope&) = delete;
+};
+
 }  // namespace qw
