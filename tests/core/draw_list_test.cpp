@@ -7,15 +7,15 @@
 namespace qw {
 namespace {
 
-// Items carry their name in the depth's fraction-free part and their flags as letters.
-struct Spec {
+// An item's key: its depth (a whole number, which also names it) and its flag as a letter.
+struct Key {
   float depth;
   char flag;  // 'f' draw-first, 'l' draw-last, '-' neither
 };
 
-std::string SortedNames(std::initializer_list<Spec> specs) {
+std::string SortedNames(std::initializer_list<Key> keys) {
   DrawList list;
-  for (const Spec& s : specs) {
+  for (const Key& s : keys) {
     list.push_back(std::make_unique<DrawItem>(nullptr));
     list.back()->depth = s.depth;
     list.back()->drawFirst = s.flag == 'f';

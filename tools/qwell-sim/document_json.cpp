@@ -28,6 +28,11 @@ QJsonObject ObjectToJson(const CQWObject& obj) {
     o["velocity"] = ToJson(body->velocity);
     o["radius"] = double(body->GetRadius());
   }
+  if (const auto* group = dynamic_cast<const CQWCompoundObject*>(&obj)) {
+    Vec3 v;
+    group->GetCentreOfMassVelocity(&v);
+    o["velocity"] = ToJson(v);
+  }
   if (const auto* bond = dynamic_cast<const CQWBond*>(&obj)) {
     o["length"] = double(bond->GetLength());
     o["restLength"] = double(bond->GetRestLength());

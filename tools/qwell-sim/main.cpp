@@ -68,8 +68,13 @@ void PrintSummary(const CQwellDoc& doc) {
   for (const auto& child : doc.world->children) {
     Vec3 p;
     child->GetPosition(&p);
-    const auto* body = dynamic_cast<const CQWSimpleObject*>(child.get());
-    const Vec3 v = body ? body->velocity : Vec3{};
+    // Groups report the velocity of their centre of mass.
+    Vec3 v;
+    if (const auto* body = dynamic_cast<const CQWSimpleObject*>(child.get())) {
+      v = body->velocity;
+    } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child.get())) {
+      group->GetCentreOfMassVelocity(&v);
+    }
     std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z,
                 v.x, v.y, v.z, child->free ? "" : "  fixed");
   }
