@@ -72,14 +72,16 @@ void SimulationView::SetViewIndex(int index) {
 void SimulationView::OnUpdate(int hint, CQWObject*) {
   CQwellDoc& doc = document_->Doc();
   if (doc.reloading) return;
-  const bool tick = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct;
+  // Ticks and single-object updates keep the old picture under the new one with "Leave tracks".
+  const bool keepsTrails = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct ||
+                           hint == Hint::EraseObject || hint == Hint::ObjectRange;
   if (hint == Hint::Incremental && model_.IsPlaneView() && !stale_ && picture_.size() == size() && !picture_.isNull()) {
     QPainterDrawContext dc(picture_);
     const Rect r = PlaneViewPainter::PaintMoved(doc, model_, dc, width(), height(), model_.eraseMoving != 0);
     if (!r.IsEmpty()) update(QRect(r.left, r.top, r.Width(), r.Height()));
     return;
   }
-  if (!tick || model_.eraseMoving) erasePending_ = true;
+  if (!keepsTrails || model_.eraseMoving) erasePending_ = true;
   stale_ = true;
   update();
 }

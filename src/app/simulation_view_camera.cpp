@@ -25,9 +25,7 @@ bool SimulationView::UpdateCameraCommand(int id, CommandState& state) {
 void SimulationView::RunCameraCommand(int id) {
   const bool changed = id == cmd::kLookFrom ? CameraCommands::LookFrom(model_, document_->Doc())
                                             : CameraCommands::LookAt(model_, document_->Doc());
-  if (!changed) return;
-  stale_ = true;
-  update();
+  if (changed) OnUpdate(Hint::Everything, nullptr);
 }
 
 }  // namespace qw

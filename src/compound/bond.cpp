@@ -25,19 +25,6 @@ QW_IMPLEMENT_SERIAL(CImpulseBond, CQWBond, 1)
 
 namespace {
 
-// A world segment seen through a camera, unless an end is behind the eye or off the device.
-void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, const Vec3& b, const Pen& pen) {
-  const Vec3 qa = ToCameraSpace(a, call);
-  const Vec3 qb = ToCameraSpace(b, call);
-  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
-  ClearCoordinateOverflow();
-  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
-  if (CoordinateOverflowed()) return;
-  const Pen old = dc->SelectPen(pen);
-  dc->Polyline(line);
-  dc->SelectPen(old);
-}
-
 // Built-in sounds of a bond breaking under tension and under compression.
 constexpr short kBreakPullSound = 3;
 constexpr short kBreakPushSound = 4;

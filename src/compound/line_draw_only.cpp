@@ -95,4 +95,9 @@ void CQWObjLineDrawOnly::DrawPlaneView(DrawContext* dc, const Xform2* mapping, i
   dc->SelectPen(old);
 }
 
+void CQWObjLineDrawOnly::Draw3D(DrawContext* dc, const CameraCall& call) {
+  RefreshPoints();
+  DrawCameraSegment(dc, call, point1, point2, {PenStyle::Solid, 1, 0});
+}
+
 }  // namespace qw

@@ -28,6 +28,7 @@ class CQWObjLineDrawOnly : public CQWObject {
   // The side of the wall that both ends share a coordinate with; 0 without one.
   int SideOf(const Vec3& p) const override;
   void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void Interact(CQWObject*) override {}
   void Step(float) override {}
   void UpdatePosition(float) override {}

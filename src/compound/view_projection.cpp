@@ -1,5 +1,8 @@
 #include "compound/view_projection.h"
 
+#include <array>
+
+#include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "platform/context.h"
 #include "view/qwell_view.h"
@@ -15,6 +18,18 @@ Vec2 ToPlaneView(const Vec3& p, const Xform2& mapping, int axis) {
   Vec2 q = ProjectToPlane(p, axis, true);
   mapping.Apply(q.u, q.v);
   return q;
+}
+
+void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, const Vec3& b, const Pen& pen) {
+  const Vec3 qa = ToCameraSpace(a, call);
+  const Vec3 qb = ToCameraSpace(b, call);
+  if (qa.z <= 0.0f || qb.z <= 0.0f) return;
+  ClearCoordinateOverflow();
+  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
+  if (CoordinateOverflowed()) return;
+  const Pen old = dc->SelectPen(pen);
+  dc->Polyline(line);
+  dc->SelectPen(old);
 }
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include "core/camera_call.h"
 #include "core/vec3.h"
 #include "core/xform2.h"
+#include "platform/draw_context.h"
 
 namespace qw {
 
@@ -14,5 +15,9 @@ namespace qw {
 int CurrentViewAxis();
 // A world point projected on the plane view of the axis and taken through the mapping.
 Vec2 ToPlaneView(const Vec3& p, const Xform2& mapping, int axis);
+
+// A world segment seen through a camera, with the given pen; nothing when an end is behind
+// the eye or off the device.
+void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, const Vec3& b, const Pen& pen);
 
 }  // namespace qw

@@ -87,6 +87,9 @@ TEST_F(CameraViewTest, LookAtAndLookFromFollowTheSelection) {
   ASSERT_TRUE(commands.Execute(cmd::kLookAt));
   CCamera& camera = *Doc().cameras[1];
   EXPECT_EQ(camera.lookAtObject, ball);
+  const QImage lookingAtTheBall = Picture();
+  view->OnUpdate(Hint::Everything, nullptr);
+  EXPECT_EQ(Picture(), lookingAtTheBall);  // the old picture was erased
   EXPECT_TRUE(commands.State(cmd::kLookAt).checked);
   ASSERT_TRUE(commands.Execute(cmd::kLookFrom));
   EXPECT_EQ(camera.lookFromObject, ball);
@@ -104,6 +107,36 @@ TEST_F(CameraViewTest, LookAtAndLookFromFollowTheSelection) {
   ball->SetSelected(true);
   EXPECT_FALSE(commands.State(cmd::kLookFrom).enabled);
   EXPECT_FALSE(commands.State(cmd::kEditCamera).enabled);
+}
+
+int DarkPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+  return n;
+}
+
+// With "Leave tracks" ticks and single-object updates paint over the old picture, so a moved
+// ball leaves its old image behind; anything else starts from the background.
+TEST_F(CameraViewTest, LeaveTracksKeepsTheOldPictureUntilTheViewIsRedrawn) {
+  const int before = DarkPixels(Picture());
+  CommandRegistry& commands = app->Frame().Commands();
+  ASSERT_TRUE(commands.Execute(cmd::kShowTracks));
+  EXPECT_TRUE(commands.State(cmd::kShowTracks).checked);
+  EXPECT_EQ(DarkPixels(Picture()), before);
+
+  // The lowest ball of the stack, moved across into the empty space on the right.
+  CQWObject* ball = Doc().world->children[5].get();
+  ASSERT_TRUE(ball->free);
+  ball->SetPosition(ball->Position() + Vec3{250, 0, 0});
+  int trails = 0;
+  for (const int hint : {Hint::Direct, Hint::EraseObject, Hint::ObjectRange}) {
+    view->OnUpdate(hint, nullptr);
+    trails = DarkPixels(Picture());
+    EXPECT_GT(trails, before) << hint;
+  }
+  view->OnUpdate(Hint::Everything, nullptr);
+  EXPECT_LT(DarkPixels(Picture()), trails);
 }
 
 }  // namespace

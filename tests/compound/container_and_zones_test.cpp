@@ -10,6 +10,7 @@
 #include "compound/compound_fixture.h"
 #include "compound/container_object.h"
 #include "compound/line_draw_only.h"
+#include "core/camera_call.h"
 #include "compound/zone_compound.h"
 #include "core/simple_plane.h"
 #include "platform/recording_draw_context.h"
@@ -179,6 +180,14 @@ TEST_F(CompoundTest, LinesFollowTheirSourcesAndKeepTheLastPlaceOfAVanishedOne) {
   EXPECT_EQ(dc.Figures()[0].pen, (Pen{PenStyle::Solid, 1, 0}));
   EXPECT_EQ(line->SurfaceCoordinate(1, true), 40.0f);
   EXPECT_EQ(line->SurfaceCoordinate(1, false), 0.0f);
+  // Camera views always show the edge: a camera 100 in front of the origin, focal length 100.
+  dc.Clear();
+  CameraCall call;
+  call.lookFrom = {0, 0, -100};
+  call.focal = 100.0f;
+  line->Draw3D(&dc, call);
+  ASSERT_EQ(dc.Figures().size(), 1u);
+  EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{19, 37}, {0, 0}}));  // the near end at z = 7
 
   world->RemoveChild(top);
   EXPECT_EQ(line->ySource1, nullptr);
