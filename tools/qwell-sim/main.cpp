@@ -5,10 +5,14 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <unistd.h>
+#include <string>
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
@@ -263,6 +267,12 @@ int Run(const QStringList& args) {
 int main(int argc, char* argv[]) {
   // Pictures are drawn off screen; no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a session Qt falls back to a private runtime directory, with a warning that would
+  // open every account the runner prints; the same directory, named here, keeps it quiet.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
+    if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
+  }
   QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
