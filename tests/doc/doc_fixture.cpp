@@ -4,7 +4,7 @@
 
 namespace qw::test {
 
-QW_IMPLEMENT_SERIAL(DocMarker, CQWObject, 1)
+QW_IMPLEMENT_SERIAL(DocMarker, CTestObject, 1)
 QW_IMPLEMENT_SERIAL(DocWorld, CQWCompoundObject, 1)
 
 void DocWorld::Serialize(Archive& ar) {

@@ -17,18 +17,13 @@
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "support/record_bytes.h"
+#include "support/test_world.h"
 
 namespace qw::test {
 
-class DocMarker : public CQWObject {
+// A bare object under a class name of the document fixtures' own.
+class DocMarker : public CTestObject {
   QW_DECLARE_SERIAL(DocMarker)
-
- public:
-  void Interact(CQWObject*) override {}
-  void Step(float) override {}
-  void UpdatePosition(float) override {}
-  void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
 };
 
 // Its record: the base record, WORD 1, then the list of children.
