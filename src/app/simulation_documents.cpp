@@ -12,11 +12,16 @@
 
 namespace qw {
 
-SimulationDocuments::SimulationDocuments(const qw::Clock& clock) : clock_(timer_, clock) { timer_.SetClock(&clock_); }
+SimulationDocuments::SimulationDocuments(const qw::Clock& clock)
+    : qtTimer_(std::make_unique<QtTickTimer>()), clock_(*qtTimer_, clock) {
+  qtTimer_->SetClock(&clock_);
+}
+
+SimulationDocuments::SimulationDocuments(const qw::Clock& clock, TickTimer& timer) : clock_(timer, clock) {}
 
 void SimulationDocuments::AttachFrame(MainFrame& frame) {
   frame_ = &frame;
-  QObject::connect(&frame, &MainFrame::activeDocumentChanged, &timer_, [this](ShellDocument* document) {
+  QObject::connect(&frame, &MainFrame::activeDocumentChanged, &frame, [this](ShellDocument* document) {
     if (auto* simulation = dynamic_cast<SimulationDocument*>(document)) clock_.BindTimer(&simulation->Doc());
   });
 }

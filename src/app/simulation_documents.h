@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/qt_tick_timer.h"
 #include "app/shell_document.h"
 #include "doc/simulation_clock.h"
@@ -13,7 +15,10 @@ class MainFrame;
 // the document of the active window.
 class SimulationDocuments final : public DocumentProvider {
  public:
+  // The program's: a QTimer drives the clock.
   explicit SimulationDocuments(const Clock& clock);
+  // The clock ticks only through the given timer, so a test decides when the world moves.
+  SimulationDocuments(const Clock& clock, TickTimer& timer);
   // The frame must be attached before the first document is made.
   void AttachFrame(MainFrame& frame);
 
@@ -23,7 +28,7 @@ class SimulationDocuments final : public DocumentProvider {
   SimulationClock& Clock() { return clock_; }
 
  private:
-  QtTickTimer timer_;
+  std::unique_ptr<QtTickTimer> qtTimer_;
   SimulationClock clock_;
   MainFrame* frame_ = nullptr;
 };

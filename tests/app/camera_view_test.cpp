@@ -13,6 +13,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "support/manual_tick_timer.h"
 #include "view/camera.h"
 
 namespace qw {
@@ -48,7 +49,8 @@ class CameraViewTest : public ::testing::Test {
   }
 
   FakeClock clock;
-  SimulationDocuments documents{clock};
+  test::ManualTickTimer timer;
+  SimulationDocuments documents{clock, timer};
   std::unique_ptr<QwellApp> app;
   SimulationView* view = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "support/manual_tick_timer.h"
 #include "platform/notifier.h"
 
 namespace qw {
@@ -36,7 +37,8 @@ class SimulationDocumentsTest : public ::testing::Test {
   CQwellDoc& DocOf(ChildWindow* child) { return static_cast<SimulationDocument*>(child->Document())->Doc(); }
 
   FakeClock clock;
-  SimulationDocuments documents{clock};
+  test::ManualTickTimer timer;
+  SimulationDocuments documents{clock, timer};
   std::unique_ptr<QwellApp> app;
 };
 

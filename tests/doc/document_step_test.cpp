@@ -7,6 +7,7 @@
 #include "doc/simulation_clock.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
+#include "support/manual_tick_timer.h"
 #include "support/test_world.h"
 
 namespace qw {
@@ -25,12 +26,6 @@ struct RecordingHost final : DocumentHost {
 struct CountingView final : DocumentView {
   void OnUpdate(int hint, CQWObject* obj) override { hints.push_back({hint, obj}); }
   std::vector<std::pair<int, CQWObject*>> hints;
-};
-
-struct FakeTimer final : TickTimer {
-  void Start(unsigned ms) override { interval = int(ms); }
-  void Stop() override { interval = -1; }
-  int interval = -1;
 };
 
 class DocumentStep : public test::WorldTest {
@@ -141,7 +136,7 @@ TEST_F(DocumentStep, AdaptiveStepsRedoTheStepInSubsteps) {
 }
 
 TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
-  FakeTimer timer;
+  test::ManualTickTimer timer;
   FakeClock clock;
   SimulationClock simClock(timer, clock);
   CountingView view;
