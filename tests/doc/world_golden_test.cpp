@@ -1,0 +1,97 @@
+// Every built-in world, run for 3,000 main steps, ends in exactly the state it ended in when
+// these hashes were taken. A change that moves any bit of any body shows here; a change meant
+// to alter the physics must say which worlds it alters and why, and update their hashes.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "compound/compound_object.h"
+#include "core/simple_object.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "platform/context.h"
+
+namespace qw {
+namespace {
+
+constexpr int kSteps = 3000;
+
+// FNV-1a over the bits of every body's position and velocity, depth first in list order.
+class StateHash {
+ public:
+  void Add(const CQWObject& obj) {
+    if (const auto* body = dynamic_cast<const CQWSimpleObject*>(&obj)) {
+      for (const Vec3& v : {body->position, body->velocity}) {
+        for (float f : {v.x, v.y, v.z}) Mix(std::bit_cast<std::uint32_t>(f));
+      }
+    }
+    if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
+      for (const auto& child : compound->children) Add(*child);
+    }
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  void Mix(std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+      hash_ ^= (word >> (8 * i)) & 0xFFu;
+      hash_ *= 0x100000001B3ull;
+    }
+  }
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;  // the FNV-1a offset basis
+};
+
+std::uint64_t HashAfterRun(int worldIndex) {
+  ResetGlobalContext();
+  auto doc = std::make_unique<CQwellDoc>();
+  BuildNewDocument(*doc, worldIndex);
+  for (int i = 0; i < kSteps; ++i) doc->MainStep();
+  StateHash hash;
+  if (doc->world) hash.Add(*doc->world);
+  doc.reset();
+  ResetGlobalContext();
+  return hash.Value();
+}
+
+// What a world without bodies hashes to.
+constexpr std::uint64_t kEmptyWorld = 0xCBF29CE484222325ull;
+
+// By dialog index.
+constexpr std::array<std::uint64_t, kWorldCount> kGolden = {
+    0x346993BCFD0DC8CCull,  // balls1
+    0x9B5EC6F5276D686Full,  // balls2
+    0x95CABB2F0D41BFFCull,  // 3 body orbit
+    0xFF8272680EFE2539ull,  // bricks1
+    0x0CD0C499FDBD9EA1ull,  // bricks2
+    kEmptyWorld,  // solar system
+    kEmptyWorld,  // satellites
+    kEmptyWorld,  // geocentric universe
+    0xBE8FD01E5B9D4ADFull,  // cog wheels
+    kEmptyWorld,  // comet solar system
+    kEmptyWorld,  // crumple/bounce crash into wall
+    kEmptyWorld,  // crumple/bounce shunt crash
+    kEmptyWorld,  // crumple/bounce head-on collision
+    kEmptyWorld,  // big/small head-on collision
+    kEmptyWorld,  // slow/fast crash into wall; crumple
+    kEmptyWorld,  // slow/fast crash into wall; bounce
+    kEmptyWorld,  // perfect gas 1D
+    kEmptyWorld,  // perfect gas 2D
+    kEmptyWorld,  // perfect gas 3D
+    kEmptyWorld,  // gas piston 1
+    kEmptyWorld,  // gas piston 2
+    kEmptyWorld,  // gas piston 3
+};
+
+TEST(WorldGolden, EveryBuiltInWorldEndsInTheSameBitsAfter3000Steps) {
+  for (int i = 0; i < kWorldCount; ++i) {
+    EXPECT_EQ(HashAfterRun(i), kGolden[std::size_t(i)]) << "world " << i << " \"" << WorldAt(i)->name << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace qw
