@@ -30,7 +30,6 @@ void BM_PairPass(benchmark::State& state) {
   const int n = int(state.range(0));
   CQwellDoc doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
-  GlobalContext().currentDocument = &doc;
   const int side = int(std::ceil(std::cbrt(double(n))));
   for (int i = 0; i < n; ++i) {
     auto ball = std::make_unique<CQWImpulseSphere>();

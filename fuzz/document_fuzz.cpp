@@ -13,7 +13,7 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
-#include "data/param_trace.h"
+#include "doc/param_trace.h"
 #include "doc/default_contents.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
@@ -23,7 +23,7 @@
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "platform/file_io.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace {
 
@@ -98,9 +98,8 @@ const ClassRegistry& Registry() {
 // A small document with something in every list and references across it.
 void WriteSeed(const char* path) {
   CQwellDoc doc;
-  GlobalContext().currentDocument = &doc;
   auto world = std::make_unique<DocWorld>();
-  world->document = &doc;
+  world->host = &doc;
   auto body = std::make_unique<DocBody>();
   body->SetParent(world.get());
   body->trackOn = 1;

@@ -66,7 +66,6 @@ void CutPlainReferences(CQWObject& o) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CQwellDoc doc;
-  GlobalContext().currentDocument = &doc;
   std::vector<std::unique_ptr<CObject>> unowned;
   std::unique_ptr<CObject> root;
   try {
@@ -82,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& o : unowned) {
       if (auto* obj = dynamic_cast<CQWObject*>(o.get())) CutPlainReferences(*obj);
     }
-    world->AttachDocument(&doc);
-    doc.RegisterObject(world);
+    world->AttachHost(&doc);
+    doc.ObjectAdded(world);
     const auto step = [&] {
       world->ClearForceArrows();
       world->Interact(nullptr);
@@ -115,6 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   root.reset();
   for (auto& o : unowned) o->AbandonLoad();
   unowned.clear();
-  GlobalContext().currentDocument = nullptr;
   return 0;
 }

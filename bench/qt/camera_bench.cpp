@@ -9,7 +9,7 @@
 #include "core/simple_sphere.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -22,7 +22,6 @@ namespace {
 void BM_CameraView1000Spheres(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
-  GlobalContext().currentDocument = &doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
   auto floor = std::make_unique<CQWSimplePlane>(1, 1);
   doc.world->Add(std::move(floor));

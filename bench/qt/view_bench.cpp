@@ -20,7 +20,6 @@ void BM_PlaneViewRepaint1000Spheres(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
-  GlobalContext().currentDocument = &doc;
   doc.showVelocity = 1;
   doc.showForces = 0;
   for (int i = 0; i < 1000; ++i) {

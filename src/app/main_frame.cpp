@@ -247,7 +247,7 @@ void MainFrame::RegisterFrameCommands() {
 
   c.SetHandler(cmd::kPause,
                [this] {
-                 GlobalContext().globalPlay = false;
+                 if (ShellDocument* document = ActiveDocument()) document->SetPlaying(false);
                  RebuildEditingBar();
                },
                [this, whenChild](CommandState& state) {
@@ -256,7 +256,7 @@ void MainFrame::RegisterFrameCommands() {
                });
   c.SetHandler(cmd::kPlay,
                [this] {
-                 GlobalContext().globalPlay = true;
+                 if (ShellDocument* document = ActiveDocument()) document->SetPlaying(true);
                  RebuildEditingBar();
                },
                [this, whenChild](CommandState& state) {

@@ -97,6 +97,8 @@ class MainFrame final : public QMainWindow {
   QToolBar* MakeToolBar(int id, const QString& title, const std::vector<int>& layout);
   void FillToolBar(QToolBar* bar, const std::vector<int>& layout);
   void SyncEditingBar();
+  // The play state the editing bar shows: the active document's; playing when there is none.
+  bool ActiveDocumentPlays() const;
   void SyncViewModeList();
   void SyncTimePane();
   void FillWindowMenu();

@@ -40,9 +40,8 @@ void MainFrame::CreateBars() {
 
   MakeToolBar(cmd::kStandardBar, QStringLiteral("Standard"), AsVector(StandardBarLayout()));
   addToolBarBreak();
-  MakeToolBar(cmd::kEditingBar, QStringLiteral("Editing Tools"),
-              EditingBarLayout(GlobalContext().globalPlay));
-  editingBarShowsPause_ = GlobalContext().globalPlay;
+  MakeToolBar(cmd::kEditingBar, QStringLiteral("Editing Tools"), EditingBarLayout(ActiveDocumentPlays()));
+  editingBarShowsPause_ = ActiveDocumentPlays();
   MakeToolBar(cmd::kProxyBar, QStringLiteral("Proxy"), AsVector(ProxyBarLayout()));
   MakeToolBar(cmd::kBondsBar, QStringLiteral("Bonds and 3D vectors"), AsVector(BondsBarLayout()));
 }
@@ -74,7 +73,7 @@ void MainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& layout) {
 void MainFrame::RebuildEditingBar() {
   QToolBar* bar = ToolBar(cmd::kEditingBar);
   if (!bar) return;
-  const bool playing = GlobalContext().globalPlay;
+  const bool playing = ActiveDocumentPlays();
   bar->clear();
   // clear() takes the separators out but leaves them alive.
   qDeleteAll(editingSeparators_);
@@ -84,8 +83,14 @@ void MainFrame::RebuildEditingBar() {
 }
 
 void MainFrame::SyncEditingBar() {
-  // The clock may have stopped by itself (end of a run); the button follows.
-  if (editingBarShowsPause_ != GlobalContext().globalPlay) RebuildEditingBar();
+  // The clock may have stopped by itself (end of a run), or another document become active;
+  // the button follows.
+  if (editingBarShowsPause_ != ActiveDocumentPlays()) RebuildEditingBar();
+}
+
+bool MainFrame::ActiveDocumentPlays() const {
+  const ShellDocument* document = ActiveDocument();
+  return !document || document->IsPlaying();
 }
 
 void MainFrame::FillViewModeList(const ShellDocument* document, bool force) {

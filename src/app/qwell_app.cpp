@@ -104,12 +104,16 @@ void QwellApp::RegisterCommands() {
 
 void QwellApp::NewWithChoice() {
   Context& context = GlobalContext();
-  context.globalPlay = false;
+  // The running simulation stands still while the dialog is open, and goes on afterwards.
+  const ChildWindow* child = frame_->ActiveChild();
+  const std::shared_ptr<ShellDocument> running = child ? child->SharedDocument() : nullptr;
+  const bool wasPlaying = running && running->IsPlaying();
+  if (running) running->SetPlaying(false);
   if (const std::optional<int> choice = chooseWorld(lastWorldChoice_)) lastWorldChoice_ = *choice;
   const int savedIndex = context.newWorldIndex;
   context.newWorldIndex = lastWorldChoice_;
   NewDocument();
-  context.globalPlay = true;
+  if (running) running->SetPlaying(wasPlaying);
   context.newWorldIndex = savedIndex;
 }
 

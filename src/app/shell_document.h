@@ -15,8 +15,8 @@
 //   * wrap it in a ShellDocument. Commands reach it through UpdateCommand/RunCommand with the
 //     numbers of app/command_ids.h: Rewind (32781), the editing and display commands, Save
 //     (57603), Save As (57604), and the simulated-time pane (32818, whose update sets `text`).
-//     Play (32783) and Pause (32782) are the frame's: they set GlobalContext().globalPlay,
-//     which the document reads; a document that pauses itself just clears that flag and the
+//     Play (32783) and Pause (32782) are the frame's: they set the active document's play
+//     state (SetPlaying); a document that pauses itself just clears its own state and the
 //     editing bar follows at the next update.
 //   * derive its view widget from ShellView; view commands (32780 view mode, 32773 tracks,
 //     32854 orbits, 32809 mouse control, 32793/32794 look from/at, printing) are routed to the
@@ -50,6 +50,12 @@ class ShellDocument : public CommandTarget {
   // Called before the last window of the document closes and before the program ends: may ask
   // to save. False keeps the document open.
   virtual bool SaveModified() { return true; }
+  // Each document plays and pauses on its own. A document without a clock keeps the state here.
+  virtual bool IsPlaying() const { return playing_; }
+  virtual void SetPlaying(bool playing) { playing_ = playing; }
+
+ private:
+  bool playing_ = true;
 };
 
 // The widget an MDI child shows. The child window owns it and deletes it before letting go

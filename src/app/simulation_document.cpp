@@ -13,7 +13,7 @@
 #include "doc/units.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
@@ -105,6 +105,16 @@ void SimulationDocument::PostRewind(CQwellDoc* doc) {
 void SimulationDocument::RefreshFrame(CQwellDoc*, bool force) { frame_.RefreshFrame(*this, force ? 1 : 0, !force); }
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }
+
+bool SimulationDocument::IsPlaying() const { return doc_->IsPlaying(); }
+
+void SimulationDocument::SetPlaying(bool playing) {
+  if (playing) {
+    doc_->Play();
+  } else {
+    doc_->Pause();
+  }
+}
 
 bool SimulationDocument::AskPlayersNames(CQwellDoc* doc) {
   return qw::AskPlayersNames(&frame_, doc->playerNames[0], doc->playerNames[1]);

@@ -33,6 +33,8 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool Save(const std::string& path);
   DocumentStatus Status() const override;
   std::vector<std::string> CameraNames() const override;
+  bool IsPlaying() const override;
+  void SetPlaying(bool playing) override;
 
   // DocumentHost.
   void PostRewind(CQwellDoc* doc) override;

@@ -6,7 +6,6 @@
 #include "app/qpainter_draw_context.h"
 #include "app/simulation_document.h"
 #include "doc/qwell_doc.h"
-#include "platform/context.h"
 #include "view/plane_view_painter.h"
 
 namespace qw {
@@ -19,10 +18,7 @@ SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : d
   document_->Doc().AddView(this);
 }
 
-SimulationView::~SimulationView() {
-  document_->Doc().RemoveView(this);
-  if (GlobalContext().currentView == &model_) GlobalContext().currentView = nullptr;
-}
+SimulationView::~SimulationView() { document_->Doc().RemoveView(this); }
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "compound/compound_object.h"
-#include "compound/view_projection.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
-#include "doc/qwell_doc.h"
+#include "core/view_projection.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 
 namespace qw {
@@ -28,8 +27,6 @@ namespace {
 // Built-in sounds of a bond breaking under tension and under compression.
 constexpr short kBreakPullSound = 3;
 constexpr short kBreakPushSound = 4;
-
-CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
 
 float SqrtF(float x) { return float(std::sqrt(double(x))); }
 
@@ -48,7 +45,7 @@ bool IsConstantAccn(const CObject* obj) {
 CQWBond::CQWBond(CQWSimpleObject* a, CQWObject* b, bool pushesToo)
     : endA(a), endB(b), hasSecondEnd(1), pushes(pushesToo ? 1 : 0) {
   // Ends must be bodies: only a dying body removes the bonds that refer to it.
-  assert(a && dynamic_cast<CQWSimpleObject*>(b));
+  assert(a && b && b->AsBody());
   SetRestLength(60.0f, true);
 }
 
@@ -130,14 +127,16 @@ Vec3 CQWBond::PointA() const { return endA ? endA->Position() : anchor; }
 
 Vec3 CQWBond::PointB() const { return hasSecondEnd && endB ? endB->Position() : anchor; }
 
-CQWSimpleObject* CQWBond::BodyB() const {
-  return hasSecondEnd && endB ? dynamic_cast<CQWSimpleObject*>(endB) : nullptr;
-}
+CQWSimpleObject* CQWBond::BodyB() const { return hasSecondEnd && endB ? endB->AsBody() : nullptr; }
 
 void CQWBond::SetRestLength(float len, bool force) {
   restLength = len;
-  const CQwellDoc* doc = CurrentDocument();
-  if (force || !(doc && doc->bondsRememberLength)) oldLength = len;
+  if (force) {
+    oldLength = len;
+    return;
+  }
+  const WorldHost* host = GetHost();
+  if (!(host && host->Settings().bondsRememberLength)) oldLength = len;
 }
 
 bool CQWBond::HasEnd(const CQWObject* obj) const { return obj == endA || obj == endB; }
@@ -146,7 +145,7 @@ bool CQWBond::ReplaceEnd(const CQWObject* old, CQWObject* survivor) {
   if (old == endA) {
     if (survivor == endB) return false;
     // A bond's first end is always a body; a merge only ever hands bodies over.
-    endA = dynamic_cast<CQWSimpleObject*>(survivor);
+    endA = survivor->AsBody();
     assert(endA);
     return true;
   }
@@ -182,7 +181,7 @@ void CQWBond::CopyPropertiesFrom(const CQWBond& other) {
 
 bool CQWBond::IsInert() const {
   if (!endA || !hasSecondEnd || !endB) return false;
-  const CQWCompoundObject* group = endA->parent;
+  const CQWObject* group = endA->parent;
   return group && group->IsRigid() && endB->parent == group;
 }
 
@@ -222,8 +221,8 @@ void CQWBond::Interact(CQWObject*) {
   // A bond of the proxy store has no ends and never acts.
   if (!endA || IsInert()) return;
   tensionValid = 0;
-  CQwellDoc* doc = CurrentDocument();
-  if (!doc) return;
+  WorldHost* host = GetHost();
+  if (!host) return;
 
   const Vec3 d = PointB() - PointA();
   const float length = d.Length();
@@ -253,8 +252,8 @@ void CQWBond::Interact(CQWObject*) {
   const float s = length / oldLength;
   if ((GetBreaksInCompression() && s < GetCompressionBreakRatio()) ||
       (GetBreaksInTension() && s > GetTensionBreakRatio())) {
-    doc->PlaySound(GetCompressionBreakRatio() > s ? kBreakPushSound : kBreakPullSound, 0);
-    doc->RequestRemoval(this);
+    host->PlaySound(GetCompressionBreakRatio() > s ? kBreakPushSound : kBreakPullSound, 0);
+    host->RequestRemoval(this);
     return;
   }
 
@@ -268,7 +267,7 @@ void CQWBond::Interact(CQWObject*) {
   const float g = (1.0f + h) * GetStiffness() * c / length;
   Vec3 force = d * g;
 
-  if (GetImpulseDamped()) ApplyImpulseDamping(d, length, force);
+  if (GetImpulseDamped()) ApplyImpulseDamping(*host, d, length, force);
 
   tension = force.Length();
   tensionValid = 1;
@@ -278,7 +277,7 @@ void CQWBond::Interact(CQWObject*) {
 
 // The impulse that keeps only the share `elasticity` of the kinetic energy of the ends'
 // relative motion along the bond, turned into a force over the step.
-void CQWBond::ApplyImpulseDamping(const Vec3& d, float length, Vec3& force) {
+void CQWBond::ApplyImpulseDamping(const WorldHost& host, const Vec3& d, float length, Vec3& force) {
   CQWSimpleObject* const b = BodyB();
   Vec3 v;
   if (b) endA->RelativeVelocity(&v, b);
@@ -309,12 +308,12 @@ void CQWBond::ApplyImpulseDamping(const Vec3& d, float length, Vec3& force) {
   }
 
   Vec3 impulse = u * j;
-  if (CQwellDoc* doc = CurrentDocument(); doc && doc->IsPlaying()) {
+  if (host.IsPlaying()) {
     lastImpulse = impulse;
   } else {
     impulse = lastImpulse;  // forces shown while paused stay those of the last running step
   }
-  const float dt = GlobalContext().currentStepLength;
+  const float dt = host.Settings().currentStepLength;
   // A step of zero length (a paused change shown at once) spreads no impulse.
   if ((GetPushes() || j > 0.0f) && dt > 0.0f) force -= impulse / dt;
 }
@@ -338,7 +337,7 @@ void CQWBond::SetPosition(const Vec3& p) { anchor = p; }
 
 void CQWBond::ForgetOldLengths() { oldLength = restLength; }
 
-void CQWBond::UpdateRedrawExtents(CQwellView*) {
+void CQWBond::UpdateRedrawExtents() {
   Box3 now;
   GetBoundingBox(&now, false);
   lastDrawBox = drawBox;
@@ -356,7 +355,7 @@ float CQWBond::SurfaceCoordinate(int axis, bool positiveSide) const {
   return std::max(a, b);
 }
 
-float CQWBond::DistanceFromSurface(const Vec3& p) const {
+float CQWBond::DistanceFromSurface(const Vec3& p, const ViewParameters&) const {
   Vec3 pa = PointA(), pb = PointB();
   Vec3 u = pb - pa;
   const float len = u.Length();
@@ -373,20 +372,20 @@ float CQWBond::DistanceFromSurface(const Vec3& p) const {
 float CQWBond::PotentialEnergy(int kind, CQWObject* other, float) {
   if (!endA) return 0.0f;
   CQWSimpleObject* const b = BodyB();
-  if (kind == 0) {
+  if (kind == kKineticEnergy) {
     float sum = 0.0f;
-    if (endA->IsFreeNow()) sum += endA->PotentialEnergy(0, nullptr, 0.0f);
-    if (b && b->IsFreeNow()) sum += b->PotentialEnergy(0, nullptr, 0.0f);
+    if (endA->IsFreeNow()) sum += endA->PotentialEnergy(kKineticEnergy, nullptr, 0.0f);
+    if (b && b->IsFreeNow()) sum += b->PotentialEnergy(kKineticEnergy, nullptr, 0.0f);
     return sum;
   }
   float sum = 0.0f;
   const float k = GetStiffness();
-  if (kind == 1 || kind == 3) {
+  if (kind == kPotentialEnergy || kind == kContactEnergy) {
     const float c = GetRestLength() - GetLength();
     if (c < 0.0f || GetPushes()) sum += 0.5f * k * c * c;
   }
-  if ((kind == 1 || kind == 2) && other && IsConstantAccn(other)) {
-    auto* field = dynamic_cast<CQWSimpleObject*>(other);
+  if ((kind == kPotentialEnergy || kind == kFieldEnergy) && other && IsConstantAccn(other)) {
+    CQWSimpleObject* field = other->AsBody();
     // The hanging end, and the point it hangs from.
     CQWSimpleObject* hanging = endA;
     Vec3 from = PointB();
@@ -407,7 +406,7 @@ float CQWBond::PotentialEnergy(int kind, CQWObject* other, float) {
         // The field's position is the zero of the potential: put it where the body would hang.
         const Vec3 was = field->Position();
         field->SetPosition(where);
-        sum += hanging->PotentialEnergy(2, field, 0.0f);
+        sum += hanging->PotentialEnergy(kFieldEnergy, field, 0.0f);
         field->SetPosition(was);
       }
     }
@@ -418,11 +417,12 @@ float CQWBond::PotentialEnergy(int kind, CQWObject* other, float) {
 // ---- painting
 
 COLORREF CQWBond::StressColour(float len, bool lenGiven) const {
-  const CQwellDoc* doc = CurrentDocument();
-  if (!doc || !doc->colourBondStress) return Rgb(0, 0, 0);
+  const WorldHost* host = GetHost();
+  if (!host || !host->Display().colourBondStress) return Rgb(0, 0, 0);
+  const DisplaySettings& display = host->Display();
   const float l = lenGiven ? len : GetLength();
-  const float ref = doc->colourBondDeformation ? oldLength : GetRestLength();
-  const float s = (l - ref) / (doc->bondStressScale * ref);
+  const float ref = display.colourBondDeformation ? oldLength : GetRestLength();
+  const float s = (l - ref) / (display.bondStressScale * ref);
   if (s >= 0.0f) {
     if (s <= 0.5f) return Rgb(0, 0, std::uint8_t(Ramp(s)));
     if (s <= 1.0f) return Rgb(0, std::uint8_t(Ramp(s - 0.5f)), 255);
@@ -441,9 +441,8 @@ void CQWBond::Draw3D(DrawContext* dc, const CameraCall& call) {
   // The segment runs between the end bodies' surfaces.
   if (length > 0.0f) {
     const Vec3 u = (pb - pa) / length;
-    const Vec3 fromA = u * endA->GetDisplayRadius();
-    pa += fromA;
-    if (hasSecondEnd && endB) pb -= u * endB->GetDisplayRadius();
+    pa += u * endA->GetDisplayRadius(call.View());
+    if (hasSecondEnd && endB) pb -= u * endB->GetDisplayRadius(call.View());
   }
   Pen pen{PenStyle::Solid, 1, 0};
   if (!IsInert()) pen = {IsSlack(length, true) ? PenStyle::Dot : PenStyle::Solid, 1, StressColour(length, true)};
@@ -460,12 +459,11 @@ void CQWBond::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane
   DrawCameraSegment(dc, call, pa, pb, {slack ? PenStyle::Dot : PenStyle::Solid, 1, Rgb(200, 200, 200)});
 }
 
-void CQWBond::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
+void CQWBond::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   if (!endA) return;
-  const int axis = CurrentViewAxis();
   const float length = GetLength();
-  const Vec2 a = ToPlaneView(PointA(), *mapping, axis);
-  const Vec2 b = ToPlaneView(PointB(), *mapping, axis);
+  const Vec2 a = ToPlaneView(PointA(), call);
+  const Vec2 b = ToPlaneView(PointB(), call);
   const bool inert = IsInert();
   const bool slack = !inert && IsSlack(length, true);
   if (slack && length == 0.0f) return;

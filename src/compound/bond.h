@@ -41,15 +41,15 @@ class CQWBond : public CQWObject {
   Vec3* GetPosition(Vec3* out) const override;
   void SetPosition(const Vec3& p) override;
   void ForgetOldLengths() override;
-  void UpdateRedrawExtents(CQwellView* view) override;
-  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
+  void UpdateRedrawExtents() override;
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) override;
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
-  float DistanceFromSurface(const Vec3& p) const override;
+  float DistanceFromSurface(const Vec3& p, const ViewParameters& view) const override;
   float PotentialEnergy(int kind, CQWObject* other, float option) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   // The bond's line dropped onto the floor along its axis.
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
 
   // Properties; all but the rest length and the impulse damping come from the proxy when
   // there is one. The stiffness is always this bond's hardening times the spring constant.
@@ -118,7 +118,7 @@ class CQWBond : public CQWObject {
   Vec3 PointB() const;
   // The second end as a body that forces act on; null for an anchored bond.
   CQWSimpleObject* BodyB() const;
-  void ApplyImpulseDamping(const Vec3& d, float length, Vec3& force);
+  void ApplyImpulseDamping(const WorldHost& host, const Vec3& d, float length, Vec3& force);
 };
 
 // A bond whose impulse damping is always on.

@@ -5,11 +5,10 @@
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
-void CQWBond::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool) {
+void CQWBond::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool) {
   ClearCoordinateOverflow();
   Rect2 r = MapRect(*mapping, BoxToRect(lastDrawBox, view->axis));
   if (IsSlack(0.0f, false)) {

@@ -1,14 +1,16 @@
 #include "compound/centre_marker.h"
 
 #include "compound/compound_object.h"
-#include "compound/view_projection.h"
 #include "core/device_point.h"
-#include "doc/qwell_doc.h"
+#include "core/view_projection.h"
+#include "core/world_host.h"
 #include "platform/draw_context.h"
 
 namespace qw {
 
 CQWCentreMarker::CQWCentreMarker(CQWCompoundObject* owner) { parent = owner; }
+
+CQWCompoundObject& CQWCentreMarker::Owner() const { return *static_cast<CQWCompoundObject*>(parent); }
 
 Vec3* CQWCentreMarker::GetPosition(Vec3* out) const { return parent->GetPosition(out); }
 
@@ -19,14 +21,14 @@ float CQWCentreMarker::GetRadius() const {
 }
 
 bool CQWCentreMarker::Shown() const {
-  const CQwellDoc* doc = GetDocument();
-  return parent->showCentreOfMass && doc && doc->showCentresOfMass;
+  const WorldHost* host = GetHost();
+  return Owner().showCentreOfMass && host && host->Display().showCentresOfMass;
 }
 
 void CQWCentreMarker::Draw3D(DrawContext* dc, const CameraCall& call) {
   if (!Shown()) return;
   if (drawStyle) {
-    parent->DrawMarker3D(this, dc, call);
+    Owner().DrawMarker3D(this, dc, call);
     return;
   }
   const Vec3 q = ToCameraSpace(Position(), call);
@@ -36,17 +38,16 @@ void CQWCentreMarker::Draw3D(DrawContext* dc, const CameraCall& call) {
   if (!CoordinateOverflowed()) DrawCross(dc, &p);
 }
 
-void CQWCentreMarker::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) {
+void CQWCentreMarker::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
   if (!Shown()) return;
   if (drawStyle) {
-    parent->DrawMarkerPlaneView(this, dc, mapping, flag);
+    Owner().DrawMarkerPlaneView(this, dc, call, flag);
     return;
   }
   ClearCoordinateOverflow();
-  const Point p = ToDevicePoint(ToPlaneView(Position(), *mapping, CurrentViewAxis()));
+  const Point p = ToDevicePoint(ToPlaneView(Position(), call));
   if (CoordinateOverflowed()) return;
-  const CQwellDoc* doc = GetDocument();
-  if (doc->redrawOnlyWhatMoves && !dc->RectVisible(Rect{p.x, p.y, p.x + 1, p.y + 1})) return;
+  if (GetHost()->Display().redrawOnlyWhatMoves && !dc->RectVisible(Rect{p.x, p.y, p.x + 1, p.y + 1})) return;
   DrawCross(dc, &p);
 }
 

@@ -4,6 +4,8 @@
 
 namespace qw {
 
+class CQWCompoundObject;
+
 // The body that stands for a compound's centre of mass in the views. Every compound owns
 // one; it is never a member of any list, never stored, and takes the runtime class of a
 // plain body.
@@ -15,11 +17,12 @@ class CQWCentreMarker : public CQWSimpleObject {
   // The diagonal of the compound's bounding box.
   float GetRadius() const override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
   Vec3* Separation(Vec3* out, CQWObject* other) override;
 
  private:
+  CQWCompoundObject& Owner() const;
   // The parent shows its centre and the document shows centres.
   bool Shown() const;
 };

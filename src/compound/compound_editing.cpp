@@ -18,8 +18,9 @@ namespace qw {
 
 namespace {
 
+// Parents are always compounds.
 CQWCompoundObject* TopOf(CQWCompoundObject* c) {
-  while (c->parent) c = c->parent;
+  while (c->parent) c = static_cast<CQWCompoundObject*>(c->parent);
   return c;
 }
 
@@ -122,7 +123,7 @@ bool CQWCompoundObject::DeleteIfSelected() {
 
 void CQWCompoundObject::Dissolve() {
   if (busy || !parent) return;
-  CQWCompoundObject* const to = parent;
+  auto* const to = static_cast<CQWCompoundObject*>(parent);  // parents are always compounds
   std::vector<std::unique_ptr<CQWObject>> members = std::move(children);
   children.clear();
   for (auto& m : members) to->AddChild(std::move(m));

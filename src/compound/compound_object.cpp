@@ -8,7 +8,7 @@
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
 #include "core/simple_object.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
@@ -38,8 +38,6 @@ void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
   for (auto& p : doomed) p.reset();
 }
 
-bool IsCompound(const CQWObject* obj) { return obj->IsKindOf(CQWCompoundObject::StaticClass()); }
-
 // By name, so that the compound needs no knowledge of the field classes.
 bool IsOfClassNamed(const CObject* obj, const char* name) {
   for (const RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base) {
@@ -52,42 +50,34 @@ bool SkippedWhileDragging(const CQWObject* obj) { return GlobalContext().drawSki
 
 }  // namespace
 
-CQWCompoundObject* CQWCompoundObject::FromObject(CQWObject* obj) {
-  return obj && IsCompound(obj) ? static_cast<CQWCompoundObject*>(obj) : nullptr;
-}
-
-const CQWCompoundObject* CQWCompoundObject::FromObject(const CQWObject* obj) {
-  return obj && IsCompound(obj) ? static_cast<const CQWCompoundObject*>(obj) : nullptr;
-}
-
 CQWCompoundObject::MoleculeFactory CQWCompoundObject::moleculeFactory = &CQWCompoundObject::MakeImpulseSphere;
 
 CQWCompoundObject::CQWCompoundObject() {
   // Bodies hand a pair with a compound back to it, so the compound resolves it member by member.
-  interacts = 0;
+  interacts = kHandsPairsBack;
   centreMarker = std::make_unique<CQWCentreMarker>(this);
 }
 
-CQWCompoundObject::CQWCompoundObject(CQwellDoc* doc) : CQWCompoundObject() { AttachDocument(doc); }
+CQWCompoundObject::CQWCompoundObject(WorldHost* worldHost) : CQWCompoundObject() { AttachHost(worldHost); }
 
 CQWCompoundObject::~CQWCompoundObject() {
   tearingDown_ = true;
   DeleteAllChildren();
   centreMarker.reset();
   strays_.clear();
-  AttachDocument(nullptr);
+  AttachHost(nullptr);
 }
 
-void CQWCompoundObject::AttachDocument(CQwellDoc* doc) {
-  if (listenedDocument_) listenedDocument_->RemoveDeathListener(&notifier_);
-  document = doc;
-  listenedDocument_ = doc;
-  if (doc) doc->AddDeathListener(&notifier_);
+void CQWCompoundObject::AttachHost(WorldHost* worldHost) {
+  if (listenedHost_) listenedHost_->RemoveDeathListener(&notifier_);
+  host = worldHost;
+  listenedHost_ = worldHost;
+  if (worldHost) worldHost->AddDeathListener(&notifier_);
 }
 
 void CQWCompoundObject::DecorationNotifier::OnObjectDying(CQWObject* obj) {
-  // Only the world root passes deaths on; a compound that merely kept its document link
-  // after leaving the root stays quiet.
+  // Only the world root passes deaths on; a compound that merely kept its host link after
+  // leaving the root stays quiet.
   if (root_.parent) return;
   root_.TellOfDeath(obj);
 }
@@ -116,7 +106,7 @@ void CQWCompoundObject::Serialize(Archive& ar) {
     return;
   }
   // Whatever the file says, bodies must hand a pair with a compound back to it.
-  interacts = 0;
+  interacts = kHandsPairsBack;
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a compound record of a newer version");
   if (v > 1) ReadMembers(ar, decorations);
@@ -128,7 +118,7 @@ void CQWCompoundObject::Serialize(Archive& ar) {
 
 void CQWCompoundObject::AdoptLoaded(CQWObject* member) {
   // The member must not already contain this compound: parent links would go round.
-  for (const CQWCompoundObject* c = this; c; c = c->parent) {
+  for (const CQWObject* c = this; c; c = c->parent) {
     if (c == member) Archive::Fail("a compound that contains itself");
   }
   member->parent = this;
@@ -160,7 +150,7 @@ void CQWCompoundObject::ReadBonds(Archive& ar) {
 
 bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
   const bool matched = CQWObject::HandleRemote(code, value, out, force, scale);
-  if ((matched || force) && RemoteKindOf(code) == 1) {
+  if ((matched || force) && RemoteKindOf(code) == kRemoteMass) {
     if (!massRecorded) {
       unscaledTorque = torque;
       massRecorded = 1;
@@ -222,12 +212,10 @@ CQWObject* CQWCompoundObject::FindByName(const std::string& objectName) {
   return nullptr;
 }
 
-void CQWCompoundObject::SetParent(CQWCompoundObject* newParent) {
+void CQWCompoundObject::SetParent(CQWObject* newParent) {
   parent = newParent;
   for (auto& c : children) c->SetParent(this);
 }
-
-CQwellDoc* CQWCompoundObject::GetDocument() const { return parent ? parent->GetDocument() : document; }
 
 void CQWCompoundObject::OnStepHook(int index) {
   if (!IsFreeNow()) return;
@@ -282,15 +270,15 @@ bool CQWCompoundObject::SetFixedIfSelected(bool fixed) {
   return own;
 }
 
-bool CQWCompoundObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
+bool CQWCompoundObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) {
   bool any = false;
-  for (auto& c : children) any = c->SelectIfInRect(lo1, hi1, lo2, hi2, axis) || any;
+  for (auto& c : children) any = c->SelectIfInRect(lo1, hi1, lo2, hi2, view) || any;
   return any;
 }
 
-void CQWCompoundObject::UpdateRedrawExtents(CQwellView* view) {
-  for (auto& c : children) c->UpdateRedrawExtents(view);
-  for (auto& b : bonds) b->UpdateRedrawExtents(view);
+void CQWCompoundObject::UpdateRedrawExtents() {
+  for (auto& c : children) c->UpdateRedrawExtents();
+  for (auto& b : bonds) b->UpdateRedrawExtents();
 }
 
 float CQWCompoundObject::GravitationalPE(CQWObject* other) {
@@ -324,6 +312,23 @@ void CQWCompoundObject::IncludeInBox(CQWObject& obj, bool recompute) {
   }
 }
 
+Box3* CQWCompoundObject::GetDisplayBox(Box3* out, const ViewParameters& view) {
+  *out = Box3{};
+  for (auto& c : children) IncludeDisplayBox(*out, *c, view);
+  return out;
+}
+
+void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewParameters& view) {
+  Box3 own;
+  obj.GetDisplayBox(&own, view);
+  if (own.IsImproper()) return;
+  if (box.IsImproper()) {
+    box = own;
+  } else {
+    box.Union(own);
+  }
+}
+
 void CQWCompoundObject::Interact(CQWObject* other) {
   if (!other) {
     // Every unordered pair once, the later child receiving the earlier as its partner.
@@ -344,8 +349,8 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   for (std::size_t i = 0; i < children.size(); ++i) children[i]->Interact(other);
   // Files before version 39 also stepped the bonds once for every outside partner; their
   // worlds were tuned with that stiffer response.
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  if (!doc || doc->fileVersion >= 39) return;
+  const WorldHost* worldHost = GetHost();
+  if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
 }
 
@@ -369,7 +374,7 @@ void CQWCompoundObject::TransformInPlane(const Xform2& xform) {
   }
   for (std::size_t i = children.size(); i-- > 0;) {
     CQWObject* c = children[i].get();
-    if (c->IsSelected() || c->interacts == 0) c->TransformInPlane(xform);
+    if (c->IsSelected() || c->IsCompound()) c->TransformInPlane(xform);
   }
 }
 
@@ -379,7 +384,7 @@ void CQWCompoundObject::DrawTransformPreview(DrawContext* dc, const Xform2* xfor
   }
   for (std::size_t i = children.size(); i-- > 0;) {
     CQWObject* c = children[i].get();
-    if (c->IsSelected() || c->interacts == 0) c->DrawTransformPreview(dc, xform, flag);
+    if (c->IsSelected() || c->IsCompound()) c->DrawTransformPreview(dc, xform, flag);
   }
 }
 
@@ -401,42 +406,42 @@ void CQWCompoundObject::DrawShadow(DrawContext* dc, const CameraCall& call, CQWS
   }
 }
 
-void CQWCompoundObject::DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+void CQWCompoundObject::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                           bool labels) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+    if (!SkippedWhileDragging(c.get())) c->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+    if (!SkippedWhileDragging(b.get())) b->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
 }
 
 float CQWCompoundObject::PotentialEnergy(int kind, CQWObject* other, float) {
   float sum = 0.0f;
   for (auto& c : children) sum += c->PotentialEnergy(kind, other, 0.0f);
-  if (kind == 3) {
+  if (kind == kContactEnergy) {
     for (auto& b : bonds) sum += b->PotentialEnergy(kind, other, 0.0f);
   }
   return sum;
 }
 
-void CQWCompoundObject::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) {
-  for (auto& c : children) c->DrawPlaneView(dc, mapping, flag);
-  for (auto& b : bonds) b->DrawPlaneView(dc, mapping, flag);
+void CQWCompoundObject::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
+  for (auto& c : children) c->DrawPlaneView(dc, call, flag);
+  for (auto& b : bonds) b->DrawPlaneView(dc, call, flag);
 }
 
 void CQWCompoundObject::ForgetOldLengths() {
   for (auto& c : children) {
-    if (IsCompound(c.get())) c->ForgetOldLengths();
+    if (c->IsCompound()) c->ForgetOldLengths();
   }
   for (auto& b : bonds) b->ForgetOldLengths();
 }
 
 Vec3* CQWCompoundObject::GetPosition(Vec3* out) const { return GetCentreOfMass(out, true); }
 
-CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, int axis) {
+CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, const ViewParameters& view) {
   for (auto& c : children) {
-    if (CQWObject* hit = c->HitTestPlane(u, v, axis)) return hit;
+    if (CQWObject* hit = c->HitTestPlane(u, v, view)) return hit;
   }
   return nullptr;
 }
@@ -467,20 +472,18 @@ void CQWCompoundObject::RemoveDrawEntries(DrawList& list) {
   for (auto& b : bonds) b->RemoveDrawEntries(list);
 }
 
-void CQWCompoundObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) {
+void CQWCompoundObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) {
   for (auto& c : children) c->InvalidateInPlaneView(dc, mapping, view, erase);
   for (auto& b : bonds) b->InvalidateInPlaneView(dc, mapping, view, erase);
 }
 
-void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall& call, ViewParameters* view, bool erase,
                                                CQWSimplePlane* floor) {
   for (auto& c : children) c->InvalidateInCameraView(dc, call, view, erase, floor);
   for (auto& b : bonds) b->InvalidateInCameraView(dc, call, view, erase, floor);
 }
 
 // ---- membership
-
-bool CQWCompoundObject::IsRigid() const { return false; }
 
 void CQWCompoundObject::DeleteAllChildren() {
   DeleteAll(children);
@@ -494,7 +497,7 @@ CQWObject* CQWCompoundObject::AddOutsideObject(std::unique_ptr<CQWObject>) { ret
 CQWObject* CQWCompoundObject::AddZone(std::unique_ptr<CQWObject>) { return nullptr; }
 
 void CQWCompoundObject::Register(CQWObject* obj) {
-  if (CQwellDoc* doc = GetDocument()) doc->RegisterObject(obj);
+  if (WorldHost* worldHost = GetHost()) worldHost->ObjectAdded(obj);
 }
 
 CQWObject* CQWCompoundObject::AddChild(std::unique_ptr<CQWObject> obj) {
@@ -551,7 +554,7 @@ CQWBond* CQWCompoundObject::MakeAnchorBond(CQWSimpleObject* a, const Vec3& point
   return AddBond(std::move(bond));
 }
 
-void CQWCompoundObject::DrawMarkerPlaneView(CQWCentreMarker*, DrawContext*, const Xform2*, int) {}
+void CQWCompoundObject::DrawMarkerPlaneView(CQWCentreMarker*, DrawContext*, const PlaneCall&, int) {}
 void CQWCompoundObject::DrawMarker3D(CQWCentreMarker*, DrawContext*, const CameraCall&) {}
 
 Vec3* CQWCompoundObject::GetCentreOfMass(Vec3* out, bool freeOnly) const {
@@ -579,7 +582,7 @@ Vec3* CQWCompoundObject::GetCentreOfMass(Vec3* out, bool freeOnly) const {
 Vec3* CQWCompoundObject::GetCentreOfMassVelocity(Vec3* out) const {
   double m = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
   for (const auto& c : children) {
-    const auto* body = dynamic_cast<const CQWSimpleObject*>(c.get());
+    const CQWSimpleObject* body = c->AsBody();
     if (!body) continue;
     const double mass = body->GetMass();
     const Vec3 v = body->Velocity();
@@ -626,17 +629,19 @@ void CQWCompoundObject::RemoveBondsOf(const CQWObject* obj) {
   RemoveOwnBondsOf(obj);
 }
 
-void CQWCompoundObject::RemoveBondsOfDyingObject(const CQWObject* obj) {
-  // The world is found through the parent chain, so this works for worlds without a
-  // document too. A compound that is being deleted has already left its parent's list, so
-  // the search from the root cannot reach it: its own bonds are cleared on the way up.
+void CQWCompoundObject::ForgetBondsOf(const CQWObject* dying) {
+  // The world is found through the parent chain, so this works for worlds without a host
+  // too. A compound that is being deleted has already left its parent's list, so the search
+  // from the root cannot reach it: its own bonds are cleared on the way up. Parents are
+  // always compounds.
   CQWCompoundObject* root = nullptr;
-  for (CQWCompoundObject* c = obj->parent; c; c = c->parent) {
-    if (c->tearingDown_) c->RemoveOwnBondsOf(obj);
+  for (CQWObject* up = this; up; up = up->parent) {
+    auto* c = static_cast<CQWCompoundObject*>(up);
+    if (c->tearingDown_) c->RemoveOwnBondsOf(dying);
     root = c;
   }
   // A world that is being deleted takes every bond with it; no need to search it.
-  if (root && !root->tearingDown_) root->RemoveBondsOf(obj);
+  if (root && !root->tearingDown_) root->RemoveBondsOf(dying);
 }
 
 void CQWCompoundObject::ReplaceInBonds(CQWObject* old, CQWObject* survivor) {
@@ -655,7 +660,7 @@ void CQWCompoundObject::ReplaceInBonds(CQWObject* old, CQWObject* survivor) {
 float CQWCompoundObject::GetKineticPressure() const {
   float k = 0.0f;
   for (const auto& c : children) {
-    const auto* body = dynamic_cast<const CQWSimpleObject*>(c.get());
+    const CQWSimpleObject* body = c->AsBody();
     if (!body) continue;
     k += body->GetMass() * body->Velocity().LengthSquared();
   }
@@ -671,8 +676,8 @@ float CQWCompoundObject::GetKineticPressure() const {
   const int d = int(spreads[0]) + int(spreads[1]) + int(spreads[2]);
   // Molecules all in one point have no pressure to speak of.
   if (d == 0) return 0.0f;
-  const CQwellDoc* doc = GetDocument();
-  const float volume = doc ? doc->ContainerVolume() : 1.0f;
+  const WorldHost* worldHost = GetHost();
+  const float volume = worldHost ? worldHost->ContainerVolume() : 1.0f;
   return k / (volume * float(d));
 }
 
@@ -687,14 +692,14 @@ std::unique_ptr<CQWSimpleObject> CQWCompoundObject::MakeImpulseSphere() {
 void CQWCompoundObject::SetPopulation(int n) {
   long long missing = n - static_cast<long long>(children.size());
   long long counted = 0;
-  CQwellDoc* doc = GlobalContext().currentDocument;
+  WorldHost* worldHost = GetHost();
   // Copies join the end of the list and are walked too, so a population can more than double.
   for (std::size_t i = 0; i < children.size(); ++i) {
     CQWObject* c = children[i].get();
     counted += c->CountObjects();
-    if (counted > n && doc) doc->RequestRemoval(c);
+    if (counted > n && worldHost) worldHost->RequestRemoval(c);
     if (missing <= 0) continue;
-    const auto* molecule = dynamic_cast<const CQWSimpleObject*>(c);
+    const CQWSimpleObject* molecule = c->AsBody();
     if (!molecule) continue;
     std::unique_ptr<CQWSimpleObject> copy = moleculeFactory ? moleculeFactory() : nullptr;
     if (!copy) continue;

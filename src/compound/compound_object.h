@@ -12,7 +12,6 @@ namespace qw {
 class CQWBond;
 class CQWCentreMarker;
 class CQWSimpleObject;
-class CQwellDoc;
 
 // An object that owns other objects: the world root of every document, groups, bricks,
 // ropes, containers and the gas of a gas box. It owns three lists (simulated children,
@@ -30,14 +29,14 @@ class CQWCompoundObject : public CQWObject {
 
   // Dynamic creation, and compounds below the root.
   CQWCompoundObject();
-  // The world root of a document.
-  explicit CQWCompoundObject(CQwellDoc* doc);
+  // The world root held by host.
+  explicit CQWCompoundObject(WorldHost* host);
   ~CQWCompoundObject() override;
 
-  // Makes this compound the world root of doc: it answers for the document, and its
-  // decorations hear of every object that dies in it. A world read from a file is attached
-  // this way once the document takes it over. The document must outlive its root.
-  void AttachDocument(CQwellDoc* doc);
+  // Makes this compound the world root of host: its members reach the host through it, and
+  // its decorations hear of every object that dies in it. A world read from a file is
+  // attached this way once the document takes it over. The host must outlive its root.
+  void AttachHost(WorldHost* host);
 
   void Serialize(Archive& ar) override;
   bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
@@ -48,8 +47,7 @@ class CQWCompoundObject : public CQWObject {
   bool IsLinkedToProxy(const CQWObject* proxyObject) const override;
   void ClearForceArrows() override;
   CQWObject* FindByName(const std::string& objectName) override;
-  void SetParent(CQWCompoundObject* newParent) override;
-  CQwellDoc* GetDocument() const override;
+  void SetParent(CQWObject* newParent) override;
   void OnStepHook(int index) override;
   void SaveState() override;
   bool RestoreState() override;
@@ -62,10 +60,12 @@ class CQWCompoundObject : public CQWObject {
   bool GetShowCentreOfMass(bool want) const override;
   int CountObjects() const override;
   bool SetFixedIfSelected(bool fixed) override;
-  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
-  void UpdateRedrawExtents(CQwellView* view) override;
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) override;
+  void UpdateRedrawExtents() override;
   float GravitationalPE(CQWObject* other) override;
   Box3* GetBoundingBox(Box3* out, bool recompute) override;
+  // The union of the children's display boxes, computed afresh.
+  Box3* GetDisplayBox(Box3* out, const ViewParameters& view) override;
   void Interact(CQWObject* other) override;
   void Step(float dt) override;
   void UpdatePosition(float dt) override;
@@ -74,23 +74,28 @@ class CQWCompoundObject : public CQWObject {
   void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
-  void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+  void DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                          bool labels) override;
   float PotentialEnergy(int kind, CQWObject* other, float option) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void ForgetOldLengths() override;
   Vec3* GetPosition(Vec3* out) const override;
-  CQWObject* HitTestPlane(float u, float v, int axis) override;
+  CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
   CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) override;
   bool SetSelected(bool select) override;
   void AddDrawEntries(DrawList& list) override;
   void RemoveDrawEntries(DrawList& list) override;
-  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
-  void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) override;
+  void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, ViewParameters* view, bool erase,
                               CQWSimplePlane* floor) override;
+  bool IsCompound() const override { return true; }
+  // A group may dissolve itself on the way: the caller must not touch this compound
+  // afterwards unless it knows it survives.
+  bool RemoveChild(CQWObject* obj) override;
+  void ForgetBondsOf(const CQWObject* dying) override;
+  WorldHost* OwnHost() const override { return host; }
 
   // Operations every compound adds, in their fixed order.
-  virtual bool IsRigid() const;
   virtual void DeleteAllChildren();
   virtual void OnGameEvent(CQWObject* obj, int event);
   virtual void MoveSelected(const Vec3& offset);
@@ -105,11 +110,7 @@ class CQWCompoundObject : public CQWObject {
   // there is one, registers it for drawing. Returns the object.
   virtual CQWObject* AddChild(std::unique_ptr<CQWObject> obj);
   virtual CQWObject* AddDecoration(std::unique_ptr<CQWObject> obj);
-  // Takes obj out of the children (or the decorations) and deletes it; false when obj is
-  // not listed here. A group may dissolve itself on the way: the caller must not touch
-  // this compound afterwards unless it knows it survives.
-  virtual bool RemoveChild(CQWObject* obj);
-  virtual void DrawMarkerPlaneView(CQWCentreMarker* marker, DrawContext* dc, const Xform2* mapping, int flag);
+  virtual void DrawMarkerPlaneView(CQWCentreMarker* marker, DrawContext* dc, const PlaneCall& call, int flag);
   virtual void DrawMarker3D(CQWCentreMarker* marker, DrawContext* dc, const CameraCall& call);
   // Hands children and bonds to the parent, which then deletes this compound.
   virtual void Dissolve();
@@ -117,8 +118,12 @@ class CQWCompoundObject : public CQWObject {
   virtual Vec3* GetCentreOfMassVelocity(Vec3* out) const;
 
   // The object as a compound, or null when it is none.
-  static CQWCompoundObject* FromObject(CQWObject* obj);
-  static const CQWCompoundObject* FromObject(const CQWObject* obj);
+  static CQWCompoundObject* FromObject(CQWObject* obj) {
+    return obj && obj->IsCompound() ? static_cast<CQWCompoundObject*>(obj) : nullptr;
+  }
+  static const CQWCompoundObject* FromObject(const CQWObject* obj) {
+    return obj && obj->IsCompound() ? static_cast<const CQWCompoundObject*>(obj) : nullptr;
+  }
 
   // The typed form of AddChild.
   template <class T>
@@ -142,10 +147,8 @@ class CQWCompoundObject : public CQWObject {
   CQWBond* FindBond(const CQWObject* a, const CQWObject* b) const;
   void RemoveBondsOf(const CQWObject* obj);
   void ReplaceInBonds(CQWObject* old, CQWObject* survivor);
-  // Called by every dying body: no bond anywhere in its world may keep pointing at it.
-  static void RemoveBondsOfDyingObject(const CQWObject* obj);
 
-  // Σ m·|v|² over the children, per unit of the document's container volume and per axis
+  // Σ m·|v|² over the children, per unit of the world's container volume and per axis
   // along which the children spread.
   float GetKineticPressure() const;
   // Makes the compound hold n molecules: removes those beyond the n-th after the step,
@@ -179,7 +182,8 @@ class CQWCompoundObject : public CQWObject {
   static MoleculeFactory moleculeFactory;
   static std::unique_ptr<CQWSimpleObject> MakeImpulseSphere();
 
-  CQwellDoc* document = nullptr;
+  // Set on a world root only; members reach it through GetHost.
+  WorldHost* host = nullptr;
   std::unique_ptr<CQWCentreMarker> centreMarker;
   std::vector<std::unique_ptr<CQWObject>> decorations;
   std::vector<std::unique_ptr<CQWObject>> children;
@@ -193,6 +197,8 @@ class CQWCompoundObject : public CQWObject {
  protected:
   // Grows the cached bounding box by an object's box; an improper box stands for nothing.
   void IncludeInBox(CQWObject& obj, bool recompute);
+  // Grows box by an object's display box, in the same way.
+  static void IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewParameters& view);
   // Calls fn on every child, also when a call removes that child or appends others
   // (dissolving groups do both); children appended meanwhile are visited too.
   template <class Fn>
@@ -222,7 +228,7 @@ class CQWCompoundObject : public CQWObject {
   void TellOfDeath(CQWObject* obj);
 
   DecorationNotifier notifier_{*this};
-  CQwellDoc* listenedDocument_ = nullptr;
+  WorldHost* listenedHost_ = nullptr;
   // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;

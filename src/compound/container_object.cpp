@@ -1,8 +1,7 @@
 #include "compound/container_object.h"
 
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -14,31 +13,31 @@ namespace {
 // the switches come back for the last sub-step and stay as they were afterwards.
 class SubstepSwitches {
  public:
-  explicit SubstepSwitches(CQwellDoc* doc) : doc_(doc) {
-    if (!doc_) return;
-    componentForces_ = doc_->showComponentForces;
-    forces_ = doc_->showForces;
-    acceleration_ = doc_->showAcceleration;
-    doc_->showComponentForces = doc_->showForces = doc_->showAcceleration = 0;
-    doc_->containerSubstepping = 1;
+  explicit SubstepSwitches(WorldHost* host) : settings_(host ? &host->Settings() : nullptr) {
+    if (!settings_) return;
+    componentForces_ = settings_->showComponentForces;
+    forces_ = settings_->showForces;
+    acceleration_ = settings_->showAcceleration;
+    settings_->showComponentForces = settings_->showForces = settings_->showAcceleration = 0;
+    settings_->containerSubstepping = 1;
   }
   ~SubstepSwitches() {
-    if (!doc_) return;
-    doc_->containerSubstepping = 0;
+    if (!settings_) return;
+    settings_->containerSubstepping = 0;
     Restore();
   }
   SubstepSwitches(const SubstepSwitches&) = delete;
   SubstepSwitches& operator=(const SubstepSwitches&) = delete;
 
   void Restore() {
-    if (!doc_) return;
-    doc_->showComponentForces = componentForces_;
-    doc_->showForces = forces_;
-    doc_->showAcceleration = acceleration_;
+    if (!settings_) return;
+    settings_->showComponentForces = componentForces_;
+    settings_->showForces = forces_;
+    settings_->showAcceleration = acceleration_;
   }
 
  private:
-  CQwellDoc* doc_;
+  StepSettings* settings_;
   int componentForces_ = 0, forces_ = 0, acceleration_ = 0;
 };
 
@@ -73,7 +72,7 @@ void CQWContainerObject::Step(float dt) {
   // A fixed or held container still steps its members.
   boxValid = 0;
   for (std::size_t i = 0; i < children.size(); ++i) children[i]->UpdateVelocity(dt);
-  SubstepSwitches switches(GlobalContext().currentDocument);
+  SubstepSwitches switches(GetHost());
   const float h = substeps > 0 ? dt / float(substeps) : 0.0f;
   for (int i = 0; i < substeps; ++i) {
     if (i == substeps - 1) switches.Restore();

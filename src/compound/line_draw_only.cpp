@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "compound/view_projection.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
+#include "core/view_projection.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
 
@@ -57,8 +57,7 @@ void CQWObjLineDrawOnly::RefreshPoints() {
   point1 = Point1();
   point2 = Point2();
 }
-
-void CQWObjLineDrawOnly::UpdateRedrawExtents(CQwellView*) {
+void CQWObjLineDrawOnly::UpdateRedrawExtents() {
   lastDrawBox = drawBox;
   GetBoundingBox(&drawBox, false);
   lastDrawBox.Union(drawBox);
@@ -70,25 +69,24 @@ float CQWObjLineDrawOnly::SurfaceCoordinate(int axis, bool positiveSide) const {
   return std::max(a, b);
 }
 
-float CQWObjLineDrawOnly::DistanceFromSurface(const Vec3& p) const {
+float CQWObjLineDrawOnly::DistanceFromSurface(const Vec3& p, const ViewParameters&) const {
   return std::max((Point1() - p).Length(), (Point2() - p).Length());
 }
 
 int CQWObjLineDrawOnly::SideOf(const Vec3& p) const {
   const CQWObject* reference = xSource1 == xSource2 ? xSource1 : ySource1 == ySource2 ? ySource1 : zSource1;
-  const auto* plane = dynamic_cast<const CQWSimplePlane*>(reference);
+  const CQWSimpleObject* body = reference ? reference->AsBody() : nullptr;
+  const CQWSimplePlane* plane = body ? body->AsPlane() : nullptr;
   if (!plane || plane->side == 0) return 0;
   const float d = Component(p, plane->axis) - Component(plane->Position(), plane->axis);
   return d * float(plane->side) > 0.0f ? 1 : -1;
 }
 
-void CQWObjLineDrawOnly::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
+void CQWObjLineDrawOnly::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   RefreshPoints();
   if (!drawInPlaneViews) return;
-  const int axis = CurrentViewAxis();
   ClearCoordinateOverflow();
-  const Point ends[2] = {ToDevicePoint(ToPlaneView(point1, *mapping, axis)),
-                         ToDevicePoint(ToPlaneView(point2, *mapping, axis))};
+  const Point ends[2] = {ToDevicePoint(ToPlaneView(point1, call)), ToDevicePoint(ToPlaneView(point2, call))};
   if (CoordinateOverflowed()) return;
   const Pen old = dc->SelectPen({PenStyle::Solid, 1, 0});
   dc->Polyline(ends);

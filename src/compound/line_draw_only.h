@@ -22,12 +22,12 @@ class CQWObjLineDrawOnly : public CQWObject {
 
   void Serialize(Archive& ar) override;
   void OnObjectDeleted(CQWObject* obj) override;
-  void UpdateRedrawExtents(CQwellView* view) override;
+  void UpdateRedrawExtents() override;
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
-  float DistanceFromSurface(const Vec3& p) const override;
+  float DistanceFromSurface(const Vec3& p, const ViewParameters& view) const override;
   // The side of the wall that both ends share a coordinate with; 0 without one.
   int SideOf(const Vec3& p) const override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void Interact(CQWObject*) override {}
   void Step(float) override {}

@@ -15,8 +15,8 @@ void CLooseGroup::Serialize(Archive& ar) {
   }
 }
 
-bool CLooseGroup::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
-  return CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, axis);
+bool CLooseGroup::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) {
+  return CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, view);
 }
 
 void CLooseGroup::Step(float dt) { CQWCompoundObject::Step(dt); }

@@ -19,7 +19,7 @@ class CLooseGroup : public CBrick2DMonolith {
 
   void Serialize(Archive& ar) override;
   // Members are selected one by one.
-  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) override;
   // Each member steps by itself.
   void Step(float dt) override;
   bool ResetMotion() override;

@@ -6,9 +6,8 @@
 
 #include "compound/bond.h"
 #include "core/impulse_sphere.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -70,8 +69,8 @@ void CBrick2DMonolith::GroupSelected(bool group, int) {
   if (selected && !group) Dissolve();
 }
 
-bool CBrick2DMonolith::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
-  CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, axis);
+bool CBrick2DMonolith::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) {
+  CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, view);
   bool any = false;
   for (const auto& c : children) any = any || c->IsSelected();
   if (!any) return false;
@@ -95,7 +94,7 @@ void CBrick2DMonolith::Step(float dt) {
   std::vector<CQWSimpleObject*> bodies;
   for (auto& c : children) {
     c->UpdateVelocity(dt);
-    if (auto* body = dynamic_cast<CQWSimpleObject*>(c.get())) bodies.push_back(body);
+    if (CQWSimpleObject* body = c->AsBody()) bodies.push_back(body);
   }
 
   double mass = 0.0;
@@ -134,9 +133,9 @@ void CBrick2DMonolith::Step(float dt) {
   }
   D3 omega;
   if (inertia != 0.0) {
-    const CQwellDoc* doc = GlobalContext().currentDocument;
+    const WorldHost* host = GetHost();
     // The torque acts with the document's step even in sub-steps.
-    const double h = doc ? double(doc->timeStep) : double(dt);
+    const double h = host ? double(host->Settings().timeStep) : double(dt);
     omega = {(spin.x - double(torque.x) * h) / inertia, (spin.y - double(torque.y) * h) / inertia,
              (spin.z - double(torque.z) * h) / inertia};
   }

@@ -34,7 +34,7 @@ class CBrick2DMonolith : public CQWCompoundObject {
   // compound that forms the new group.
   void GroupSelected(bool group, int kind) override;
   // A rectangle that touches one member selects the whole group.
-  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) override;
   // Alone: only the group's bonds act. With a partner: each member meets it.
   void Interact(CQWObject* other) override;
   void Step(float dt) override;

@@ -115,8 +115,8 @@ void CogWheels(CQWCompoundObject& world) {
 
 }  // namespace
 
-std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, CQwellDoc* doc) {
-  auto world = std::make_unique<CQWCompoundObject>(doc);
+std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host) {
+  auto world = std::make_unique<CQWCompoundObject>(host);
   switch (kind) {
     case 0: Balls1(*world); break;
     case 1: Balls2(*world); break;

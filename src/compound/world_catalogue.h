@@ -5,10 +5,10 @@
 namespace qw {
 
 class CQWCompoundObject;
-class CQwellDoc;
+class WorldHost;
 
-// The world root of a new document with the objects of a built-in world kind; a kind the
+// The world root held by host, with the objects of a built-in world kind; a kind the
 // catalogue does not know gives an empty world.
-std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, CQwellDoc* doc);
+std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host);
 
 }  // namespace qw

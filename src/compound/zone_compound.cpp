@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 
@@ -34,7 +34,7 @@ std::unique_ptr<CQWObject> TakeOut(CQWCompSubObj::List& list, const CQWObject* o
 
 }  // namespace
 
-CQWCompSubObj::CQWCompSubObj(CQwellDoc* doc) : CQWCompoundObject(doc) {}
+CQWCompSubObj::CQWCompSubObj(WorldHost* worldHost) : CQWCompoundObject(worldHost) {}
 
 CQWCompSubObj::~CQWCompSubObj() {
   tearingDown_ = true;
@@ -87,7 +87,7 @@ void CQWCompSubObj::ClearForceArrows() {
   }
 }
 
-void CQWCompSubObj::SetParent(CQWCompoundObject* newParent) {
+void CQWCompSubObj::SetParent(CQWObject* newParent) {
   CQWCompoundObject::SetParent(newParent);
   for (List* list : ExtraLists()) {
     for (auto& o : *list) o->SetParent(this);
@@ -128,10 +128,10 @@ bool CQWCompSubObj::SetFixedIfSelected(bool fixed) {
   return any;
 }
 
-bool CQWCompSubObj::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
-  bool any = CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, axis);
+bool CQWCompSubObj::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) {
+  bool any = CQWCompoundObject::SelectIfInRect(lo1, hi1, lo2, hi2, view);
   for (List* list : ExtraLists()) {
-    for (auto& o : *list) any = o->SelectIfInRect(lo1, hi1, lo2, hi2, axis) || any;
+    for (auto& o : *list) any = o->SelectIfInRect(lo1, hi1, lo2, hi2, view) || any;
   }
   return any;
 }
@@ -157,13 +157,21 @@ Box3* CQWCompSubObj::GetBoundingBox(Box3* out, bool recompute) {
   return out;
 }
 
-CQWObject* CQWCompSubObj::HitTestPlane(float u, float v, int axis) {
-  const CQwellDoc* doc = GetDocument();
-  if (doc && doc->IsPlaying()) return nullptr;
-  if (CQWObject* hit = CQWCompoundObject::HitTestPlane(u, v, axis)) return hit;
+Box3* CQWCompSubObj::GetDisplayBox(Box3* out, const ViewParameters& view) {
+  CQWCompoundObject::GetDisplayBox(out, view);
+  for (List* list : {&outsideObjects, &insideObjects, &zones}) {
+    for (auto& o : *list) IncludeDisplayBox(*out, *o, view);
+  }
+  return out;
+}
+
+CQWObject* CQWCompSubObj::HitTestPlane(float u, float v, const ViewParameters& view) {
+  const WorldHost* worldHost = GetHost();
+  if (worldHost && worldHost->IsPlaying()) return nullptr;
+  if (CQWObject* hit = CQWCompoundObject::HitTestPlane(u, v, view)) return hit;
   for (List* list : ExtraLists()) {
     for (auto& o : *list) {
-      if (CQWObject* hit = o->HitTestPlane(u, v, axis)) return hit;
+      if (CQWObject* hit = o->HitTestPlane(u, v, view)) return hit;
     }
   }
   return nullptr;
@@ -226,7 +234,7 @@ void CQWCompSubObj::TransformInPlane(const Xform2& xform) {
     for (auto& o : *list) o->TransformInPlane(xform);
   }
   for (auto& o : insideObjects) {
-    if (o->IsSelected() || o->interacts == 0) o->TransformInPlane(xform);
+    if (o->IsSelected() || o->IsCompound()) o->TransformInPlane(xform);
   }
 }
 
@@ -236,7 +244,7 @@ void CQWCompSubObj::DrawTransformPreview(DrawContext* dc, const Xform2* xform, i
     for (auto& o : *list) o->DrawTransformPreview(dc, xform, flag);
   }
   for (auto& o : insideObjects) {
-    if (o->IsSelected() || o->interacts == 0) o->DrawTransformPreview(dc, xform, flag);
+    if (o->IsSelected() || o->IsCompound()) o->DrawTransformPreview(dc, xform, flag);
   }
 }
 
@@ -258,21 +266,21 @@ void CQWCompSubObj::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimpl
   }
 }
 
-void CQWCompSubObj::DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+void CQWCompSubObj::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                       bool labels) {
-  CQWCompoundObject::DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+  CQWCompoundObject::DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   for (List* list : ExtraLists()) {
     for (std::size_t i = list->size(); i-- > 0;) {
       CQWObject* o = (*list)[i].get();
-      if (!SkippedWhileDragging(o)) o->DrawVectorInPlane(dc, mapping, kind, scale, asText, labels);
+      if (!SkippedWhileDragging(o)) o->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
     }
   }
 }
 
-void CQWCompSubObj::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) {
-  CQWCompoundObject::DrawPlaneView(dc, mapping, flag);
+void CQWCompSubObj::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
+  CQWCompoundObject::DrawPlaneView(dc, call, flag);
   for (List* list : ExtraLists()) {
-    for (auto& o : *list) o->DrawPlaneView(dc, mapping, flag);
+    for (auto& o : *list) o->DrawPlaneView(dc, call, flag);
   }
 }
 

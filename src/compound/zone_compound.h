@@ -19,31 +19,32 @@ class CQWCompSubObj : public CQWCompoundObject {
   static constexpr std::uint16_t kVersion = 2;
 
   CQWCompSubObj() = default;
-  // The world root of a document.
-  explicit CQWCompSubObj(CQwellDoc* doc);
+  // The world root held by host.
+  explicit CQWCompSubObj(WorldHost* host);
   ~CQWCompSubObj() override;
 
   void Serialize(Archive& ar) override;
   void Interact(CQWObject* other) override;
   void ClearForceArrows() override;
-  void SetParent(CQWCompoundObject* newParent) override;
+  void SetParent(CQWObject* newParent) override;
   void DeleteAllChildren() override;
   bool RemoveChild(CQWObject* obj) override;
   bool DeleteIfSelected() override;
   bool SetFixedIfSelected(bool fixed) override;
-  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) override;
+  bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) override;
   bool SetSelected(bool select) override;
   Box3* GetBoundingBox(Box3* out, bool recompute) override;
-  CQWObject* HitTestPlane(float u, float v, int axis) override;
+  Box3* GetDisplayBox(Box3* out, const ViewParameters& view) override;
+  CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
   void MoveSelected(const Vec3& offset) override;
   void DuplicateSelected(const Vec3& offset, CQWCompoundObject* target) override;
   void TransformInPlane(const Xform2& xform) override;
   void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
-  void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+  void DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                          bool labels) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void AddDrawEntries(DrawList& list) override;
   void RemoveDrawEntries(DrawList& list) override;
   CQWObject* AddInsideObject(std::unique_ptr<CQWObject> obj) override;

@@ -57,7 +57,7 @@ Vec3* CAirFriction::Separation(Vec3* out, CQWObject*) {
 
 Vec3* CAirFriction::FieldForceOn(Vec3* out, CQWObject* body) {
   out->Clear();
-  const auto* moving = dynamic_cast<const CQWSimpleObject*>(body);
+  const CQWSimpleObject* moving = body->AsBody();
   if (!moving) return out;
   // The raw velocity fields: the air's own is zero once it has stepped, being fixed.
   const Vec3 dv = velocity - moving->velocity;

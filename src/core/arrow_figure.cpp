@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "core/device_point.h"
-#include "platform/context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -20,10 +18,10 @@ Vec2 Rotated(Vec2 v, float angle) {
 
 }  // namespace
 
-void DrawArrowFigure(DrawContext* dc, Vec2 s, Vec2 e, bool filledHead, std::optional<Pen> shaftPen) {
-  const CQwellView* view = GlobalContext().currentView;
-  const float limit = view ? view->arrowLimit : 1000.0f;
-  const float compression = view ? view->arrowCompression : 0.25f;
+void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, Vec2 s, Vec2 e, bool filledHead,
+                     std::optional<Pen> shaftPen) {
+  const float limit = view.arrowLimit;
+  const float compression = view.arrowCompression;
   const float head = dc->IsTextMapping() ? 8.0f : 16.0f;
 
   ClearCoordinateOverflow();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/vec3.h"
+#include "core/view_parameters.h"
 #include "platform/draw_context.h"
 
 namespace qw {
@@ -12,6 +13,7 @@ namespace qw {
 // bar across where the limit is; its head is H long (8 device units, 16 logical) and left off
 // when the arrow is shorter. The shaft is drawn with shaftPen when given, everything else with
 // the selected pen. Nothing is drawn when an end leaves the device range.
-void DrawArrowFigure(DrawContext* dc, Vec2 s, Vec2 e, bool filledHead, std::optional<Pen> shaftPen = std::nullopt);
+void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, Vec2 s, Vec2 e, bool filledHead,
+                     std::optional<Pen> shaftPen = std::nullopt);
 
 }  // namespace qw

@@ -5,17 +5,17 @@
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
-#include "doc/qwell_doc.h"
-#include "platform/context.h"
+#include "core/world_host.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
 namespace {
 
-bool ShowsVectorsOrTexts(const CQwellDoc& doc) {
-  return doc.showVelocity || doc.showAcceleration || doc.showForces || doc.showObjectLabels || doc.showParamsAsText;
+bool ShowsVectorsOrTexts(const WorldHost& host) {
+  const StepSettings& s = host.Settings();
+  const DisplaySettings& d = host.Display();
+  return d.showVelocity || s.showAcceleration || s.showForces || d.showObjectLabels || d.showParamsAsText;
 }
 
 // A world box as a normalised device rectangle of the view.
@@ -27,25 +27,27 @@ bool IsAllZero(const Rect& r) { return r == Rect{}; }
 
 }  // namespace
 
-void CQWSimpleObject::UpdateRedrawExtents(CQwellView*) {
+void CQWSimpleObject::UpdateRedrawExtents() {
   lastDrawPosition = drawPosition;
   GetDrawPosition(&drawPosition);
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  if (!doc || !ShowsVectorsOrTexts(*doc)) return;
+  const WorldHost* host = GetHost();
+  if (!host || !ShowsVectorsOrTexts(*host)) return;
+  const StepSettings& settings = host->Settings();
+  const DisplaySettings& display = host->Display();
   lastDrawBox = drawBox;
   drawBox = Box3::FromCorners(drawPosition, drawPosition, false);
   const Vec3 a = displayAverager.Average();
   const float m = GetMass();
-  const bool derived = doc->deriveAccnFromPosition != 0;
-  if (doc->showVelocity) drawBox.Include(drawPosition + velocity * doc->velocityScale);
-  if (doc->showAcceleration) {
-    const float s = doc->accelerationScale;
-    drawBox.Include(drawPosition + a * (derived ? s / doc->timeStep : s / m));
+  const bool derived = settings.deriveAccnFromPosition != 0;
+  if (display.showVelocity) drawBox.Include(drawPosition + velocity * display.velocityScale);
+  if (settings.showAcceleration) {
+    const float s = display.accelerationScale;
+    drawBox.Include(drawPosition + a * (derived ? s / settings.timeStep : s / m));
   }
-  if (doc->showForces) {
-    const float s = doc->forceScale;
-    drawBox.Include(drawPosition + a * (derived ? m * s / doc->timeStep : s));
-    if (doc->showComponentForces) {
+  if (settings.showForces) {
+    const float s = display.forceScale;
+    drawBox.Include(drawPosition + a * (derived ? m * s / settings.timeStep : s));
+    if (settings.showComponentForces) {
       forceArrows.RewindRead();
       for (Vec3 v, origin = drawPosition; forceArrows.Next(v, &origin); origin = drawPosition) {
         drawBox.Include(origin);
@@ -56,18 +58,18 @@ void CQWSimpleObject::UpdateRedrawExtents(CQwellView*) {
   lastDrawBox.Union(drawBox);
 }
 
-void CQWSimpleObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool) {
-  const CQwellDoc* doc = GlobalContext().currentDocument;
+void CQWSimpleObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool) {
+  const WorldHost* host = GetHost();
   const int axis = view->axis;
   const int head = dc->GetMapMode() == MapMode::Text ? 8 : 16;
   ClearCoordinateOverflow();
-  if (doc && ShowsVectorsOrTexts(*doc)) view->Invalidate(SnapRectTo8(DeviceRectOf(lastDrawBox, dc, *mapping, axis), head, head));
+  if (host && ShowsVectorsOrTexts(*host)) view->Invalidate(SnapRectTo8(DeviceRectOf(lastDrawBox, dc, *mapping, axis), head, head));
   // Compared with where the body was drawn before the last update of its extents: that
   // update has just recorded the present drawing position.
   if (drawPosition == lastDrawPosition) return;
   Box3 now, before;
-  GetBoxAt(&now, drawPosition.x, drawPosition.y, drawPosition.z);
-  GetBoxAt(&before, lastDrawPosition.x, lastDrawPosition.y, lastDrawPosition.z);
+  GetBoxAt(&now, drawPosition.x, drawPosition.y, drawPosition.z, *view);
+  GetBoxAt(&before, lastDrawPosition.x, lastDrawPosition.y, lastDrawPosition.z, *view);
   const Rect a = DeviceRectOf(now, dc, *mapping, axis), b = DeviceRectOf(before, dc, *mapping, axis);
   if (IsAllZero(a) || IsAllZero(b) || a == b) return;
   const Rect both{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "core/vec3.h"
+#include "core/view_parameters.h"
 #include "core/xform2.h"
 
 namespace qw {
 
 // What a camera hands to object drawing: the two rotations into camera space (a on the
 // y axis pair, then b on the x axis pair), the look-from point, the focal distance and the
-// mapping from the projected plane to the window.
+// mapping from the projected plane to the window; and the parameters of the view it paints.
 struct CameraCall {
   Xform2 a;
   Xform2 b;
   Vec3 lookFrom;
   float focal = 1.0f;
   Xform2 mapping;
+  const ViewParameters* view = &ViewParameters::Defaults();
+
+  const ViewParameters& View() const { return *view; }
 };
 
 // p − F turned by the camera's two rotations.

@@ -19,8 +19,8 @@ class CConstantAccn : public CQWSimpleObject {
   void Serialize(Archive& ar) override;
   bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
   // Fields are painted in no view, arrows included.
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
-  void DrawVectorInPlane(DrawContext*, const Xform2*, int, float, bool, bool) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
+  void DrawVectorInPlane(DrawContext*, const PlaneCall&, int, float, bool, bool) override {}
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
   Vec3* Separation(Vec3* out, CQWObject* other) override;
   Vec3* FieldForceOn(Vec3* out, CQWObject* body) override;

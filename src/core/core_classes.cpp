@@ -5,7 +5,6 @@
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
-#include "compound/compound_classes.h"
 #include "core/qw_object.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
@@ -25,7 +24,6 @@ void RegisterCoreClasses(ClassRegistry& registry) {
   registry.Register(QW_RUNTIME_CLASS(CQWGravitySphere));
   registry.Register(QW_RUNTIME_CLASS(CQWAttractSphere));
   registry.Register(QW_RUNTIME_CLASS(CQWImpulseSphere));
-  RegisterCompoundClasses(registry);
 }
 
 }  // namespace qw

@@ -7,19 +7,17 @@ namespace qw {
 
 void DrawItem::DrawInCamera(DrawContext* dc, const CameraCall& call) { object_->Draw3D(dc, call); }
 
-void DrawItem::DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag) {
-  object_->DrawPlaneView(dc, mapping, flag);
-}
+void DrawItem::DrawInPlane(DrawContext* dc, const PlaneCall& call, int flag) { object_->DrawPlaneView(dc, call, flag); }
 
-void DrawItem::ComputePlaneKey(int axis, bool positiveSide) {
-  depth = object_->SurfaceCoordinate(axis, positiveSide);
-  const auto* body = dynamic_cast<const CQWSimpleObject*>(object_);
-  drawFirst = body && body->fieldKind == 1;
+void DrawItem::ComputePlaneKey(const ViewParameters& view, bool positiveSide) {
+  depth = object_->SurfaceCoordinate(view.axis, positiveSide);
+  const CQWSimpleObject* body = object_->AsBody();
+  drawFirst = body && body->fieldKind == kFieldLike;
   drawLast = false;
 }
 
-void DrawItem::ComputeCameraKey(const Vec3& lookFrom) {
-  depth = object_->DistanceFromSurface(lookFrom);
+void DrawItem::ComputeCameraKey(const Vec3& lookFrom, const ViewParameters& view) {
+  depth = object_->DistanceFromSurface(lookFrom, view);
   const int side = object_->SideOf(lookFrom);
   drawFirst = side == 1;
   drawLast = side == -1;

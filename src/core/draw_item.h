@@ -9,8 +9,9 @@ namespace qw {
 class CQWObject;
 class DrawContext;
 struct CameraCall;
+struct PlaneCall;
 struct Vec3;
-struct Xform2;
+struct ViewParameters;
 
 // One element of a view's draw list: it stands for an object and forwards the view's
 // painting requests to it. Each item computes its own sort key for the view being painted.
@@ -23,14 +24,14 @@ class DrawItem {
 
   CQWObject* Object() const { return object_; }
   virtual void DrawInCamera(DrawContext* dc, const CameraCall& call);
-  virtual void DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag);
+  virtual void DrawInPlane(DrawContext* dc, const PlaneCall& call, int flag);
 
-  // Key and flags for a plane view along axis, seen from its positive side or not: the
-  // object's surface coordinate; fields (simple bodies of field kind 1) are drawn first.
-  virtual void ComputePlaneKey(int axis, bool positiveSide);
-  // Key and flags for a camera looking from a point: the object's distance from it; a plane
-  // whose front faces the eye is drawn first, one whose back faces it last.
-  virtual void ComputeCameraKey(const Vec3& lookFrom);
+  // Key and flags for a plane view along the view's axis, seen from its positive side or not:
+  // the object's surface coordinate; field-like bodies are drawn first.
+  virtual void ComputePlaneKey(const ViewParameters& view, bool positiveSide);
+  // Key and flags for a camera looking from a point: the object's distance from it as the
+  // view shows it; a plane whose front faces the eye is drawn first, one whose back faces it last.
+  virtual void ComputeCameraKey(const Vec3& lookFrom, const ViewParameters& view);
 
   float depth = 0.0f;
   bool drawFirst = false;

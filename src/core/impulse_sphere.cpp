@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -32,7 +30,7 @@ void CQWImpulseSphere::Serialize(Archive& ar) {
 }
 
 Vec3* CQWImpulseSphere::ContactForce(Vec3* out, CQWObject* other, bool recordPE) {
-  const auto* body = dynamic_cast<const CQWSimpleObject*>(other);
+  const CQWSimpleObject* body = other->AsBody();
   if (hardCollisions && body && body->hardCollisions) {
     out->Clear();  // their contact is the impulse
     return out;
@@ -42,9 +40,11 @@ Vec3* CQWImpulseSphere::ContactForce(Vec3* out, CQWObject* other, bool recordPE)
 
 Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   out->Clear();
-  auto* other = dynamic_cast<CQWSimpleObject*>(otherObject);
-  CQwellDoc* doc = GlobalContext().currentDocument;
-  if (!other || !doc || !hardCollisions || !other->hardCollisions) return out;
+  CQWSimpleObject* other = otherObject->AsBody();
+  if (!other || !hardCollisions || !other->hardCollisions) return out;
+  const WorldHost* host = GetHost();
+  if (!host) return out;
+  const StepSettings& settings = host->Settings();
   const bool freeA = IsFreeNow();
   const bool freeB = other->IsFreeNow();
   if (!freeA && !freeB) return out;
@@ -58,8 +58,8 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   Vec3 w;
   RelativeVelocity(&w, other);
   const float w2 = w.LengthSquared();
-  auto* plane = dynamic_cast<CQWSimplePlane*>(other);
-  const float stepLength = GlobalContext().currentStepLength;
+  CQWSimplePlane* plane = other->AsPlane();
+  const float stepLength = settings.currentStepLength;
   // A member of a rigid group moved back alone would bend its group out of shape for good.
   const bool mayCorrect = kMoveBackToContact && GetCollisionCorrection() && other->GetCollisionCorrection() &&
                           !InRigidGroup(*this) && !InRigidGroup(*other);
@@ -106,9 +106,9 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
 
   // Slow or resting contacts: the overlap would not be travelled in a step, so an impulse
   // would only rattle; the soft spring holds them.
-  if (doc->impulseTimeFactor * overlap > std::fabs(h) * doc->timeStep || tooDeep) {
+  if (settings.impulseTimeFactor * overlap > std::fabs(h) * settings.timeStep || tooDeep) {
     Vec3 f;
-    CQWSimpleObject::ContactForce(&f, other, doc->recordSpringPE != 0);
+    CQWSimpleObject::ContactForce(&f, other, settings.recordSpringPE != 0);
     AddForce(f, other, 1.0f);
     other->AddForce(-f, this, 1.0f);
     return out;

@@ -3,13 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "compound/compound_object.h"
-#include "compound/view_projection.h"
+#include "core/camera_call.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
-#include "doc/qwell_doc.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 
 namespace qw {
@@ -76,9 +73,10 @@ void DrawSegment(DrawContext* dc, const CameraCall& call, const Vec3& p0, const 
 void CQWSimplePlane::Draw3D(DrawContext* dc, const CameraCall& call) {
   if (drawStyle && parent) return;  // the parent paints it
   if (axis == 1 && castsShadows) {
-    CQwellDoc* doc = GetDocument();
-    if (!doc) doc = GlobalContext().currentDocument;
-    if (doc && doc->world) doc->world->DrawShadow(dc, call, this);
+    CQWObject* root = this;
+    while (root->parent) root = root->parent;
+    // A floor outside any world has nothing to take shadows from.
+    if (root != this) root->DrawShadow(dc, call, this);
   }
   if (drawGrid) DrawGrid3D(dc, call);
 }

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "compound/compound_object.h"
 #include "core/plane_axis.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -39,7 +37,7 @@ const CQWObject* ParentOf(const CQWObject* o) { return o->parent; }
 CQWObject::~CQWObject() {
   // Virtual calls here reach the base behaviour: the derived parts are gone already.
   SetSelected(false);
-  if (CQwellDoc* doc = GetDocument()) doc->ObjectDying(this);
+  if (WorldHost* host = GetHost()) host->ObjectDying(this);
   // A reserved object belongs to no compound, whatever its record said: its destruction
   // must not follow a parent link into this dying object.
   if (auto* held = dynamic_cast<CQWObject*>(reservedObject.get())) held->parent = nullptr;
@@ -77,7 +75,8 @@ void CQWObject::Serialize(Archive& ar) {
   // Usually a back-reference; written in full when a member is stored before its compound
   // (the document's reference object comes before the world). A compound that listed this
   // object while that record was read owns it, and its link stands whatever the file says.
-  CQWCompoundObject* const named = ar.Read<CQWCompoundObject>();
+  CQWObject* const named = ar.Read<CQWObject>();
+  if (named && !named->IsCompound()) Archive::Fail("an object whose parent is no compound");
   if (!parent) parent = named;
   if (ChainLoops(this, ParentOf)) {
     parent = nullptr;  // the failed object is still destroyed, and its destructor follows parents
@@ -127,7 +126,7 @@ void CQWObject::PlayCollisionSound(CQWObject* other, short defaultSound, float i
     return;
   }
   if (intensity <= GetSoundThreshold()) return;
-  if (CQwellDoc* doc = GetDocument()) doc->PlaySound(GetCollisionSound(defaultSound), 0);
+  if (WorldHost* host = GetHost()) host->PlaySound(GetCollisionSound(defaultSound), 0);
 }
 
 short CQWObject::GetCollisionSound(short defaultSound) const {
@@ -144,14 +143,18 @@ CQWObject* CQWObject::FindByName(const std::string& objectName) { return name ==
 
 bool CQWObject::ActsEverywhere() const { return actsEverywhere != 0; }
 
-Box3* CQWObject::GetBoxAt(Box3* out, float, float, float) const {
+Box3* CQWObject::GetBoxAt(Box3* out, float, float, float, const ViewParameters&) const {
   *out = Box3{};
   return out;
 }
 
-void CQWObject::SetParent(CQWCompoundObject* newParent) { parent = newParent; }
+void CQWObject::SetParent(CQWObject* newParent) { parent = newParent; }
 
-CQwellDoc* CQWObject::GetDocument() const { return parent ? parent->GetDocument() : nullptr; }
+WorldHost* CQWObject::GetHost() const {
+  const CQWObject* root = this;
+  while (root->parent) root = root->parent;
+  return root->OwnHost();
+}
 
 Box3* CQWObject::GetRedrawBox() { return &lastDrawBox; }
 void CQWObject::OnStepHook(int) {}
@@ -187,14 +190,14 @@ bool CQWObject::SetFixedIfSelected(bool fixed) {
   return ResetMotion();
 }
 
-bool CQWObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis) {
+bool CQWObject::SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view) {
   Box3 box;
-  GetBoundingBox(&box, false);
-  if (!box.OverlapsRect(Rect2{lo1, hi1, lo2, hi2}, axis)) return false;
+  GetDisplayBox(&box, view);
+  if (!box.OverlapsRect(Rect2{lo1, hi1, lo2, hi2}, view.axis)) return false;
   return SetSelected(true);
 }
 
-void CQWObject::UpdateRedrawExtents(CQwellView*) {}
+void CQWObject::UpdateRedrawExtents() {}
 bool CQWObject::TakesPartInGravitation() const { return false; }
 float CQWObject::GravitationalPE(CQWObject*) { return 0.0f; }
 
@@ -203,22 +206,21 @@ Box3* CQWObject::GetBoundingBox(Box3* out, bool) {
   return out;
 }
 
+Box3* CQWObject::GetDisplayBox(Box3* out, const ViewParameters&) { return GetBoundingBox(out, false); }
+
 bool CQWObject::IsTouching(CQWObject*) { return false; }
 void CQWObject::TransformInPlane(const Xform2&) {}
 void CQWObject::DrawTransformPreview(DrawContext*, const Xform2*, int) {}
 void CQWObject::Draw3D(DrawContext*, const CameraCall&) {}
 void CQWObject::DrawShadow(DrawContext*, const CameraCall&, CQWSimplePlane*) {}
-void CQWObject::DrawVectorInPlane(DrawContext*, const Xform2*, int, float, bool, bool) {}
-void CQWObject::DrawForceArrows(DrawContext*, const Xform2*, int, float, bool, bool) {}
+void CQWObject::DrawVectorInPlane(DrawContext*, const PlaneCall&, int, float, bool, bool) {}
+void CQWObject::DrawForceArrows(DrawContext*, const PlaneCall&, int, float, bool, bool) {}
 float CQWObject::PotentialEnergy(int, CQWObject*, float) { return 0.0f; }
 
-void CQWObject::DrawLabel(DrawContext* dc, const Rect* screenBox, float zoom, bool always) {
-  const CQwellView* view = GlobalContext().currentView;
-  if (!always && !(view && view->showLabels)) return;
+void CQWObject::DrawLabel(DrawContext* dc, const ViewParameters& v, const Rect* screenBox, float zoom, bool always) {
+  if (!always && !v.showLabels) return;
   if (zoom < labelZoom || name.empty()) return;
 
-  const CQwellView defaults;
-  const CQwellView& v = view ? *view : defaults;
   std::array<Point, 3> triangle;
   Point textAt;
   if (dc->IsTextMapping()) {
@@ -257,11 +259,8 @@ void CQWObject::DrawCross(DrawContext* dc, const Point* point) {
   dc->SelectPen(oldPen);
 }
 
-void CQWObject::DrawName(DrawContext* dc, const Rect* rect, float zoom) {
+void CQWObject::DrawName(DrawContext* dc, const ViewParameters& v, const Rect* rect, float zoom) {
   if (zoom < labelZoom) return;
-  const CQwellView* view = GlobalContext().currentView;
-  const CQwellView defaults;
-  const CQwellView& v = view ? *view : defaults;
   const Font oldFont = dc->SelectFont(v.textFont);
   const COLORREF oldText = dc->SetTextColour(v.TextColour());
   const BackgroundMode oldMode = dc->SetBkMode(BackgroundMode::Transparent);
@@ -281,7 +280,7 @@ bool CQWObject::HasSurfaceForces() const { return false; }
 float CQWObject::GetDamping() const { return 0.0f; }
 float CQWObject::GetStiffness() const { return 1.0f; }
 float CQWObject::GetRadius() const { return 1.0f; }
-float CQWObject::GetDisplayRadius() const { return GetRadius(); }
+float CQWObject::GetDisplayRadius(const ViewParameters&) const { return GetRadius(); }
 float CQWObject::GetLength() const { return 2.0f * GetRadius(); }
 float CQWObject::GetTension() const { return 0.0f; }
 float CQWObject::GetRestLength() const { return 1.0f; }
@@ -306,14 +305,14 @@ Vec3* CQWObject::GetPosition(Vec3* out) const {
 void CQWObject::SetPosition(const Vec3&) {}
 void CQWObject::SetVelocity(const Vec3&) {}
 bool CQWObject::ResetMotion() { return false; }
-CQWObject* CQWObject::HitTestPlane(float, float, int) { return nullptr; }
+CQWObject* CQWObject::HitTestPlane(float, float, const ViewParameters&) { return nullptr; }
 CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, int) { return nullptr; }
 void CQWObject::DragVelocity(int, int, const Xform2*, float, int, const Vec3&) {}
 bool CQWObject::IsSelected() const { return selected != 0; }
 
 bool CQWObject::SetSelected(bool select) {
   selected = select ? 1 : 0;
-  if (CQwellDoc* doc = GetDocument()) doc->SelectionChanged(this, select);
+  if (WorldHost* host = GetHost()) host->SelectionChanged(this, select);
   return select;
 }
 
@@ -327,16 +326,24 @@ void CQWObject::RemoveDrawEntries(DrawList& list) {
 }
 
 float CQWObject::SurfaceCoordinate(int, bool) const { return 0.0f; }
-float CQWObject::DistanceFromSurface(const Vec3&) const { return 0.0f; }
+float CQWObject::DistanceFromSurface(const Vec3&, const ViewParameters&) const { return 0.0f; }
 int CQWObject::SideOf(const Vec3&) const { return 0; }
-void CQWObject::InvalidateInPlaneView(DrawContext*, const Xform2*, CQwellView*, bool) {}
-void CQWObject::InvalidateInCameraView(DrawContext*, const CameraCall&, CQwellView*, bool, CQWSimplePlane*) {}
+void CQWObject::InvalidateInPlaneView(DrawContext*, const Xform2*, ViewParameters*, bool) {}
+void CQWObject::InvalidateInCameraView(DrawContext*, const CameraCall&, ViewParameters*, bool, CQWSimplePlane*) {}
+
+bool CQWObject::IsCompound() const { return false; }
+bool CQWObject::IsRigid() const { return false; }
+bool CQWObject::RemoveChild(CQWObject*) { return false; }
+void CQWObject::ForgetBondsOf(const CQWObject*) {}
+WorldHost* CQWObject::OwnHost() const { return nullptr; }
+CQWSimpleObject* CQWObject::AsBody() { return nullptr; }
+const CQWSimpleObject* CQWObject::AsBody() const { return nullptr; }
 
 bool CQWObject::HandleRemote(std::uint32_t code, float, float*, bool, float) {
   const bool matches = RemoteMatches(code);
   if (matches && RemoteKindOf(code) == kRemoteDelete) {
     // Every object carrying the identifier must be queued, so none of them claims the code.
-    if (CQwellDoc* doc = GlobalContext().currentDocument) doc->RequestRemoval(this);
+    if (WorldHost* host = GetHost()) host->RequestRemoval(this);
     return false;
   }
   return matches;
@@ -348,8 +355,8 @@ bool CQWObject::GetCollisionCorrection() const {
 
 bool CQWObject::IsFreeNow() const {
   if (!free) return false;
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  return !(doc && doc->HoldsStill(this));
+  const WorldHost* host = GetHost();
+  return !(host && host->HoldsStill(this));
 }
 
 bool CQWObject::RemoteMatches(std::uint32_t code) const {

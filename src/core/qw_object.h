@@ -7,6 +7,7 @@
 #include "core/arrow_list.h"
 #include "core/box3.h"
 #include "core/draw_item.h"
+#include "core/plane_call.h"
 #include "core/remote_target.h"
 #include "core/vec3.h"
 #include "core/vector_averager.h"
@@ -17,12 +18,30 @@
 
 namespace qw {
 
-class CQWCompoundObject;
+class CQWSimpleObject;
 class CQWSimplePlane;
-class CQwellDoc;
-class CQwellView;
 class DrawContext;
+class WorldHost;
 struct CameraCall;
+
+// How an object takes part in the pair pass (its `interacts` field).
+enum PairRole : int {
+  // It exerts no pair forces of its own: a body asked to pair with it hands the pair back,
+  // and a compound resolves it member by member.
+  kHandsPairsBack = 0,
+  kPairsItself = 1,
+};
+
+// What PotentialEnergy answers.
+enum EnergyKind : int {
+  kKineticEnergy = 0,
+  // A bond's spring energy, and that of a body hanging from it in a field.
+  kPotentialEnergy = 1,
+  // A body's energy in a field or in another body's gravity.
+  kFieldEnergy = 2,
+  // Spring energy: of a contact, of a bond.
+  kContactEnergy = 3,
+};
 
 // The root of everything that lives in a simulated world: bodies, bonds and compounds.
 // It fixes the interface the document, the views and the compounds call without knowing
@@ -59,9 +78,9 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void OnObjectDeleted(CQWObject* obj);
   virtual CQWObject* FindByName(const std::string& objectName);
   virtual bool ActsEverywhere() const;
-  virtual Box3* GetBoxAt(Box3* out, float x, float y, float z) const;
-  virtual void SetParent(CQWCompoundObject* newParent);
-  virtual CQwellDoc* GetDocument() const;
+  // The box the object is painted in when its drawing position is (x, y, z).
+  virtual Box3* GetBoxAt(Box3* out, float x, float y, float z, const ViewParameters& view) const;
+  virtual void SetParent(CQWObject* newParent);
   virtual Box3* GetRedrawBox();
   virtual void OnStepHook(int index);
   virtual Vec3* GetDrawPosition(Vec3* out) const;
@@ -79,11 +98,14 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual bool GetShowCentreOfMass(bool want) const;
   virtual int CountObjects() const;
   virtual bool SetFixedIfSelected(bool fixed);
-  virtual bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, int axis);
-  virtual void UpdateRedrawExtents(CQwellView* view);
+  virtual bool SelectIfInRect(float lo1, float hi1, float lo2, float hi2, const ViewParameters& view);
+  virtual void UpdateRedrawExtents();
   virtual bool TakesPartInGravitation() const;
   virtual float GravitationalPE(CQWObject* other);
+  // The box physics tests pairs with: the physical size, whatever a view shows.
   virtual Box3* GetBoundingBox(Box3* out, bool recompute);
+  // The box the object is painted in: the size the view shows. Picking and redraw use it.
+  virtual Box3* GetDisplayBox(Box3* out, const ViewParameters& view);
   virtual bool IsTouching(CQWObject* other);
   virtual void Interact(CQWObject* other) = 0;
   virtual void Step(float dt) = 0;
@@ -93,15 +115,15 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag);
   virtual void Draw3D(DrawContext* dc, const CameraCall& call);
   virtual void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor);
-  virtual void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+  virtual void DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                  bool labels);
-  virtual void DrawForceArrows(DrawContext* dc, const Xform2* mapping, int flag, float scale, bool asText,
+  virtual void DrawForceArrows(DrawContext* dc, const PlaneCall& call, int flag, float scale, bool asText,
                                bool labels);
   virtual float PotentialEnergy(int kind, CQWObject* other, float option);
-  virtual void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) = 0;
-  virtual void DrawLabel(DrawContext* dc, const Rect* screenBox, float zoom, bool always);
+  virtual void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) = 0;
+  virtual void DrawLabel(DrawContext* dc, const ViewParameters& view, const Rect* screenBox, float zoom, bool always);
   virtual void DrawCross(DrawContext* dc, const Point* point);
-  virtual void DrawName(DrawContext* dc, const Rect* rect, float zoom);
+  virtual void DrawName(DrawContext* dc, const ViewParameters& view, const Rect* rect, float zoom);
   virtual short GetSoundPriority() const;
   virtual short GetSoundId() const;
   virtual float GetSoundThreshold() const;
@@ -112,7 +134,8 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual float GetDamping() const;
   virtual float GetStiffness() const;
   virtual float GetRadius() const;
-  virtual float GetDisplayRadius() const;
+  // The radius the view paints the object with.
+  virtual float GetDisplayRadius(const ViewParameters& view) const;
   virtual float GetLength() const;
   virtual float GetTension() const;
   virtual float GetRestLength() const;
@@ -133,7 +156,7 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void SetVelocity(const Vec3& v);
   // True when the object had motion of its own to reset.
   virtual bool ResetMotion();
-  virtual CQWObject* HitTestPlane(float u, float v, int axis);
+  virtual CQWObject* HitTestPlane(float u, float v, const ViewParameters& view);
   virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis);
   virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, int axis, const Vec3& pressVelocity);
   virtual bool IsSelected() const;
@@ -142,11 +165,26 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void AddDrawEntries(DrawList& list);
   virtual void RemoveDrawEntries(DrawList& list);
   virtual float SurfaceCoordinate(int axis, bool positiveSide) const;
-  virtual float DistanceFromSurface(const Vec3& p) const;
+  virtual float DistanceFromSurface(const Vec3& p, const ViewParameters& view) const;
   virtual int SideOf(const Vec3& p) const;
-  virtual void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase);
-  virtual void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, CQwellView* view, bool erase,
+  // The rectangles to repaint go to the view.
+  virtual void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase);
+  virtual void InvalidateInCameraView(DrawContext* dc, const CameraCall& call, ViewParameters* view, bool erase,
                                       CQWSimplePlane* floor);
+
+  // What compounds add to every object, so that members can ask their parent.
+  virtual bool IsCompound() const;
+  // The members of a rigid group move as one body.
+  virtual bool IsRigid() const;
+  // Takes obj out of this compound's lists and deletes it; false when obj is not listed here.
+  virtual bool RemoveChild(CQWObject* obj);
+  // A body below this compound is dying: no bond of the world may keep pointing at it.
+  virtual void ForgetBondsOf(const CQWObject* dying);
+  // The host of a world root; null for everything else.
+  virtual WorldHost* OwnHost() const;
+  // The object as a single body, or null when it is none.
+  virtual CQWSimpleObject* AsBody();
+  virtual const CQWSimpleObject* AsBody() const;
 
   // The remote interface.
   bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
@@ -167,7 +205,10 @@ class CQWObject : public CObject, public QWRemoteTarget {
     GetPosition(&p);
     return p;
   }
-  CQWCompoundObject* GetParent() const { return parent; }
+  CQWObject* GetParent() const { return parent; }
+  // The host of the world this object belongs to, found through the parent chain; null
+  // outside a world.
+  WorldHost* GetHost() const;
   // Whether impact spheres may move this object back to the contact point; read through the proxy.
   bool GetCollisionCorrection() const;
   // Free, and not held still by the mouse in the current document.
@@ -189,7 +230,7 @@ class CQWObject : public CObject, public QWRemoteTarget {
   Box3 drawBox;
   std::unique_ptr<CObject> reservedObject;
   std::uint32_t surfaceId = 0;
-  CQWCompoundObject* parent = nullptr;
+  CQWObject* parent = nullptr;
   CQWObject* proxy = nullptr;
   CQWObject* reservedLink = nullptr;
   ArrowList forceArrows;
@@ -202,7 +243,7 @@ class CQWObject : public CObject, public QWRemoteTarget {
   int collisionCorrection = 1;
   int renderStyle = 1;
   float labelZoom = 0.0f;
-  int interacts = 1;
+  int interacts = kPairsItself;
   int free = 1;
   int actsEverywhere = 0;
   int marked = 0;

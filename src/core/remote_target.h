@@ -10,8 +10,22 @@ constexpr std::uint32_t RemoteIdOf(std::uint32_t code) { return code & 0xFFFFu; 
 constexpr std::uint32_t RemoteKindOf(std::uint32_t code) { return code >> 16; }
 constexpr std::uint32_t MakeRemoteCode(std::uint32_t kind, std::uint32_t id) { return (kind << 16) | (id & 0xFFFFu); }
 
-// The one kind every object understands: queue the object for deletion after the step.
-constexpr std::uint32_t kRemoteDelete = 0x2000;
+// Parameter kinds. Kind 0 only asks whether the identifier is known; the classes interpret
+// the others, and every object understands kRemoteDelete: queue it for deletion after the step.
+enum RemoteKind : std::uint32_t {
+  kRemoteIdentify = 0,
+  kRemoteMass = 1,  // a compound's torque
+  kRemoteRadius = 2,
+  kRemoteMassAtConstantDensity = 3,
+  kRemoteStiffness = 4,
+  kRemoteDamping = 8,
+  kRemoteElasticity = 16,
+  kRemoteSpinTilt = 32,
+  kRemoteGravitates = 64,
+  kRemoteReleasePiston = 128,
+  kRemoteHoldPiston = 129,
+  kRemoteDelete = 0x2000,
+};
 
 // The second interface of every simulated object: numbered parameters set and read from
 // web pages, and the mouse and key events of a view that handed the mouse to the object.

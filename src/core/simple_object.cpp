@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "core/constant_accn.h"
-#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/track_item.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -19,8 +16,6 @@ QW_IMPLEMENT_RUNTIME_CLASS(CQWSimpleObject, CQWObject, 1)
 namespace {
 
 constexpr float kPi = 3.1415927f;
-
-CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
 
 // Captures a property's value before its first remote change, so later changes scale
 // the original value rather than compound on each other.
@@ -41,7 +36,7 @@ float RemoteAnswer(float current, float unscaled, float scale) {
 
 CQWSimpleObject::~CQWSimpleObject() {
   // No bond anywhere in the world may keep pointing at a dead body.
-  CQWCompoundObject::RemoveBondsOfDyingObject(this);
+  if (parent) parent->ForgetBondsOf(this);
   track.reset();
 }
 
@@ -158,14 +153,14 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
   if (!out && proxy) proxy->HandleRemote(code, value, nullptr, true, scale);
 
   switch (kind) {
-    case 0:
+    case kRemoteIdentify:
       return true;
-    case 1:
-    case 3:
+    case kRemoteMass:
+    case kRemoteMassAtConstantDensity:
       Capture(massRecorded, unscaledMass, mass);
       if (out) {
         *out = RemoteAnswer(mass, unscaledMass, scale);
-      } else if (kind == 1) {
+      } else if (kind == kRemoteMass) {
         mass = unscaledMass * value;
       } else {
         // Mass at constant density: the radius follows the cube root of the mass ratio.
@@ -174,32 +169,32 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
         mass = newMass;
       }
       return true;
-    case 2:
+    case kRemoteRadius:
       Capture(radiusRecorded, unscaledRadius, radius);
       if (out) *out = RemoteAnswer(radius, unscaledRadius, scale);
       else radius = unscaledRadius * value;
       return true;
-    case 4:
+    case kRemoteStiffness:
       Capture(stiffnessRecorded, unscaledStiffness, stiffness);
       if (out) *out = RemoteAnswer(stiffness, unscaledStiffness, scale);
       else stiffness = unscaledStiffness * value;
       return true;
-    case 8:
+    case kRemoteDamping:
       Capture(dampingRecorded, unscaledDamping, damping);
       if (out) *out = RemoteAnswer(damping, unscaledDamping, scale);
       else damping = unscaledDamping * value;
       return true;
-    case 16:
+    case kRemoteElasticity:
       Capture(elasticityRecorded, unscaledElasticity, elasticity);
       if (out) *out = RemoteAnswer(elasticity, unscaledElasticity, scale);
       else elasticity = unscaledElasticity * value;
       return true;
-    case 32:
+    case kRemoteSpinTilt:
       if (out) return false;
       spinAxis = {0.0f, 1.0f, float(std::tan(double(value * kPi / 2.0f)))};
       spinAxis.SetLength(1.0f);
       return true;
-    case 64:
+    case kRemoteGravitates:
       if (out) return false;
       gravitates = int(value);
       return true;
@@ -232,8 +227,9 @@ void CQWSimpleObject::SetOutlineIfSelected(bool on) {
 bool CQWSimpleObject::HasOutline(bool want) const { return (outline != 0) != !want; }
 
 bool CQWSimpleObject::TakesPartInGravitation() const {
-  const CQwellDoc* doc = CurrentDocument();
-  return gravitates && doc && doc->mutualGravitation;
+  if (!gravitates) return false;
+  const WorldHost* host = GetHost();
+  return host && host->Settings().mutualGravitation;
 }
 
 float CQWSimpleObject::GravitationalPE(CQWObject* other) {
@@ -257,21 +253,21 @@ void CQWSimpleObject::HandPairTo(CQWObject* other) {
 
 void CQWSimpleObject::Interact(CQWObject* other) {
   if (!other) return;
-  auto* body = dynamic_cast<CQWSimpleObject*>(other);
+  CQWSimpleObject* body = other->AsBody();
   // Compounds resolve a pair member by member; anything else that is not a body is theirs too.
-  if (other->interacts == 0 || !body) {
+  if (other->interacts == kHandsPairsBack || !body) {
     HandPairTo(other);
     return;
   }
   // The ordinary body leads a pair with a field-like body.
-  if (fieldKind == 1 && body->fieldKind == 0) {
+  if (fieldKind == kFieldLike && body->fieldKind == kOrdinaryBody) {
     HandPairTo(other);
     return;
   }
   if (mergeable && body->mergeable && !handledThisStep && !body->handledThisStep && IsOverlapping(other)) {
     CQWSimpleObject* survivor = body->GetRadius() > GetRadius() ? body : this;
     CQWSimpleObject* absorbed = survivor == this ? body : this;
-    if (CQwellDoc* doc = CurrentDocument()) doc->RequestMerge(survivor, absorbed);
+    if (WorldHost* host = GetHost()) host->RequestMerge(survivor, absorbed);
     handledThisStep = 1;
     body->handledThisStep = 1;
     return;
@@ -313,8 +309,8 @@ void CQWSimpleObject::UpdatePosition(float dt) {
   angle = std::fmod(angle + angularVelocity * dt, 2.0f * kPi);
   if (!trackOn) return;
   if (!track) track = std::make_unique<TrackRing>(trackLength, trackReference);
-  const CQwellDoc* doc = CurrentDocument();
-  const double now = doc ? doc->simTime : 0.0;
+  const WorldHost* host = GetHost();
+  const double now = host ? host->Settings().simTime : 0.0;
   if (lastTrackTime + trackInterval < now) {
     lastTrackTime = now;
     track->AddPoint(Position(), true);
@@ -322,10 +318,12 @@ void CQWSimpleObject::UpdatePosition(float dt) {
 }
 
 void CQWSimpleObject::UpdateDisplayedVector(float dt) {
-  const CQwellDoc* doc = CurrentDocument();
-  if (!doc || !(doc->showForces || doc->showAcceleration)) return;
+  const WorldHost* host = GetHost();
+  if (!host) return;
+  const StepSettings& settings = host->Settings();
+  if (!(settings.showForces || settings.showAcceleration)) return;
   Vec3 sample;
-  if (doc->deriveAccnFromPosition) {
+  if (settings.deriveAccnFromPosition) {
     if (dt == 0.0f) return;
     const Vec3 estimated = (position - previousPosition) / dt;
     velocityChange = estimated - estimatedVelocity;
@@ -335,8 +333,13 @@ void CQWSimpleObject::UpdateDisplayedVector(float dt) {
   } else {
     sample = dt != 0.0f ? force + (impulse + recordedImpulse) / dt : force;
   }
-  displayAverager.AddFromSettings(sample, doc->vectorSmoothing, doc->containerSubstepping != 0);
+  displayAverager.AddFromSettings(sample, settings.vectorSmoothing, settings.containerSubstepping != 0);
 }
+
+CQWSimpleSphere* CQWSimpleObject::AsSphere() { return nullptr; }
+const CQWSimpleSphere* CQWSimpleObject::AsSphere() const { return nullptr; }
+CQWSimplePlane* CQWSimpleObject::AsPlane() { return nullptr; }
+const CQWSimplePlane* CQWSimpleObject::AsPlane() const { return nullptr; }
 
 float CQWSimpleObject::GetMass() const { return proxy ? proxy->GetMass() : mass; }
 float CQWSimpleObject::GetElasticity() const { return proxy ? proxy->GetElasticity() : elasticity; }
@@ -346,16 +349,15 @@ float CQWSimpleObject::GetDamping() const { return proxy ? proxy->GetDamping() :
 float CQWSimpleObject::GetStiffness() const { return proxy ? proxy->GetStiffness() : stiffness; }
 float CQWSimpleObject::GetRadius() const { return proxy ? proxy->GetRadius() : radius; }
 
-float CQWSimpleObject::GetDisplayRadius() const {
-  const auto* source = proxy ? dynamic_cast<const CQWSimpleObject*>(proxy) : this;
+float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
+  const CQWSimpleObject* source = proxy ? proxy->AsBody() : this;
   if (!source) source = this;
   float r = source->radius;
   const int mode = source->displaySizeMode;
-  const CQwellView* view = GlobalContext().currentView;
-  if (mode == 0 || !view) return r;
-  if (view->sqrtSizes) r = float(std::sqrt(double(r)));
-  r = r * view->sizeScale;
-  if (mode & 2) r = r * view->sizeScale2;
+  if (mode == 0) return r;
+  if (view.sqrtSizes) r = float(std::sqrt(double(r)));
+  r = r * view.sizeScale;
+  if (mode & 2) r = r * view.sizeScale2;
   return r;
 }
 
@@ -398,8 +400,8 @@ float CQWSimpleObject::SurfaceCoordinate(int axis, bool positiveSide) const {
   return (positiveSide ? c : -c) - GetRadius();
 }
 
-float CQWSimpleObject::DistanceFromSurface(const Vec3& p) const {
-  return (position - p).Length() - GetDisplayRadius();
+float CQWSimpleObject::DistanceFromSurface(const Vec3& p, const ViewParameters& view) const {
+  return (position - p).Length() - GetDisplayRadius(view);
 }
 
 // ---- forces
@@ -408,20 +410,23 @@ void CQWSimpleObject::RecordArrow(const Vec3& arrow) { forceArrows.Append(arrow,
 
 void CQWSimpleObject::AddForce(const Vec3& f, CQWObject*, float displayScale) {
   force += f;
-  const CQwellDoc* doc = CurrentDocument();
-  if (doc && doc->showComponentForces && f != Vec3{}) RecordArrow(displayScale == 1.0f ? f : f * displayScale);
+  if (f == Vec3{}) return;
+  const WorldHost* host = GetHost();
+  if (host && host->Settings().showComponentForces) RecordArrow(displayScale == 1.0f ? f : f * displayScale);
 }
 
 void CQWSimpleObject::AddImpulse(const Vec3& j, CQWObject*) {
   recordedImpulse += j;
-  const CQwellDoc* doc = CurrentDocument();
-  if (doc && doc->showComponentForces && j != Vec3{}) RecordArrow(j / doc->timeStep);
+  if (j == Vec3{}) return;
+  const WorldHost* host = GetHost();
+  if (host && host->Settings().showComponentForces) RecordArrow(j / host->Settings().timeStep);
 }
 
 void CQWSimpleObject::AddMergeImpulse(const Vec3& j) {
   impulse += j;
-  const CQwellDoc* doc = CurrentDocument();
-  if (doc && doc->showComponentForces && j != Vec3{}) RecordArrow(j / doc->timeStep);
+  if (j == Vec3{}) return;
+  const WorldHost* host = GetHost();
+  if (host && host->Settings().showComponentForces) RecordArrow(j / host->Settings().timeStep);
 }
 
 Vec3* CQWSimpleObject::GetVelocity(Vec3* out) const {
@@ -445,7 +450,7 @@ float CQWSimpleObject::OverlapWith(CQWObject* other, Vec3* s, float* d) {
   *d = s->Length();
   float overlap = GetRadius() + other->GetRadius() - *d;
   AdjustOverlap(other, &overlap);
-  if (auto* body = dynamic_cast<CQWSimpleObject*>(other)) body->AdjustOverlap(this, &overlap);
+  if (CQWSimpleObject* body = other->AsBody()) body->AdjustOverlap(this, &overlap);
   return overlap;
 }
 
@@ -461,7 +466,7 @@ Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject* other, bool recordPE) 
   const float overlap = OverlapWith(other, &s, &d);
   if (overlap <= 0.0f) return out;
   if (recordPE) {
-    if (CQwellDoc* doc = CurrentDocument()) doc->recordedSpringPE += double(0.5f * k * overlap * overlap);
+    if (WorldHost* host = GetHost()) host->Settings().recordedSpringPE += double(0.5f * k * overlap * overlap);
   }
   if (d == 0.0f) return out;
   float f = k * overlap;
@@ -473,7 +478,7 @@ Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject* other, bool recordPE) 
   lastContactOverlap = overlap;
   lastContactPartner = other;
   *out = s * (f / d);
-  auto* body = dynamic_cast<CQWSimpleObject*>(other);
+  CQWSimpleObject* body = other->AsBody();
   if (body && (HasSurfaceForces() || body->HasSurfaceForces())) {
     Vec3 surface;
     SurfaceForce(&surface, body, overlap);
@@ -495,7 +500,9 @@ Vec3* CQWSimpleObject::GravityForce(Vec3* out, CQWObject* other, bool recordPE) 
   const float m2 = other->GetMass();
   const float f = -kGravitationalConstant * m1 * m2 / (d * d);
   if (recordPE) {
-    if (CQwellDoc* doc = CurrentDocument()) doc->recordedGravitationalPE -= double(kGravitationalConstant * m1 * m2 / d);
+    if (WorldHost* host = GetHost()) {
+      host->Settings().recordedGravitationalPE -= double(kGravitationalConstant * m1 * m2 / d);
+    }
   }
   *out = s * (f / d);
   return out;
@@ -507,9 +514,9 @@ Vec3* CQWSimpleObject::FieldForceOn(Vec3* out, CQWObject*) {
 }
 
 Vec3* CQWSimpleObject::PairForce(Vec3* out, CQWSimpleObject* other) {
-  const CQwellDoc* doc = CurrentDocument();
-  const bool recordSpring = doc && doc->recordSpringPE;
-  const bool recordGravity = doc && doc->recordGravitationalPE;
+  const WorldHost* host = GetHost();
+  const bool recordSpring = host && host->Settings().recordSpringPE;
+  const bool recordGravity = host && host->Settings().recordGravitationalPE;
   Vec3 contact, gravity, field, back;
   ContactForce(&contact, other, recordSpring);
   GravityForce(&gravity, other, recordGravity);

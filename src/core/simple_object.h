@@ -7,7 +7,21 @@
 
 namespace qw {
 
+class CQWSimplePlane;
+class CQWSimpleSphere;
+
 using TrackRing = TrackRingOf<CQWObject>;
+
+// Whether a body leads the pairs it is in (its `fieldKind` field).
+enum FieldKind : int {
+  kOrdinaryBody = 0,
+  // Planes and fields: the ordinary body of a pair leads, and asks this one for the
+  // separation and the relative velocity.
+  kFieldLike = 1,
+};
+
+// The vectors a body shows: VectorOfKind and the views' vector overlays count them so.
+enum VectorKind : int { kVelocityVector = 0, kForceVector = 1, kAccelerationVector = 2, kPressureVector = 3 };
 
 // A body with a position, a velocity and a mass of its own: the base of spheres, planes,
 // text labels, fields and planets. It accumulates the forces and impulses of a step, moves
@@ -47,23 +61,30 @@ class CQWSimpleObject : public CQWObject {
   float GetDamping() const override;
   float GetStiffness() const override;
   float GetRadius() const override;
-  float GetDisplayRadius() const override;
+  float GetDisplayRadius(const ViewParameters& view) const override;
   float GetPressure() const override;
   Vec3* GetPosition(Vec3* out) const override;
   void SetPosition(const Vec3& p) override;
   void SetVelocity(const Vec3& v) override;
   bool ResetMotion() override;
   void AddDrawEntries(DrawList& list) override;
-  void UpdateRedrawExtents(CQwellView* view) override;
-  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, CQwellView* view, bool erase) override;
+  void UpdateRedrawExtents() override;
+  void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) override;
   float SurfaceCoordinate(int axis, bool positiveSide) const override;
-  float DistanceFromSurface(const Vec3& p) const override;
+  float DistanceFromSurface(const Vec3& p, const ViewParameters& view) const override;
+  CQWSimpleObject* AsBody() override { return this; }
+  const CQWSimpleObject* AsBody() const override { return this; }
+  // The body as a sphere or a plane, or null.
+  virtual CQWSimpleSphere* AsSphere();
+  virtual const CQWSimpleSphere* AsSphere() const;
+  virtual CQWSimplePlane* AsPlane();
+  virtual const CQWSimplePlane* AsPlane() const;
 
-  void DrawVectorInPlane(DrawContext* dc, const Xform2* mapping, int kind, float scale, bool asText,
+  void DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                          bool labels) override;
-  void DrawForceArrows(DrawContext* dc, const Xform2* mapping, int flag, float scale, bool asText,
+  void DrawForceArrows(DrawContext* dc, const PlaneCall& call, int flag, float scale, bool asText,
                        bool labels) override;
-  // The displayed vector of a kind (0 velocity, 1 force, 2 acceleration); false for pressure.
+  // The displayed vector of a kind; false for pressure.
   bool VectorOfKind(int kind, Vec3* out) const;
 
   // Operations every single body adds, in their fixed order.
@@ -77,12 +98,12 @@ class CQWSimpleObject : public CQWObject {
   // The vector from other to this body.
   virtual Vec3* Separation(Vec3* out, CQWObject* other) = 0;
   // One arrow of a plane view, from origin along scale·vector, with the selected pen.
-  virtual void DrawVector(DrawContext* dc, const Xform2* mapping, float scale, const Vec3& vector,
+  virtual void DrawVector(DrawContext* dc, const PlaneCall& call, float scale, const Vec3& vector,
                           const Vec3& origin, bool filledHead);
   virtual Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE);
   // The part of the track whose point flags equal flagValue, as lines in the body's colour
   // (darker for the far part, 0); a line leaving the device range stops 2000 units out.
-  void DrawTrackInPlane(DrawContext* dc, const Xform2* mapping, int flagValue, const int* flags);
+  void DrawTrackInPlane(DrawContext* dc, const PlaneCall& call, int flagValue, const int* flags);
   // The same through a camera: points inside the body or behind the eye are left out, and the
   // line ends on the body's outline instead of at its centre.
   void DrawTrackInCamera(DrawContext* dc, const CameraCall& call, int flagValue, const int* flags);
@@ -152,7 +173,7 @@ class CQWSimpleObject : public CQWObject {
   Vec3 lastForce;
   Vec3 impulse;
   Vec3 recordedImpulse;
-  int fieldKind = 0;
+  int fieldKind = kOrdinaryBody;
 
  private:
   // Lets the partner lead the pair, unless the partner just handed the same pair to this

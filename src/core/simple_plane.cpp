@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compound/compound_object.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 
 namespace qw {
@@ -17,30 +15,28 @@ QW_IMPLEMENT_SERIAL(CQWSimplePlane, CQWSimpleObject, 1)
 
 namespace {
 
-CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
-
 // A wall's coordinate along its own axis. Wall planes answer GetPosition from the other
 // walls, so the stored position is read to keep them from asking each other in turn.
 float WallCoordinate(const CQWObject* wall, int axis) {
-  if (const auto* body = dynamic_cast<const CQWSimpleObject*>(wall)) return Component(body->position, axis);
+  if (const CQWSimpleObject* body = wall->AsBody()) return Component(body->position, axis);
   return Component(wall->Position(), axis);
 }
 
-// The low and high walls of an axis, when the document has both.
-bool WallPair(int axis, float* low, float* high) {
-  const CQwellDoc* doc = CurrentDocument();
-  if (!doc) return false;
-  const CQWObject* lo = doc->gasWalls[std::size_t(2 * axis)];
-  const CQWObject* hi = doc->gasWalls[std::size_t(2 * axis + 1)];
+// The low and high walls of an axis, when the plane's world has both.
+bool WallPair(const CQWObject& plane, int axis, float* low, float* high) {
+  const WorldHost* host = plane.GetHost();
+  if (!host) return false;
+  const CQWObject* lo = host->GasWall(2 * axis);
+  const CQWObject* hi = host->GasWall(2 * axis + 1);
   if (!lo || !hi) return false;
   *low = WallCoordinate(lo, axis);
   *high = WallCoordinate(hi, axis);
   return true;
 }
 
-float WallGap(int axis) {
+float WallGap(const CQWObject& plane, int axis) {
   float low = 0.0f, high = 0.0f;
-  return WallPair(axis, &low, &high) ? high - low : 1.0f;
+  return WallPair(plane, axis, &low, &high) ? high - low : 1.0f;
 }
 
 // The two axes that lie in a plane perpendicular to the given one, in the order its area
@@ -60,7 +56,7 @@ Vec3 OnAxis(int axis, float value) {
 }  // namespace
 
 CQWSimplePlane::CQWSimplePlane() {
-  fieldKind = 1;
+  fieldKind = kFieldLike;
   soundPriority = 1;
   actsEverywhere = 1;
 }
@@ -71,8 +67,9 @@ CQWSimplePlane::CQWSimplePlane(int planeAxis, int planeSide) : CQWSimplePlane() 
   radius = 0.1f;
 }
 
-const CQWSimplePlane& CQWSimplePlane::Settings() const {
-  const auto* lender = dynamic_cast<const CQWSimplePlane*>(proxy);
+const CQWSimplePlane& CQWSimplePlane::Lender() const {
+  const CQWSimpleObject* body = proxy ? proxy->AsBody() : nullptr;
+  const CQWSimplePlane* lender = body ? body->AsPlane() : nullptr;
   return lender ? *lender : *this;
 }
 
@@ -142,9 +139,11 @@ void CQWSimplePlane::Serialize(Archive& ar) {
 
 bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
   const std::uint32_t kind = RemoteKindOf(code);
-  if (kind != 128 && kind != 129) return CQWSimpleObject::HandleRemote(code, value, out, force, scale);
+  if (kind != kRemoteReleasePiston && kind != kRemoteHoldPiston) {
+    return CQWSimpleObject::HandleRemote(code, value, out, force, scale);
+  }
   if (out || (!force && !RemoteMatches(code))) return false;
-  if (kind == 128) {
+  if (kind == kRemoteReleasePiston) {
     // Release: the piston moves under its pressures.
     wallMode = 1;
     servoOn = 0;
@@ -171,12 +170,12 @@ void CQWSimplePlane::OnObjectDeleted(CQWObject* obj) {
 
 float CQWSimplePlane::WallArea() const {
   const PlanePair pair = InPlaneAxes(axis);
-  return WallGap(pair.u) * WallGap(pair.v);
+  return WallGap(*this, pair.u) * WallGap(*this, pair.v);
 }
 
 void CQWSimplePlane::UpdateVelocity(float dt) {
   area = WallArea();
-  const float pressure = free ? Settings().appliedPressure : 0.0f;
+  const float pressure = free ? Lender().appliedPressure : 0.0f;
   const Vec3 applied = OnAxis(axis, pressure * float(side) * area);
   // A plane only ever moves along its axis.
   force = OnAxis(axis, Component(force, axis));
@@ -192,11 +191,11 @@ void CQWSimplePlane::UpdateVelocity(float dt) {
   appliedForce = applied * depth;
   AddForce(appliedForce, nullptr, perDepth);
   if (gasObject && useGasPressure) {
-    const CQwellDoc* doc = CurrentDocument();
-    const float gasPressure = doc && doc->kineticPressureOf ? doc->kineticPressureOf(*gasObject) : 0.0f;
+    const WorldHost* host = GetHost();
+    const float gasPressure = host ? host->KineticPressureOf(*gasObject) : 0.0f;
     AddForce({0.0f, -float(side) * gasPressure * area * depth, 0.0f}, nullptr, 0.0f);
   }
-  dragForce = velocity * -(GetMass() * Settings().dragCoefficient);
+  dragForce = velocity * -(GetMass() * Lender().dragCoefficient);
   AddForce(dragForce, nullptr, perDepth);
   CQWSimpleObject::UpdateVelocity(dt);
 }
@@ -211,11 +210,11 @@ float CQWSimplePlane::HeatBathElasticity(float target, float meanKinetic) {
 }
 
 float CQWSimplePlane::GetElasticity() const {
-  const bool heatBath = proxy ? (dynamic_cast<const CQWSimplePlane*>(proxy) && Settings().thermostat) : thermostat != 0;
+  const bool heatBath = proxy ? (&Lender() != this && Lender().thermostat) : thermostat != 0;
   if (heatBath) {
-    const CQwellDoc* doc = CurrentDocument();
+    const WorldHost* host = GetHost();
     float target = 0.0f, meanKinetic = 0.0f;
-    if (doc && doc->heatBathOf && doc->heatBathOf(thermostatIndex, &target, &meanKinetic)) {
+    if (host && host->HeatBath(thermostatIndex, &target, &meanKinetic)) {
       return HeatBathElasticity(target, meanKinetic);
     }
     return 1.0f;
@@ -235,19 +234,20 @@ Vec3* CQWSimplePlane::GetPosition(Vec3* out) const {
   const PlanePair pair = InPlaneAxes(axis);
   for (int a : {pair.u, pair.v}) {
     float low = 0.0f, high = 0.0f;
-    if (WallPair(a, &low, &high)) SetComponentAt(*out, a, (low + high) / 2.0f);
+    if (WallPair(*this, a, &low, &high)) SetComponentAt(*out, a, (low + high) / 2.0f);
   }
   return out;
 }
 
-CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, int viewAxis) {
+CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, const ViewParameters& view) {
+  const int viewAxis = view.axis;
   if (viewAxis == axis) return nullptr;  // seen face-on
   if (wallMode == 1) {
     const bool inside = u >= pistonExtents[0] && u <= pistonExtents[1] && v <= pistonExtents[2] && v >= pistonExtents[3];
     return inside ? this : nullptr;
   }
   const float c = Component(FromPlane(u, v, viewAxis), axis) - Component(position, axis);
-  const float r = GetDisplayRadius();
+  const float r = GetDisplayRadius(view);
   const float distance = std::fabs(c);
   // A one-sided plane can also be picked up to twenty thicknesses behind it.
   const bool hit = r > distance || (side != 0 && r > c * float(side) && 20.0f * r > distance);
@@ -268,21 +268,25 @@ Vec3 CQWSimplePlane::ArrowOrigin(CQWObject* source) const {
 
 void CQWSimplePlane::AddForce(const Vec3& f, CQWObject* source, float displayScale) {
   force += f;
-  const CQwellDoc* doc = CurrentDocument();
-  if (!doc || !doc->showComponentForces || f == Vec3{}) return;
+  if (f == Vec3{}) return;
+  const WorldHost* host = GetHost();
+  if (!host || !host->Settings().showComponentForces) return;
   const Vec3 arrow = displayScale != 1.0f ? f * displayScale : depth != 0.0f ? f / depth : f;
   forceArrows.Append(arrow, ArrowOrigin(source));
 }
 
 void CQWSimplePlane::AddImpulse(const Vec3& j, CQWObject* source) {
   recordedImpulse += j;
-  const CQwellDoc* doc = CurrentDocument();
-  if (doc && doc->showComponentForces && j != Vec3{}) forceArrows.Append(j / doc->timeStep, ArrowOrigin(source));
+  if (j == Vec3{}) return;
+  const WorldHost* host = GetHost();
+  if (host && host->Settings().showComponentForces) {
+    forceArrows.Append(j / host->Settings().timeStep, ArrowOrigin(source));
+  }
 }
 
 Vec3* CQWSimplePlane::RelativeVelocity(Vec3* out, CQWObject* other) {
   Vec3 otherVelocity;
-  if (auto* body = dynamic_cast<CQWSimpleObject*>(other)) body->GetVelocity(&otherVelocity);
+  if (CQWSimpleObject* body = other->AsBody()) body->GetVelocity(&otherVelocity);
   *out = OnAxis(axis, Component(Velocity(), axis) - Component(otherVelocity, axis));
   return out;
 }
@@ -299,7 +303,8 @@ void CQWSimplePlane::AdjustDistance(const Vec3& p, float* distance) {
 
 Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
   out->Clear();
-  const auto* plane = dynamic_cast<const CQWSimplePlane*>(other);
+  CQWSimpleObject* body = other->AsBody();
+  const CQWSimplePlane* plane = body ? body->AsPlane() : nullptr;
   if (plane && plane->axis != axis) return out;  // crossing planes never touch
   const float c = Component(other->Position(), axis) - Component(position, axis);
   if (plane) {
@@ -315,13 +320,13 @@ Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
 
 // ---- painting
 
-void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
+void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   if (drawStyle && parent) return;  // the parent paints it
   // Front view only until views carry their axis; a plane seen face-on is not drawn.
   const int viewAxis = 2;
   if (axis == viewAxis) return;
   Vec2 at = ProjectToPlane(position, viewAxis, true);
-  mapping->Apply(at.u, at.v);
+  call.mapping.Apply(at.u, at.v);
   ClearCoordinateOverflow();
   const Point centre = ToDevicePoint(at);
   if (CoordinateOverflowed()) return;

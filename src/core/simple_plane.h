@@ -23,7 +23,7 @@ class CQWSimplePlane : public CQWSimpleObject {
   void PlayCollisionSound(CQWObject* other, short defaultSound, float intensity) override;
   void OnObjectDeleted(CQWObject* obj) override;
   void UpdateVelocity(float dt) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   // A floor first takes the shadows of every body; then the grid, when the plane has one.
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   // A grid of 512-unit cells round the point of the plane nearest the eye, inside an octagon
@@ -33,7 +33,9 @@ class CQWSimplePlane : public CQWSimpleObject {
   float GetElasticity() const override;
   float GetPressure() const override;
   Vec3* GetPosition(Vec3* out) const override;
-  CQWObject* HitTestPlane(float u, float v, int viewAxis) override;
+  CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
+  CQWSimplePlane* AsPlane() override { return this; }
+  const CQWSimplePlane* AsPlane() const override { return this; }
   int SideOf(const Vec3& p) const override;
   void AddForce(const Vec3& f, CQWObject* source, float displayScale = 1.0f) override;
   void AddImpulse(const Vec3& j, CQWObject* source) override;
@@ -78,8 +80,8 @@ class CQWSimplePlane : public CQWSimpleObject {
   float pistonExtents[4] = {0, 0, 0, 0};
 
  private:
-  // Settings a proxy plane lends.
-  const CQWSimplePlane& Settings() const;
+  // The plane whose settings this one uses: its proxy when that is a plane, else itself.
+  const CQWSimplePlane& Lender() const;
   Vec3 ArrowOrigin(CQWObject* source) const;
 };
 

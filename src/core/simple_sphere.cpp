@@ -2,16 +2,13 @@
 
 #include <cmath>
 
-#include "compound/compound_object.h"
 #include "core/constant_accn.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -19,17 +16,21 @@ QW_IMPLEMENT_SERIAL(CQWSimpleSphere, CQWSimpleObject, 1)
 
 namespace {
 
-CQwellDoc* CurrentDocument() { return GlobalContext().currentDocument; }
-
-int SaveSlot() {
-  const CQwellDoc* doc = CurrentDocument();
-  return doc && doc->saveSlot != 0 ? 1 : 0;
+int SaveSlot(const CQWObject& obj) {
+  const WorldHost* host = obj.GetHost();
+  return host && host->Settings().saveSlot != 0 ? 1 : 0;
 }
 
 Vec3 VelocityOf(CQWObject* obj) {
   Vec3 v;
-  if (auto* body = dynamic_cast<CQWSimpleObject*>(obj)) body->GetVelocity(&v);
+  if (CQWSimpleObject* body = obj->AsBody()) body->GetVelocity(&v);
   return v;
+}
+
+// The length of the step being taken; a body outside a world takes the default step.
+float StepLength(const CQWObject& obj) {
+  const WorldHost* host = obj.GetHost();
+  return host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
 }
 
 }  // namespace
@@ -51,13 +52,13 @@ void CQWSimpleSphere::Serialize(Archive& ar) {
   if (v >= 2) hollow = ar.ReadWord();
 }
 
-Box3* CQWSimpleSphere::GetBoxAt(Box3* out, float x, float y, float z) const {
-  *out = Box3::CubeAround({x, y, z}, GetDisplayRadius());
+Box3* CQWSimpleSphere::GetBoxAt(Box3* out, float x, float y, float z, const ViewParameters& view) const {
+  *out = Box3::CubeAround({x, y, z}, GetDisplayRadius(view));
   return out;
 }
 
 void CQWSimpleSphere::SaveState() {
-  const int slot = SaveSlot();
+  const int slot = SaveSlot(*this);
   savedVelocity[slot] = velocity;
   savedPosition[slot] = position;
   marked = 1;
@@ -68,14 +69,14 @@ bool CQWSimpleSphere::RestoreState() {
   marked = 0;
   if (!saved) return false;
   // The document flips the slot right after every save: the latest one is the other slot.
-  const int slot = 1 - SaveSlot();
+  const int slot = 1 - SaveSlot(*this);
   velocity = savedVelocity[slot];
   position = savedPosition[slot];
   return true;
 }
 
 void CQWSimpleSphere::RequestSubsteps() {
-  if (CQwellDoc* doc = CurrentDocument()) doc->substepRequested = 1;
+  if (WorldHost* host = GetHost()) host->Settings().substepRequested = 1;
 }
 
 void CQWSimpleSphere::SetHollowIfSelected(bool h) {
@@ -85,31 +86,36 @@ void CQWSimpleSphere::SetHollowIfSelected(bool h) {
 bool CQWSimpleSphere::IsHollow(bool want) const { return (hollow != 0) != !want; }
 
 Box3* CQWSimpleSphere::GetBoundingBox(Box3* out, bool) {
-  // The painted size, so that what is drawn is what gets redrawn and picked.
-  *out = Box3::CubeAround(position, GetDisplayRadius());
+  *out = Box3::CubeAround(position, GetRadius());
+  return out;
+}
+
+Box3* CQWSimpleSphere::GetDisplayBox(Box3* out, const ViewParameters& view) {
+  *out = Box3::CubeAround(position, GetDisplayRadius(view));
   return out;
 }
 
 float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option) {
   switch (kind) {
-    case 0: {
+    case kKineticEnergy: {
       Vec3 v = velocity;
-      const CQwellDoc* doc = CurrentDocument();
-      if (option != 0.0f && doc && doc->worldCentreOfMassVelocity) v -= doc->worldCentreOfMassVelocity();
+      const WorldHost* host = GetHost();
+      if (option != 0.0f && host) v -= host->WorldCentreOfMassVelocity();
       return 0.5f * GetMass() * v.LengthSquared();
     }
-    case 2: {
+    case kFieldEnergy: {
       if (!other) return 0.0f;
       if (const auto* field = dynamic_cast<const CConstantAccn*>(other)) {
         // Measured from the middle of the step, where the integrator's energy is balanced.
-        const float dt = GlobalContext().currentStepLength;
+        const float dt = StepLength(*this);
         const Vec3 q = position - Velocity() * (dt / 2.0f);
         return GetMass() * Dot(field->acceleration, field->position - q);
       }
       return GravitationalPE(other);
     }
-    case 3: {
-      if (!dynamic_cast<CQWSimpleSphere*>(other) && !dynamic_cast<CQWSimplePlane*>(other)) return 0.0f;
+    case kContactEnergy: {
+      CQWSimpleObject* body = other ? other->AsBody() : nullptr;
+      if (!body || (!body->AsSphere() && !body->AsPlane())) return 0.0f;
       const float k = CombinedStiffness(GetStiffness(), other->GetStiffness());
       if (k == 0.0f) return 0.0f;
       Vec3 s;
@@ -123,8 +129,8 @@ float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option)
 }
 
 Vec3* CQWSimpleSphere::RelativeVelocity(Vec3* out, CQWObject* other) {
-  auto* body = dynamic_cast<CQWSimpleObject*>(other);
-  if (body && body->fieldKind != 0) {
+  CQWSimpleObject* body = other->AsBody();
+  if (body && body->fieldKind != kOrdinaryBody) {
     body->RelativeVelocity(out, this);
     *out = -*out;
     return out;
@@ -134,15 +140,15 @@ Vec3* CQWSimpleSphere::RelativeVelocity(Vec3* out, CQWObject* other) {
 }
 
 Vec3* CQWSimpleSphere::Separation(Vec3* out, CQWObject* other) {
-  auto* body = dynamic_cast<CQWSimpleObject*>(other);
+  CQWSimpleObject* body = other->AsBody();
   // A plane knows the vector from itself to the body.
-  if (body && body->fieldKind != 0) return body->Separation(out, this);
+  if (body && body->fieldKind != kOrdinaryBody) return body->Separation(out, this);
   const bool otherHollow = other->IsHollow(true);
   if (!hollow && !otherHollow) {
     *out = position - other->Position();
     return out;
   }
-  auto* otherSphere = dynamic_cast<CQWSimpleSphere*>(other);
+  CQWSimpleSphere* otherSphere = body ? body->AsSphere() : nullptr;
   const bool otherIsShell = otherSphere && (!hollow || (otherHollow && other->GetRadius() >= GetRadius()));
   if (otherIsShell) {
     otherSphere->InnerSeparation(out, this);
@@ -158,7 +164,7 @@ Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
   const float e = s.Length();
   Vec3 w;
   RelativeVelocity(&w, inner);
-  const Vec3 predicted = s - w * GlobalContext().currentStepLength;
+  const Vec3 predicted = s - w * StepLength(*this);
   const float shellRadius = GetRadius();
   if (shellRadius >= predicted.Length()) {
     // The shell acts as a body whose centre is the mirror point 2R from the shell's centre,
@@ -172,18 +178,17 @@ Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
   return out;
 }
 
-void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int) {
+void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   if (drawStyle && parent) return;  // the parent paints it
-  const CQwellView* view = GlobalContext().currentView;
-  const int axis = view ? view->axis : 2;
-  const float r = GetDisplayRadius();
+  const Xform2& mapping = call.mapping;
+  const float r = GetDisplayRadius(call.View());
   Vec3 centre;
   GetDrawPosition(&centre);
-  const Vec2 c = ProjectToPlane(centre, axis, true);
+  const Vec2 c = ProjectToPlane(centre, call.Axis(), true);
   ClearCoordinateOverflow();
-  const Rect box = ToDeviceRect(MapRect(*mapping, Rect2{c.u - r, c.u + r, c.v - r, c.v + r}));
-  const CQwellDoc* doc = CurrentDocument();
-  if (doc && doc->redrawOnlyWhatMoves && !dc->RectVisible(box)) return;
+  const Rect box = ToDeviceRect(MapRect(mapping, Rect2{c.u - r, c.u + r, c.v - r, c.v + r}));
+  const WorldHost* host = GetHost();
+  if (host && host->Display().redrawOnlyWhatMoves && !dc->RectVisible(box)) return;
   if (CoordinateOverflowed()) return;
   const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
   const BrushStyle brushStyle = hollow ? BrushStyle::Null : !free ? BrushStyle::DiagonalCross : BrushStyle::Solid;
@@ -193,7 +198,7 @@ void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const Xform2* mapping, int)
   dc->Ellipse(box);
   dc->SelectPen(oldPen);
   dc->SelectBrush(oldBrush);
-  DrawLabel(dc, &box, float(std::sqrt(double(mapping->a * mapping->a + mapping->b * mapping->b))), false);
+  DrawLabel(dc, call.View(), &box, float(std::sqrt(double(mapping.a * mapping.a + mapping.b * mapping.b))), false);
 }
 
 }  // namespace qw

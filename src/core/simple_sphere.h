@@ -18,17 +18,20 @@ class CQWSimpleSphere : public CQWSimpleObject {
 
   void Serialize(Archive& ar) override;
 
-  Box3* GetBoxAt(Box3* out, float x, float y, float z) const override;
+  Box3* GetBoxAt(Box3* out, float x, float y, float z, const ViewParameters& view) const override;
   void SaveState() override;
   bool RestoreState() override;
   void RequestSubsteps() override;
   void SetHollowIfSelected(bool h) override;
   bool IsHollow(bool want) const override;
   Box3* GetBoundingBox(Box3* out, bool recompute) override;
+  Box3* GetDisplayBox(Box3* out, const ViewParameters& view) override;
+  CQWSimpleSphere* AsSphere() override { return this; }
+  const CQWSimpleSphere* AsSphere() const override { return this; }
   float PotentialEnergy(int kind, CQWObject* other, float option) override;
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override;
   Vec3* Separation(Vec3* out, CQWObject* other) override;
-  void DrawPlaneView(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
 

@@ -2,16 +2,15 @@
 // shadow on a floor.
 #include <cmath>
 
-#include "compound/view_projection.h"
 #include "core/arrow_figure.h"
+#include "core/camera_call.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -48,7 +47,7 @@ bool CQWSimpleSphere::DiscRect(const CameraCall& call, Rect* out, float* kOut) c
   if (q.z <= 0.0f) return false;
   const float f = call.focal;
   const float k = f / q.z;
-  const float r = GetDisplayRadius();
+  const float r = GetDisplayRadius(call.View());
   Rect2 disc;
   if (renderStyle == 0) {
     disc = {k * q.x - k * r, k * q.x + k * r, k * q.y - k * r, k * q.y + k * r};
@@ -70,8 +69,8 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
   Vec3 p;
   GetDrawPosition(&p);
   if (ToCameraSpace(p, call).z <= 0.0f) return;
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  const bool dotted = doc && doc->reverseVectorsDotted;
+  const WorldHost* host = GetHost();
+  const bool dotted = host && host->Display().reverseVectorsDotted;
   if (!dotted) DrawVectors3D(dc, call, true);
   Rect box;
   float k = 0.0f;
@@ -84,28 +83,29 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
     const Xform2& m = call.mapping;
-    DrawLabel(dc, &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
+    DrawLabel(dc, call.View(), &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
   }
   DrawVectors3D(dc, call, false);
 }
 
 void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc) {
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  if (!doc) return;
-  const bool anyShown = doc->showVelocity || doc->showForces || doc->showAcceleration || doc->showPressure;
-  if (!doc->vectors3D && anyShown) return;
-  const CQwellView* view = GlobalContext().currentView;
-  const float viewScale = view ? view->vectorScale : 1.0f;
-  const int shown[4] = {doc->showVelocity, doc->showForces, doc->showAcceleration, doc->showPressure};
-  const float scales[4] = {doc->velocityScale, doc->forceScale, doc->accelerationScale, doc->pressureScale};
-  const bool dotted = doc->reverseVectorsDotted != 0;
+  const WorldHost* host = GetHost();
+  if (!host) return;
+  const StepSettings& settings = host->Settings();
+  const DisplaySettings& display = host->Display();
+  const bool anyShown = display.showVelocity || settings.showForces || settings.showAcceleration || display.showPressure;
+  if (!display.vectors3D && anyShown) return;
+  const float viewScale = call.View().vectorScale;
+  const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};
+  const float scales[4] = {display.velocityScale, display.forceScale, display.accelerationScale, display.pressureScale};
+  const bool dotted = display.reverseVectorsDotted != 0;
   for (int kind = 0; kind < 4; ++kind) {
     if (!shown[kind]) continue;
     const float scale = scales[kind] * viewScale;
-    const COLORREF colour = doc->colours[kColourEntry[kind]];
+    const COLORREF colour = display.colours[kColourEntry[kind]];
     Vec3 v;
     if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, colour, dotted, beforeDisc);
-    if (kind == 1 && doc->showComponentForces) {
+    if (kind == kForceVector && settings.showComponentForces) {
       // Component arrows start at the body like the main one: their origins are plane-view only.
       forceArrows.RewindRead();
       Vec3 origin;
@@ -122,7 +122,7 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   Vec3 u = vector;
   const float length = vector.Length();
   if (length != 0.0f) u = vector / length;
-  const Vec3 start = c + u * GetDisplayRadius();
+  const Vec3 start = c + u * GetDisplayRadius(call.View());
   const Vec3 end = start + vector * scale;
   const bool behind = start.Length() > c.Length();
   if (beforeDisc ? !behind : (behind && !dotted)) return;
@@ -130,7 +130,7 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
   const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, colour});
-  DrawArrowFigure(dc, ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
+  DrawArrowFigure(dc, call.View(), ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
                   Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
   dc->SelectPen(oldPen);
 }
@@ -142,7 +142,7 @@ bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& f
   SetComponentAt(p, floor.axis, Component(floor.position, floor.axis));
   Vec3 q = p - call.lookFrom;
   qw::TransformInPlane(q, call.a, 1);
-  const float r = GetDisplayRadius();
+  const float r = GetDisplayRadius(call.View());
   Vec3 near = q - Vec3{0, 0, r}, far = q + Vec3{0, 0, r}, left = q - Vec3{r, 0, 0}, right = q + Vec3{r, 0, 0};
   for (Vec3* v : {&near, &far, &left, &right}) qw::TransformInPlane(*v, call.b, 0);
   if (near.z <= 0.0f || far.z <= 0.0f || left.z <= 0.0f || right.z <= 0.0f) return false;

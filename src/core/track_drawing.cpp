@@ -7,9 +7,7 @@
 #include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -62,23 +60,13 @@ class TrackPolyline {
   Point previous_{};
 };
 
-bool ShowsTracks() {
-  const CQwellView* view = GlobalContext().currentView;
-  return !view || view->showOrbits;
-}
-
-int TrackAxis() {
-  const CQwellView* view = GlobalContext().currentView;
-  return view ? view->axis : 2;
-}
-
 COLORREF TrackColour(COLORREF colour, int flagValue) { return flagValue == 0 ? colour & 0x00808080u : colour; }
 
 }  // namespace
 
-void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const Xform2* mapping, int flagValue, const int* flags) {
-  if (!track || !ShowsTracks()) return;
-  const int axis = TrackAxis();
+void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const PlaneCall& call, int flagValue, const int* flags) {
+  if (!track || !call.View().showOrbits) return;
+  const int axis = call.Axis();
   const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
   {
     TrackPolyline line(dc);
@@ -86,7 +74,7 @@ void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const Xform2* mapping, i
     auto add = [&](const Vec3& point) {
       ClearCoordinateOverflow();
       Vec2 q = ProjectToPlane(point, axis, true);
-      mapping->Apply(q.u, q.v);
+      call.mapping.Apply(q.u, q.v);
       const Point p = ToDevicePoint(q);
       line.Add(p, CoordinateOverflowed(), flag == flagValue);
     };
@@ -102,10 +90,10 @@ void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const Xform2* mapping, i
 }
 
 void CQWSimpleObject::DrawTrackInCamera(DrawContext* dc, const CameraCall& call, int flagValue, const int* flags) {
-  if (!track || !ShowsTracks()) return;
+  if (!track || !call.View().showOrbits) return;
   Vec3 centre;
   GetDrawPosition(&centre);
-  const float r = GetDisplayRadius();
+  const float r = GetDisplayRadius(call.View());
   const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
   {
     TrackPolyline line(dc);

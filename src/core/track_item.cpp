@@ -4,8 +4,6 @@
 
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
-#include "platform/context.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 
@@ -17,9 +15,8 @@ TrackItem::TrackItem(CQWSimpleObject* body, int trackLength, int flagValue, Trac
       partner_(partner) {}
 
 template <class KeyOf>
-void TrackItem::FlagPoints(float r, KeyOf keyOf) {
-  const CQwellView* view = GlobalContext().currentView;
-  if ((view && !view->showOrbits) || !body_->track) return;
+void TrackItem::FlagPoints(const ViewParameters& view, float r, KeyOf keyOf) {
+  if (!view.showOrbits || !body_->track) return;
   TrackRing& ring = *body_->track;
   ring.RewindRead();
   float nearest = 0.0f, farthest = 0.0f;
@@ -35,35 +32,36 @@ void TrackItem::FlagPoints(float r, KeyOf keyOf) {
   partner_->depth = nearest;
 }
 
-void TrackItem::ComputePlaneKey(int axis, bool positiveSide) {
+void TrackItem::ComputePlaneKey(const ViewParameters& view, bool positiveSide) {
   if (!partner_) return;
-  DrawItem::ComputePlaneKey(axis, positiveSide);
-  partner_->DrawItem::ComputePlaneKey(axis, positiveSide);
+  DrawItem::ComputePlaneKey(view, positiveSide);
+  partner_->DrawItem::ComputePlaneKey(view, positiveSide);
+  const int axis = view.axis;
   bodyDepth = partner_->bodyDepth = body_->SurfaceCoordinate(axis, positiveSide);
   const CQWObject* reference = body_->trackReference;
   const float r = reference ? reference->SurfaceCoordinate(axis, positiveSide) : 0.0f;
-  FlagPoints(r, [&](const Vec3& p) {
+  FlagPoints(view, r, [&](const Vec3& p) {
     const float e = Component(p, axis);
     return positiveSide ? e : -e;
   });
 }
 
-void TrackItem::ComputeCameraKey(const Vec3& lookFrom) {
+void TrackItem::ComputeCameraKey(const Vec3& lookFrom, const ViewParameters& view) {
   if (!partner_) return;
-  DrawItem::ComputeCameraKey(lookFrom);
-  partner_->DrawItem::ComputeCameraKey(lookFrom);
-  bodyDepth = partner_->bodyDepth = body_->DistanceFromSurface(lookFrom);
+  DrawItem::ComputeCameraKey(lookFrom, view);
+  partner_->DrawItem::ComputeCameraKey(lookFrom, view);
+  bodyDepth = partner_->bodyDepth = body_->DistanceFromSurface(lookFrom, view);
   const CQWObject* reference = body_->trackReference;
-  const float r = reference ? reference->DistanceFromSurface(lookFrom) : lookFrom.Length();
-  FlagPoints(r, [&](const Vec3& p) { return (p - lookFrom).Length(); });
+  const float r = reference ? reference->DistanceFromSurface(lookFrom, view) : lookFrom.Length();
+  FlagPoints(view, r, [&](const Vec3& p) { return (p - lookFrom).Length(); });
 }
 
 void TrackItem::DrawInCamera(DrawContext* dc, const CameraCall& call) {
   body_->DrawTrackInCamera(dc, call, flagValue_, pointFlags_.data());
 }
 
-void TrackItem::DrawInPlane(DrawContext* dc, const Xform2* mapping, int) {
-  body_->DrawTrackInPlane(dc, mapping, flagValue_, pointFlags_.data());
+void TrackItem::DrawInPlane(DrawContext* dc, const PlaneCall& call, int) {
+  body_->DrawTrackInPlane(dc, call, flagValue_, pointFlags_.data());
 }
 
 }  // namespace qw

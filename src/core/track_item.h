@@ -23,19 +23,19 @@ class TrackItem : public DrawItem {
 
   // Only the far item computes keys, for both parts, so the order in which the list asks
   // its items does not matter.
-  void ComputePlaneKey(int axis, bool positiveSide) override;
-  void ComputeCameraKey(const Vec3& lookFrom) override;
+  void ComputePlaneKey(const ViewParameters& view, bool positiveSide) override;
+  void ComputeCameraKey(const Vec3& lookFrom, const ViewParameters& view) override;
 
   void DrawInCamera(DrawContext* dc, const CameraCall& call) override;
-  void DrawInPlane(DrawContext* dc, const Xform2* mapping, int flag) override;
+  void DrawInPlane(DrawContext* dc, const PlaneCall& call, int flag) override;
 
   float bodyDepth = 0.0f;
 
  private:
   // Flags every track point by its key against the reference key r, in both items, and
-  // gives each item the extreme key of its part.
+  // gives each item the extreme key of its part; nothing while the view hides tracks.
   template <class KeyOf>
-  void FlagPoints(float r, KeyOf keyOf);
+  void FlagPoints(const ViewParameters& view, float r, KeyOf keyOf);
 
   CQWSimpleObject* body_;
   std::vector<int> pointFlags_;

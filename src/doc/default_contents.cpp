@@ -2,19 +2,20 @@
 
 #include <memory>
 
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
 void AddDefaultCameras(CQwellDoc& doc) {
   for (const char* name : {"CameraA", "CameraB", "CameraC", "CameraD"}) {
     doc.cameras.push_back(std::make_unique<CCamera>(name));
+    doc.cameras.back()->zoom = doc.planeViewZoom;
   }
 }
 

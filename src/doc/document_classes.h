@@ -4,9 +4,9 @@ namespace qw {
 
 class ClassRegistry;
 
-// Adds the classes a document file may name beside the world's objects: cameras, traces
-// and the four kinds of data display, and the core's object classes. Called at start-up
-// with the program's registry, next to the compound classes.
+// Adds every class a document file may name: the object classes of the core and of the
+// compounds, cameras, traces and the four kinds of data display. Called at start-up with
+// the program's registry; each layer registers only its own classes.
 void RegisterDocumentClasses(ClassRegistry& registry);
 
 }  // namespace qw

@@ -1,22 +1,19 @@
 #include "doc/document_contents.h"
 
 #include "core/qw_object.h"
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/proxy_store.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
 DocumentContents::DocumentContents() : proxyStore(std::make_unique<ProxyStore>()) {}
 
-DocumentContents::~DocumentContents() {
-  // The document is mostly gone by now: the store must not report its death to it.
-  if (proxyStore) proxyStore->document = nullptr;
-}
+DocumentContents::~DocumentContents() = default;
 
 void DocumentContents::ClearContents() {
   // Displays refer to traces, so they go first.

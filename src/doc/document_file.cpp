@@ -1,22 +1,20 @@
-#include <cstdio>
-#include <cstdlib>
 #include "doc/document_file.h"
 
 #include <memory>
 
 #include "compound/compound_object.h"
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/file_io.h"
 #include "platform/notifier.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
@@ -61,7 +59,7 @@ void AdoptLooseObjects(CQwellDoc& staging, std::vector<std::unique_ptr<CObject>>
 void CheckParentsHoldTheirMembers(const Archive& ar) {
   for (const auto& [obj, owner] : ar.LoadedObjects()) {
     if (!obj->IsKindOf(CQWObject::StaticClass())) continue;
-    const CQWCompoundObject* parent = static_cast<const CQWObject*>(obj)->parent;
+    const CQWObject* parent = static_cast<const CQWObject*>(obj)->parent;
     if (parent && static_cast<const CObject*>(parent) != owner) Archive::Fail("an object whose parent does not hold it");
   }
 }
@@ -86,8 +84,6 @@ void Commit(CQwellDoc& target, CQwellDoc& staging) {
   target.graphDisplays = std::move(staging.graphDisplays);
   target.attractorDisplays = std::move(staging.attractorDisplays);
   target.proxyStore.swap(staging.proxyStore);
-  target.proxyStore->document = &target;
-  staging.proxyStore->document = &staging;
   target.gasWalls = staging.gasWalls;
   staging.gasWalls.fill(nullptr);
   target.title = staging.title;
@@ -97,10 +93,9 @@ void Commit(CQwellDoc& target, CQwellDoc& staging) {
   target.lightSource = staging.lightSource;
   staging.referenceObject = staging.lightSource = nullptr;
   target.world = std::move(staging.world);
-  GlobalContext().currentDocument = &target;
   if (target.world) {
-    target.world->AttachDocument(&target);
-    target.RegisterObject(target.world.get());
+    target.world->AttachHost(&target);
+    target.ObjectAdded(target.world.get());
   }
   target.modified = 0;
 }
@@ -115,7 +110,6 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
                        const ClassRegistry* registry) {
-  CQwellDoc* const previous = GlobalContext().currentDocument;
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
@@ -134,12 +128,9 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
     }
   } catch (const NotADocumentError& e) {
     if (error) *error = e.what();
-    GlobalContext().currentDocument = previous;
     return false;
   } catch (const ArchiveError& e) {
-    if (getenv("QW_DEBUG")) fprintf(stderr, "DEBUG %s\n", e.detail().c_str());
     if (error) *error = e.what();
-    GlobalContext().currentDocument = previous;
     return false;
   }
   Commit(doc, *staging);

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "compound/compound_object.h"
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/default_contents.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
@@ -15,7 +15,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/context.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
@@ -307,7 +307,6 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
 }
 
 void LoadDocument(CQwellDoc& doc, Archive& ar) {
-  GlobalContext().currentDocument = &doc;
   if (ar.ReadWord() != kDocumentSignature) throw NotADocumentError();
   const std::uint16_t v = ar.ReadWord();
   doc.fileVersion = v;
@@ -408,6 +407,10 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
   if (doc.world && doc.world->parent) Archive::Fail("a world root inside a compound");
   if (v < 3) {
     for (const auto& c : doc.cameras) c->zoom = doc.planeViewZoom;
+  }
+  for (const auto& t : doc.traces) {
+    if (t->colourFromDocument) t->colour = CParamTrace::DefaultColour(t->kind, doc);
+    t->colourFromDocument = 0;
   }
   doc.runCompleted = 0;
   if (v > 25) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/display_settings.h"
+#include "core/step_settings.h"
 #include "core/vec3.h"
 #include "core/xform2.h"
 #include "doc/extra_settings.h"
@@ -13,20 +15,18 @@
 namespace qw {
 
 // Every setting and per-run value of a document, with its default. Rebuilding a built-in
-// world puts them all back to these defaults at once.
-struct DocumentSettings : ExtraDocumentSettings {
+// world puts them all back to these defaults at once. What the world's objects read while
+// they step and paint lives in the two bases they see.
+struct DocumentSettings : StepSettings, DisplaySettings, ExtraDocumentSettings {
   // ---- Identity and versions.
   std::string simulationName = "Simulation name";
   std::string copyrightInfo = "Made with Quarkwell.";
   std::string aboutText;
   std::string timeLabel;
   std::uint16_t formatVersion = 42;
-  std::uint16_t fileVersion = 42;
   int isPlaceholder = 0;
 
   // ---- Clock and pacing.
-  double simTime = 0.0;
-  float timeStep = 0.01f;
   double startTime = 0.0;
   int absoluteTime = 0;
   float timeScaling = 10.0f;
@@ -37,7 +37,6 @@ struct DocumentSettings : ExtraDocumentSettings {
   int minIntervalOn = 0;
   float minInterval = 1.0f;
   int beginStepPerTick = 0;
-  int playing = 1;
   PaceMeter paceMeter;
   int timeUnitIndex = 8;
   int distanceUnitIndex = 5;
@@ -55,38 +54,12 @@ struct DocumentSettings : ExtraDocumentSettings {
   double nextPauseTime = 1e20;
   double pauseInterval = 1e20;
 
-  // ---- Display options shared by all views.
+  // ---- Display options shared by all views (the rest are in DisplaySettings).
   int hearSounds = 1;
-  int colourBondStress = 1;
-  float bondStressScale = 0.05f;
-  int bondsRememberLength = 1;
-  int colourBondDeformation = 1;
-  int deriveAccnFromPosition = 0;
-  int showComponentForces = 0;
-  int showForces = 1;
-  int showPressure = 0;
-  int showVelocity = 1;
-  int showAcceleration = 0;
-  int vectors3D = 1;
-  int reverseVectorsDotted = 0;
   int useBufferScreen = 1;
   int bufferScreenColour = 1;
-  int showObjectLabels = 0;
-  int showParamsAsText = 0;
-  int showCentresOfMass = 0;
-  int redrawOnlyWhatMoves = 0;
-  int recordSpringPE = 0;
-  int recordGravitationalPE = 0;
-  int mutualGravitation = 1;
   int accumulateDistributions = 0;
-  float vectorSmoothing = 0.25f;
-  float velocityScale = 1.0f;
-  float forceScale = 1.0f;
-  float accelerationScale = 1.0f;
-  float pressureScale = 1.0f;
   float planeViewZoom = 0.0002f;
-  std::array<COLORREF, 8> colours = {0xFFFFFF, 0x000000, 0x00FFFF, 0xFFFFFF,
-                                     0x0000FF, 0x000000, 0xFF0000, Rgb(0, 100, 0)};
   int planetSwitch1 = 1;
   int planetSwitch2 = 1;
   int mouseControlToView = 0;
@@ -119,20 +92,8 @@ struct DocumentSettings : ExtraDocumentSettings {
   int ringTail = 0;
   int adaptiveTime = 0;
   int adaptiveRatio = 10;
-  int substepRequested = 0;
   int substepsLeft = 0;
   float substepLength = 0.0f;
-  int saveSlot = 0;
-  float impulseTimeFactor = 0.5f;
-
-  // ---- Per-step state.
-  // Set while a container runs its inner sub-steps, so displayed vectors accumulate.
-  int containerSubstepping = 0;
-  std::array<int, 4> stepCounters{};
-  // Mutual energies recorded by the pairs during a step, when the record options are on.
-  double recordedSpringPE = 0.0;
-  double recordedGravitationalPE = 0.0;
-
 };
 
 }  // namespace qw

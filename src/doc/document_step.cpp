@@ -16,30 +16,23 @@ namespace {
 constexpr int kRingLimit = 256;  // snooker balls keep 256 history entries
 
 void RemoveFromWorld(CQWObject* obj) {
-  if (CQWCompoundObject* parent = obj->GetParent()) parent->RemoveChild(obj);
+  if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
 }
 
 }  // namespace
 
-bool CQwellDoc::IsPlaying() const { return GlobalContext().globalPlay; }
-
-void CQwellDoc::Pause() { GlobalContext().globalPlay = false; }
-
-void CQwellDoc::Play() { GlobalContext().globalPlay = true; }
-
 bool CQwellDoc::IsAtStart() const { return absoluteTime ? simTime == startTime : simTime == 0.0; }
 
 bool CQwellDoc::MainStep() {
-  Context& context = GlobalContext();
   if (substepsLeft <= 0) {
-    context.currentStepLength = timeStep;
+    currentStepLength = timeStep;
     if (adaptiveTime) {
       world->SaveState();
       saveSlot = 1 - saveSlot;
     }
     simTime += timeStep;
     SimulateStep(nullptr);
-    if (context.currentDocument != this || !world) return false;
+    if (!world) return false;
     world->Step(timeStep);
     if (substepRequested && adaptiveTime) {
       substepsLeft = adaptiveRatio;
@@ -50,10 +43,10 @@ bool CQwellDoc::MainStep() {
   }
   // Pending sub-steps run within this main step; simTime already counted the whole step.
   while (substepsLeft > 0) {
-    context.currentStepLength = substepLength;
+    currentStepLength = substepLength;
     --substepsLeft;
     SimulateStep(nullptr);
-    if (context.currentDocument != this || !world) return false;
+    if (!world) return false;
     world->Step(substepLength);
     if (substepsLeft == 0) {
       substepRequested = 0;
@@ -68,8 +61,7 @@ bool CQwellDoc::MainStep() {
 
 void CQwellDoc::SimulateStep(CQWObject* partner) {
   if (!world) return;
-  Context& context = GlobalContext();
-  if (context.askPlayersNamesOption && askPlayersNames && !playersAsked) {
+  if (GlobalContext().askPlayersNamesOption && askPlayersNames && !playersAsked) {
     Pause();
     if (host) host->AskPlayersNames(this);
     playersAsked = 1;
@@ -78,7 +70,6 @@ void CQwellDoc::SimulateStep(CQWObject* partner) {
   EndOfRun();
   if (simTime > nextPauseTime) nextPauseTime += pauseInterval;
 
-  context.currentDocument = this;
   stepCounters.fill(0);
   if (!beginStepPerTick) world->ClearForceArrows();
   world->Interact(partner);
@@ -137,7 +128,7 @@ void CQwellDoc::CarryOutRemovals() {
   while (!removalRequests.empty()) {
     CQWObject* obj = removalRequests.front();
     if (!(!redrawOnlyWhatMoves && IsPlaying())) {
-      obj->UpdateRedrawExtents(nullptr);
+      obj->UpdateRedrawExtents();
       UpdateAllViews(Hint::EraseObject, obj);
     }
     removalRequests.erase(removalRequests.begin());
@@ -166,7 +157,6 @@ void CQwellDoc::Rewind() {
 }
 
 void CQwellDoc::ResetContents() {
-  GlobalContext().currentDocument = this;
   if (heldObject) {
     if (mouseLink) {
       UpdateAllViews(Hint::EraseObject, mouseLink);
@@ -192,32 +182,32 @@ void CQwellDoc::RefreshDataBars(bool force) {
 }
 
 bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
-  if (!out && id <= -1 && id >= -10) {
-    if (id == -1) {
+  if (!out && id <= kSetSpeedFactor && id >= kSetAccumulateDistributions) {
+    if (id == kSetSpeedFactor) {
       speedFactor = value;
       return false;
     }
     const int v = int(value);
     int* setting = nullptr;
     switch (id) {
-      case -2: setting = &showComponentForces; break;
-      case -3: setting = &planetSwitch1; break;
-      case -4: setting = &planetSwitch2; break;
-      case -5: setting = &mutualGravitation; break;
-      case -6: setting = &minIntervalOn; break;
-      case -7: setting = &autoStop; break;
-      case -8: setting = &pauseEvery; break;
-      case -10: setting = &accumulateDistributions; break;
-      default: return false;  // -9 addresses an energy display; displays come later
+      case kSetComponentForces: setting = &showComponentForces; break;
+      case kSetPlanetSwitch1: setting = &planetSwitch1; break;
+      case kSetPlanetSwitch2: setting = &planetSwitch2; break;
+      case kSetMutualGravitation: setting = &mutualGravitation; break;
+      case kSetMinInterval: setting = &minIntervalOn; break;
+      case kSetAutoStop: setting = &autoStop; break;
+      case kSetPauseEvery: setting = &pauseEvery; break;
+      case kSetAccumulateDistributions: setting = &accumulateDistributions; break;
+      default: return false;  // kSetEnergyDisplay: displays come later
     }
     if (*setting == v) return false;
     *setting = v;
-    if (id >= -5) UpdateAllViews(Hint::Everything);
-    if (id == -6 && host) host->BindTimer(this);
+    if (id >= kSetMutualGravitation) UpdateAllViews(Hint::Everything);
+    if (id == kSetMinInterval && host) host->BindTimer(this);
     return false;
   }
   const int low = static_cast<std::int16_t>(id & 0xFFFF);
-  if (low <= -100 && low >= -199) return false;  // traces come with the data views
+  if (low <= kFirstTraceParameter && low >= kLastTraceParameter) return false;  // traces come with the data views
   return world && world->HandleRemote(std::uint32_t(id), value, out, false, scale);
 }
 

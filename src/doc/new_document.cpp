@@ -25,7 +25,6 @@ void ApplyWorldSettings(CQwellDoc& doc, int kind) {
 }  // namespace
 
 void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
-  GlobalContext().currentDocument = &doc;
   static_cast<DocumentSettings&>(doc) = DocumentSettings{};
   // The old world goes before the proxies its objects may borrow from.
   doc.world.reset();
@@ -34,7 +33,7 @@ void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   const WorldEntry* entry = WorldAt(worldIndex);
   const int kind = entry ? entry->kind : -1;
   doc.world = BuildCatalogueWorld(kind, &doc);
-  if (doc.world) doc.RegisterObject(doc.world.get());
+  if (doc.world) doc.ObjectAdded(doc.world.get());
   AddDefaultCameras(doc);
   AddDefaultTracesAndDisplays(doc);
   doc.currentEnergy = doc.currentDistribution = doc.currentGraph = doc.currentAttractor = 0;

@@ -17,7 +17,6 @@ class ProxyStore : public CQWCompoundObject {
  public:
   static constexpr std::uint16_t kCompoundVersion = 4;
 
-  explicit ProxyStore(CQwellDoc* doc = nullptr) : CQWCompoundObject(doc) {}
 
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;
@@ -28,7 +27,7 @@ class ProxyStore : public CQWCompoundObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 
   std::vector<std::unique_ptr<CQWObject>> decorations;
   int showCentreOfMass = 0;

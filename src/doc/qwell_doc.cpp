@@ -12,12 +12,11 @@
 #include "doc/sound_table.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 
-CQwellDoc::CQwellDoc() : worldIndex(GlobalContext().newWorldIndex) {
-  proxyStore->document = this;
+CQwellDoc::CQwellDoc() : WorldHost(*this, *this), worldIndex(GlobalContext().newWorldIndex) {
   // Cameras, traces and displays drop their references to dying objects.
   AddDeathListener(this);
 }
@@ -25,7 +24,6 @@ CQwellDoc::CQwellDoc() : worldIndex(GlobalContext().newWorldIndex) {
 CQwellDoc::~CQwellDoc() {
   // The world goes first, while everything its objects tell the document about still exists.
   world.reset();
-  if (GlobalContext().currentDocument == this) GlobalContext().currentDocument = nullptr;
 }
 
 void CQwellDoc::RequestMerge(CQWObject* survivor, CQWObject* absorbed) {
@@ -40,7 +38,7 @@ void CQwellDoc::RequestRemoval(CQWObject* obj) {
   }
 }
 
-void CQwellDoc::RegisterObject(CQWObject* obj) {
+void CQwellDoc::ObjectAdded(CQWObject* obj) {
   for (DrawList& list : planeDrawLists) obj->AddDrawEntries(list);
   // A camera fills its list at its first draw; one already filled takes the newcomer too.
   for (auto& camera : cameras) {
@@ -84,6 +82,23 @@ void CQwellDoc::AddDeathListener(ObjectDeathListener* listener) {
 
 void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
   std::erase(deathListeners_, listener);
+}
+
+const CQWObject* CQwellDoc::GasWall(int index) const {
+  assert(index >= 0 && index < int(gasWalls.size()));
+  return gasWalls[std::size_t(index)];
+}
+
+float CQwellDoc::KineticPressureOf(const CQWObject& gas) const {
+  return kineticPressureOf ? kineticPressureOf(gas) : 0.0f;
+}
+
+bool CQwellDoc::HeatBath(int index, float* target, float* meanKinetic) const {
+  return heatBathOf && heatBathOf(index, target, meanKinetic);
+}
+
+Vec3 CQwellDoc::WorldCentreOfMassVelocity() const {
+  return worldCentreOfMassVelocity ? worldCentreOfMassVelocity() : Vec3{};
 }
 
 float CQwellDoc::ContainerVolume() const {

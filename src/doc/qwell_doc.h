@@ -11,6 +11,7 @@
 
 #include "core/draw_item.h"
 #include "core/vec3.h"
+#include "core/world_host.h"
 #include "doc/document_contents.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
@@ -21,48 +22,66 @@ class CQWCompoundObject;
 class CQWObject;
 class ObjectDeathListener;
 
-// The document: one simulated world with its settings and the per-step bookkeeping that
-// objects reach through GlobalContext().currentDocument while a step runs.
-class CQwellDoc : public DocumentSettings, public DocumentContents {
+// The numbers of ControlParameter that set a document setting (with no answer asked for).
+enum ControlSetting : int {
+  kSetSpeedFactor = -1,
+  kSetComponentForces = -2,
+  kSetPlanetSwitch1 = -3,
+  kSetPlanetSwitch2 = -4,
+  kSetMutualGravitation = -5,
+  kSetMinInterval = -6,
+  kSetAutoStop = -7,
+  kSetPauseEvery = -8,
+  // The display setting of the energy display whose index is the scale.
+  kSetEnergyDisplay = -9,
+  kSetAccumulateDistributions = -10,
+};
+// The low 16 bits of a ControlParameter number that addresses a trace: -100 is the first.
+constexpr int kFirstTraceParameter = -100;
+constexpr int kLastTraceParameter = -199;
+
+// The document: one simulated world with its settings, the per-step bookkeeping, and the
+// host its objects reach through their parent chain.
+class CQwellDoc : public DocumentSettings, public DocumentContents, public WorldHost {
  public:
   CQwellDoc();
   ~CQwellDoc();
   CQwellDoc(const CQwellDoc&) = delete;
   CQwellDoc& operator=(const CQwellDoc&) = delete;
 
-  // Queued during a step, carried out after the pair pass.
-  void RequestMerge(CQWObject* survivor, CQWObject* absorbed);
-  // A request for an object already queued is not added again.
-  void RequestRemoval(CQWObject* obj);
-  // Adds or removes the object's draw items in the plane-view draw lists.
-  void RegisterObject(CQWObject* obj);
-  void UnregisterObject(CQWObject* obj);
-  // Plays a built-in sound while sounds are heard; number -2 is never played.
-  void PlaySound(short index, int flags);
-
-  // Every object's SetSelected reports here; the members keep the order they were selected in.
-  void SelectionChanged(CQWObject* obj, bool isSelected);
-  const std::vector<CQWObject*>& SelectedObjects() const { return selected_; }
-
+  // ---- The world's host.
+  void RequestMerge(CQWObject* survivor, CQWObject* absorbed) override;
+  void RequestRemoval(CQWObject* obj) override;
+  void PlaySound(short index, int flags) override;
+  // The members keep the order they were selected in.
+  void SelectionChanged(CQWObject* obj, bool isSelected) override;
+  // Adds the object's draw items to the plane-view draw lists and to filled camera lists.
+  void ObjectAdded(CQWObject* obj) override;
+  // The document drops its own references to the object, then tells its listeners.
+  void ObjectDying(CQWObject* obj) override;
+  void AddDeathListener(ObjectDeathListener* listener) override;
+  void RemoveDeathListener(ObjectDeathListener* listener) override;
   // The held object, and the direct members of a held compound, stand still unless a
   // mouse link pulls them.
-  bool HoldsStill(const CQWObject* obj) const;
+  bool HoldsStill(const CQWObject* obj) const override;
+  bool IsPlaying() const override { return playing != 0; }
+  const CQWObject* GasWall(int index) const override;
+  float ContainerVolume() const override;
+  float KineticPressureOf(const CQWObject& gas) const override;
+  bool HeatBath(int index, float* target, float* meanKinetic) const override;
+  Vec3 WorldCentreOfMassVelocity() const override;
 
-  // Called from every object's destructor: the document drops its own references to the
-  // object, then tells its listeners.
-  void ObjectDying(CQWObject* obj);
-  void AddDeathListener(ObjectDeathListener* listener);
-  void RemoveDeathListener(ObjectDeathListener* listener);
+  const std::vector<CQWObject*>& SelectedObjects() const { return selected_; }
+  // Takes the object's draw items out of the plane-view draw lists.
+  void UnregisterObject(CQWObject* obj);
 
   // ---- The clock (the program's timer drives these; see SimulationClock).
-  // Play state that applies to this document.
-  bool IsPlaying() const;
-  void Pause();
-  void Play();
+  void Pause() { playing = 0; }
+  void Play() { playing = 1; }
   // At the start of a run: simTime equals the start time exactly.
   bool IsAtStart() const;
   // One main step of a tick: the step, and any sub-steps it asked for. False when the
-  // document stopped being current or lost its world on the way.
+  // document lost its world on the way.
   bool MainStep();
   // One simulation step of the whole world; a tick passes no partner.
   void SimulateStep(CQWObject* partner);
@@ -86,6 +105,8 @@ class CQwellDoc : public DocumentSettings, public DocumentContents {
 
   // ---- Identity kept across rebuilds.
   int worldIndex = 0;
+  // The document's own play state: rewinding and rebuilding leave it as it is.
+  int playing = 1;
   int reloading = 0;
   // Set while the document refreshes the frame from inside a tick.
   int inTick = 0;
@@ -102,11 +123,6 @@ class CQwellDoc : public DocumentSettings, public DocumentContents {
   CQWObject* gasSample = nullptr;
   std::vector<std::pair<CQWObject*, CQWObject*>> mergeRequests;
   std::vector<CQWObject*> removalRequests;
-  // Contact physics: snapshots for redone steps, impacts and the gas box.
-  // The walls bounding the gas: low x, high x, low y, high y, low z, high z (null where absent).
-  std::array<CQWObject*, 6> gasWalls{};
-  // The product of the gaps between the wall pairs that exist, at least 1e-9.
-  float ContainerVolume() const;
   // Readings that come from the compounds and the energy displays; until those install
   // them, a gas pushes with no pressure, no heat bath is active and the world's centre of
   // mass stands still.

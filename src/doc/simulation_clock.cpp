@@ -4,7 +4,6 @@
 #include "doc/qwell_doc.h"
 #include "doc/timer_plan.h"
 #include "platform/clock.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -13,7 +12,6 @@ void SimulationClock::BindTimer(CQwellDoc* doc) {
   if (!doc) return;
   if (doc != boundDocument_) {
     boundDocument_ = doc;
-    GlobalContext().currentDocument = doc;
     if (doc->host) doc->host->RefreshFrame(doc, true);
   }
   TimerSettings settings;
@@ -41,7 +39,6 @@ void SimulationClock::OnTimer() {
   if (inTick_) return;  // a message loop inside a step (a dialog) must not start another tick
   CQwellDoc* doc = boundDocument_;
   inTick_ = true;
-  GlobalContext().currentDocument = doc;
   struct ClearOnExit {
     bool& flag;
     ~ClearOnExit() { flag = false; }
@@ -55,13 +52,14 @@ void SimulationClock::OnTimer() {
   previousTick_ = now;
 
   if (!doc->IsPlaying()) return;
-  GlobalContext().currentStepLength = doc->timeStep;
+  doc->currentStepLength = doc->timeStep;
   if (doc->beginStepPerTick && doc->world) doc->world->ClearForceArrows();
 
   const int passes = doc->bufferPositions ? doc->bufferSpeed : 1;
   for (int pass = 0; pass < passes; ++pass) {
     for (unsigned i = 0; i < stepsPerTick_; ++i) {
-      if (!doc->MainStep()) return;
+      // A dialog opened inside a step may have let another document take the clock.
+      if (!doc->MainStep() || boundDocument_ != doc) return;
     }
     if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
   }
@@ -71,7 +69,7 @@ void SimulationClock::OnTimer() {
   doc->RefreshDataBars(false);
   doc->inTick = 0;
   if (doc->redrawOnlyWhatMoves) {
-    if (doc->world) doc->world->UpdateRedrawExtents(nullptr);
+    if (doc->world) doc->world->UpdateRedrawExtents();
     doc->UpdateAllViews(Hint::Incremental);
   } else {
     doc->UpdateAllViews(doc->useBufferScreen ? Hint::Buffered : Hint::Direct);

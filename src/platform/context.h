@@ -10,18 +10,13 @@ class Clock;
 class SettingsStore;
 class SoundSink;
 class Notifier;
-class CQwellDoc;
-class CQwellView;
 class EmbeddedViewFrame;
 
-// Process-wide state of the program, touched only on the user-interface thread.
-// It lives in one object so that tests can reset it between cases.
+// What is truly process-wide in the program, touched only on the user-interface thread:
+// the services and a few options. Documents, views and play state are not here: two
+// documents in one process never touch each other. It lives in one object so that tests
+// can reset it between cases.
 struct Context {
-  CQwellDoc* currentDocument = nullptr;
-  CQwellView* currentView = nullptr;
-  // The step length objects read during a step: the document's step, or a sub-step.
-  float currentStepLength = 0.01f;
-  bool globalPlay = true;
   int newWorldIndex = 0;
   // "Ask Players Names": game worlds ask for the players' names at their first step.
   bool askPlayersNamesOption = true;
@@ -47,13 +42,17 @@ Context& GlobalContext();
 // Back to the start-up state, with the default headless services.
 void ResetGlobalContext();
 
-// Copies of objects leave their parent out of their records while this lives, on every way out.
+// Copies of objects leave their parent out of their records while this lives, on every way
+// out. Scopes nest: the outermost one ends the copying.
 class CopyingScope {
  public:
-  CopyingScope() { GlobalContext().copyingObjects = true; }
-  ~CopyingScope() { GlobalContext().copyingObjects = false; }
+  CopyingScope() : outer_(GlobalContext().copyingObjects) { GlobalContext().copyingObjects = true; }
+  ~CopyingScope() { GlobalContext().copyingObjects = outer_; }
   CopyingScope(const CopyingScope&) = delete;
   CopyingScope& operator=(const CopyingScope&) = delete;
+
+ private:
+  bool outer_;
 };
 
 }  // namespace qw

@@ -3,7 +3,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 #include "view/qwell_view.h"
 
 namespace qw::CameraCommands {

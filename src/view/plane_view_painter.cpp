@@ -34,10 +34,10 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
 
 // Keys are recomputed and the list re-sorted every few paints (and whenever its length changes):
 // painter's order changes slowly, and sorting a long list each tick is wasted work.
-void SortForPlane(CQwellDoc& doc, int index, int axis, bool positiveSide) {
+void SortForPlane(CQwellDoc& doc, int index, const ViewParameters& view, bool positiveSide) {
   DrawList& list = doc.planeDrawLists[std::size_t(index)];
   if (!doc.planeListSorts[std::size_t(index)].Due(list.size(), doc.resortInterval)) return;
-  for (auto& item : list) item->ComputePlaneKey(axis, positiveSide);
+  for (auto& item : list) item->ComputePlaneKey(view, positiveSide);
   SortDrawList(list);
 }
 
@@ -110,13 +110,13 @@ Xform2 PlaneViewPainter::DeviceConversion(const DrawContext& dc) {
   return c;
 }
 
-void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const Xform2& mapping, int colourIndex,
+void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const PlaneCall& call, int colourIndex,
                                          float scale, bool asText, bool labels) {
   static constexpr int kColourEntry[4] = {6, 4, 7, 5};
   const COLORREF colour =
       colourIndex >= 0 && colourIndex < 4 ? doc.colours[std::size_t(kColourEntry[colourIndex])] : COLORREF(colourIndex);
   const Pen old = dc.SelectPen({PenStyle::Solid, 1, colour});
-  if (doc.world) doc.world->DrawVectorInPlane(&dc, &mapping, colourIndex, scale, asText, labels);
+  if (doc.world) doc.world->DrawVectorInPlane(&dc, call, colourIndex, scale, asText, labels);
   dc.SelectPen(old);
 }
 
@@ -155,28 +155,26 @@ Rect Bounding(const std::vector<Rect>& rects) {
 
 void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {
   if (doc.reloading) return;
-  Context& context = GlobalContext();
-  context.currentView = &view;
-  context.currentDocument = &doc;
-
   const Xform2 conversion = PrepareDevicePixels(dc, width, height);
   if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
 
   if (view.IsPlaneView() && !doc.isPlaceholder) {
-    const Xform2 m = DeviceMapping(doc, view, conversion, width, height);
-    view.arrowLimit = std::fabs(m.a) * view.arrowLimitBase;
+    const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view};
+    view.arrowLimit = std::fabs(call.mapping.a) * view.arrowLimitBase;
     const int index = view.PlaneListIndex();
-    SortForPlane(doc, index, view.axis, view.PlaneKeySign());
+    SortForPlane(doc, index, view, view.PlaneKeySign());
     const DrawList& list = doc.planeDrawLists[std::size_t(index)];
+    const bool skipSelected = GlobalContext().drawSkipsSelected;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-      if (context.drawSkipsSelected && (*it)->Object()->IsSelected()) continue;
-      (*it)->DrawInPlane(&dc, &m, 0);
+      if (skipSelected && (*it)->Object()->IsSelected()) continue;
+      (*it)->DrawInPlane(&dc, call, 0);
     }
     const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
-    if (doc.showAcceleration) DrawWithVectorPen(doc, dc, m, 2, doc.accelerationScale * view.vectorScale, asText, labels);
-    if (doc.showForces) DrawWithVectorPen(doc, dc, m, 1, doc.forceScale * view.vectorScale, asText, labels);
-    if (doc.showPressure) DrawWithVectorPen(doc, dc, m, 3, doc.pressureScale * view.vectorScale, asText, labels);
-    if (doc.showVelocity) DrawWithVectorPen(doc, dc, m, 0, doc.velocityScale * view.vectorScale, asText, labels);
+    const float k = view.vectorScale;
+    if (doc.showAcceleration) DrawWithVectorPen(doc, dc, call, 2, doc.accelerationScale * k, asText, labels);
+    if (doc.showForces) DrawWithVectorPen(doc, dc, call, 1, doc.forceScale * k, asText, labels);
+    if (doc.showPressure) DrawWithVectorPen(doc, dc, call, 3, doc.pressureScale * k, asText, labels);
+    if (doc.showVelocity) DrawWithVectorPen(doc, dc, call, 0, doc.velocityScale * k, asText, labels);
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
@@ -186,9 +184,6 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
 Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
                                   bool erase) {
   if (doc.reloading || !doc.world || !view.IsPlaneView()) return {};
-  Context& context = GlobalContext();
-  context.currentView = &view;
-  context.currentDocument = &doc;
   const Xform2 m = DeviceMapping(doc, view, PrepareDevicePixels(dc, width, height), width, height);
   view.invalidRects.clear();
   doc.world->InvalidateInPlaneView(&dc, &m, &view, erase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plane_call.h"
 #include "core/xform2.h"
 #include "platform/device_types.h"
 
@@ -32,7 +33,7 @@ class PlaneViewPainter {
   static Rect PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase);
   // Draws one vector overlay (0 velocity, 1 force, 2 acceleration, 3 pressure) with a solid pen
   // of the document's colour for it; another index is taken as the colour itself.
-  static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const Xform2& mapping, int colourIndex,
+  static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const PlaneCall& call, int colourIndex,
                                 float scale, bool asText, bool labels);
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "doc/qwell_doc.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 

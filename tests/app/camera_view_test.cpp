@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 namespace {

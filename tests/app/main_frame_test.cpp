@@ -60,7 +60,7 @@ TEST_F(MainFrameTest, PauseAndPlaySwapInPlaceOnTheEditingBar) {
   // Without a window there is nothing to play.
   EXPECT_FALSE(Enabled(cmd::kPause));
   EXPECT_FALSE(Enabled(cmd::kPlay));
-  NewDocument();
+  const std::shared_ptr<FakeDocument> first = NewDocument();
   EXPECT_TRUE(Enabled(cmd::kPause));
 
   const std::vector<int> playing = EditingBarIds();
@@ -69,17 +69,26 @@ TEST_F(MainFrameTest, PauseAndPlaySwapInPlaceOnTheEditingBar) {
   EXPECT_EQ(playing[1], cmd::kPause);
 
   ASSERT_TRUE(frame->Commands().Execute(cmd::kPause));
-  EXPECT_FALSE(GlobalContext().globalPlay);
+  EXPECT_FALSE(first->IsPlaying());
   std::vector<int> paused = EditingBarIds();
   EXPECT_EQ(paused[1], cmd::kPlay);
   paused[1] = cmd::kPause;
   EXPECT_EQ(paused, playing);  // nothing else moved
 
+  // Each document keeps its own state: a second one plays, and the bar follows the active one.
+  const std::shared_ptr<FakeDocument> second = NewDocument();
+  frame->RefreshCommands();
+  EXPECT_EQ(EditingBarIds(), playing);
+  EXPECT_FALSE(first->IsPlaying());
+
+  ASSERT_TRUE(frame->Commands().Execute(cmd::kPause));
   ASSERT_TRUE(frame->Commands().Execute(cmd::kPlay));
   EXPECT_EQ(EditingBarIds(), playing);
+  EXPECT_TRUE(second->IsPlaying());
+  EXPECT_FALSE(first->IsPlaying());
 
   // A run that pauses itself: the button follows at the next update.
-  GlobalContext().globalPlay = false;
+  second->SetPlaying(false);
   frame->RefreshCommands();
   EXPECT_EQ(EditingBarIds()[1], cmd::kPlay);
   // Rebuilding leaves no stray separators behind.

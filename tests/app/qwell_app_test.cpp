@@ -86,16 +86,17 @@ TEST_F(QwellAppTest, NewPausesWhileAskingAndMakesTheChosenWorld) {
   std::optional<int> answer = 5;
   app->chooseWorld = [&](int shown) {
     preselected.push_back(shown);
-    playingWhileAsked.push_back(GlobalContext().globalPlay);
+    playingWhileAsked.push_back(app->Frame().ActiveDocument()->IsPlaying());
     return answer;
   };
   GlobalContext().newWorldIndex = 1;
+  ShellDocument* running = app->Frame().ActiveDocument();
 
   ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWithChoice));
   EXPECT_EQ(provider.worldsAsked.back(), 5);
-  EXPECT_FALSE(provider.globalPlayWhileMaking.back());
-  // Afterwards everything plays again and the new-world index is what it was.
-  EXPECT_TRUE(GlobalContext().globalPlay);
+  // Afterwards the simulation that stood still plays again and the new-world index is what it was.
+  EXPECT_TRUE(running->IsPlaying());
+  EXPECT_TRUE(app->Frame().ActiveDocument()->IsPlaying());
   EXPECT_EQ(GlobalContext().newWorldIndex, 1);
 
   // Dismissed: still a new document, of the world chosen last time, which is preselected.

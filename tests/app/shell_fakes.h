@@ -72,7 +72,6 @@ class FakeProvider final : public DocumentProvider {
     auto document = std::make_shared<FakeDocument>();
     document->worldIndex = GlobalContext().newWorldIndex;
     worldsAsked.push_back(document->worldIndex);
-    globalPlayWhileMaking.push_back(GlobalContext().globalPlay);
     made.push_back(document);
     return document;
   }
@@ -96,7 +95,6 @@ class FakeProvider final : public DocumentProvider {
   std::vector<std::weak_ptr<FakeDocument>> made;
   std::vector<FakeView*> views;
   std::vector<int> worldsAsked;
-  std::vector<bool> globalPlayWhileMaking;
   std::vector<std::string> opened;
   bool documentAliveWhenViewDied = false;
 };

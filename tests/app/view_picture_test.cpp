@@ -110,11 +110,11 @@ TEST(PlaneViewPicture, RepaintingWhatMovedMatchesAFullRepaint) {
     QPainterDrawContext dc(incremental);
     PlaneViewPainter::Paint(doc, view, dc, 640, 480);
   }
-  doc.world->UpdateRedrawExtents(nullptr);
+  doc.world->UpdateRedrawExtents();
   int repainted = 0;
   for (int tick = 0; tick < 30; ++tick) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(doc.MainStep());
-    doc.world->UpdateRedrawExtents(nullptr);
+    doc.world->UpdateRedrawExtents();
     QPainterDrawContext dc(incremental);
     const Rect r = PlaneViewPainter::PaintMoved(doc, view, dc, 640, 480, true);
     repainted += r.IsEmpty() ? 0 : 1;

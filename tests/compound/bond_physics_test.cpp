@@ -19,7 +19,7 @@ using test::CTestBody;
 TEST_F(CompoundTest, TwoMassesOnASpringOscillateWithTheReducedMass) {
   const float m1 = 1.0f, m2 = 3.0f, k = 10.0f, rest = 60.0f;
   doc->timeStep = 0.001f;
-  GlobalContext().currentStepLength = doc->timeStep;
+  doc->currentStepLength = doc->timeStep;
   CTestBody* a = BodyIn(world, {0, 0, 0}, m1);
   CTestBody* b = BodyIn(world, {rest, 0, 0}, m2);
   CQWBond* bond = BondIn(world, a, b, k);

@@ -99,7 +99,7 @@ TEST_F(BondTest, YieldingFollowsTheDeformationAndHardens) {
 
   // In compression, and with lengths not remembered.
   doc->bondsRememberLength = 0;
-  CQWBond squeezed(a, b, true);
+  CQWBond& squeezed = *world->AddBond(std::make_unique<CQWBond>(a, b, true));
   squeezed.yieldsInCompression = 1;
   b->position.x = 30;  // ratio 0.5
   squeezed.Interact(nullptr);
@@ -172,9 +172,9 @@ TEST_F(BondTest, StressColours) {
   EXPECT_EQ(bond->StressColour(85, true), Rgb(0, 0, 180));
   doc->colourBondStress = 0;
   EXPECT_EQ(bond->StressColour(85, true), Rgb(0, 0, 0));
-  GlobalContext().currentDocument = nullptr;
-  EXPECT_EQ(bond->StressColour(85, true), Rgb(0, 0, 0));
-  GlobalContext().currentDocument = doc.get();
+  doc->colourBondStress = 1;
+  const CQWBond outside(a, b, true);  // no world, no document: no colour either
+  EXPECT_EQ(outside.StressColour(85, true), Rgb(0, 0, 0));
 }
 
 TEST_F(BondTest, ImpulseDampingRemovesTheShareOfRelativeMotion) {
@@ -202,10 +202,10 @@ TEST_F(BondTest, ImpulseDampingRemovesTheShareOfRelativeMotion) {
   a->velocity = {3, 0, 0};
   b->velocity = {-3, 0, 0};
   const Vec3 last = bond->lastImpulse;
-  GlobalContext().globalPlay = false;
+  doc->Pause();
   StepBond();
   EXPECT_EQ(bond->lastImpulse, last);
-  GlobalContext().globalPlay = true;
+  doc->Play();
 
   // CImpulseBond always damps.
   CImpulseBond always(a, b, true);
@@ -277,7 +277,7 @@ TEST_F(BondTest, MembersOfOneRigidGroupAreNotPulled) {
 
   RecordingDrawContext dc;
   const Xform2 mapping{};
-  inner->DrawPlaneView(&dc, &mapping, 0);
+  inner->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].pen, (Pen{PenStyle::Solid, 2, 0}));
 
@@ -293,7 +293,7 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   RecordingDrawContext dc;
   const Xform2 mapping{};
   b->position.x = 63.75f;  // s = 0.25
-  bond->DrawPlaneView(&dc, &mapping, 0);
+  bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{0, 0}, {64, 0}}));
   EXPECT_EQ(dc.Figures()[0].pen, (Pen{PenStyle::Solid, 1, Rgb(0, 0, 180)}));
@@ -303,7 +303,7 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   bond->restLength = 100;
   b->position.x = 50;
   dc.Clear();
-  bond->DrawPlaneView(&dc, &mapping, 0);
+  bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   const std::vector<Point>& zigzag = dc.Figures()[0].points;
   ASSERT_EQ(zigzag.size(), 11u);
@@ -314,7 +314,7 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   // Of length 0 it is not drawn.
   b->position.x = 0;
   dc.Clear();
-  bond->DrawPlaneView(&dc, &mapping, 0);
+  bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   EXPECT_TRUE(dc.Figures().empty());
 
   // In a camera view the segment runs between the surfaces, dotted while slack.
@@ -357,7 +357,7 @@ class CTestField : public CQWSimpleObject {
     *out = {1, 1, 1};
     return out;
   }
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
   Vec3 acceleration;
 };
 

@@ -353,7 +353,7 @@ TEST_F(CompoundTest, NoBondOutlivesAnEnd) {
       {"a broken bond removed, then its end",
        [](World& w, CQWCompoundObject& root) {
          CQWBond* bond = root.FindBond(w.a, w.b);
-         bond->parent->RemoveBond(bond);
+         CQWCompoundObject::FromObject(bond->parent)->RemoveBond(bond);
          root.RemoveChild(w.a);
        },
        2},

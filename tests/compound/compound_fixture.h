@@ -28,7 +28,7 @@ class CProbe : public CQWObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 
  private:
   std::vector<std::string>& log_;
@@ -47,7 +47,7 @@ class CProbeBond : public CQWBond {
 
 class CompoundTest : public WorldTest {
  protected:
-  CompoundTest() { GlobalContext().currentStepLength = doc->timeStep; }
+  CompoundTest() { doc->currentStepLength = doc->timeStep; }
 
   static CTestBody* BodyIn(CQWCompoundObject* c, const Vec3& p, float mass = 1.0f, const char* bodyName = "") {
     auto body = std::make_unique<CTestBody>();

@@ -201,7 +201,7 @@ TEST_F(CompoundTest, CentreMarkerFollowsTheCompound) {
     dc.Clear();
     c->showCentreOfMass = own;
     doc->showCentresOfMass = docWide;
-    marker->DrawPlaneView(&dc, &mapping, 0);
+    marker->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
     EXPECT_EQ(dc.Figures().empty(), !shown);
   }
   // GetShowCentreOfMass(0) asks whether the centre is hidden.

@@ -149,8 +149,8 @@ TEST_F(ZoneTest, ExtraListsBelongToTheCompound) {
   EXPECT_EQ(zc->insideObjects[2]->parent, zc);
 
   // Nothing can be picked while the document plays.
-  GlobalContext().globalPlay = true;
-  EXPECT_EQ(zc->HitTestPlane(11, 7, 2), nullptr);
+  ASSERT_TRUE(doc->IsPlaying());
+  EXPECT_EQ(zc->HitTestPlane(11, 7, test::ViewAlong(2)), nullptr);
 }
 
 TEST_F(CompoundTest, LinesFollowTheirSourcesAndKeepTheLastPlaceOfAVanishedOne) {
@@ -170,11 +170,11 @@ TEST_F(CompoundTest, LinesFollowTheirSourcesAndKeepTheLastPlaceOfAVanishedOne) {
 
   RecordingDrawContext dc;
   const Xform2 identity;
-  line->DrawPlaneView(&dc, &identity, 0);
+  line->DrawPlaneView(&dc, PlaneCall{identity}, 0);
   EXPECT_TRUE(dc.Figures().empty());  // not drawn in plane views unless asked
   line->drawInPlaneViews = 1;
   left->position.x = 20;  // moving the wall moves the line at the next paint
-  line->DrawPlaneView(&dc, &identity, 0);
+  line->DrawPlaneView(&dc, PlaneCall{identity}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{20, 40}, {0, 0}}));
   EXPECT_EQ(dc.Figures()[0].pen, (Pen{PenStyle::Solid, 1, 0}));

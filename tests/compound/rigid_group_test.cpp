@@ -219,7 +219,7 @@ TEST_F(GroupTest, ARectangleTouchingOneMemberSelectsTheWholeRigidGroup) {
     CQWCompoundObject* g = loose ? static_cast<CQWCompoundObject*>(GroupIn<CLooseGroup>(world)) : GroupIn(world);
     CTestBody* a = Member(g, {0, 0, 0}, {}, 1.0f, 5.0f);
     CTestBody* b = Member(g, {100, 0, 0}, {}, 1.0f, 5.0f);
-    world->SelectIfInRect(-10, 10, -10, 10, 2);
+    world->SelectIfInRect(-10, 10, -10, 10, test::ViewAlong(2));
     EXPECT_TRUE(a->IsSelected());
     EXPECT_EQ(b->IsSelected(), !loose);
     EXPECT_EQ(g->IsSelected(), !loose);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "test_world.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -429,23 +429,21 @@ TEST_F(BodyTest, SizesAndSurfaces) {
   for (const Case& c : {Case{0, true, 16}, Case{1, false, 16}, Case{1, true, 8}, Case{2, true, 24}}) {
     SCOPED_TRACE(c.mode);
     b.displaySizeMode = c.mode;
-    GlobalContext().currentView = c.withView ? &view : nullptr;
-    EXPECT_EQ(b.GetDisplayRadius(), c.displayRadius);
+    EXPECT_EQ(b.GetDisplayRadius(c.withView ? view : ViewParameters::Defaults()), c.displayRadius);
   }
   // A proxy lends its radius and its size mode.
   CTestBody proxy;
   proxy.radius = 4;
   proxy.displaySizeMode = 0;
   b.proxy = &proxy;
-  EXPECT_EQ(b.GetDisplayRadius(), 4);
+  EXPECT_EQ(b.GetDisplayRadius(view), 4);
   b.proxy = nullptr;
-  GlobalContext().currentView = nullptr;
 
   b.radius = 1;
   EXPECT_EQ(b.SurfaceCoordinate(2, true), 2);
   EXPECT_EQ(b.SurfaceCoordinate(2, false), -4);
   EXPECT_EQ(b.SurfaceCoordinate(0, true), 0);
-  EXPECT_EQ(b.DistanceFromSurface({1, 2, 13}), 9);
+  EXPECT_EQ(b.DistanceFromSurface({1, 2, 13}, ViewParameters::Defaults()), 9);
 
   EXPECT_TRUE(b.HasOutline(true));
   EXPECT_FALSE(b.HasOutline(false));

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/recording_draw_context.h"
-#include "test_world.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -11,16 +11,12 @@ namespace {
 
 class BodyVectors : public test::WorldTest {
  protected:
-  BodyVectors() {
-    view.axis = 2;
-    GlobalContext().currentView = &view;
-  }
+  BodyVectors() { view.axis = 2; }
   // Draws one arrow along +x in a plane view whose mapping is the identity.
   const std::vector<RecordedFigure>& Draw(float length, bool filled) {
     dc.Clear();
     test::CTestBody body;
-    const Xform2 identity;
-    body.DrawVector(&dc, &identity, 1.0f, {length, 0, 0}, {0, 0, 0}, filled);
+    body.DrawVector(&dc, PlaneCall{Xform2{}, &view}, 1.0f, {length, 0, 0}, {0, 0, 0}, filled);
     return dc.Figures();
   }
   CQwellView view;
@@ -58,7 +54,7 @@ TEST_F(BodyVectors, OverflowSuppressesTheArrow) {
   dc.Clear();
   test::CTestBody body;
   const Xform2 far{1, 0, 1, 0, 10000, 0};  // starts outside the device range
-  body.DrawVector(&dc, &far, 1.0f, {100, 0, 0}, {0, 0, 0}, true);
+  body.DrawVector(&dc, PlaneCall{far, &view}, 1.0f, {100, 0, 0}, {0, 0, 0}, true);
   EXPECT_TRUE(dc.Figures().empty());
 }
 

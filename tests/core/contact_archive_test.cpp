@@ -16,7 +16,7 @@
 #include "platform/archive.h"
 #include "support/record_bytes.h"
 #include "support/refused_records.h"
-#include "test_world.h"
+#include "support/test_world.h"
 
 namespace qw {
 namespace {

@@ -5,7 +5,8 @@
 
 #include "core/constant_accn.h"
 #include "core/simple_sphere.h"
-#include "test_world.h"
+#include "support/sphere_builder.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -13,16 +14,7 @@ namespace {
 
 using test::CTestBody;
 
-class ContactTest : public test::WorldTest {
- protected:
-  CQWSimpleSphere* AddSphere(const Vec3& p, float radius = 20, float mass = 1) {
-    auto s = std::make_unique<CQWSimpleSphere>();
-    s->position = p;
-    s->radius = radius;
-    s->mass = mass;
-    return world->Add(std::move(s));
-  }
-};
+class ContactTest : public test::WorldTest {};
 
 TEST_F(ContactTest, SoftContactWithHysteresis) {
   // Two spheres of radius 20: the overlap is 40 minus the distance of the centres.
@@ -45,8 +37,8 @@ TEST_F(ContactTest, SoftContactWithHysteresis) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWSimpleSphere* a = AddSphere({c.distance, 0, 0});
-    CQWSimpleSphere* b = AddSphere({0, 0, 0});
+    CQWSimpleSphere* a = test::AddSphere(*world, {.at = {c.distance, 0, 0}});
+    CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}});
     a->stiffness = c.stiffnessA;
     b->stiffness = c.stiffnessB;
     a->damping = b->damping = c.damping;
@@ -72,9 +64,9 @@ TEST_F(ContactTest, SoftContactWithHysteresis) {
 }
 
 TEST_F(ContactTest, SpringEnergyIsRecordedOnlyWhenAskedAndTouching) {
-  CQWSimpleSphere* a = AddSphere({30, 0, 0});
-  CQWSimpleSphere* b = AddSphere({0, 0, 0});
-  CQWSimpleSphere* far = AddSphere({0, 500, 0});
+  CQWSimpleSphere* a = test::AddSphere(*world, {.at = {30, 0, 0}});
+  CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}});
+  CQWSimpleSphere* far = test::AddSphere(*world, {.at = {0, 500, 0}});
   a->Interact(b);
   EXPECT_EQ(doc->recordedSpringPE, 0.0);
   EXPECT_FLOAT_EQ(a->force.x, 1000);  // the force acts all the same
@@ -108,7 +100,7 @@ TEST_F(ContactTest, SurfaceForcesAreAppliedToBothAndTheNormalForceReturned) {
   auto* a = world->Add(std::make_unique<CStickySphere>());
   a->position = {30, 0, 0};
   a->surfaceForces = 1;
-  CQWSimpleSphere* b = AddSphere({0, 0, 0});
+  CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}});
   Vec3 f;
   a->ContactForce(&f, b, false);
   EXPECT_FLOAT_EQ(f.x, 1000);
@@ -138,9 +130,9 @@ TEST_F(ContactTest, BallInsideAHollowSphere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWSimpleSphere* shell = AddSphere({0, 0, 0}, 50);
+    CQWSimpleSphere* shell = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 50});
     shell->hollow = 1;
-    CQWSimpleSphere* ball = AddSphere({c.ballX, 0, 0}, 5);
+    CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {c.ballX, 0, 0}, .radius = 5});
     ball->velocity = {c.ballSpeed, 0, 0};
     Vec3 onBall, onShell;
     ball->ContactForce(&onBall, shell, false);
@@ -154,8 +146,8 @@ TEST_F(ContactTest, BallInsideAHollowSphere) {
 }
 
 TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
-  CQWSimpleSphere* a = AddSphere({0, 0, 0}, 30);
-  CQWSimpleSphere* b = AddSphere({25, 0, 0}, 30);
+  CQWSimpleSphere* a = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 30});
+  CQWSimpleSphere* b = test::AddSphere(*world, {.at = {25, 0, 0}, .radius = 30});
   a->hollow = b->hollow = 1;
   Vec3 s, inner;
   // Equal radii: the partner passed as other is the shell.
@@ -176,8 +168,8 @@ TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
 }
 
 TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
-  CQWSimpleSphere* small = AddSphere({0, 0, 0}, 5);
-  CQWSimpleSphere* large = AddSphere({15, 0, 0}, 10);
+  CQWSimpleSphere* small = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 5});
+  CQWSimpleSphere* large = test::AddSphere(*world, {.at = {15, 0, 0}, .radius = 10});
   small->mergeable = large->mergeable = 1;
   EXPECT_FALSE(small->IsOverlapping(large)) << "touching only";
   small->Interact(large);
@@ -197,8 +189,8 @@ TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
 }
 
 TEST_F(ContactTest, AbsorbKeepsMomentumAndMassAndVolume) {
-  CQWSimpleSphere* survivor = AddSphere({0, 0, 0}, 2, 3);
-  CQWSimpleSphere* absorbed = AddSphere({4, 0, 0}, 1, 1);
+  CQWSimpleSphere* survivor = test::AddSphere(*world, {.at = {0, 0, 0}, .mass = 3, .radius = 2});
+  CQWSimpleSphere* absorbed = test::AddSphere(*world, {.at = {4, 0, 0}, .mass = 1, .radius = 1});
   absorbed->velocity = {2, 0, 0};
   absorbed->AddForce({0, 8, 0}, nullptr);
   survivor->Absorb(absorbed);
@@ -210,14 +202,14 @@ TEST_F(ContactTest, AbsorbKeepsMomentumAndMassAndVolume) {
   EXPECT_EQ(survivor->velocity, (Vec3{0.5f, 1, 0}));  // (3·0 + 1·2) / 4, and the absorbed force 8 · 0.5 / 4
 
   // Two massless bodies have no centre of mass: the survivor stays put.
-  CQWSimpleSphere* ghost = AddSphere({10, 0, 0}, 1, 0);
-  CQWSimpleSphere* shade = AddSphere({20, 0, 0}, 1, 0);
+  CQWSimpleSphere* ghost = test::AddSphere(*world, {.at = {10, 0, 0}, .mass = 0, .radius = 1});
+  CQWSimpleSphere* shade = test::AddSphere(*world, {.at = {20, 0, 0}, .mass = 0, .radius = 1});
   ghost->Absorb(shade);
   EXPECT_EQ(ghost->position, (Vec3{10, 0, 0}));
 }
 
 TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
-  CQWSimpleSphere* s = AddSphere({1, 0, 0});
+  CQWSimpleSphere* s = test::AddSphere(*world, {.at = {1, 0, 0}});
   s->velocity = {1, 0, 0};
   EXPECT_FALSE(s->RestoreState());  // nothing saved: nothing changes
   EXPECT_EQ(s->position, (Vec3{1, 0, 0}));
@@ -245,7 +237,7 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
 }
 
 TEST_F(ContactTest, EnergiesOfOneSphere) {
-  CQWSimpleSphere* s = AddSphere({0, 5, 0}, 20, 2);
+  CQWSimpleSphere* s = test::AddSphere(*world, {.at = {0, 5, 0}, .mass = 2, .radius = 20});
   s->velocity = {3, 4, 0};
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
   doc->worldCentreOfMassVelocity = [] { return Vec3{3, 0, 0}; };
@@ -254,7 +246,7 @@ TEST_F(ContactTest, EnergiesOfOneSphere) {
 
   // In a uniform field, from the half-step position.
   CConstantAccn field(0, -10, 0);
-  GlobalContext().currentStepLength = 0.01f;
+  doc->currentStepLength = 0.01f;
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 2 * 10 * (5 - 0.02f));
   s->free = 0;  // at rest: the half-step position is the position
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 100);
@@ -262,7 +254,7 @@ TEST_F(ContactTest, EnergiesOfOneSphere) {
   EXPECT_EQ(s->PotentialEnergy(1, &field, 0), 0);
 
   // Gravitation with another body.
-  CQWSimpleSphere* other = AddSphere({0, 105, 0}, 20, 3e10f);
+  CQWSimpleSphere* other = test::AddSphere(*world, {.at = {0, 105, 0}, .mass = 3e10f, .radius = 20});
   s->gravitates = other->gravitates = 1;
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, other, 0), -CQWSimpleObject::kGravitationalConstant * 2 * 3e10f / 100);
   // Contact energy only with spheres and planes.
@@ -272,7 +264,7 @@ TEST_F(ContactTest, EnergiesOfOneSphere) {
 }
 
 TEST_F(ContactTest, HollowFlagAndPaintedSize) {
-  CQWSimpleSphere* s = AddSphere({1, 2, 3}, 4);
+  CQWSimpleSphere* s = test::AddSphere(*world, {.at = {1, 2, 3}, .radius = 4});
   s->SetHollowIfSelected(true);
   EXPECT_EQ(s->hollow, 0);
   s->selected = 1;
@@ -280,16 +272,17 @@ TEST_F(ContactTest, HollowFlagAndPaintedSize) {
   EXPECT_TRUE(s->IsHollow(true));
   EXPECT_FALSE(s->IsHollow(false));
 
+  // Physics keeps the physical size; what the view paints, picks and redraws is its own size.
   CQwellView view;
   view.sizeScale = 2;
-  GlobalContext().currentView = &view;
   s->displaySizeMode = 1;
   Box3 box;
   s->GetBoundingBox(&box, true);
+  EXPECT_EQ(box, Box3::CubeAround({1, 2, 3}, 4));
+  s->GetDisplayBox(&box, view);
   EXPECT_EQ(box, Box3::CubeAround({1, 2, 3}, 8));
-  s->GetBoxAt(&box, 0, 0, 0);
+  s->GetBoxAt(&box, 0, 0, 0, view);
   EXPECT_EQ(box, Box3::CubeAround({0, 0, 0}, 8));
-  GlobalContext().currentView = nullptr;
 }
 
 // Two unit masses on undamped springs of 200 make one spring of 100 with reduced mass 1/2:
@@ -308,11 +301,11 @@ TEST_F(ContactTest, ContactLastsHalfAnOscillation) {
       {0.2f, kPi / 2 * (std::sqrt(mu / (k * 1.2)) + std::sqrt(mu / (k * 0.8))), std::sqrt(0.8 / 1.2)},
   };
   doc->timeStep = 1e-4f;
-  GlobalContext().currentStepLength = doc->timeStep;
+  doc->currentStepLength = doc->timeStep;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damping);
-    CQWSimpleSphere* a = AddSphere({0, 0, 0});
-    CQWSimpleSphere* b = AddSphere({40.001f, 0, 0});
+    CQWSimpleSphere* a = test::AddSphere(*world, {.at = {0, 0, 0}});
+    CQWSimpleSphere* b = test::AddSphere(*world, {.at = {40.001f, 0, 0}});
     a->velocity = {0.5f, 0, 0};
     b->velocity = {-0.5f, 0, 0};
     a->damping = b->damping = c.damping;

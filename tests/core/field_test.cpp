@@ -6,21 +6,13 @@
 #include "core/air_friction.h"
 #include "core/constant_accn.h"
 #include "core/simple_sphere.h"
-#include "test_world.h"
+#include "support/sphere_builder.h"
+#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
-class FieldTest : public test::WorldTest {
- protected:
-  CQWSimpleSphere* AddSphere(const Vec3& p, float mass = 1, float radius = 20) {
-    auto s = std::make_unique<CQWSimpleSphere>();
-    s->position = p;
-    s->mass = mass;
-    s->radius = radius;
-    return world->Add(std::move(s));
-  }
-};
+class FieldTest : public test::WorldTest {};
 
 TEST_F(FieldTest, ConstantAccelerationWhoeverLeads) {
   for (bool ballLeads : {true, false}) {
@@ -73,7 +65,8 @@ TEST_F(FieldTest, AirFrictionGrowsWithTheSquareOfTheSpeed) {
 }
 
 TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
-  CConstantAccn field(0, -10, 0);
+  // In the world, so that a delete code can queue it with the world's document.
+  CConstantAccn& field = *world->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
   field.remoteEnabled = 1;
   field.remoteId = 4;
   const std::uint32_t code = MakeRemoteCode(7, 4);  // any kind scales the field
@@ -112,7 +105,7 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   const float dt = 1.0f / 64.0f;
   doc->timeStep = dt;
   world->Add(std::make_unique<CConstantAccn>(0.0f, -8.0f, 0.0f));
-  CQWSimpleSphere* ball = AddSphere({0, 100, 0}, 2);
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 100, 0}, .mass = 2});
   for (int n = 1; n <= 200; ++n) {
     RunStep();
     ASSERT_EQ(ball->velocity.y, -8.0f * float(n) * dt) << n;
@@ -120,7 +113,7 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   }
   // Measured from the half-step position, the field energy and the kinetic energy add up
   // to exactly what the integrator keeps.
-  GlobalContext().currentStepLength = dt;
+  doc->currentStepLength = dt;
   auto* field = static_cast<CConstantAccn*>(world->children[0].get());
   auto total = [&] { return ball->PotentialEnergy(0, nullptr, 0) + ball->PotentialEnergy(2, field, 0); };
   const float start = total();
@@ -136,7 +129,7 @@ TEST_F(FieldTest, FallingThroughAirReachesTheTerminalSpeed) {
   world->Add(std::make_unique<CConstantAccn>(0.0f, -9.8f, 0.0f));
   auto* air = world->Add(std::make_unique<CAirFriction>());
   air->actsEverywhere = 1;
-  CQWSimpleSphere* ball = AddSphere({0, 0, 0}, 0.5f, 20);
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 0, 0}, .mass = 0.5f, .radius = 20});
   const double terminal = std::sqrt(0.5 * 9.8 / (1e-6 * 400));  // 110.68
   for (int step = 0; step < 20000; ++step) RunStep();
   EXPECT_NEAR(-ball->velocity.y, terminal, 1e-3 * terminal);

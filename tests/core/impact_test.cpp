@@ -10,22 +10,14 @@
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "platform/sound_sink.h"
-#include "test_world.h"
+#include "support/sphere_builder.h"
+#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
 class ImpactTest : public test::WorldTest {
  protected:
-  template <class T = CQWImpulseSphere>
-  T* AddSphere(const Vec3& p, const Vec3& v = {}, float mass = 1, float radius = 20) {
-    auto s = std::make_unique<T>();
-    s->position = p;
-    s->velocity = v;
-    s->mass = mass;
-    s->radius = radius;
-    return world->Add(std::move(s));
-  }
   CQWSimplePlane* AddFloor() {
     auto p = std::make_unique<CQWSimplePlane>(1, 1);
     p->hardCollisions = 1;
@@ -45,8 +37,8 @@ TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elasticity);
-    CQWImpulseSphere* moving = AddSphere({0, 0, 0}, {2, 0, 0});
-    CQWImpulseSphere* resting = AddSphere({40, 0, 0});
+    CQWImpulseSphere* moving = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}});
+    CQWImpulseSphere* resting = test::AddSphere<CQWImpulseSphere>(*world, {.at = {40, 0, 0}});
     moving->elasticity = resting->elasticity = c.elasticity;
     RunStep();  // just touching: nothing yet
     EXPECT_EQ(moving->velocity.x, 2);
@@ -94,7 +86,7 @@ TEST_F(ImpactTest, BouncingOffAHardFloor) {
     floor->wallFriction = c.wallFriction;
     floor->wallFrictionFactor = c.factor;
     floor->elasticity = c.elasticity;
-    CQWImpulseSphere* ball = AddSphere({0, c.height, 0}, c.velocity, 2);
+    CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, c.height, 0}, .velocity = c.velocity, .mass = 2});
     ball->elasticity = c.elasticity;
     ball->Interact(floor);
     EXPECT_NEAR(ball->velocity.x, c.after.x, 1e-5f);
@@ -114,7 +106,7 @@ TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
   ceiling->velocity = {0, -10, 0};
   ceiling->mass = 1e6f;
   CQWSimplePlane* wall = world->Add(std::move(ceiling));
-  CQWImpulseSphere* ball = AddSphere({0, 0, 0}, {1, 0, 0});
+  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {1, 0, 0}});
   ball->Interact(wall);
   // No incoming ratio to keep: the tangential speed is left alone.
   EXPECT_EQ(ball->velocity.x, 1);
@@ -123,9 +115,9 @@ TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
 }
 
 TEST_F(ImpactTest, AFixedSphereReflectsTheOther) {
-  CQWImpulseSphere* post = AddSphere({0, 0, 0});
+  CQWImpulseSphere* post = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
   post->free = 0;
-  CQWImpulseSphere* ball = AddSphere({-39.99f, 0, 0}, {3, 0, 0}, 2);
+  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {-39.99f, 0, 0}, .velocity = {3, 0, 0}, .mass = 2});
   Vec3 j;
   ball->PairImpulse(&j, post);
   EXPECT_FLOAT_EQ(ball->velocity.x, -3);
@@ -150,8 +142,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWImpulseSphere* lower = AddSphere({0, 0, 0});
-    CQWImpulseSphere* upper = AddSphere({0, 39, 0}, {0, -c.speed, 0});
+    CQWImpulseSphere* lower = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
+    CQWImpulseSphere* upper = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 39, 0}, .velocity = {0, -c.speed, 0}});
     upper->collisionCorrection = c.correction;
     Vec3 j;
     upper->PairImpulse(&j, lower);
@@ -171,8 +163,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
 
   // With no resting ratio every contact is an impact.
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* lower = AddSphere({0, 0, 0});
-  CQWImpulseSphere* upper = AddSphere({0, 39, 0}, {0, -0.1f, 0});
+  CQWImpulseSphere* lower = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
+  CQWImpulseSphere* upper = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 39, 0}, .velocity = {0, -0.1f, 0}});
   upper->collisionCorrection = 0;
   Vec3 j;
   upper->PairImpulse(&j, lower);
@@ -187,8 +179,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
 TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
   for (bool impactLeads : {true, false}) {
     SCOPED_TRACE(impactLeads);
-    CQWImpulseSphere* hard = AddSphere({0, 0, 0}, {5, 0, 0});
-    auto* plain = AddSphere<CQWSimpleSphere>({39, 0, 0});
+    CQWImpulseSphere* hard = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {5, 0, 0}});
+    auto* plain = test::AddSphere<CQWSimpleSphere>(*world, {.at = {39, 0, 0}});
     if (impactLeads) {
       hard->Interact(plain);
     } else {
@@ -222,8 +214,8 @@ TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWImpulseSphere* a = AddSphere({0, 0, 0}, {c.speed, 0, 0});
-    CQWImpulseSphere* b = AddSphere({c.gap, 0, 0}, {-c.speed, 0, 0});
+    CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {c.speed, 0, 0}});
+    CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {c.gap, 0, 0}, .velocity = {-c.speed, 0, 0}});
     b->collisionCorrection = c.allow;
     doc->impulseTimeFactor = 0;
     a->Interact(b);
@@ -240,17 +232,17 @@ TEST_F(ImpactTest, ImpactSounds) {
   RecordingSoundSink sounds;
   GlobalContext().sound = &sounds;
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* a = AddSphere({0, 0, 0}, {2, 0, 0});
-  CQWImpulseSphere* b = AddSphere({39.9f, 0, 0});
+  CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}});
+  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {39.9f, 0, 0}});
   a->Interact(b);
   CQWSimplePlane* floor = AddFloor();
-  CQWImpulseSphere* ball = AddSphere({100, 19.9f, 0}, {0, -5, 0});
+  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {100, 19.9f, 0}, .velocity = {0, -5, 0}});
   ball->Interact(floor);
   EXPECT_EQ(sounds.played, (std::vector<int>{0, 16}));
 
   // Too soft to hear: the impulse 2 is not above the threshold.
-  CQWImpulseSphere* c = AddSphere({200, 0, 0}, {2, 0, 0});
-  CQWImpulseSphere* d = AddSphere({239.9f, 0, 0});
+  CQWImpulseSphere* c = test::AddSphere<CQWImpulseSphere>(*world, {.at = {200, 0, 0}, .velocity = {2, 0, 0}});
+  CQWImpulseSphere* d = test::AddSphere<CQWImpulseSphere>(*world, {.at = {239.9f, 0, 0}});
   c->soundThreshold = d->soundThreshold = 2;
   c->Interact(d);
   EXPECT_EQ(sounds.played.size(), 2u);
@@ -259,8 +251,8 @@ TEST_F(ImpactTest, ImpactSounds) {
 
 TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* ghost = AddSphere({0, 0, 0}, {2, 0, 0}, 0);
-  CQWImpulseSphere* b = AddSphere({39.9f, 0, 0});
+  CQWImpulseSphere* ghost = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}, .mass = 0});
+  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {39.9f, 0, 0}});
   Vec3 j;
   ghost->PairImpulse(&j, b);
   EXPECT_EQ(j, Vec3{});
@@ -275,8 +267,8 @@ TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
 }
 
 TEST_F(ImpactTest, AttractingAndGravitySpheres) {
-  auto* magnet = AddSphere<CQWAttractSphere>({0, 0, 0});
-  auto* other = AddSphere<CQWSimpleSphere>({38, 0, 0});
+  auto* magnet = test::AddSphere<CQWAttractSphere>(*world, {.at = {0, 0, 0}});
+  auto* other = test::AddSphere<CQWSimpleSphere>(*world, {.at = {38, 0, 0}});
   other->stiffness = 0;  // the pull uses the magnet's stiffness alone
   Vec3 f;
   magnet->ContactForce(&f, other, true);
@@ -289,8 +281,8 @@ TEST_F(ImpactTest, AttractingAndGravitySpheres) {
   CQWGravitySphere star;
   EXPECT_EQ(star.gravitates, 1);
   EXPECT_EQ(star.actsEverywhere, 1);
-  auto* a = AddSphere<CQWGravitySphere>({0, 1000, 0}, {}, 1e10f);
-  auto* b = AddSphere<CQWGravitySphere>({0, 1100, 0}, {}, 1e10f);
+  auto* a = test::AddSphere<CQWGravitySphere>(*world, {.at = {0, 1000, 0}, .velocity = {}, .mass = 1e10f});
+  auto* b = test::AddSphere<CQWGravitySphere>(*world, {.at = {0, 1100, 0}, .velocity = {}, .mass = 1e10f});
   a->Interact(b);
   EXPECT_FLOAT_EQ(a->force.y, CQWSimpleObject::kGravitationalConstant * 1e20f / 1e4f);
   doc->mutualGravitation = 0;
@@ -308,8 +300,8 @@ TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
     v.SetLength(1);
     return v;
   };
-  CQWImpulseSphere* a = AddSphere({0, 0, 0});
-  CQWImpulseSphere* b = AddSphere({0, 0, 0});
+  CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
+  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
   int impacts = 0;
   double worst = 0;
   for (int pair = 0; pair < 10000; ++pair) {

@@ -6,7 +6,7 @@
 #include "core/object_death_listener.h"
 #include "platform/recording_draw_context.h"
 #include "platform/sound_sink.h"
-#include "test_world.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -18,14 +18,18 @@ using test::TestWorld;
 
 class ObjectTest : public test::WorldTest {};
 
-TEST_F(ObjectTest, DocumentComesFromTheRootThroughParents) {
+TEST_F(ObjectTest, HostComesFromTheRootThroughParents) {
   CTestObject loose;
-  EXPECT_EQ(loose.GetDocument(), nullptr);
-  EXPECT_EQ(world->GetDocument(), doc.get());
+  EXPECT_EQ(loose.GetHost(), nullptr);
+  EXPECT_EQ(world->GetHost(), doc.get());
   auto* inner = world->Add(std::make_unique<TestWorld>());  // a compound below the root
   auto* member = inner->Add(std::make_unique<CTestObject>());
-  EXPECT_EQ(inner->GetDocument(), doc.get());
-  EXPECT_EQ(member->GetDocument(), doc.get());
+  EXPECT_EQ(inner->GetHost(), doc.get());
+  EXPECT_EQ(member->GetHost(), doc.get());
+  // Only a root answers for a host: a compound that left its world keeps no way back to it.
+  std::unique_ptr<CQWObject> taken = world->TakeChild(inner);
+  inner->SetParent(nullptr);
+  EXPECT_EQ(member->GetHost(), nullptr);
 }
 
 TEST_F(ObjectTest, NameLookupIsExact) {
@@ -148,8 +152,8 @@ TEST_F(ObjectTest, SelectionIsReportedToTheDocumentInOrder) {
   a->SetSelected(true);
   c->SetSelected(true);
   // A rectangle in the front view (x across, y up) over b only.
-  EXPECT_FALSE(a->SelectIfInRect(60, 140, -10, 10, 2));
-  EXPECT_TRUE(b->SelectIfInRect(60, 140, -10, 10, 2));
+  EXPECT_FALSE(a->SelectIfInRect(60, 140, -10, 10, test::ViewAlong(2)));
+  EXPECT_TRUE(b->SelectIfInRect(60, 140, -10, 10, test::ViewAlong(2)));
   EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{a, c, b}));
   c->SetSelected(false);
   EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{a, b}));
@@ -234,7 +238,6 @@ TEST_F(ObjectTest, LabelSitsAtTheCornerOfTheBox) {
   CQwellView view;
   view.showLabels = 1;
   view.backgroundColour = Rgb(0, 0, 64);  // dark: white text
-  GlobalContext().currentView = &view;
   CTestObject o;
   o.name = "Moon";
   const Rect box{10, 20, 30, 40};
@@ -246,7 +249,7 @@ TEST_F(ObjectTest, LabelSitsAtTheCornerOfTheBox) {
     SCOPED_TRACE(c.what);
     RecordingDrawContext dc;
     if (!c.textMapping) dc.SetMapMode(MapMode::Anisotropic);
-    o.DrawLabel(&dc, &box, 1.0f, false);
+    o.DrawLabel(&dc, view, &box, 1.0f, false);
     ASSERT_EQ(dc.Figures().size(), 2u);
     const RecordedFigure& triangle = dc.Figures()[0];
     EXPECT_EQ(triangle.kind, FigureKind::Polygon);
@@ -269,7 +272,6 @@ TEST_F(ObjectTest, LabelSitsAtTheCornerOfTheBox) {
 
 TEST_F(ObjectTest, LabelIsLeftOut) {
   CQwellView view;
-  GlobalContext().currentView = &view;
   CTestObject o;
   o.name = "Moon";
   o.labelZoom = 2.0f;
@@ -294,7 +296,7 @@ TEST_F(ObjectTest, LabelIsLeftOut) {
     view.showLabels = c.viewShowsLabels;
     o.name = c.name;
     RecordingDrawContext dc;
-    o.DrawLabel(&dc, &box, c.zoom, c.always);
+    o.DrawLabel(&dc, view, &box, c.zoom, c.always);
     EXPECT_EQ(!dc.Figures().empty(), c.drawn);
   }
 }
@@ -318,9 +320,9 @@ TEST_F(ObjectTest, CrossAndName) {
   RecordingDrawContext dc;
   const Rect rect{0, 0, 80, 40};
   o.labelZoom = 1.0f;
-  o.DrawName(&dc, &rect, 0.5f);
+  o.DrawName(&dc, ViewParameters::Defaults(), &rect, 0.5f);
   EXPECT_TRUE(dc.Figures().empty());
-  o.DrawName(&dc, &rect, 1.0f);
+  o.DrawName(&dc, ViewParameters::Defaults(), &rect, 1.0f);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].kind, FigureKind::TextInRect);
   EXPECT_EQ(dc.Figures()[0].format, TextFormat::Centre | TextFormat::WordBreak);

@@ -7,7 +7,8 @@
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "platform/sound_sink.h"
-#include "test_world.h"
+#include "support/sphere_builder.h"
+#include "support/test_world.h"
 
 namespace qw {
 namespace {
@@ -20,12 +21,6 @@ class PlaneTest : public test::WorldTest {
     auto p = std::make_unique<CQWSimplePlane>(axis, side);
     SetComponentAt(p->position, axis, at);
     return world->Add(std::move(p));
-  }
-  CQWSimpleSphere* AddSphere(const Vec3& p, float radius = 20) {
-    auto s = std::make_unique<CQWSimpleSphere>();
-    s->position = p;
-    s->radius = radius;
-    return world->Add(std::move(s));
   }
   // A box of fixed walls from the origin to (10, h, 10), registered with the document.
   void AddWallBox(float h = 50) {
@@ -58,7 +53,7 @@ TEST_F(PlaneTest, OneSidedFloorPushesBodiesBackUp) {
   CQWSimplePlane* floor = AddPlane(1, 1, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWSimpleSphere* ball = AddSphere({3, c.ballY, 4});
+    CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {3, c.ballY, 4}});
     Vec3 s;
     ball->Separation(&s, floor);
     EXPECT_EQ(s.x, 0);
@@ -76,7 +71,7 @@ TEST_F(PlaneTest, OneSidedFloorPushesBodiesBackUp) {
   }
   // A two-sided plane pushes a body out on the side it is on.
   floor->side = 0;
-  CQWSimpleSphere* under = AddSphere({0, -15, 0});
+  CQWSimpleSphere* under = test::AddSphere(*world, {.at = {0, -15, 0}});
   Vec3 f;
   under->ContactForce(&f, floor, false);
   EXPECT_LT(f.y, 0);
@@ -104,7 +99,7 @@ TEST_F(PlaneTest, PlanesTouchOnlyPlanesOfTheirAxis) {
 TEST_F(PlaneTest, RelativeVelocityAndDistanceAlongTheAxisOnly) {
   CQWSimplePlane* wall = AddPlane(0, -1, 10);
   wall->velocity = {1, 2, 3};
-  CQWSimpleSphere* ball = AddSphere({5, 0, 0});
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {5, 0, 0}});
   ball->velocity = {4, 5, 6};
   Vec3 w;
   wall->RelativeVelocity(&w, ball);
@@ -316,22 +311,22 @@ TEST_F(PlaneTest, PickingAPlaneInAView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(floor->HitTestPlane(c.u, c.v, c.viewAxis) == floor, c.hit);
+    EXPECT_EQ(floor->HitTestPlane(c.u, c.v, test::ViewAlong(c.viewAxis)) == floor, c.hit);
   }
   floor->wallMode = 1;  // a piston is picked inside its painted outline
   floor->pistonExtents[0] = -10;
   floor->pistonExtents[1] = 10;
   floor->pistonExtents[2] = 3;
   floor->pistonExtents[3] = -3;
-  EXPECT_EQ(floor->HitTestPlane(10, 3, 2), floor);
-  EXPECT_EQ(floor->HitTestPlane(10.5f, 0, 2), nullptr);
+  EXPECT_EQ(floor->HitTestPlane(10, 3, test::ViewAlong(2)), floor);
+  EXPECT_EQ(floor->HitTestPlane(10.5f, 0, test::ViewAlong(2)), nullptr);
 }
 
 TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
   doc->showComponentForces = 1;
   CQWSimplePlane* floor = AddPlane(1, 1, 2);
   floor->depth = 4;
-  CQWSimpleSphere* ball = AddSphere({7, 30, 9});
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {7, 30, 9}});
   floor->AddForce({0, -8, 0}, ball);
   floor->AddImpulse({0, 1, 0}, ball);
   floor->forceArrows.RewindRead();
@@ -347,7 +342,7 @@ TEST_F(PlaneTest, CollisionSoundOfAPlane) {
   RecordingSoundSink sounds;
   GlobalContext().sound = &sounds;
   CQWSimplePlane* floor = AddPlane(1, 1, 0);
-  CQWSimpleSphere* ball = AddSphere({0, 10, 0});
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 10, 0}});
   ball->PlayCollisionSound(floor, 0, 1.0f);  // the plane has the higher priority
   floor->soundId = 5;
   floor->PlayCollisionSound(ball, 0, 1.0f);

@@ -2,7 +2,7 @@
 
 #include "core/simple_sphere.h"
 #include "platform/recording_draw_context.h"
-#include "test_world.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -13,7 +13,6 @@ class SpherePainting : public test::WorldTest {
  protected:
   SpherePainting() {
     view.axis = 2;
-    GlobalContext().currentView = &view;
     doc->showVelocity = doc->showForces = 0;
     auto s = std::make_unique<CQWSimpleSphere>();
     s->position = {100, 50, 0};
@@ -23,12 +22,12 @@ class SpherePainting : public test::WorldTest {
   }
   std::vector<RecordedFigure> Paint() {
     dc.Clear();
-    sphere->DrawPlaneView(&dc, &identity, 0);
+    sphere->DrawPlaneView(&dc, PlaneCall{identity, &view}, 0);
     return dc.Figures();
   }
   // The rectangles the sphere asks the view to repaint after its extents were updated.
   std::vector<Rect> Invalidated() {
-    sphere->UpdateRedrawExtents(&view);
+    sphere->UpdateRedrawExtents();
     view.invalidRects.clear();
     sphere->InvalidateInPlaneView(&dc, &identity, &view, true);
     return view.invalidRects;

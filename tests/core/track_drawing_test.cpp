@@ -3,7 +3,7 @@
 #include "core/camera_call.h"
 #include "core/track_item.h"
 #include "platform/recording_draw_context.h"
-#include "test_world.h"
+#include "support/test_world.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -14,7 +14,6 @@ class TrackDrawing : public test::WorldTest {
  protected:
   TrackDrawing() {
     view.axis = 2;
-    GlobalContext().currentView = &view;
     body = world->AddBody({400, 0, 0}, 1.0f);
     body->colour = Rgb(0, 200, 255);
     body->radius = 10.0f;
@@ -28,13 +27,12 @@ class TrackDrawing : public test::WorldTest {
     list.clear();
     body->AddDrawEntries(list);
     ASSERT_EQ(list.size(), 3u);  // the body, then the near and the far part of its track
-    for (auto& item : list) item->ComputePlaneKey(2, true);
+    for (auto& item : list) item->ComputePlaneKey(view, true);
   }
   // What the near (1) or far (0) part paints.
   std::vector<RecordedFigure> Paint(int flagValue) {
     RecordingDrawContext dc;
-    const Xform2 identity;
-    list[flagValue == 1 ? 1 : 2]->DrawInPlane(&dc, &identity, 0);
+    list[flagValue == 1 ? 1 : 2]->DrawInPlane(&dc, PlaneCall{Xform2{}, &view}, 0);
     return dc.Figures();
   }
   static std::vector<Point> Points(std::initializer_list<Point> p) { return p; }
@@ -87,7 +85,7 @@ TEST_F(TrackDrawing, ThroughACameraTheLineEndsOnTheBodysOutline) {
   // the body is left out; the line from the last point outside ends on the outline, not at
   // the hidden centre.
   Record({{-300, 0, 0}, {-100, 0, 0}, {-5, 0, 0}});
-  for (auto& item : list) item->ComputeCameraKey({0, 0, -1000});
+  for (auto& item : list) item->ComputeCameraKey({0, 0, -1000}, view);
   CameraCall call;
   call.lookFrom = {0, 0, -1000};
   call.focal = 1000.0f;

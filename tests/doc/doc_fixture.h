@@ -51,7 +51,7 @@ class DocWorld : public CQWCompoundObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 
   std::vector<std::unique_ptr<CQWObject>> children;
 };

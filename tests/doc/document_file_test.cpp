@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/proxy_store.h"
@@ -19,7 +19,7 @@
 #include "document_fixtures.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 namespace {
@@ -54,7 +54,6 @@ class DocumentFile : public ::testing::Test {
 // one the reference object and a camera's eye), cameras that follow each other, traces
 // that measure objects, and displays that plot the traces.
 void FillDocument(CQwellDoc& d) {
-  GlobalContext().currentDocument = &d;
   auto world = std::make_unique<DocWorld>(&d);
   auto* a = world->Add(std::make_unique<DocMarker>());
   auto* b = world->Add(std::make_unique<DocMarker>());
@@ -109,7 +108,7 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
   ASSERT_EQ(world.children.size(), 2u);
   CQWObject* a = world.children[0].get();
   CQWObject* b = world.children[1].get();
-  EXPECT_EQ(world.document, copy.get());
+  EXPECT_EQ(world.host, copy.get());
   EXPECT_EQ(a->parent, &world);
   EXPECT_EQ(copy->referenceObject, a);
   EXPECT_EQ(copy->lightSource, b);
@@ -117,7 +116,6 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
   ASSERT_EQ(copy->proxyStore->children.size(), 1u);
   EXPECT_EQ(b->proxy, copy->proxyStore->children[0].get());
   EXPECT_EQ(b->proxy->parent, nullptr);
-  EXPECT_EQ(copy->proxyStore->document, copy.get());
   EXPECT_EQ(copy->cameras[0]->lookFromObject, b);
   EXPECT_EQ(copy->cameras[0]->lookAtObject, a);
   EXPECT_EQ(copy->cameras[1]->lookFromCamera, copy->cameras[0].get());
@@ -250,6 +248,9 @@ TEST_F(DocumentFile, HandMadeFilesOfEveryFormat) {
       ASSERT_EQ(d.traces.size(), v < 6 ? 4u : 1u);
       const CParamTrace* speed = v >= 6 ? d.traces[0].get() : nullptr;
       EXPECT_EQ(d.traces.back()->name, v >= 6 ? "Speed" : "TraceD");
+      if (speed) {
+        EXPECT_EQ(speed->colour, v < 9 ? d.colours[6] : 0x00FF00u);  // a velocity trace
+      }
       const CKEPEDisplay& e = *d.energyDisplays[0];
       EXPECT_EQ(e.showTotal, v >= 5 ? 0 : 1);
       EXPECT_EQ(e.showKE, v >= 5 ? 0 : 1);
@@ -301,7 +302,7 @@ TEST_F(DocumentFile, HandMadeFilesOfEveryFormat) {
     CQWObject* ball = world->children[0].get();
     EXPECT_EQ(ball->name, "Ball");
     EXPECT_EQ(ball->parent, world);
-    EXPECT_EQ(world->document, doc.get());
+    EXPECT_EQ(world->host, doc.get());
     EXPECT_EQ(d.referenceObject, ball);
     EXPECT_EQ(d.displayWord4, 11);
     EXPECT_EQ(d.displayValue1, 6.5f);
@@ -361,7 +362,6 @@ TEST_F(DocumentFile, ANewerFormatOpensAsThePlaceholder) {
   EXPECT_EQ(doc->referenceObject, nullptr);
   EXPECT_EQ(doc->cameras.size(), 4u);
   EXPECT_TRUE(doc->proxyStore->children.empty());
-  EXPECT_EQ(GlobalContext().currentDocument, doc.get());
 }
 
 // The document a failed load leaves behind is the one it had, objects and all.

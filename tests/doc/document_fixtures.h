@@ -66,10 +66,11 @@ inline Bytes HandMadeDocument(int v, const FixtureOptions& options = {}, Fixture
     for (int w : {1, 0, 0, 1, 16, 3, 20, 1}) b.W(std::uint16_t(w));
     b.F(0.75f);
   }
+  // Formats before 9 carry a first-version trace, whose colour is the document's pen.
   const auto traceRecord = [&] {
     ix.trace = t.New("CParamTrace");
-    b.W(7).Str("Speed").Null().W(0).W(3).F(20).F(-20).F(1).F(0.25f).W(0).W(0).D(0x00FF00);
-    b.W(1).W(1).W(1).W(2).Null().W(1);
+    b.W(v < 9 ? 1 : 7).Str("Speed").Null().W(0).W(3).F(20).F(-20).F(1).F(0.25f).W(0).W(0).D(0x00FF00);
+    if (v >= 9) b.W(1).W(1).W(1).W(2).Null().W(1);
   };
   if (v >= 24) {
     b.D(5).D(6).D(7).D(8);

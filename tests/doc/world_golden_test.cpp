@@ -5,57 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <memory>
 
-#include "compound/compound_object.h"
-#include "core/simple_object.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
 #include "platform/context.h"
+#include "support/world_state_hash.h"
 
 namespace qw {
 namespace {
 
 constexpr int kSteps = 3000;
 
-// FNV-1a over the bits of every body's position and velocity, depth first in list order.
-class StateHash {
- public:
-  void Add(const CQWObject& obj) {
-    if (const auto* body = dynamic_cast<const CQWSimpleObject*>(&obj)) {
-      for (const Vec3& v : {body->position, body->velocity}) {
-        for (float f : {v.x, v.y, v.z}) Mix(std::bit_cast<std::uint32_t>(f));
-      }
-    }
-    if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
-      for (const auto& child : compound->children) Add(*child);
-    }
-  }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  void Mix(std::uint32_t word) {
-    for (int i = 0; i < 4; ++i) {
-      hash_ ^= (word >> (8 * i)) & 0xFFu;
-      hash_ *= 0x100000001B3ull;
-    }
-  }
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;  // the FNV-1a offset basis
-};
-
 std::uint64_t HashAfterRun(int worldIndex) {
   ResetGlobalContext();
   auto doc = std::make_unique<CQwellDoc>();
   BuildNewDocument(*doc, worldIndex);
   for (int i = 0; i < kSteps; ++i) doc->MainStep();
-  StateHash hash;
-  if (doc->world) hash.Add(*doc->world);
+  const std::uint64_t hash = test::WorldStateHash(doc->world.get()).Value();
   doc.reset();
   ResetGlobalContext();
-  return hash.Value();
+  return hash;
 }
 
 // What a world without bodies hashes to.

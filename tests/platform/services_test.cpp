@@ -42,16 +42,26 @@ TEST(Context, ResetRestoresStartUpState) {
   Context& c = GlobalContext();
   ASSERT_NE(c.clock, nullptr);
   ASSERT_NE(c.notifier, nullptr);
-  c.globalPlay = false;
   c.newWorldIndex = 5;
   c.coordinateOverflow = true;
   c.settings->WriteInt("Settings", "x", 1);
   ResetGlobalContext();
-  EXPECT_TRUE(c.globalPlay);
   EXPECT_EQ(c.newWorldIndex, 0);
   EXPECT_FALSE(c.coordinateOverflow);
   EXPECT_EQ(c.settings->GetInt("Settings", "x", 0), 0);
-  EXPECT_EQ(c.currentDocument, nullptr);
+}
+
+TEST(Context, CopyingScopesNest) {
+  ResetGlobalContext();
+  {
+    const CopyingScope outer;
+    {
+      const CopyingScope inner;
+      EXPECT_TRUE(GlobalContext().copyingObjects);
+    }
+    EXPECT_TRUE(GlobalContext().copyingObjects);  // the inner scope ends only its own copying
+  }
+  EXPECT_FALSE(GlobalContext().copyingObjects);
 }
 
 TEST(Clock, FakeClockWraps) {

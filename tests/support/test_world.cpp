@@ -1,5 +1,6 @@
-#include "test_world.h"
+#include "support/test_world.h"
 
+#include "compound/compound_classes.h"
 #include "core/core_classes.h"
 
 namespace qw::test {
@@ -10,6 +11,7 @@ QW_IMPLEMENT_SERIAL(TestWorld, CQWCompoundObject, 1)
 
 void RegisterTestClasses(ClassRegistry& registry) {
   RegisterCoreClasses(registry);
+  RegisterCompoundClasses(registry);
   for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
     registry.Register(cls);
   }

@@ -26,7 +26,7 @@ class CTestObject : public CQWObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 };
 
 // A body with plain centre-to-centre geometry; it counts the pairs it leads.
@@ -36,7 +36,7 @@ class CTestBody : public CQWSimpleObject {
  public:
   Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override {
     Vec3 v;
-    if (auto* body = dynamic_cast<CQWSimpleObject*>(other)) body->GetVelocity(&v);
+    if (CQWSimpleObject* body = other->AsBody()) body->GetVelocity(&v);
     *out = Velocity() - v;
     return out;
   }
@@ -57,7 +57,7 @@ class CTestBody : public CQWSimpleObject {
     ++pairsLed;
     return CQWSimpleObject::PairForce(out, other);
   }
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 
   int pairsLed = 0;
 };
@@ -83,12 +83,20 @@ class TestWorld : public CQWCompoundObject {
   std::vector<CQWObject*> partners;  // every partner handed to the whole world
 };
 
-// The test classes and the core's, for loading hand-made records.
+// The parameters of a plane view along axis, with every other default.
+inline ViewParameters ViewAlong(int axis) {
+  ViewParameters view;
+  view.axis = axis;
+  return view;
+}
+
+// The test classes, the core's and the compounds', for loading hand-made records.
 const ClassRegistry& TestRegistry();
-// Adds the test classes and the core's to a registry (copies go through the global one).
+// Adds the test classes, the core's and the compounds' to a registry (copies go through the
+// global one).
 void RegisterTestClasses(ClassRegistry& registry);
 
-// A document with a world, current for the test.
+// A document with a world.
 class WorldTest : public ::testing::Test {
  protected:
   WorldTest() {
@@ -97,7 +105,6 @@ class WorldTest : public ::testing::Test {
     doc = std::make_unique<CQwellDoc>();
     world = new TestWorld(doc.get());
     doc->world.reset(world);
-    GlobalContext().currentDocument = doc.get();
   }
   ~WorldTest() override {
     doc.reset();
@@ -107,6 +114,7 @@ class WorldTest : public ::testing::Test {
   // One step as the document runs it: time first, then forces of every pair, then motion.
   void RunStep() {
     doc->simTime += doc->timeStep;
+    doc->currentStepLength = doc->timeStep;
     world->ClearForceArrows();
     world->Interact(nullptr);
     world->Step(doc->timeStep);

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "data/param_trace.h"
+#include "doc/param_trace.h"
 #include "doc/document_classes.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "support/record_bytes.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 
 namespace qw {
 namespace {

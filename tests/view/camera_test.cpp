@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "compound/view_projection.h"
 #include "core/plane_axis.h"
+#include "doc/camera.h"
 #include "platform/notifier.h"
 #include "support/test_world.h"
-#include "view/camera.h"
+#include "view/camera_view_painter.h"
 
 namespace qw {
 namespace {
@@ -19,7 +19,7 @@ using test::CTestBody;
 class CountingWorld : public test::TestWorld {
  public:
   using TestWorld::TestWorld;
-  void InvalidateInCameraView(DrawContext*, const CameraCall&, CQwellView*, bool, CQWSimplePlane*) override {
+  void InvalidateInCameraView(DrawContext*, const CameraCall&, ViewParameters*, bool, CQWSimplePlane*) override {
     ++incrementalDraws;
   }
   int incrementalDraws = 0;
@@ -38,6 +38,8 @@ class CameraTest : public test::WorldTest {
     const CameraCall call = camera->ViewRotation();
     return ProjectCameraSpace(ToCameraSpace(p, call), call);
   }
+  // A full draw through the camera, which fills and sorts its draw list.
+  void DrawSorted() { CameraViewPainter::DrawSorted(*camera, *doc, ViewParameters::Defaults(), nullptr, Xform2::Identity()); }
   bool Listed(const CQWObject* obj) const {
     for (const auto& item : camera->drawList) {
       if (item->Object() == obj) return true;
@@ -189,7 +191,7 @@ TEST_F(CameraTest, ForgetsDeletedObjects) {
   camera->lookFromObject = seat;
   camera->lookFromMode = LookFromObject;
   camera->SetLookAtObject(target);
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   ASSERT_TRUE(Listed(seat) && Listed(target));
   const Vec3 direction = camera->GetDirection();
   const Vec3 eye = camera->GetLookFrom(nullptr);
@@ -203,7 +205,7 @@ TEST_F(CameraTest, ForgetsDeletedObjects) {
   EXPECT_EQ(camera->lookAtMode, LookAlongDirection);
   EXPECT_EQ(camera->GetDirection(), direction);
   EXPECT_FALSE(Listed(seat) || Listed(target));
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
 
   // A camera whose eye came from a camera that goes keeps the last eye.
   CCamera follower;
@@ -216,7 +218,7 @@ TEST_F(CameraTest, ForgetsDeletedObjects) {
 
 TEST_F(CameraTest, NewObjectsJoinAFilledDrawList) {
   world->AddBody({0, 0, 0}, 1);
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   EXPECT_TRUE(Listed(world->AddBody({0, 0, 10}, 1)));
 }
 
@@ -269,19 +271,19 @@ TEST_F(CameraTest, ResortsEveryIntervalOrWhenTheListChanges) {
   CTestBody* far = world->AddBody({250, 350, 0}, 1);
   const auto order = [&] { return camera->drawList.front()->Object() == near ? "near first" : "far first"; };
   doc->resortInterval = 2;
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   EXPECT_STREQ(order(), "near first");
   // The bodies swap places; the list follows only after two more draws.
   std::swap(near->position, far->position);
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
+  DrawSorted();
   EXPECT_STREQ(order(), "near first");
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   EXPECT_STREQ(order(), "far first");
   // A new item sorts at once.
   std::swap(near->position, far->position);
   world->AddBody({0, 0, 0}, 1);
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   EXPECT_STREQ(order(), "near first");
 }
 
@@ -290,16 +292,18 @@ TEST(CameraIncremental, DrawsOnlyWhileTheCameraStandsStill) {
   CQwellDoc doc;
   auto* world = new CountingWorld(&doc);
   doc.world.reset(world);
-  GlobalContext().currentDocument = &doc;
   CCamera camera;
-  const Xform2 mapping;
-  EXPECT_FALSE(camera.DrawIncremental(doc, nullptr, mapping, nullptr, true, nullptr));
+  ViewParameters view;
+  const auto draw = [&] {
+    return CameraViewPainter::DrawIncremental(camera, doc, view, nullptr, Xform2{}, true, nullptr);
+  };
+  EXPECT_FALSE(draw());
   EXPECT_EQ(world->incrementalDraws, 0);
-  EXPECT_TRUE(camera.DrawIncremental(doc, nullptr, mapping, nullptr, true, nullptr));
-  EXPECT_TRUE(camera.DrawIncremental(doc, nullptr, mapping, nullptr, true, nullptr));
+  EXPECT_TRUE(draw());
+  EXPECT_TRUE(draw());
   EXPECT_EQ(world->incrementalDraws, 2);
   camera.lookFrom.x += 1;
-  EXPECT_FALSE(camera.DrawIncremental(doc, nullptr, mapping, nullptr, true, nullptr));
+  EXPECT_FALSE(draw());
   EXPECT_EQ(world->incrementalDraws, 2);
   doc.world.reset();
   ResetGlobalContext();
@@ -360,7 +364,7 @@ TEST_F(CameraTest, CopyTakesTheSettingsNotTheDescriptionOrList) {
   camera->focusDistance = 123;
   camera->forward = 0;
   world->AddBody({0, 0, 0}, 1);
-  camera->DrawSorted(*doc, nullptr, Xform2::Identity());
+  DrawSorted();
   const CCamera copy(*camera);
   EXPECT_EQ(copy.name, "Eye");
   EXPECT_EQ(copy.description, "");

@@ -6,8 +6,9 @@
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "platform/recording_draw_context.h"
+#include "support/sphere_builder.h"
 #include "support/test_world.h"
-#include "view/camera.h"
+#include "doc/camera.h"
 #include "view/camera_view_painter.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
@@ -29,12 +30,6 @@ class CameraPictureTest : public test::WorldTest {
     view.InitFromDocument(*doc);
     view.viewIndex = 3;
     view.UpdateAxis();
-  }
-  CQWSimpleSphere* AddSphere(const Vec3& p, COLORREF colour) {
-    auto s = std::make_unique<CQWSimpleSphere>();
-    s->position = p;
-    s->colour = colour;
-    return world->Add(std::move(s));
   }
   void Paint() {
     dc.Clear();
@@ -72,8 +67,8 @@ class CameraPictureTest : public test::WorldTest {
 
 TEST_F(CameraPictureTest, SpheresInPerspectiveOverTheirShadowsAndTheGrid) {
   doc->showVelocity = doc->showForces = 0;
-  AddSphere({0, 100, -300}, Rgb(255, 0, 0));  // on the viewing axis, at the focus distance
-  AddSphere({0, 100, 400}, Rgb(0, 0, 255));   // twice as far, behind it
+  test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});  // on the viewing axis, at the focus distance
+  test::AddSphere(*world, {.at = {0, 100, 400}, .colour = Rgb(0, 0, 255)});   // twice as far, behind it
   Paint();
 
   ASSERT_EQ(view.IsPlaneView(), false);
@@ -106,7 +101,7 @@ TEST_F(CameraPictureTest, SpheresInPerspectiveOverTheirShadowsAndTheGrid) {
 }
 
 TEST_F(CameraPictureTest, NothingBehindTheEyeAndNoGridEdgeOn) {
-  AddSphere({0, 100, -1200}, Rgb(255, 0, 0));
+  test::AddSphere(*world, {.at = {0, 100, -1200}, .colour = Rgb(255, 0, 0)});
   floor->castsShadows = 0;
   camera->SetLookFromPoint({0, 0, -1000});  // in the floor's plane
   Paint();
@@ -117,7 +112,7 @@ TEST_F(CameraPictureTest, NothingBehindTheEyeAndNoGridEdgeOn) {
 
 TEST_F(CameraPictureTest, SelectedShadowsAndLookingUpFromBelow) {
   doc->showVelocity = doc->showForces = 0;
-  CQWSimpleSphere* ball = AddSphere({0, 100, -300}, Rgb(255, 0, 0));
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});
   ball->SetSelected(true);
   Paint();
   EXPECT_EQ(Discs(Rgb(200, 200, 100)).size(), 1u);
@@ -126,7 +121,7 @@ TEST_F(CameraPictureTest, SelectedShadowsAndLookingUpFromBelow) {
   // From below the floor is drawn last, over the sphere.
   camera->SetLookFromPoint({0, -100, -1000});
   camera->SetDirection({0, 0.2f, 1});
-  camera->resortCountdown = 0;  // re-sort at once
+  camera->resort.countdown = 0;  // re-sort at once
   Paint();
   const auto disc = Discs(0x0096FFFFu);
   ASSERT_EQ(disc.size(), 1u);
@@ -137,7 +132,7 @@ TEST_F(CameraPictureTest, SelectedShadowsAndLookingUpFromBelow) {
 
 TEST_F(CameraPictureTest, PlaneViewCamerasCentreOnTheirTarget) {
   doc->showVelocity = doc->showForces = 0;
-  CQWSimpleSphere* ball = AddSphere({300, 200, 0}, Rgb(255, 0, 0));
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {300, 200, 0}, .colour = Rgb(255, 0, 0)});
   camera->planeView = 1;
   camera->planeAxis = 2;
   camera->SetLookAtObject(ball);
@@ -156,7 +151,7 @@ TEST_F(CameraPictureTest, PlaneViewCamerasCentreOnTheirTarget) {
 TEST_F(CameraPictureTest, ArrowsStartOnTheSurfaceAndHideBehindTheDisc) {
   doc->showForces = 0;
   doc->showVelocity = 1;
-  CQWSimpleSphere* ball = AddSphere({0, 100, -300}, Rgb(255, 0, 0));
+  CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});
   const COLORREF arrow = doc->colours[6];
   const auto shaft = [&] {
     return std::find_if(dc.Figures().begin(), dc.Figures().end(), [&](const RecordedFigure& f) {

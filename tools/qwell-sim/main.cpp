@@ -209,7 +209,6 @@ int Run(const QStringList& args) {
       options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
-  GlobalContext().globalPlay = true;
 
   const bool progress = isatty(STDERR_FILENO);
   const double until = options->until.value_or(0.0);
@@ -247,7 +246,6 @@ int Run(const QStringList& args) {
       QPainterDrawContext dc(image);
       PlaneViewPainter::Paint(*doc, view, dc, options->width, options->height);
     }
-    GlobalContext().currentView = nullptr;
     if (!image.save(options->png, "PNG")) {
       std::fprintf(stderr, "qwell-sim: cannot write %s\n", qPrintable(options->png));
       return 1;

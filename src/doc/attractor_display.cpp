@@ -1,6 +1,6 @@
-#include "data/attractor_display.h"
+#include "doc/attractor_display.h"
 
-#include "data/param_trace.h"
+#include "doc/param_trace.h"
 #include "platform/archive.h"
 
 namespace qw {

@@ -13,9 +13,6 @@ namespace qw {
 
 class CQWObject;
 class CQWSimpleSphere;
-class CQwellDoc;
-class CQwellView;
-class DrawContext;
 
 // Where a camera's eye is.
 enum LookFromMode : int {
@@ -35,14 +32,14 @@ enum LookAtMode : int {
 
 // A named point of view on the world, kept in the document's camera list. It holds
 // references to the objects and the camera it follows; the document clears them when
-// they die.
+// they die. The views draw the world through it (CameraViewPainter).
 class CCamera : public CObject {
   QW_DECLARE_SERIAL(CCamera)
 
  public:
   static constexpr std::uint16_t kVersion = 4;
 
-  // The defaults; the zoom is the current document's plane-view zoom.
+  // The defaults; a document gives its new cameras its plane-view zoom.
   CCamera();
   explicit CCamera(std::string cameraName);
   // A new camera with the settings of another ("Create New Camera" from a camera view): not its
@@ -73,24 +70,14 @@ class CCamera : public CObject {
   void SetLookAtObject(CQWObject* obj);
   // What a plane view shown by this camera centres on: the looked-at object or point, or none.
   CQWObject* GetLookAtTarget();
-  // The rotations, eye and focus distance of a draw now (the mapping is the caller's).
+  // The rotations, eye and focus distance of a draw now (the mapping and the view are the caller's).
   CameraCall ViewRotation();
-  // The per-tick draw: when the camera has not moved since the last call, the object (or the
-  // whole world) redraws itself through the camera and true is returned; otherwise the camera
-  // remembers where it is and returns false: the caller repaints the whole view.
-  bool DrawIncremental(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping, CQwellView* view, bool redraw,
-                       CQWObject* single);
-  // A full repaint: the world in painter's order, farthest first.
-  void DrawSorted(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping);
   // Changes the focus distance and (with move) moves the eye back by as much as the focus grew.
   void Dolly(float newFocus, bool lock, bool move);
   // Swings the eye round the point looked at; beeps on a camera that sits on an object.
   void Orbit(float angle, bool horizontal);
   // Turns the viewing direction; beeps unless the camera looks along a fixed direction.
   void Turn(float angle, bool horizontal);
-
-  // The items are sorted when the list changed length or every `interval` draws.
-  void ResortIfDue(int interval, const Vec3& eye);
 
   Vec3 lastDirection;
   Vec3 lastLookFrom;
@@ -113,9 +100,9 @@ class CCamera : public CObject {
   int forward = 1;
   int lockFocusToTarget = 0;
   float focusDistance = 700.0f;
+  // The world's draw items in painter's order from this camera; filled at the first draw.
   DrawList drawList;
-  int resortCountdown = 0;
-  int lastDrawCount = 0;
+  ResortSchedule resort;
   int planeView = 0;
   int planeAxis = 2;
   // Never part of the world; stands at lookAtPoint when the camera looks at a point.

@@ -1,4 +1,4 @@
-#include "data/kepe_display.h"
+#include "doc/kepe_display.h"
 
 #include "core/qw_object.h"
 #include "platform/archive.h"

@@ -1,8 +1,8 @@
-#include "data/graph_vs_time_display.h"
+#include "doc/graph_vs_time_display.h"
 
 #include <algorithm>
 
-#include "data/param_trace.h"
+#include "doc/param_trace.h"
 #include "platform/archive.h"
 
 namespace qw {

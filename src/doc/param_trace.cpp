@@ -1,21 +1,18 @@
-#include "data/param_trace.h"
+#include "doc/param_trace.h"
 
+#include "core/display_settings.h"
 #include "core/qw_object.h"
-#include "doc/qwell_doc.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 
 namespace qw {
 
 QW_IMPLEMENT_SERIAL(CParamTrace, CObject, 1)
 
-COLORREF CParamTrace::DefaultColour(int kind) {
+COLORREF CParamTrace::DefaultColour(int kind, const DisplaySettings& display) {
   // Velocity, force, acceleration and pressure take the 7th, 5th, 8th and 6th colour.
   static constexpr int kPen[] = {6, 4, 7, 5};
   if (kind < 0 || kind > kPressure) return 0x000000;
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  const auto& colours = doc ? doc->colours : DocumentSettings{}.colours;
-  return colours[std::size_t(kPen[kind])];
+  return display.colours[std::size_t(kPen[kind])];
 }
 
 void CParamTrace::ForgetObject(const CObject* obj) {
@@ -66,7 +63,7 @@ void CParamTrace::Serialize(Archive& ar) {
   spareFlag = ar.ReadWord();
   triggerRising = ar.ReadWord();
   colour = ar.ReadDword();
-  if (v < 2) colour = DefaultColour(kind);
+  colourFromDocument = v < 2 ? 1 : 0;
   if (v > 2) {
     visible = ar.ReadWord();
     difference = ar.ReadWord();

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "data/attractor_display.h"
-#include "data/distrib_display.h"
-#include "data/graph_vs_time_display.h"
-#include "data/kepe_display.h"
-#include "data/param_trace.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
 #include "doc/document_classes.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
@@ -69,9 +69,6 @@ Bytes TraceRecord(int v) {
 }
 
 TEST_F(Records, TraceVersions) {
-  CQwellDoc doc;
-  doc.colours[6] = 0x0A0B0C;  // the velocity pen
-  GlobalContext().currentDocument = &doc;
   for (int v = 0; v <= 7; ++v) {
     SCOPED_TRACE(v);
     const Bytes b = TraceRecord(v);
@@ -85,7 +82,8 @@ TEST_F(Records, TraceVersions) {
     EXPECT_EQ(t->triggerLevel, v == 0 ? 0.5f : 0.25f);
     EXPECT_EQ(t->spareFlag, 0);
     EXPECT_EQ(t->triggerRising, 0);
-    EXPECT_EQ(t->colour, v < 2 ? 0x0A0B0Cu : 0x00FF00u);
+    EXPECT_EQ(t->colour, 0x00FF00u);
+    EXPECT_EQ(t->colourFromDocument, v < 2 ? 1 : 0);  // the document that reads it gives the pen
     EXPECT_EQ(t->visible, v > 2 ? 0 : 1);
     EXPECT_EQ(t->difference, v > 2 ? 1 : 0);
     EXPECT_EQ(t->relativeToCentreOfMass, v > 3 ? 1 : 0);
@@ -99,9 +97,11 @@ TEST_F(Records, TraceVersions) {
 }
 
 TEST_F(Records, DefaultTraceColours) {
-  EXPECT_EQ(CParamTrace::DefaultColour(1), DocumentSettings{}.colours[4]);
-  EXPECT_EQ(CParamTrace::DefaultColour(3), DocumentSettings{}.colours[5]);
-  EXPECT_EQ(CParamTrace::DefaultColour(4), 0u);
+  DisplaySettings display;
+  display.colours[4] = 0x0A0B0C;
+  EXPECT_EQ(CParamTrace::DefaultColour(1, display), 0x0A0B0Cu);
+  EXPECT_EQ(CParamTrace::DefaultColour(3, display), display.colours[5]);
+  EXPECT_EQ(CParamTrace::DefaultColour(4, display), 0u);
   EXPECT_EQ(CParamTrace("t").colour, 0u);  // a displacement trace starts black
 }
 

@@ -10,6 +10,7 @@
 namespace qw {
 
 class CQWObject;
+struct DisplaySettings;
 
 // The recent history of a trace: the newest samples with their simulated times. The
 // storage is taken at the first sample, so a trace that never records costs nothing.
@@ -48,9 +49,9 @@ class CParamTrace : public CObject {
   void AbandonLoad() override;
   // Drops references to an object that is going away.
   void ForgetObject(const CObject* obj);
-  // The colour a trace of the given kind starts with: the current document's pen of that
-  // vector kind, black for the rest.
-  static COLORREF DefaultColour(int kind);
+  // The colour a trace of the given kind starts with: the document's pen of that vector
+  // kind, black for the rest.
+  static COLORREF DefaultColour(int kind, const DisplaySettings& display);
 
   std::string name;
   CQWObject* object = nullptr;
@@ -73,6 +74,9 @@ class CParamTrace : public CObject {
   float initialValue = 1.0f;
   int energyDisplayIndex = 0;
   COLORREF colour = 0x000000;
+  // Set by a record too old to hold a colour: the document that reads it gives the trace
+  // the default colour of its kind.
+  int colourFromDocument = 0;
   TraceRing samples;
 };
 

@@ -1,13 +1,12 @@
-#include "view/camera.h"
+#include "doc/camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "compound/compound_object.h"
 #include "core/plane_axis.h"
 #include "core/qw_object.h"
 #include "core/simple_sphere.h"
-#include "doc/qwell_doc.h"
+#include "doc/document_settings.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -22,7 +21,7 @@ void Beep() { GlobalContext().notifier->Tone(2000, 200); }
 
 Vec3 VelocityOf(const CQWObject* obj) {
   Vec3 v;
-  if (const auto* body = dynamic_cast<const CQWSimpleObject*>(obj)) body->GetVelocity(&v);
+  if (const CQWSimpleObject* body = obj->AsBody()) body->GetVelocity(&v);
   return v;
 }
 
@@ -98,8 +97,7 @@ void CCamera::SetDefaults() {
   lastLookFrom.Clear();
   name.clear();
   description.clear();
-  const CQwellDoc* doc = GlobalContext().currentDocument;
-  zoom = doc ? doc->planeViewZoom : DocumentSettings{}.planeViewZoom;
+  zoom = DocumentSettings{}.planeViewZoom;
   lookFromMode = LookFromObject;
   lookFromCamera = nullptr;
   lookFromObject = nullptr;
@@ -113,8 +111,7 @@ void CCamera::SetDefaults() {
   lockFocusToTarget = 0;
   focusDistance = 700.0f;
   drawList.clear();
-  resortCountdown = 0;
-  lastDrawCount = 0;
+  resort = ResortSchedule{};
   planeView = 0;
   planeAxis = 2;
   targetMarker = std::make_unique<CQWSimpleSphere>();
@@ -228,40 +225,6 @@ CameraCall CCamera::ViewRotation() {
   call.focal = focusDistance;
   if (lockFocusToTarget != 0 && lookAtObject) call.focal = (lookAtObject->Position() - call.lookFrom).Length();
   return call;
-}
-
-bool CCamera::DrawIncremental(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping, CQwellView* view, bool redraw,
-                              CQWObject* single) {
-  const Vec3 w = GetDirection();
-  const Vec3 eye = GetLookFrom(&w);
-  if (!(w == lastDirection && eye == lastLookFrom)) {
-    lastDirection = w;
-    lastLookFrom = eye;
-    return false;
-  }
-  CameraCall call = ViewRotation();
-  call.mapping = mapping;
-  CQWObject* target = single ? single : doc.world.get();
-  if (target) target->InvalidateInCameraView(dc, call, view, redraw, nullptr);
-  return true;
-}
-
-void CCamera::ResortIfDue(int interval, const Vec3& eye) {
-  const int length = int(drawList.size());
-  if (length != lastDrawCount) resortCountdown = 0;
-  if (resortCountdown-- > 0) return;
-  resortCountdown = interval;
-  lastDrawCount = length;
-  for (auto& item : drawList) item->ComputeCameraKey(eye);
-  SortDrawList(drawList);
-}
-
-void CCamera::DrawSorted(CQwellDoc& doc, DrawContext* dc, const Xform2& mapping) {
-  CameraCall call = ViewRotation();
-  call.mapping = mapping;
-  if (drawList.empty() && doc.world) doc.world->AddDrawEntries(drawList);
-  ResortIfDue(doc.resortInterval, call.lookFrom);
-  for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) (*it)->DrawInCamera(dc, call);
 }
 
 void CCamera::Dolly(float newFocus, bool lock, bool move) {

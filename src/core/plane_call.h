@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/view_parameters.h"
+#include "core/xform2.h"
+
+namespace qw {
+
+// What a plane view hands to object drawing: the mapping from the view's plane to the window,
+// and the view's parameters (its axis among them).
+struct PlaneCall {
+  Xform2 mapping;
+  const ViewParameters* view = &ViewParameters::Defaults();
+
+  const ViewParameters& View() const { return *view; }
+  int Axis() const { return view->axis; }
+};
+
+}  // namespace qw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/colour.h"
+#include "platform/device_types.h"
+#include "platform/draw_context.h"
+
+namespace qw {
+
+// What a view tells the objects it paints: the axis of its plane, the sizes and arrow limits
+// it shows them with, its labels and colours. Painting, picking and redraw regions read it;
+// physics never does.
+struct ViewParameters {
+  // 0 side view (x), 1 top view (y), 2 front view (z).
+  int axis = 2;
+  float arrowLimit = 1000.0f;
+  float arrowCompression = 0.25f;
+  float vectorScale = 1.0f;
+  int showOrbits = 1;
+  int showLabels = 0;
+  // Display radii of bodies with a display-size mode: square-rooted, then scaled.
+  int sqrtSizes = 0;
+  float sizeScale = 1.0f;
+  float sizeScale2 = 1.0f;
+  COLORREF backgroundColour = 0xFFFFFF;
+  Font textFont;
+  // Device rectangles objects asked to have repainted; the incremental draw gathers them.
+  std::vector<Rect> invalidRects;
+
+  // White on dark backgrounds, black on light ones.
+  COLORREF TextColour() const {
+    const int sum = RedOf(backgroundColour) + GreenOf(backgroundColour) + BlueOf(backgroundColour);
+    return sum < 383 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+  }
+  void Invalidate(const Rect& device) { invalidRects.push_back(device); }
+
+  // The parameters of a view with every default, for painting outside any view.
+  static const ViewParameters& Defaults();
+};
+
+}  // namespace qw

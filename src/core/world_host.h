@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/display_settings.h"
+#include "core/step_settings.h"
+#include "core/vec3.h"
+
+namespace qw {
+
+class CQWObject;
+class ObjectDeathListener;
+
+// What the objects of a world ask of whoever holds the world: the document in the program
+// and in the runner. An object finds it through its parent chain (CQWObject::GetHost), so
+// the objects of two worlds never reach each other's host. Changes to the world that would
+// upset a step in progress (merges, removals) are requests, carried out after the pair pass.
+class WorldHost {
+ public:
+  StepSettings& Settings() { return settings_; }
+  const StepSettings& Settings() const { return settings_; }
+  const DisplaySettings& Display() const { return display_; }
+
+  // Queued during a step, carried out after the pair pass.
+  virtual void RequestMerge(CQWObject* survivor, CQWObject* absorbed) = 0;
+  // A request for an object already queued is not added again.
+  virtual void RequestRemoval(CQWObject* obj) = 0;
+  // A built-in sound, while sounds are heard; number -2 is never played.
+  virtual void PlaySound(short index, int flags) = 0;
+  // Every object's SetSelected reports here.
+  virtual void SelectionChanged(CQWObject* obj, bool isSelected) = 0;
+  // An object joined the world: the views learn to draw it.
+  virtual void ObjectAdded(CQWObject* obj) = 0;
+  // Called from every object's destructor; the host drops its references and tells its listeners.
+  virtual void ObjectDying(CQWObject* obj) = 0;
+  virtual void AddDeathListener(ObjectDeathListener* listener) = 0;
+  virtual void RemoveDeathListener(ObjectDeathListener* listener) = 0;
+  // The object the mouse holds, and the direct members of a held compound, stand still.
+  virtual bool HoldsStill(const CQWObject* obj) const = 0;
+  virtual bool IsPlaying() const = 0;
+
+  // ---- Readings of the world as a whole.
+  // The walls bounding a gas: 0 low x, 1 high x, 2 low y, 3 high y, 4 low z, 5 high z; null where absent.
+  virtual const CQWObject* GasWall(int index) const = 0;
+  // The product of the gaps between the wall pairs that exist, at least 1e-9.
+  virtual float ContainerVolume() const = 0;
+  // The kinetic pressure of a gas; 0 until something measures it.
+  virtual float KineticPressureOf(const CQWObject& gas) const = 0;
+  // False when energy display `index` is missing or inactive; else its target energy per
+  // object and its objects' mean kinetic energy.
+  virtual bool HeatBath(int index, float* target, float* meanKinetic) const = 0;
+  virtual Vec3 WorldCentreOfMassVelocity() const = 0;
+
+ protected:
+  WorldHost(StepSettings& settings, const DisplaySettings& display) : settings_(settings), display_(display) {}
+  ~WorldHost() = default;
+  WorldHost(const WorldHost&) = delete;
+  WorldHost& operator=(const WorldHost&) = delete;
+
+ private:
+  StepSettings& settings_;
+  const DisplaySettings& display_;
+};
+
+}  // namespace qw

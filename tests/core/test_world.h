@@ -1,4 +1,0 @@
-#pragma once
-
-// The shared test stand-ins live in tests/support.
-#include "support/test_world.h"

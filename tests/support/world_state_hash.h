@@ -1,0 +1,40 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "compound/compound_object.h"
+#include "core/simple_object.h"
+
+namespace qw::test {
+
+// FNV-1a over the bits of every body's position and velocity, depth first in list order:
+// two worlds hash alike only when they hold the same bodies in exactly the same state.
+class WorldStateHash {
+ public:
+  explicit WorldStateHash(const CQWObject* root = nullptr) {
+    if (root) Add(*root);
+  }
+  void Add(const CQWObject& obj) {
+    if (const CQWSimpleObject* body = obj.AsBody()) {
+      for (const Vec3& v : {body->position, body->velocity}) {
+        for (float f : {v.x, v.y, v.z}) Mix(std::bit_cast<std::uint32_t>(f));
+      }
+    }
+    if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
+      for (const auto& child : compound->children) Add(*child);
+    }
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  void Mix(std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+      hash_ ^= (word >> (8 * i)) & 0xFFu;
+      hash_ *= 0x100000001B3ull;
+    }
+  }
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;  // the FNV-1a offset basis
+};
+
+}  // namespace qw::test
