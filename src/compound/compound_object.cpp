@@ -472,13 +472,14 @@ void CQWCompoundObject::RemoveDrawEntries(DrawList& list) {
   for (auto& b : bonds) b->RemoveDrawEntries(list);
 }
 
-void CQWCompoundObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) {
+void CQWCompoundObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view,
+                                              bool erase) {
   for (auto& c : children) c->InvalidateInPlaneView(dc, mapping, view, erase);
   for (auto& b : bonds) b->InvalidateInPlaneView(dc, mapping, view, erase);
 }
 
-void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall& call, ViewParameters* view, bool erase,
-                                               CQWSimplePlane* floor) {
+void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall& call, ViewParameters* view,
+                                               bool erase, CQWSimplePlane* floor) {
   for (auto& c : children) c->InvalidateInCameraView(dc, call, view, erase, floor);
   for (auto& b : bonds) b->InvalidateInCameraView(dc, call, view, erase, floor);
 }

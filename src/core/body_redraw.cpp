@@ -63,7 +63,9 @@ void CQWSimpleObject::InvalidateInPlaneView(DrawContext* dc, const Xform2* mappi
   const int axis = view->axis;
   const int head = dc->GetMapMode() == MapMode::Text ? 8 : 16;
   ClearCoordinateOverflow();
-  if (host && ShowsVectorsOrTexts(*host)) view->Invalidate(SnapRectTo8(DeviceRectOf(lastDrawBox, dc, *mapping, axis), head, head));
+  if (host && ShowsVectorsOrTexts(*host)) {
+    view->Invalidate(SnapRectTo8(DeviceRectOf(lastDrawBox, dc, *mapping, axis), head, head));
+  }
   // Compared with where the body was drawn before the last update of its extents: that
   // update has just recorded the present drawing position.
   if (drawPosition == lastDrawPosition) return;

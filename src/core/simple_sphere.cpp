@@ -36,7 +36,7 @@ float StepLength(const CQWObject& obj) {
 }  // namespace
 
 CQWSimpleSphere::CQWSimpleSphere() {
-  fieldKind = 0;
+  fieldKind = kOrdinaryBody;
   hollow = 0;
 }
 

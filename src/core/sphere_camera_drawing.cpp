@@ -93,10 +93,10 @@ void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, boo
   if (!host) return;
   const StepSettings& settings = host->Settings();
   const DisplaySettings& display = host->Display();
-  const bool anyShown = display.showVelocity || settings.showForces || settings.showAcceleration || display.showPressure;
+  const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};
+  const bool anyShown = shown[0] || shown[1] || shown[2] || shown[3];
   if (!display.vectors3D && anyShown) return;
   const float viewScale = call.View().vectorScale;
-  const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};
   const float scales[4] = {display.velocityScale, display.forceScale, display.accelerationScale, display.pressureScale};
   const bool dotted = display.reverseVectorsDotted != 0;
   for (int kind = 0; kind < 4; ++kind) {

@@ -170,11 +170,13 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
       (*it)->DrawInPlane(&dc, call, 0);
     }
     const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
-    const float k = view.vectorScale;
-    if (doc.showAcceleration) DrawWithVectorPen(doc, dc, call, 2, doc.accelerationScale * k, asText, labels);
-    if (doc.showForces) DrawWithVectorPen(doc, dc, call, 1, doc.forceScale * k, asText, labels);
-    if (doc.showPressure) DrawWithVectorPen(doc, dc, call, 3, doc.pressureScale * k, asText, labels);
-    if (doc.showVelocity) DrawWithVectorPen(doc, dc, call, 0, doc.velocityScale * k, asText, labels);
+    const auto overlay = [&](int kind, float scale) {
+      DrawWithVectorPen(doc, dc, call, kind, scale * view.vectorScale, asText, labels);
+    };
+    if (doc.showAcceleration) overlay(kAccelerationVector, doc.accelerationScale);
+    if (doc.showForces) overlay(kForceVector, doc.forceScale);
+    if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
+    if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }

@@ -18,6 +18,8 @@ namespace {
 
 class ImpactTest : public test::WorldTest {
  protected:
+  // Every ball of these tests is an impact sphere.
+  CQWImpulseSphere* Ball(const test::SphereSpec& spec) { return test::AddSphere<CQWImpulseSphere>(*world, spec); }
   CQWSimplePlane* AddFloor() {
     auto p = std::make_unique<CQWSimplePlane>(1, 1);
     p->hardCollisions = 1;
@@ -37,8 +39,8 @@ TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elasticity);
-    CQWImpulseSphere* moving = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}});
-    CQWImpulseSphere* resting = test::AddSphere<CQWImpulseSphere>(*world, {.at = {40, 0, 0}});
+    CQWImpulseSphere* moving = Ball({.at = {0, 0, 0}, .velocity = {2, 0, 0}});
+    CQWImpulseSphere* resting = Ball({.at = {40, 0, 0}});
     moving->elasticity = resting->elasticity = c.elasticity;
     RunStep();  // just touching: nothing yet
     EXPECT_EQ(moving->velocity.x, 2);
@@ -86,7 +88,7 @@ TEST_F(ImpactTest, BouncingOffAHardFloor) {
     floor->wallFriction = c.wallFriction;
     floor->wallFrictionFactor = c.factor;
     floor->elasticity = c.elasticity;
-    CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, c.height, 0}, .velocity = c.velocity, .mass = 2});
+    CQWImpulseSphere* ball = Ball({.at = {0, c.height, 0}, .velocity = c.velocity, .mass = 2});
     ball->elasticity = c.elasticity;
     ball->Interact(floor);
     EXPECT_NEAR(ball->velocity.x, c.after.x, 1e-5f);
@@ -106,7 +108,7 @@ TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
   ceiling->velocity = {0, -10, 0};
   ceiling->mass = 1e6f;
   CQWSimplePlane* wall = world->Add(std::move(ceiling));
-  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {1, 0, 0}});
+  CQWImpulseSphere* ball = Ball({.at = {0, 0, 0}, .velocity = {1, 0, 0}});
   ball->Interact(wall);
   // No incoming ratio to keep: the tangential speed is left alone.
   EXPECT_EQ(ball->velocity.x, 1);
@@ -115,9 +117,9 @@ TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
 }
 
 TEST_F(ImpactTest, AFixedSphereReflectsTheOther) {
-  CQWImpulseSphere* post = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
+  CQWImpulseSphere* post = Ball({.at = {0, 0, 0}});
   post->free = 0;
-  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {-39.99f, 0, 0}, .velocity = {3, 0, 0}, .mass = 2});
+  CQWImpulseSphere* ball = Ball({.at = {-39.99f, 0, 0}, .velocity = {3, 0, 0}, .mass = 2});
   Vec3 j;
   ball->PairImpulse(&j, post);
   EXPECT_FLOAT_EQ(ball->velocity.x, -3);
@@ -142,8 +144,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWImpulseSphere* lower = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
-    CQWImpulseSphere* upper = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 39, 0}, .velocity = {0, -c.speed, 0}});
+    CQWImpulseSphere* lower = Ball({.at = {0, 0, 0}});
+    CQWImpulseSphere* upper = Ball({.at = {0, 39, 0}, .velocity = {0, -c.speed, 0}});
     upper->collisionCorrection = c.correction;
     Vec3 j;
     upper->PairImpulse(&j, lower);
@@ -163,8 +165,8 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
 
   // With no resting ratio every contact is an impact.
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* lower = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
-  CQWImpulseSphere* upper = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 39, 0}, .velocity = {0, -0.1f, 0}});
+  CQWImpulseSphere* lower = Ball({.at = {0, 0, 0}});
+  CQWImpulseSphere* upper = Ball({.at = {0, 39, 0}, .velocity = {0, -0.1f, 0}});
   upper->collisionCorrection = 0;
   Vec3 j;
   upper->PairImpulse(&j, lower);
@@ -179,7 +181,7 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
 TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
   for (bool impactLeads : {true, false}) {
     SCOPED_TRACE(impactLeads);
-    CQWImpulseSphere* hard = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {5, 0, 0}});
+    CQWImpulseSphere* hard = Ball({.at = {0, 0, 0}, .velocity = {5, 0, 0}});
     auto* plain = test::AddSphere<CQWSimpleSphere>(*world, {.at = {39, 0, 0}});
     if (impactLeads) {
       hard->Interact(plain);
@@ -214,8 +216,8 @@ TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {c.speed, 0, 0}});
-    CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {c.gap, 0, 0}, .velocity = {-c.speed, 0, 0}});
+    CQWImpulseSphere* a = Ball({.at = {0, 0, 0}, .velocity = {c.speed, 0, 0}});
+    CQWImpulseSphere* b = Ball({.at = {c.gap, 0, 0}, .velocity = {-c.speed, 0, 0}});
     b->collisionCorrection = c.allow;
     doc->impulseTimeFactor = 0;
     a->Interact(b);
@@ -232,17 +234,17 @@ TEST_F(ImpactTest, ImpactSounds) {
   RecordingSoundSink sounds;
   GlobalContext().sound = &sounds;
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}});
-  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {39.9f, 0, 0}});
+  CQWImpulseSphere* a = Ball({.at = {0, 0, 0}, .velocity = {2, 0, 0}});
+  CQWImpulseSphere* b = Ball({.at = {39.9f, 0, 0}});
   a->Interact(b);
   CQWSimplePlane* floor = AddFloor();
-  CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.at = {100, 19.9f, 0}, .velocity = {0, -5, 0}});
+  CQWImpulseSphere* ball = Ball({.at = {100, 19.9f, 0}, .velocity = {0, -5, 0}});
   ball->Interact(floor);
   EXPECT_EQ(sounds.played, (std::vector<int>{0, 16}));
 
   // Too soft to hear: the impulse 2 is not above the threshold.
-  CQWImpulseSphere* c = test::AddSphere<CQWImpulseSphere>(*world, {.at = {200, 0, 0}, .velocity = {2, 0, 0}});
-  CQWImpulseSphere* d = test::AddSphere<CQWImpulseSphere>(*world, {.at = {239.9f, 0, 0}});
+  CQWImpulseSphere* c = Ball({.at = {200, 0, 0}, .velocity = {2, 0, 0}});
+  CQWImpulseSphere* d = Ball({.at = {239.9f, 0, 0}});
   c->soundThreshold = d->soundThreshold = 2;
   c->Interact(d);
   EXPECT_EQ(sounds.played.size(), 2u);
@@ -251,8 +253,8 @@ TEST_F(ImpactTest, ImpactSounds) {
 
 TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
   doc->impulseTimeFactor = 0;
-  CQWImpulseSphere* ghost = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}, .velocity = {2, 0, 0}, .mass = 0});
-  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {39.9f, 0, 0}});
+  CQWImpulseSphere* ghost = Ball({.at = {0, 0, 0}, .velocity = {2, 0, 0}, .mass = 0});
+  CQWImpulseSphere* b = Ball({.at = {39.9f, 0, 0}});
   Vec3 j;
   ghost->PairImpulse(&j, b);
   EXPECT_EQ(j, Vec3{});
@@ -300,8 +302,8 @@ TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
     v.SetLength(1);
     return v;
   };
-  CQWImpulseSphere* a = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
-  CQWImpulseSphere* b = test::AddSphere<CQWImpulseSphere>(*world, {.at = {0, 0, 0}});
+  CQWImpulseSphere* a = Ball({.at = {0, 0, 0}});
+  CQWImpulseSphere* b = Ball({.at = {0, 0, 0}});
   int impacts = 0;
   double worst = 0;
   for (int pair = 0; pair < 10000; ++pair) {

@@ -39,7 +39,9 @@ class CameraTest : public test::WorldTest {
     return ProjectCameraSpace(ToCameraSpace(p, call), call);
   }
   // A full draw through the camera, which fills and sorts its draw list.
-  void DrawSorted() { CameraViewPainter::DrawSorted(*camera, *doc, ViewParameters::Defaults(), nullptr, Xform2::Identity()); }
+  void DrawSorted() {
+    CameraViewPainter::DrawSorted(*camera, *doc, ViewParameters::Defaults(), nullptr, Xform2::Identity());
+  }
   bool Listed(const CQWObject* obj) const {
     for (const auto& item : camera->drawList) {
       if (item->Object() == obj) return true;

@@ -67,7 +67,8 @@ class CameraPictureTest : public test::WorldTest {
 
 TEST_F(CameraPictureTest, SpheresInPerspectiveOverTheirShadowsAndTheGrid) {
   doc->showVelocity = doc->showForces = 0;
-  test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});  // on the viewing axis, at the focus distance
+  // On the viewing axis, at the focus distance.
+  test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});
   test::AddSphere(*world, {.at = {0, 100, 400}, .colour = Rgb(0, 0, 255)});   // twice as far, behind it
   Paint();
 
