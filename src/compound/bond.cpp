@@ -16,6 +16,7 @@
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -498,9 +499,8 @@ void CQWBond::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   }
   if (CoordinateOverflowed()) return;
   const Pen pen = inert ? Pen{PenStyle::Solid, 2, 0} : Pen{PenStyle::Solid, 1, StressColour(length, true)};
-  const Pen old = dc->SelectPen(pen);
+  const ScopedPen selected(*dc, pen);
   dc->Polyline(points);
-  dc->SelectPen(old);
 }
 
 }  // namespace qw

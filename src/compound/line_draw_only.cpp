@@ -8,6 +8,7 @@
 #include "core/view_projection.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -88,9 +89,8 @@ void CQWObjLineDrawOnly::DrawPlaneView(DrawContext* dc, const PlaneCall& call, i
   ClearCoordinateOverflow();
   const Point ends[2] = {ToDevicePoint(ToPlaneView(point1, call)), ToDevicePoint(ToPlaneView(point2, call))};
   if (CoordinateOverflowed()) return;
-  const Pen old = dc->SelectPen({PenStyle::Solid, 1, 0});
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, 0});
   dc->Polyline(ends);
-  dc->SelectPen(old);
 }
 
 void CQWObjLineDrawOnly::Draw3D(DrawContext* dc, const CameraCall& call) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/device_point.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -43,9 +44,8 @@ void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, Vec2 s, Vec2 e
   if (CoordinateOverflowed()) return;
   const Point shaft[2] = {p0, p1};
   if (shaftPen) {
-    const Pen headPen = dc->SelectPen(*shaftPen);
+    const ScopedPen pen(*dc, *shaftPen);
     dc->Polyline(shaft);
-    dc->SelectPen(headPen);
   } else {
     dc->Polyline(shaft);
   }

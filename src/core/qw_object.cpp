@@ -8,6 +8,7 @@
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -234,40 +235,28 @@ void CQWObject::DrawLabel(DrawContext* dc, const ViewParameters& v, const Rect* 
     textAt = {x + 9, y - 1};
   }
 
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Null, 1, 0});
-  const Brush oldBrush = dc->SelectBrush(Brush{BrushStyle::Solid, ~v.backgroundColour & 0xFFFFFFu});
-  dc->Polygon(triangle);
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
-
-  const Font oldFont = dc->SelectFont(v.textFont);
-  const COLORREF oldText = dc->SetTextColour(v.TextColour());
-  const BackgroundMode oldMode = dc->SetBkMode(BackgroundMode::Transparent);
+  {
+    const ScopedPen pen(*dc, {PenStyle::Null, 1, 0});
+    const ScopedBrush brush(*dc, {BrushStyle::Solid, ~v.backgroundColour & 0xFFFFFFu});
+    dc->Polygon(triangle);
+  }
+  const ScopedTextStyle text(*dc, v.textFont, v.TextColour());
   dc->TextOut(textAt, name);
-  dc->SelectFont(oldFont);
-  dc->SetTextColour(oldText);
-  dc->SetBkMode(oldMode);
 }
 
 void CQWObject::DrawCross(DrawContext* dc, const Point* point) {
   const int reach = dc->IsTextMapping() ? 6 : 8;
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, Rgb(255, 0, 0)});
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, Rgb(255, 0, 0)});
   dc->MoveTo({point->x, point->y - reach});
   dc->LineTo({point->x, point->y + reach});
   dc->MoveTo({point->x - reach, point->y});
   dc->LineTo({point->x + reach, point->y});
-  dc->SelectPen(oldPen);
 }
 
 void CQWObject::DrawName(DrawContext* dc, const ViewParameters& v, const Rect* rect, float zoom) {
   if (zoom < labelZoom) return;
-  const Font oldFont = dc->SelectFont(v.textFont);
-  const COLORREF oldText = dc->SetTextColour(v.TextColour());
-  const BackgroundMode oldMode = dc->SetBkMode(BackgroundMode::Transparent);
+  const ScopedTextStyle text(*dc, v.textFont, v.TextColour());
   dc->DrawText(name, *rect, TextFormat::Centre | TextFormat::WordBreak);
-  dc->SelectFont(oldFont);
-  dc->SetTextColour(oldText);
-  dc->SetBkMode(oldMode);
 }
 
 short CQWObject::GetSoundPriority() const { return proxy ? proxy->GetSoundPriority() : soundPriority; }

@@ -8,6 +8,7 @@
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -333,10 +334,9 @@ void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) 
   // An edge across the whole view.
   const Point a = axis == 0 ? Point{centre.x, -4096} : Point{-4096, centre.y};
   const Point b = axis == 0 ? Point{centre.x, 4098} : Point{4098, centre.y};
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
   dc->MoveTo(a);
   dc->LineTo(b);
-  dc->SelectPen(oldPen);
 }
 
 }  // namespace qw

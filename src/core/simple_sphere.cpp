@@ -9,6 +9,7 @@
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -193,11 +194,11 @@ void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int)
   const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
   const BrushStyle brushStyle = hollow ? BrushStyle::Null : !free ? BrushStyle::DiagonalCross : BrushStyle::Solid;
   const COLORREF fill = selected ? 0x0096FFFFu : free ? GetColour() : 0u;
-  const Pen oldPen = dc->SelectPen(Pen{penStyle, 1, 0});
-  const Brush oldBrush = dc->SelectBrush(Brush{brushStyle, fill});
-  dc->Ellipse(box);
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
+  {
+    const ScopedPen pen(*dc, {penStyle, 1, 0});
+    const ScopedBrush brush(*dc, {brushStyle, fill});
+    dc->Ellipse(box);
+  }
   DrawLabel(dc, call.View(), &box, float(std::sqrt(double(mapping.a * mapping.a + mapping.b * mapping.b))), false);
 }
 

@@ -11,6 +11,7 @@
 #include "core/world_host.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -76,12 +77,12 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
   float k = 0.0f;
   if (DiscRect(call, &box, &k)) {
     const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
-    const Pen oldPen = dc->SelectPen(Pen{penStyle, 1, 0});
-    const Brush oldBrush = dc->SelectBrush(
-        Brush{hollow ? BrushStyle::Null : BrushStyle::Solid, selected ? 0x0096FFFFu : GetColour()});
-    dc->Ellipse(box);
-    dc->SelectPen(oldPen);
-    dc->SelectBrush(oldBrush);
+    {
+      const ScopedPen pen(*dc, {penStyle, 1, 0});
+      const COLORREF fill = selected ? 0x0096FFFFu : GetColour();
+      const ScopedBrush brush(*dc, {hollow ? BrushStyle::Null : BrushStyle::Solid, fill});
+      dc->Ellipse(box);
+    }
     const Xform2& m = call.mapping;
     DrawLabel(dc, call.View(), &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
   }
@@ -129,10 +130,9 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   const Vec3 qs = Turned(start, call), qe = Turned(end, call);
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, colour});
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, colour});
   DrawArrowFigure(dc, call.View(), ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
                   Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
-  dc->SelectPen(oldPen);
 }
 
 bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& floor, Rect* out) const {
@@ -161,11 +161,9 @@ void CQWSimpleSphere::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSim
   Rect box;
   if (!ShadowRect(call, *floor, &box)) return;
   const COLORREF fill = selected ? Rgb(200, 200, 100) : GlobalContext().shadowColour;
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Null, 1, 0});
-  const Brush oldBrush = dc->SelectBrush(Brush{BrushStyle::Solid, fill});
+  const ScopedPen pen(*dc, {PenStyle::Null, 1, 0});
+  const ScopedBrush brush(*dc, {BrushStyle::Solid, fill});
   dc->Ellipse(box);
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
 }
 
 }  // namespace qw

@@ -8,6 +8,7 @@
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -67,26 +68,23 @@ COLORREF TrackColour(COLORREF colour, int flagValue) { return flagValue == 0 ? c
 void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const PlaneCall& call, int flagValue, const int* flags) {
   if (!track || !call.View().showOrbits) return;
   const int axis = call.Axis();
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
-  {
-    TrackPolyline line(dc);
-    int flag = flags[0];
-    auto add = [&](const Vec3& point) {
-      ClearCoordinateOverflow();
-      Vec2 q = ProjectToPlane(point, axis, true);
-      call.mapping.Apply(q.u, q.v);
-      const Point p = ToDevicePoint(q);
-      line.Add(p, CoordinateOverflowed(), flag == flagValue);
-    };
-    track->RewindRead();
-    int i = 0;
-    for (Vec3 point; track->NextPoint(point, true); ++i) {
-      flag = flags[i];
-      add(point);
-    }
-    add(position);
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
+  TrackPolyline line(dc);  // declared after the pen: it draws what is left before the pen goes
+  int flag = flags[0];
+  auto add = [&](const Vec3& point) {
+    ClearCoordinateOverflow();
+    Vec2 q = ProjectToPlane(point, axis, true);
+    call.mapping.Apply(q.u, q.v);
+    const Point p = ToDevicePoint(q);
+    line.Add(p, CoordinateOverflowed(), flag == flagValue);
+  };
+  track->RewindRead();
+  int i = 0;
+  for (Vec3 point; track->NextPoint(point, true); ++i) {
+    flag = flags[i];
+    add(point);
   }
-  dc->SelectPen(oldPen);
+  add(position);
 }
 
 void CQWSimpleObject::DrawTrackInCamera(DrawContext* dc, const CameraCall& call, int flagValue, const int* flags) {
@@ -94,39 +92,36 @@ void CQWSimpleObject::DrawTrackInCamera(DrawContext* dc, const CameraCall& call,
   Vec3 centre;
   GetDrawPosition(&centre);
   const float r = GetDisplayRadius(call.View());
-  const Pen oldPen = dc->SelectPen(Pen{PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
-  {
-    TrackPolyline line(dc);
-    auto add = [&](const Vec3& point, bool belongs) {
-      const Vec3 q = ToCameraSpace(point, call);
-      if (q.z <= 0.0f) return;
-      ClearCoordinateOverflow();
-      const Point p = ToDevicePoint(ProjectCameraSpace(q, call));
-      line.Add(p, CoordinateOverflowed(), belongs);
-    };
-    track->RewindRead();
-    int i = 0;
-    bool newestBelongs = false;
-    Vec3 newest;
-    for (Vec3 point; track->NextPoint(point, true); ++i) {
-      newestBelongs = flags[i] == flagValue;
-      newest = point;
-      if ((point - centre).Length() < r) continue;
-      add(point, newestBelongs);
-    }
-    if (i > 0 && newestBelongs) {
-      // The line ends on the body's outline as the eye sees it, not at its hidden centre.
-      const Vec3 c = centre - call.lookFrom;
-      Vec3 e = centre - newest, h = c;
-      e.SetLength(1.0f);
-      h.SetLength(1.0f);
-      const float cosTheta = Dot(e, h);
-      float g = 1.0f;
-      if (cosTheta < 0.0f) g = std::min(100.0f, float(1.0 / std::sqrt(1.0 - double(cosTheta) * double(cosTheta))));
-      add(call.lookFrom + (c - e * (r * g)), true);
-    }
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, TrackColour(GetColour(), flagValue)});
+  TrackPolyline line(dc);  // declared after the pen: it draws what is left before the pen goes
+  auto add = [&](const Vec3& point, bool belongs) {
+    const Vec3 q = ToCameraSpace(point, call);
+    if (q.z <= 0.0f) return;
+    ClearCoordinateOverflow();
+    const Point p = ToDevicePoint(ProjectCameraSpace(q, call));
+    line.Add(p, CoordinateOverflowed(), belongs);
+  };
+  track->RewindRead();
+  int i = 0;
+  bool newestBelongs = false;
+  Vec3 newest;
+  for (Vec3 point; track->NextPoint(point, true); ++i) {
+    newestBelongs = flags[i] == flagValue;
+    newest = point;
+    if ((point - centre).Length() < r) continue;
+    add(point, newestBelongs);
   }
-  dc->SelectPen(oldPen);
+  if (i > 0 && newestBelongs) {
+    // The line ends on the body's outline as the eye sees it, not at its hidden centre.
+    const Vec3 c = centre - call.lookFrom;
+    Vec3 e = centre - newest, h = c;
+    e.SetLength(1.0f);
+    h.SetLength(1.0f);
+    const float cosTheta = Dot(e, h);
+    float g = 1.0f;
+    if (cosTheta < 0.0f) g = std::min(100.0f, float(1.0 / std::sqrt(1.0 - double(cosTheta) * double(cosTheta))));
+    add(call.lookFrom + (c - e * (r * g)), true);
+  }
 }
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 
 #include "core/device_point.h"
 #include "core/plane_axis.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -20,9 +21,8 @@ void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, c
   ClearCoordinateOverflow();
   const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
   if (CoordinateOverflowed()) return;
-  const Pen old = dc->SelectPen(pen);
+  const ScopedPen selected(*dc, pen);
   dc->Polyline(line);
-  dc->SelectPen(old);
 }
 
 }  // namespace qw

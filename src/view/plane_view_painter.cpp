@@ -9,6 +9,7 @@
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
 #include "view/camera_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -115,9 +116,8 @@ void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const 
   static constexpr int kColourEntry[4] = {6, 4, 7, 5};
   const COLORREF colour =
       colourIndex >= 0 && colourIndex < 4 ? doc.colours[std::size_t(kColourEntry[colourIndex])] : COLORREF(colourIndex);
-  const Pen old = dc.SelectPen({PenStyle::Solid, 1, colour});
+  const ScopedPen pen(dc, {PenStyle::Solid, 1, colour});
   if (doc.world) doc.world->DrawVectorInPlane(&dc, call, colourIndex, scale, asText, labels);
-  dc.SelectPen(old);
 }
 
 namespace {

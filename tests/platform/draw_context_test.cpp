@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/recording_draw_context.h"
+#include "platform/scoped_selection.h"
 
 namespace qw {
 namespace {
@@ -45,6 +46,32 @@ TEST(DrawContext, SelectionReturnsWhatWasSelected) {
   EXPECT_EQ(dc.SetRop2(RasterOp::Xor), RasterOp::Copy);
   EXPECT_EQ(dc.SetBkMode(BackgroundMode::Transparent), BackgroundMode::Opaque);
   EXPECT_EQ(dc.SetTextColour(0x123456), 0u);
+}
+
+TEST(DrawContext, ScopedSelectionsPutBackWhatWasThereOnEveryWayOut) {
+  RecordingDrawContext dc;
+  const Pen red{PenStyle::Solid, 2, Rgb(255, 0, 0)};
+  const auto paint = [&](bool leaveEarly) {
+    const ScopedPen pen(dc, red);
+    const ScopedBrush brush(dc, {BrushStyle::Null, 0});
+    const ScopedTextStyle text(dc, Font{"DejaVu Serif", 20, true}, Rgb(1, 2, 3));
+    {
+      const ScopedPen inner(dc, {PenStyle::Dot, 1, 0});
+    }
+    EXPECT_EQ(dc.GetPen(), red);  // nested selections unwind one at a time
+    if (leaveEarly) return;
+    dc.Ellipse({0, 0, 10, 10});
+  };
+  for (bool leaveEarly : {false, true}) {
+    paint(leaveEarly);
+    EXPECT_EQ(dc.GetPen(), Pen{});
+    EXPECT_EQ(dc.GetBrush(), Brush{});
+    EXPECT_EQ(dc.GetFont(), Font{});
+    EXPECT_EQ(dc.GetTextColour(), 0u);
+    EXPECT_EQ(dc.GetBkMode(), BackgroundMode::Opaque);
+  }
+  ASSERT_EQ(dc.Figures().size(), 1u);
+  EXPECT_EQ(dc.Figures()[0].pen, red);
 }
 
 TEST(DrawContext, RecordsFiguresWithTheirState) {
