@@ -37,7 +37,7 @@ class DocMarker : public CQWObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 };
 QW_IMPLEMENT_SERIAL(DocMarker, CQWObject, 1)
 
@@ -50,7 +50,7 @@ class DocBody : public CQWSimpleObject {
     *out = position - other->Position();
     return out;
   }
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 };
 QW_IMPLEMENT_SERIAL(DocBody, CQWSimpleObject, 1)
 
@@ -77,7 +77,7 @@ class DocWorld : public CQWCompoundObject {
   void Step(float) override {}
   void UpdatePosition(float) override {}
   void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 
   std::vector<std::unique_ptr<CQWObject>> children;
 };

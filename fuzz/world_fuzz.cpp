@@ -29,7 +29,7 @@ class FuzzBody : public CQWSimpleObject {
     *out = position - other->Position();
     return out;
   }
-  void DrawPlaneView(DrawContext*, const Xform2*, int) override {}
+  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
 };
 QW_IMPLEMENT_SERIAL(FuzzBody, CQWSimpleObject, 1)
 
