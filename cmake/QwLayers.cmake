@@ -4,7 +4,7 @@
 #   qwplatform <- qwcore <- qwcompound <- qwdoc <- qwview
 #
 # Three guards keep the dependencies pointing down:
-# - no pure layer may reach Qt in its link closure (checked at configuration);
+# - no pure layer may reach Qt in its link closure (checked at the end of the configuration);
 # - a layer's files include only headers of its own folder and of the layers it depends on
 #   (checked at configuration, and again by the build whenever a file of the layer changes);
 # - each layer links as a whole archive against the layers below it alone, so a call into a
@@ -67,7 +67,9 @@ function(qw_add_layer name)
   endif()
   set_property(GLOBAL PROPERTY QW_LAYER_ALLOWS_${name} ${allowed})
   set_property(GLOBAL APPEND PROPERTY QW_PURE_SOURCES ${sources})
-  qw_assert_no_qt(qw${name})
+  # Checked once the whole project is configured, so that links added later count too. A
+  # deferred call reads variables when it runs: the target's name is written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL qw_assert_no_qt qw${name})")
 
   set(forbidden ${QW_LAYER_FOLDERS})
   list(REMOVE_ITEM forbidden ${allowed})

@@ -7,6 +7,7 @@
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "compound/compound_classes.h"
 #include "core/core_classes.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
@@ -38,6 +39,7 @@ const ClassRegistry& Registry() {
     // Copies go through the global registry.
     ClassRegistry& r = ClassRegistry::Global();
     RegisterCoreClasses(r);
+    RegisterCompoundClasses(r);
     r.Register(QW_RUNTIME_CLASS(FuzzBody));
     return r;
   }();

@@ -20,13 +20,12 @@ float CQWCentreMarker::GetRadius() const {
   return (box.max - box.min).Length();
 }
 
-bool CQWCentreMarker::Shown() const {
-  const WorldHost* host = GetHost();
+bool CQWCentreMarker::Shown(const WorldHost* host) const {
   return Owner().showCentreOfMass && host && host->Display().showCentresOfMass;
 }
 
 void CQWCentreMarker::Draw3D(DrawContext* dc, const CameraCall& call) {
-  if (!Shown()) return;
+  if (!Shown(GetHost())) return;
   if (drawStyle) {
     Owner().DrawMarker3D(this, dc, call);
     return;
@@ -39,7 +38,8 @@ void CQWCentreMarker::Draw3D(DrawContext* dc, const CameraCall& call) {
 }
 
 void CQWCentreMarker::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
-  if (!Shown()) return;
+  const WorldHost* host = GetHost();
+  if (!Shown(host)) return;
   if (drawStyle) {
     Owner().DrawMarkerPlaneView(this, dc, call, flag);
     return;
@@ -47,7 +47,7 @@ void CQWCentreMarker::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int 
   ClearCoordinateOverflow();
   const Point p = ToDevicePoint(ToPlaneView(Position(), call));
   if (CoordinateOverflowed()) return;
-  if (GetHost()->Display().redrawOnlyWhatMoves && !dc->RectVisible(Rect{p.x, p.y, p.x + 1, p.y + 1})) return;
+  if (host->Display().redrawOnlyWhatMoves && !dc->RectVisible(Rect{p.x, p.y, p.x + 1, p.y + 1})) return;
   DrawCross(dc, &p);
 }
 

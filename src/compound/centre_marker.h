@@ -23,8 +23,8 @@ class CQWCentreMarker : public CQWSimpleObject {
 
  private:
   CQWCompoundObject& Owner() const;
-  // The parent shows its centre and the document shows centres.
-  bool Shown() const;
+  // The parent shows its centre and the world's document shows centres.
+  bool Shown(const WorldHost* host) const;
 };
 
 }  // namespace qw

@@ -16,16 +16,6 @@
 
 namespace qw {
 
-namespace {
-
-// Parents are always compounds.
-CQWCompoundObject* TopOf(CQWCompoundObject* c) {
-  while (c->parent) c = static_cast<CQWCompoundObject*>(c->parent);
-  return c;
-}
-
-}  // namespace
-
 void CQWCompoundObject::MoveSelected(const Vec3& offset) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     CQWObject* c = children[i].get();
@@ -105,7 +95,7 @@ void CQWCompoundObject::DuplicateSelected(const Vec3& offset, CQWCompoundObject*
 }
 
 void CQWCompoundObject::KeepAlongside(std::vector<std::unique_ptr<CObject>> strays) {
-  CQWCompoundObject* top = TopOf(this);
+  auto* top = static_cast<CQWCompoundObject*>(Root());  // above a compound, only compounds
   for (auto& s : strays) top->strays_.push_back(std::move(s));
 }
 

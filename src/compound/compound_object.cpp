@@ -213,7 +213,7 @@ CQWObject* CQWCompoundObject::FindByName(const std::string& objectName) {
 }
 
 void CQWCompoundObject::SetParent(CQWObject* newParent) {
-  parent = newParent;
+  CQWObject::SetParent(newParent);
   for (auto& c : children) c->SetParent(this);
 }
 

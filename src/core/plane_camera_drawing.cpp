@@ -73,10 +73,8 @@ void DrawSegment(DrawContext* dc, const CameraCall& call, const Vec3& p0, const 
 void CQWSimplePlane::Draw3D(DrawContext* dc, const CameraCall& call) {
   if (drawStyle && parent) return;  // the parent paints it
   if (axis == 1 && castsShadows) {
-    CQWObject* root = this;
-    while (root->parent) root = root->parent;
     // A floor outside any world has nothing to take shadows from.
-    if (root != this) root->DrawShadow(dc, call, this);
+    if (CQWObject* root = Root(); root != this) root->DrawShadow(dc, call, this);
   }
   if (drawGrid) DrawGrid3D(dc, call);
 }

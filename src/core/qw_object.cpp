@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "core/plane_axis.h"
 #include "core/world_host.h"
@@ -149,13 +150,20 @@ Box3* CQWObject::GetBoxAt(Box3* out, float, float, float, const ViewParameters&)
   return out;
 }
 
-void CQWObject::SetParent(CQWObject* newParent) { parent = newParent; }
-
-WorldHost* CQWObject::GetHost() const {
-  const CQWObject* root = this;
-  while (root->parent) root = root->parent;
-  return root->OwnHost();
+void CQWObject::SetParent(CQWObject* newParent) {
+  assert(!newParent || newParent->IsCompound());
+  parent = newParent;
 }
+
+CQWObject* CQWObject::Root() {
+  CQWObject* root = this;
+  while (root->parent) root = root->parent;
+  return root;
+}
+
+const CQWObject* CQWObject::Root() const { return const_cast<CQWObject*>(this)->Root(); }
+
+WorldHost* CQWObject::GetHost() const { return Root()->OwnHost(); }
 
 Box3* CQWObject::GetRedrawBox() { return &lastDrawBox; }
 void CQWObject::OnStepHook(int) {}

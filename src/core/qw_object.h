@@ -206,12 +206,15 @@ class CQWObject : public CObject, public QWRemoteTarget {
     return p;
   }
   CQWObject* GetParent() const { return parent; }
+  // The top of the parent chain: the world root, or the object itself outside any world.
+  CQWObject* Root();
+  const CQWObject* Root() const;
   // The host of the world this object belongs to, found through the parent chain; null
   // outside a world.
   WorldHost* GetHost() const;
   // Whether impact spheres may move this object back to the contact point; read through the proxy.
   bool GetCollisionCorrection() const;
-  // Free, and not held still by the mouse in the current document.
+  // Free, and not held still by the mouse in its world.
   bool IsFreeNow() const;
   // The identifier matches and remote commands are enabled.
   bool RemoteMatches(std::uint32_t code) const;

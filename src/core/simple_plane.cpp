@@ -323,17 +323,18 @@ Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
 
 void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   if (drawStyle && parent) return;  // the parent paints it
-  // Front view only until views carry their axis; a plane seen face-on is not drawn.
-  const int viewAxis = 2;
+  // Seen face-on a plane fills the view: it is not drawn.
+  const int viewAxis = call.Axis();
   if (axis == viewAxis) return;
   Vec2 at = ProjectToPlane(position, viewAxis, true);
   call.mapping.Apply(at.u, at.v);
   ClearCoordinateOverflow();
   const Point centre = ToDevicePoint(at);
   if (CoordinateOverflowed()) return;
-  // An edge across the whole view.
-  const Point a = axis == 0 ? Point{centre.x, -4096} : Point{-4096, centre.y};
-  const Point b = axis == 0 ? Point{centre.x, 4098} : Point{4098, centre.y};
+  // An edge across the whole view: upright when the plane's axis runs across the view.
+  const bool upright = axis == ViewComponents(viewAxis).u;
+  const Point a = upright ? Point{centre.x, -4096} : Point{-4096, centre.y};
+  const Point b = upright ? Point{centre.x, 4098} : Point{4098, centre.y};
   const ScopedPen pen(*dc, {PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
   dc->MoveTo(a);
   dc->LineTo(b);

@@ -16,6 +16,8 @@
 
 namespace qw {
 
+// The host hands its objects the settings it extends: DocumentSettings is constructed first,
+// being the first base.
 CQwellDoc::CQwellDoc() : WorldHost(*this, *this), worldIndex(GlobalContext().newWorldIndex) {
   // Cameras, traces and displays drop their references to dying objects.
   AddDeathListener(this);

@@ -106,6 +106,12 @@ TEST_F(QwellAppTest, NewPausesWhileAskingAndMakesTheChosenWorld) {
   EXPECT_EQ(preselected, (std::vector<int>{QwellApp::kInitialWorldChoice, 5}));
   EXPECT_EQ(playingWhileAsked, (std::vector<bool>{false, false}));
   EXPECT_EQ(app->Frame().Children().size(), 3u);
+
+  // A simulation paused before stays paused.
+  ShellDocument* paused = app->Frame().ActiveDocument();
+  paused->SetPlaying(false);
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWithChoice));
+  EXPECT_FALSE(paused->IsPlaying());
 }
 
 TEST_F(QwellAppTest, CtrlNMakesADocumentWithoutAsking) {

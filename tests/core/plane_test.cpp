@@ -6,6 +6,7 @@
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "platform/recording_draw_context.h"
 #include "platform/sound_sink.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
@@ -320,6 +321,36 @@ TEST_F(PlaneTest, PickingAPlaneInAView) {
   floor->pistonExtents[3] = -3;
   EXPECT_EQ(floor->HitTestPlane(10, 3, test::ViewAlong(2)), floor);
   EXPECT_EQ(floor->HitTestPlane(10.5f, 0, test::ViewAlong(2)), nullptr);
+}
+
+// A plane is an edge across each view that sees it side-on, where it is picked too; a view
+// that looks along its axis sees it face-on and draws nothing.
+TEST_F(PlaneTest, PaintedAsAnEdgeInTheViewsThatSeeItSideOn) {
+  struct Case {
+    int planeAxis, viewAxis;
+    std::vector<Point> edge;  // empty: not drawn
+  };
+  // Planes through (7, 8, 9); views: 0 side (u = z, v = y), 1 top (u = x, v = z), 2 front (u = x, v = y).
+  const Case cases[] = {
+      {0, 2, {{7, -4096}, {7, 4098}}}, {1, 2, {{-4096, 8}, {4098, 8}}}, {2, 2, {}},
+      {2, 0, {{9, -4096}, {9, 4098}}}, {1, 0, {{-4096, 8}, {4098, 8}}}, {0, 0, {}},
+      {0, 1, {{7, -4096}, {7, 4098}}}, {2, 1, {{-4096, 9}, {4098, 9}}}, {1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "plane " << c.planeAxis << " in view " << c.viewAxis);
+    CQWSimplePlane plane(c.planeAxis, 1);
+    plane.position = {7, 8, 9};
+    const ViewParameters view = test::ViewAlong(c.viewAxis);
+    RecordingDrawContext dc;
+    plane.DrawPlaneView(&dc, PlaneCall{Xform2{}, &view}, 0);
+    if (c.edge.empty()) {
+      EXPECT_TRUE(dc.Figures().empty());
+      EXPECT_EQ(plane.HitTestPlane(0, 0, view), nullptr);
+    } else {
+      ASSERT_EQ(dc.Figures().size(), 1u);
+      EXPECT_EQ(dc.Figures()[0].points, c.edge);
+    }
+  }
 }
 
 TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {

@@ -115,5 +115,41 @@ TEST_F(TwoDocuments, PlayingAndPausingOneLeavesTheOther) {
   b->RemoveView(&viewB);
 }
 
+// A dialog inside a step (the players' names) can let the other document take the clock: the
+// tick ends there, and the other document is left as it was.
+TEST_F(TwoDocuments, ATickEndsWhenAStepHandsTheClockToAnotherDocument) {
+  test::ManualTickTimer timer;
+  FakeClock clock;
+  SimulationClock simClock(timer, clock);
+  struct HandingOver final : DocumentHost {
+    HandingOver(SimulationClock& c, CQwellDoc* to) : clock(c), other(to) {}
+    void PostRewind(CQwellDoc*) override {}
+    void RefreshFrame(CQwellDoc*, bool) override {}
+    void BindTimer(CQwellDoc*) override {}
+    bool AskPlayersNames(CQwellDoc*) override {
+      clock.BindTimer(other);
+      return true;
+    }
+    SimulationClock& clock;
+    CQwellDoc* other;
+  } handingOver(simClock, b.get());
+  struct View final : DocumentView {
+    void OnUpdate(int, CQWObject*) override { ++updates; }
+    int updates = 0;
+  } viewA;
+  a->AddView(&viewA);
+  a->host = &handingOver;
+  a->askPlayersNames = 1;
+  simClock.BindTimer(a.get());
+  ASSERT_GT(simClock.StepsPerTick(), 1u);
+  clock.Advance(50);
+  simClock.OnTimer();
+  EXPECT_EQ(simClock.BoundDocument(), b.get());
+  EXPECT_EQ(a->simTime, double(a->timeStep));  // the step under way finished; no other followed
+  EXPECT_EQ(viewA.updates, 0);                 // nor were its views redrawn for the tick
+  EXPECT_EQ(b->simTime, 0.0);
+  a->RemoveView(&viewA);
+}
+
 }  // namespace
 }  // namespace qw
