@@ -6,7 +6,6 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qt_text.h"
-#include "platform/context.h"
 
 namespace qw {
 

@@ -5,7 +5,6 @@
 #include "doc/default_contents.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
-#include "platform/context.h"
 
 namespace qw {
 
