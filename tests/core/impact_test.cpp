@@ -19,7 +19,9 @@ namespace {
 class ImpactTest : public test::WorldTest {
  protected:
   // Every ball of these tests is an impact sphere.
-  CQWImpulseSphere* Ball(const test::SphereSpec& spec) { return test::AddSphere<CQWImpulseSphere>(*world, spec); }
+  CQWImpulseSphere* Ball(const test::SphereSettings& settings) {
+    return test::AddSphere<CQWImpulseSphere>(*world, settings);
+  }
   CQWSimplePlane* AddFloor() {
     auto p = std::make_unique<CQWSimplePlane>(1, 1);
     p->hardCollisions = 1;

@@ -10,7 +10,7 @@ namespace qw::test {
 
 // A sphere for a test, by named fields in this order:
 //   AddSphere(*world, {.at = {0, 20, 0}, .velocity = {1, 0, 0}, .mass = 2, .radius = 10});
-struct SphereSpec {
+struct SphereSettings {
   Vec3 at;
   Vec3 velocity;
   float mass = 1.0f;
@@ -20,14 +20,14 @@ struct SphereSpec {
 
 // Adds a sphere of class T (an impact, gravity or attracting sphere, say) to a compound.
 template <class T = CQWSimpleSphere>
-T* AddSphere(CQWCompoundObject& into, const SphereSpec& spec) {
-  auto s = std::make_unique<T>();
-  s->position = spec.at;
-  s->velocity = spec.velocity;
-  s->mass = spec.mass;
-  s->radius = spec.radius;
-  s->colour = spec.colour;
-  return into.Add(std::move(s));
+T* AddSphere(CQWCompoundObject& into, const SphereSettings& settings) {
+  auto sphere = std::make_unique<T>();
+  sphere->position = settings.at;
+  sphere->velocity = settings.velocity;
+  sphere->mass = settings.mass;
+  sphere->radius = settings.radius;
+  sphere->colour = settings.colour;
+  return into.Add(std::move(sphere));
 }
 
 }  // namespace qw::test
