@@ -58,7 +58,7 @@ int QtTextFlags(unsigned format) {
 }  // namespace
 
 QPainterDrawContext::QPainterDrawContext(QImage& image)
-    : DrawContext(Size{image.width(), image.height()}), imageRect_(image.rect()) {
+    : DrawContext(Size{image.width(), image.height()}), image_(image), imageRect_(image.rect()) {
   assert(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
          image.format() == QImage::Format_ARGB32_Premultiplied);
   painter_.begin(&image);
@@ -262,6 +262,19 @@ void QPainterDrawContext::DrawText(std::string_view text, const Rect& logical, u
     painter_.fillRect(painter_.boundingRect(box, flags, s) & box, ToQColor(GetBkColour()));
   // Without Qt::TextDontClip the text is clipped to the box as well as to the clip rectangle.
   painter_.drawText(box, flags, s);
+}
+
+void QPainterDrawContext::CopyArea(const Rect& logical, Point to) {
+  const QRect source = DeviceBox(logical) & imageRect_;
+  if (source.isEmpty() || !ApplyClip()) return;
+  const Point d = LPtoDP(to);
+  const Rect whole = LPtoDP(logical).Normalized();
+  // The part of the box outside the picture copies nothing; the rest keeps its place in the box.
+  const QPoint target(d.x + source.x() - whole.left, d.y + source.y() - whole.top);
+  // A copy first: source and target may overlap.
+  const QImage part = image_.copy(source);
+  ApplyCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(target, part);
 }
 
 Size QPainterDrawContext::GetTextExtent(std::string_view text) const {

@@ -39,6 +39,7 @@ class QPainterDrawContext final : public DrawContext {
   void TextOut(Point topLeft, std::string_view text) override;
   void DrawText(std::string_view text, const Rect& box, unsigned format) override;
   Size GetTextExtent(std::string_view text) const override;
+  void CopyArea(const Rect& box, Point to) override;
 
  private:
   // Bring the painter in line with the selected objects; false when nothing can show.
@@ -56,6 +57,7 @@ class QPainterDrawContext final : public DrawContext {
   // The closed outline of the ellipse inscribed in a box of this size at the origin.
   static const QPolygonF& EllipseOutline(int width, int height, bool penVisible);
 
+  QImage& image_;
   QPainter painter_;
   QRect imageRect_;
   std::vector<QPoint> pointBuffer_;

@@ -110,6 +110,9 @@ class DrawContext {
   virtual void DrawText(std::string_view text, const Rect& box, unsigned format) = 0;
   // Width and height of a single line of text in device pixels with the selected font.
   virtual Size GetTextExtent(std::string_view text) const = 0;
+  // Copies the picture inside a box so that the box's top-left corner lands on `to`, as if
+  // through a buffer when the two places overlap (a chart scrolls so), within the clip.
+  virtual void CopyArea(const Rect& box, Point to) = 0;
 
   // Clipping, in logical coordinates.
   Rect GetClipBox() const;

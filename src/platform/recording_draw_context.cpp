@@ -45,6 +45,12 @@ void RecordingDrawContext::DrawText(std::string_view text, const Rect& box, unsi
   f.format = format;
 }
 
+void RecordingDrawContext::CopyArea(const Rect& box, Point to) {
+  RecordedFigure& f = Record(FigureKind::CopyArea);
+  f.box = box;
+  f.points = {to};
+}
+
 Size RecordingDrawContext::GetTextExtent(std::string_view text) const {
   return {std::int32_t(7 * text.size()), GetFont().pixelHeight};
 }

@@ -7,13 +7,13 @@
 
 namespace qw {
 
-enum class FigureKind { Polyline, Polygon, Ellipse, Rectangle, FillRect, Text, TextInRect };
+enum class FigureKind { Polyline, Polygon, Ellipse, Rectangle, FillRect, Text, TextInRect, CopyArea };
 
 // One drawn figure with everything that decided its look.
 struct RecordedFigure {
   FigureKind kind = FigureKind::Polyline;
-  std::vector<Point> points;  // Polyline, Polygon; TextOut: the anchor
-  Rect box{};                 // Ellipse, Rectangle, FillRect, TextInRect
+  std::vector<Point> points;  // Polyline, Polygon; TextOut: the anchor; CopyArea: the destination
+  Rect box{};                 // Ellipse, Rectangle, FillRect, TextInRect, CopyArea
   std::string text;
   unsigned format = 0;
   Pen pen{};
@@ -38,6 +38,7 @@ class RecordingDrawContext final : public DrawContext {
   void DrawText(std::string_view text, const Rect& box, unsigned format) override;
   // A fixed-pitch estimate: 7 pixels per character, the font height per line.
   Size GetTextExtent(std::string_view text) const override;
+  void CopyArea(const Rect& box, Point to) override;
 
   const std::vector<RecordedFigure>& Figures() const { return figures_; }
   void Clear() { figures_.clear(); }
