@@ -213,7 +213,7 @@ float CQWSimplePlane::HeatBathElasticity(float target, float meanKinetic) {
 float CQWSimplePlane::GetElasticity() const {
   const bool heatBath = proxy ? (&Lender() != this && Lender().thermostat) : thermostat != 0;
   if (heatBath) {
-    const WorldHost* host = GetHost();
+    WorldHost* host = GetHost();
     float target = 0.0f, meanKinetic = 0.0f;
     if (host && host->HeatBath(thermostatIndex, &target, &meanKinetic)) {
       return HeatBathElasticity(target, meanKinetic);

@@ -42,11 +42,11 @@ class WorldHost {
   virtual const CQWObject* GasWall(int index) const = 0;
   // The product of the gaps between the wall pairs that exist, at least 1e-9.
   virtual float ContainerVolume() const = 0;
-  // The kinetic pressure of a gas; 0 until something measures it.
+  // The kinetic pressure of a gas compound; 0 for anything else.
   virtual float KineticPressureOf(const CQWObject& gas) const = 0;
-  // False when energy display `index` is missing or inactive; else its target energy per
-  // object and its objects' mean kinetic energy.
-  virtual bool HeatBath(int index, float* target, float* meanKinetic) const = 0;
+  // False when energy display `index` is missing or its heater is off; else its target energy
+  // per object and its objects' mean kinetic energy (a reading it refreshes every few steps).
+  virtual bool HeatBath(int index, float* target, float* meanKinetic) = 0;
   virtual Vec3 WorldCentreOfMassVelocity() const = 0;
 
  protected:

@@ -13,6 +13,12 @@ void CDistribDisplay::ForgetObject(const CObject* obj) {
   if (obj && obj == trace) trace = nullptr;
 }
 
+void CDistribDisplay::ClearAccumulation() {
+  meanSum = 0.0f;
+  frameCount = 1.0f;
+  bins.fill(0.0f);
+}
+
 void CDistribDisplay::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);

@@ -26,6 +26,8 @@ class CDistribDisplay : public CObject {
   void AbandonLoad() override { trace = nullptr; }
   // Drops the trace when it is going away.
   void ForgetObject(const CObject* obj);
+  // Forgets the accumulated histogram: no means, one frame, empty bins.
+  void ClearAccumulation();
 
   CParamTrace* trace = nullptr;
   // 1 to kMaxBins.

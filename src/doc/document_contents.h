@@ -20,6 +20,12 @@ class CQWObject;
 class CQwellDoc;
 class ProxyStore;
 
+// The entry of a document list at index, or null when the index names none.
+template <class T>
+T* EntryAt(const std::vector<std::unique_ptr<T>>& list, int index) {
+  return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)].get() : nullptr;
+}
+
 // What a document owns beside its world and settings: cameras, traces, the four lists of
 // data displays, the proxy store and the walls of a gas, and the file it was read from.
 // It drops its references to objects that die.

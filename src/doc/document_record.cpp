@@ -41,8 +41,8 @@ std::vector<std::unique_ptr<T>> ReadEntries(Archive& ar) {
 // The display a setting of the legacy block goes to: the current one, or the first.
 template <class T>
 T* CurrentOf(const std::vector<std::unique_ptr<T>>& list, int index) {
-  if (index >= 0 && std::size_t(index) < list.size()) return list[std::size_t(index)].get();
-  return list.front().get();
+  T* current = EntryAt(list, index);
+  return current ? current : list.front().get();
 }
 
 // ---- The reserved block: written empty, read by its layout and ignored.

@@ -1,10 +1,14 @@
 // The document's side of the clock: steps, the end of a run, merges and removals, rewind.
 #include <algorithm>
+#include <cmath>
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "doc/distrib_display.h"
 #include "doc/document_file.h"
+#include "doc/kepe_display.h"
 #include "doc/new_document.h"
+#include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -17,6 +21,12 @@ constexpr int kRingLimit = 256;  // snooker balls keep 256 history entries
 
 void RemoveFromWorld(CQWObject* obj) {
   if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
+}
+
+// A typed value as a whole number: towards zero, limited to the range of int, 0 for NaN.
+int WholeNumber(float value) {
+  if (std::isnan(value)) return 0;
+  return int(std::clamp(double(value), -2147483648.0, 2147483647.0));
 }
 
 }  // namespace
@@ -71,6 +81,9 @@ void CQwellDoc::SimulateStep(CQWObject* partner) {
   if (simTime > nextPauseTime) nextPauseTime += pauseInterval;
 
   stepCounters.fill(0);
+  // The mutual energies the pairs record describe the world as this step finds it.
+  recordedSpringPE = 0.0;
+  recordedGravitationalPE = 0.0;
   if (!beginStepPerTick) world->ClearForceArrows();
   world->Interact(partner);
   CarryOutMerges();
@@ -177,8 +190,24 @@ void CQwellDoc::RefreshDataBars(bool force) {
   if (reloading) return;
   if (refreshCountdown-- <= 0) {
     refreshCountdown = refreshPeriod;
+    SampleTraces();
     if (host) host->RefreshFrame(this, force);
   }
+}
+
+void CQwellDoc::SampleTraces() {
+  if (IsAtStart()) return;
+  for (const auto& trace : traces) trace->Evaluate(*this);
+}
+
+float CQwellDoc::TraceParameter(CParamTrace& trace, int query, float value) {
+  if (query == kTraceRatioQuery) {
+    const float now = trace.Evaluate(*this);
+    return trace.initialValue != 0.0f ? now / trace.initialValue : 0.0f;
+  }
+  // Query 1 drives the quantity; a paused document measures afresh.
+  const bool drive = query == kTraceDriveQuery;
+  return trace.Evaluate(*this, nullptr, 0, !IsPlaying() || drive, value, drive);
 }
 
 bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
@@ -187,7 +216,12 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
       speedFactor = value;
       return false;
     }
-    const int v = int(value);
+    const int v = WholeNumber(value);
+    if (id == kSetEnergyDisplay) {
+      CKEPEDisplay* display = EntryAt(energyDisplays, WholeNumber(scale));
+      if (display) display->heaterOn = v;
+      return false;
+    }
     int* setting = nullptr;
     switch (id) {
       case kSetComponentForces: setting = &showComponentForces; break;
@@ -198,16 +232,25 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
       case kSetAutoStop: setting = &autoStop; break;
       case kSetPauseEvery: setting = &pauseEvery; break;
       case kSetAccumulateDistributions: setting = &accumulateDistributions; break;
-      default: return false;  // kSetEnergyDisplay: displays come later
+      default: return false;
     }
     if (*setting == v) return false;
     *setting = v;
+    if (id == kSetAccumulateDistributions && !v) {
+      for (const auto& d : distributionDisplays) d->ClearAccumulation();
+    }
     if (id >= kSetMutualGravitation) UpdateAllViews(Hint::Everything);
     if (id == kSetMinInterval && host) host->BindTimer(this);
     return false;
   }
   const int low = static_cast<std::int16_t>(id & 0xFFFF);
-  if (low <= kFirstTraceParameter && low >= kLastTraceParameter) return false;  // traces come with the data views
+  if (low <= kFirstTraceParameter && low >= kLastTraceParameter) {
+    CParamTrace* trace = EntryAt(traces, kFirstTraceParameter - low);
+    if (!trace) return false;
+    const float answer = TraceParameter(*trace, int(std::uint32_t(id) >> 16), value);
+    if (out) *out = answer * scale;
+    return true;
+  }
   return world && world->HandleRemote(std::uint32_t(id), value, out, false, scale);
 }
 

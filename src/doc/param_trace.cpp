@@ -1,5 +1,8 @@
 #include "doc/param_trace.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/display_settings.h"
 #include "core/qw_object.h"
 #include "platform/archive.h"
@@ -15,9 +18,72 @@ COLORREF CParamTrace::DefaultColour(int kind, const DisplaySettings& display) {
   return display.colours[std::size_t(kPen[kind])];
 }
 
+namespace {
+
+constexpr const char* kKindNames[CParamTrace::kKindCount] = {
+    "Velocity",      "Force",          "Acceleration", "Pressure",         "Displacement", "Angular velocity",
+    "Momentum",      "Angular momentum", "Kinetic energy", "Potential energy", "KE + PE",      "Tension",
+    "Size",          "Area",           "Volume",       "Mass",             "Charge",       "Voltage",
+    "Temperature",   "Nchildren",      "appliedPressure", "calcPressure",
+};
+
+constexpr int kLabelledKinds = 19;
+constexpr const char* kShortLabels[kLabelledKinds] = {
+    "velocity", "force", "accn",   "pressure", "posn",   "ang vel", "momnt",   "ang momnt",   "KE",         "PE",
+    "KE+PE",    "tension", "size", "area",     "volume", "mass",    "charge", "voltage", "temperature",
+};
+
+}  // namespace
+
+const char* CParamTrace::KindName(int k) { return k >= 0 && k < kKindCount ? kKindNames[k] : ""; }
+
+const char* CParamTrace::ShortLabel(int k) { return k >= 0 && k < kLabelledKinds ? kShortLabels[k] : ""; }
+
+float CParamTrace::ScaledValue(CQwellDoc& doc, CQWObject* obj, int samplesBack) {
+  float v = Evaluate(doc, obj, samplesBack);
+  if (reciprocal) v = v == 0.0f ? 1e31f : 1.0f / v;
+  const float range = max - min;
+  const float above = offset + v - min;
+  // An empty range puts every value at one end or the other.
+  const float scaled = range != 0.0f ? above / range : (above > 0.0f ? kScaledLimit : above < 0.0f ? -kScaledLimit : 0.0f);
+  // Nothing that cannot be drawn leaves here.
+  if (std::isnan(scaled)) return 0.0f;
+  return std::clamp(scaled, -kScaledLimit, kScaledLimit);
+}
+
+float CParamTrace::ZeroLevel() const {
+  const float range = max - min;
+  if (range == 0.0f) return 0.0f;
+  const float z = -min / range;
+  return std::isfinite(z) ? z : 0.0f;
+}
+
+void CParamTrace::SetKind(int newKind, const DisplaySettings& display) {
+  if (newKind == kind) return;
+  kind = newKind;
+  colour = DefaultColour(kind, display);
+}
+
+bool CParamTrace::CanBeNegative() const {
+  switch (kind) {
+    case kKinetic:
+    case kKineticPlusPotential:
+    case kSize:
+    case kArea:
+    case kVolume:
+    case kMass:
+      return false;
+    default:
+      return component != kMagnitude && component != kMagnitudeSquared;
+  }
+}
+
 void CParamTrace::ForgetObject(const CObject* obj) {
   if (!obj) return;
-  if (obj == object) object = nullptr;
+  if (obj == object) {
+    object = nullptr;
+    objectLost = 1;
+  }
   if (obj == referenceObject) referenceObject = nullptr;
 }
 

@@ -2,28 +2,16 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "doc/trace_ring.h"
 #include "platform/colour.h"
 #include "platform/serializable.h"
 
 namespace qw {
 
 class CQWObject;
+class CQwellDoc;
 struct DisplaySettings;
-
-// The recent history of a trace: the newest samples with their simulated times. The
-// storage is taken at the first sample, so a trace that never records costs nothing.
-struct TraceRing {
-  static constexpr int kCapacity = 1024;
-
-  std::vector<float> values;
-  std::vector<double> times;
-  int capacity = kCapacity;
-  int head = kCapacity - 1;
-  int wrapped = 0;
-  int firstPass = 1;
-};
 
 // One measured quantity of one object (or of the whole world) and its history.
 class CParamTrace : public CObject {
@@ -38,7 +26,29 @@ class CParamTrace : public CObject {
     kAcceleration = 2,
     kPressure = 3,
     kDisplacement = 4,
+    kAngularVelocity = 5,
+    kMomentum = 6,
+    kAngularMomentum = 7,
+    kKinetic = 8,
+    kPotential = 9,
+    kKineticPlusPotential = 10,
+    kTension = 11,
+    kSize = 12,
+    kArea = 13,
+    kVolume = 14,
+    kMass = 15,
+    kCharge = 16,
+    kVoltage = 17,
+    kTemperature = 18,
+    kChildCount = 19,
+    kAppliedPressure = 20,
+    kGasPressure = 21,
   };
+  static constexpr int kKindCount = 22;
+  // What a vector kind reads of its vector; scalar kinds ignore it.
+  enum Component : int { kX = 0, kY = 1, kZ = 2, kMagnitude = 3, kMagnitudeSquared = 4 };
+  // Ratios of the display range beyond which scaled values stop.
+  static constexpr float kScaledLimit = 10.0f;
 
   CParamTrace() = default;
   explicit CParamTrace(std::string traceName) : name(std::move(traceName)) {}
@@ -52,6 +62,26 @@ class CParamTrace : public CObject {
   // The colour a trace of the given kind starts with: the document's pen of that vector
   // kind, black for the rest.
   static COLORREF DefaultColour(int kind, const DisplaySettings& display);
+  // The kind as the trace page names it; "" outside the table.
+  static const char* KindName(int kind);
+  // The short label the displays use; "" for the kinds that have none.
+  static const char* ShortLabel(int kind);
+
+  // The quantity, measured on obj (the trace's own object when null) or, with samplesBack,
+  // read from the history. Inside the document's per-tick refresh the trace's own current
+  // value is recorded once per simulated time; later reads in the same tick return it. With
+  // write, the quantity is driven to initialValue × factor where the kind allows it, and that
+  // target is returned.
+  float Evaluate(CQwellDoc& doc, CQWObject* obj = nullptr, int samplesBack = 0, bool noRecord = false,
+                 float factor = 0.0f, bool write = false);
+  // The value placed in the display range: 0 at min, 1 at max, limited to ±kScaledLimit.
+  float ScaledValue(CQwellDoc& doc, CQWObject* obj = nullptr, int samplesBack = 0);
+  // Where the value 0 lies in the display range.
+  float ZeroLevel() const;
+  // A new kind takes that kind's colour.
+  void SetKind(int newKind, const DisplaySettings& display);
+  // False for quantities that are never negative: energies, sizes, magnitudes.
+  bool CanBeNegative() const;
 
   std::string name;
   CQWObject* object = nullptr;
@@ -74,10 +104,20 @@ class CParamTrace : public CObject {
   float initialValue = 1.0f;
   int energyDisplayIndex = 0;
   COLORREF colour = 0x000000;
+  // Set when the measured object died: the trace reads 0 until it is given another.
+  int objectLost = 0;
   // Set by a record too old to hold a colour: the document that reads it gives the trace
   // the default colour of its kind.
   int colourFromDocument = 0;
   TraceRing samples;
+
+ private:
+  // The kind's quantity on target (the world where target is null), or 0 where it has none.
+  float Measure(CQwellDoc& doc, CQWObject* target);
+  // Drives the kind's quantity to value where the kind allows it.
+  float Drive(CQwellDoc& doc, CQWObject* target, float value);
+  // Moves the high y wall so that the gas box holds the volume.
+  static void DriveVolume(CQwellDoc& doc, float volume);
 };
 
 }  // namespace qw

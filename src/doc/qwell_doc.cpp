@@ -92,15 +92,14 @@ const CQWObject* CQwellDoc::GasWall(int index) const {
 }
 
 float CQwellDoc::KineticPressureOf(const CQWObject& gas) const {
-  return kineticPressureOf ? kineticPressureOf(gas) : 0.0f;
-}
-
-bool CQwellDoc::HeatBath(int index, float* target, float* meanKinetic) const {
-  return heatBathOf && heatBathOf(index, target, meanKinetic);
+  const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&gas);
+  return compound ? compound->GetKineticPressure() : 0.0f;
 }
 
 Vec3 CQwellDoc::WorldCentreOfMassVelocity() const {
-  return worldCentreOfMassVelocity ? worldCentreOfMassVelocity() : Vec3{};
+  Vec3 v;
+  if (world) world->GetCentreOfMassVelocity(&v);
+  return v;
 }
 
 float CQwellDoc::ContainerVolume() const {

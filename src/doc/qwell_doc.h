@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 
 namespace qw {
 
+class CParamTrace;
 class CQWCompoundObject;
 class CQWObject;
 class ObjectDeathListener;
@@ -37,8 +37,13 @@ enum ControlSetting : int {
   kSetAccumulateDistributions = -10,
 };
 // The low 16 bits of a ControlParameter number that addresses a trace: -100 is the first.
+// The high 16 bits choose what is asked of it: the drive query sets the quantity to the
+// value times the trace's initial value, the ratio query reads the value over the initial
+// value, any other reads the value.
 constexpr int kFirstTraceParameter = -100;
 constexpr int kLastTraceParameter = -199;
+constexpr int kTraceDriveQuery = 1;
+constexpr int kTraceRatioQuery = 2;
 
 // The document: one simulated world with its settings, the per-step bookkeeping, and the
 // host its objects reach through their parent chain.
@@ -68,7 +73,8 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   const CQWObject* GasWall(int index) const override;
   float ContainerVolume() const override;
   float KineticPressureOf(const CQWObject& gas) const override;
-  bool HeatBath(int index, float* target, float* meanKinetic) const override;
+  // Reads the energy display; every call brings the display's refresh interval down to 5 steps.
+  bool HeatBath(int index, float* target, float* meanKinetic) override;
   Vec3 WorldCentreOfMassVelocity() const override;
 
   const std::vector<CQWObject*>& SelectedObjects() const { return selected_; }
@@ -89,7 +95,10 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   void Rewind();
   // Empties the document before a load or a rebuild.
   void ResetContents();
+  // Samples every trace (inside a tick, each records its value) and refreshes the frame.
   void RefreshDataBars(bool force);
+  // Each trace measures its current value; nothing while the document is at its start.
+  void SampleTraces();
   // Parameter access by number for the web control link and the data bars.
   bool ControlParameter(int id, float value, float* out, float scale);
   // Advances the position ring and stores an entry; false when the ring is full.
@@ -123,17 +132,10 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   CQWObject* gasSample = nullptr;
   std::vector<std::pair<CQWObject*, CQWObject*>> mergeRequests;
   std::vector<CQWObject*> removalRequests;
-  // Readings that come from the compounds and the energy displays; until those install
-  // them, a gas pushes with no pressure, no heat bath is active and the world's centre of
-  // mass stands still.
-  std::function<float(const CQWObject& gas)> kineticPressureOf;
-  // False when energy display `index` is missing or inactive; else its target energy per
-  // object and its objects' mean kinetic energy.
-  std::function<bool(int index, float* target, float* meanKinetic)> heatBathOf;
-  std::function<Vec3()> worldCentreOfMassVelocity;
 
  private:
   void ForgetObject(CQWObject* obj);
+  float TraceParameter(CParamTrace& trace, int query, float value);
 
   void CarryOutMerges();
   void CarryOutRemovals();

@@ -240,7 +240,8 @@ TEST_F(ContactTest, EnergiesOfOneSphere) {
   CQWSimpleSphere* s = test::AddSphere(*world, {.at = {0, 5, 0}, .mass = 2, .radius = 20});
   s->velocity = {3, 4, 0};
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
-  doc->worldCentreOfMassVelocity = [] { return Vec3{3, 0, 0}; };
+  // A partner far away brings the world's centre of mass to (3, 0, 0).
+  test::AddSphere(*world, {.at = {1000, 0, 0}, .velocity = {3, -4, 0}, .mass = 2});
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 1), 16);  // relative to the centre of mass
 

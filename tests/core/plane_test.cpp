@@ -6,6 +6,7 @@
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "doc/kepe_display.h"
 #include "platform/recording_draw_context.h"
 #include "platform/sound_sink.h"
 #include "support/sphere_builder.h"
@@ -160,14 +161,18 @@ TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
 TEST_F(PlaneTest, GasPressureAndDragOnAPiston) {
   AddWallBox();
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
-  CTestBody gas;
-  piston->gasObject = &gas;
+  CTestBody single;
+  piston->gasObject = &single;
   piston->useGasPressure = 1;
   piston->mass = 1;
   piston->UpdateVelocity(0.01f);
-  EXPECT_EQ(piston->lastForce, Vec3{});  // no reading of the gas yet: no pressure
+  EXPECT_EQ(piston->lastForce, Vec3{});  // one body is no gas: no pressure
 
-  doc->kineticPressureOf = [&](const CQWObject& o) { return &o == &gas ? 3.0f : 0.0f; };
+  // Outside any world the gas fills a unit volume: Σ m·|v|² = 3 spread along one axis.
+  CQWCompoundObject gas;
+  test::AddSphere(gas, {.at = {0, 0, 0}, .velocity = {0, 1, 0}, .mass = 3});
+  test::AddSphere(gas, {.at = {1, 0, 0}});
+  piston->gasObject = &gas;
   piston->dragCoefficient = 0.5f;
   piston->velocity = {0, 2, 0};
   piston->UpdateVelocity(0.01f);
@@ -216,36 +221,52 @@ TEST_F(PlaneTest, HeldPistonApproachesItsHeightAtLimitedSpeed) {
 }
 
 TEST_F(PlaneTest, HeatBathElasticity) {
+  // Energy display 1 watches a gas of two spheres of mass 2: the mean kinetic energy is v².
+  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
+  CQWSimpleSphere* a = test::AddSphere(*gas, {.at = {0, 100, 0}, .mass = 2});
+  CQWSimpleSphere* b = test::AddSphere(*gas, {.at = {100, 100, 0}, .mass = 2});
   struct Case {
     const char* what;
-    bool display;
-    float target, mean;
+    float target, speed;
     float elasticity;
   };
   const Case cases[] = {
-      {"colder gas gains energy", true, 10, 5, 5},
-      {"hotter gas loses it, limited", true, 10, 20, 0.2f},
-      {"at the target", true, 10, 10, 1},
-      {"slightly cold", true, 10, 9, 1.8f},
-      {"no display", false, 10, 5, 1},
-      {"no target and a moving gas", true, 0, 5, 0.2f},
-      {"no target and a still gas", true, 0, 0, 1},
+      {"colder gas gains energy", 10, std::sqrt(5.0f), 5},
+      {"hotter gas loses it, limited", 10, std::sqrt(20.0f), 0.2f},
+      {"at the target", 16, 4, 1},
+      {"slightly cold", 10, 3, 1.8f},
+      {"no target and a moving gas", 0, 1, 0.2f},
+      {"no target and a still gas", 0, 0, 1},
   };
   CQWSimplePlane* wall = AddPlane(0, 1, 0);
   wall->elasticity = 0.7f;
   EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.7f);
   wall->thermostat = 1;
-  wall->thermostatIndex = 3;
+  wall->thermostatIndex = 1;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1.0f);  // no such display
+  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  CKEPEDisplay& bath = *doc->energyDisplays[1];
+  bath.object = gas;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    doc->heatBathOf = [&](int index, float* target, float* mean) {
-      EXPECT_EQ(index, 3);
-      *target = c.target;
-      *mean = c.mean;
-      return c.display;
-    };
-    EXPECT_FLOAT_EQ(wall->GetElasticity(), c.elasticity);
+    a->velocity = {c.speed, 0, 0};
+    b->velocity = {0, 0, -c.speed};
+    bath.temperatureTarget = c.target;
+    bath.nextRefresh = 0;  // the reading is due
+    EXPECT_NEAR(wall->GetElasticity(), c.elasticity, 1e-5f);
   }
+  // The walls ask for a fresh reading every 5 steps; between readings the last one holds.
+  EXPECT_EQ(doc->gasSampleSteps, 5);
+  EXPECT_DOUBLE_EQ(bath.nextRefresh, 5 * double(doc->timeStep));
+  a->velocity = {10, 0, 0};
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);
+  bath.heaterOn = 0;
+  bath.nextRefresh = 0;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);  // an inactive bath leaves the walls as they are
+  wall->elasticity = 0.3f;
+  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);
+
   // A proxy plane decides whether the heat bath is on; the index stays the wall's own.
   CQWSimplePlane proxy(0, 1);
   proxy.elasticity = 0.4f;

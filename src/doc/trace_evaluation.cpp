@@ -1,0 +1,264 @@
+// What a trace measures on its object and what it drives back into the world.
+#include <algorithm>
+#include <cmath>
+
+#include "compound/bond.h"
+#include "compound/compound_object.h"
+#include "core/plane_axis.h"
+#include "core/simple_object.h"
+#include "core/simple_plane.h"
+#include "doc/document_energy.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
+#include "doc/qwell_doc.h"
+
+namespace qw {
+
+namespace {
+
+// A population a trace may ask for; more would only exhaust the memory.
+constexpr int kMaxPopulation = 100000;
+
+// The kinds that have a value on the whole world or on a compound.
+bool MeasuresWholes(int kind) {
+  switch (kind) {
+    case CParamTrace::kKinetic:
+    case CParamTrace::kPotential:
+    case CParamTrace::kKineticPlusPotential:
+    case CParamTrace::kVolume:
+    case CParamTrace::kTemperature:
+    case CParamTrace::kChildCount:
+    case CParamTrace::kGasPressure:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsVectorKind(int kind) {
+  switch (kind) {
+    case CParamTrace::kVelocity:
+    case CParamTrace::kForce:
+    case CParamTrace::kAcceleration:
+    case CParamTrace::kDisplacement:
+    case CParamTrace::kMomentum:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The plane that holds the applied pressure of obj: its proxy plane, else itself; null when
+// obj is no plane.
+CQWSimplePlane* PressureHolder(CQWObject* obj) {
+  CQWSimpleObject* body = obj ? obj->AsBody() : nullptr;
+  CQWSimplePlane* plane = body ? body->AsPlane() : nullptr;
+  if (!plane) return nullptr;
+  CQWSimpleObject* lender = plane->proxy ? plane->proxy->AsBody() : nullptr;
+  CQWSimplePlane* lenderPlane = lender ? lender->AsPlane() : nullptr;
+  return lenderPlane ? lenderPlane : plane;
+}
+
+float AppliedPressureOf(CQWObject* obj) {
+  const CQWSimplePlane* holder = PressureHolder(obj);
+  return holder ? holder->appliedPressure : 0.0f;
+}
+
+Vec3 VelocityOf(const CQWObject& obj) {
+  const CQWSimpleObject* body = obj.AsBody();
+  return body ? body->Velocity() : Vec3{};
+}
+
+Vec3 VectorOf(int kind, const CQWObject& obj) {
+  const CQWSimpleObject* body = obj.AsBody();
+  Vec3 v;
+  switch (kind) {
+    case CParamTrace::kVelocity:
+      return VelocityOf(obj);
+    case CParamTrace::kForce:
+      if (body) body->VectorOfKind(kForceVector, &v);
+      return v;
+    case CParamTrace::kAcceleration:
+      if (body) body->VectorOfKind(kAccelerationVector, &v);
+      return v;
+    case CParamTrace::kDisplacement:
+      return obj.Position();
+    case CParamTrace::kMomentum:
+      return VelocityOf(obj) * obj.GetMass();
+    default:
+      return v;
+  }
+}
+
+float ComponentOf(const Vec3& v, int component) {
+  switch (component) {
+    case CParamTrace::kX: return v.x;
+    case CParamTrace::kY: return v.y;
+    case CParamTrace::kZ: return v.z;
+    case CParamTrace::kMagnitude: return v.Length();
+    case CParamTrace::kMagnitudeSquared: return v.LengthSquared();
+    default: return 0.0f;
+  }
+}
+
+// A bond is measured at its moving end, relative to the other end.
+struct BondEnds {
+  CQWObject* measured = nullptr;
+  Vec3 origin;
+};
+
+bool ResolveBond(const CQWBond& bond, BondEnds* ends) {
+  if (bond.endA && bond.endA->free) {
+    ends->measured = bond.endA;
+    ends->origin = bond.endB ? bond.endB->Position() : bond.anchor;
+    return true;
+  }
+  if (bond.endB && bond.endB->free && bond.endA) {
+    ends->measured = bond.endB;
+    ends->origin = bond.endA->Position();
+    return true;
+  }
+  return false;
+}
+
+// A vector seen from the fixed end of a bond: positions swing, other vectors turn with it.
+Vec3 RelativeToBond(int kind, const Vec3& v, const CQWObject& measured, const Vec3& origin) {
+  const Vec3 r = measured.Position() - origin;
+  const float distance = r.Length();
+  const Vec3 unit = distance != 0.0f ? r / distance : r;
+  if (kind != CParamTrace::kDisplacement) {
+    Vec3 out;
+    unit.Cross(v.x, v.y, v.z, out);
+    return out;
+  }
+  Vec3 q{unit.z, 0.0f, -unit.x};
+  const float s = q.Length();
+  const float angle = float(std::asin(double(std::min(s, 1.0f))));
+  if (s != 0.0f) q = q / s;
+  return q * (-distance * angle);
+}
+
+}  // namespace
+
+float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, bool noRecord, float factor, bool write) {
+  // Only the trace's own value is recorded: values measured on other objects (the members a
+  // distribution counts) would corrupt its history and its differences.
+  const bool own = obj == nullptr;
+  if (own && !noRecord) {
+    if (samplesBack > 0) return samples.ValueAt(samplesBack);
+    if (!samples.IsEmpty() && samples.TimeAt(0) == doc.simTime) return samples.ValueAt(0);
+  }
+  CQWObject* target = own ? object : obj;
+  if ((!target || target->IsCompound()) && !MeasuresWholes(kind)) return 0.0f;
+
+  if (!initialised) {
+    initialised = 1;
+    if (kind == kPressure || kind == kAppliedPressure || kind == kGasPressure) {
+      initialValue = AppliedPressureOf(referenceObject);
+    } else if (kind == kTemperature) {
+      if (const CKEPEDisplay* display = EntryAt(doc.energyDisplays, energyDisplayIndex)) {
+        initialValue = display->temperatureTarget;
+      }
+    } else {
+      initialValue = objectLost ? 0.0f : Measure(doc, object);
+    }
+  }
+  if (write) return Drive(doc, target, initialValue * factor);
+
+  float value = own && objectLost ? 0.0f : Measure(doc, target);
+  if (own) {
+    if (difference) {
+      const float raw = value;
+      value -= previousRaw;
+      previousRaw = raw;
+    }
+    if (!noRecord && doc.inTick) samples.Append(value, doc.simTime);
+  }
+  return value;
+}
+
+float CParamTrace::Measure(CQwellDoc& doc, CQWObject* target) {
+  if ((!target || target->IsCompound()) && !MeasuresWholes(kind)) return 0.0f;
+  CQWObject* whole = target ? target : doc.world.get();
+  switch (kind) {
+    case kKinetic:
+      return KineticEnergyOf(doc, target, relativeToCentreOfMass != 0);
+    case kPotential:
+      return PotentialEnergyOf(doc, target);
+    case kKineticPlusPotential:
+      return KineticEnergyOf(doc, target, relativeToCentreOfMass != 0) + PotentialEnergyOf(doc, target);
+    case kVolume:
+      return doc.ContainerVolume();
+    case kTemperature:
+      return DisplayTemperature(doc, energyDisplayIndex);
+    case kChildCount:
+      return whole ? float(whole->CountObjects()) : 0.0f;
+    case kGasPressure:
+      return whole ? doc.KineticPressureOf(*whole) : 0.0f;
+    case kTension:
+      return target->GetTension();
+    case kSize:
+      return target->GetLength();
+    default:
+      break;
+  }
+  // The other kinds are read at the moving end of a bond.
+  BondEnds ends{target, {}};
+  const auto* bond = dynamic_cast<const CQWBond*>(target);
+  if (bond && !ResolveBond(*bond, &ends)) return 0.0f;
+  CQWObject& measured = *ends.measured;
+  if (kind == kPressure) return measured.GetPressure();
+  if (kind == kAppliedPressure) return AppliedPressureOf(&measured);
+  if (!IsVectorKind(kind)) return 0.0f;
+  Vec3 v = VectorOf(kind, measured);
+  if (bond) v = RelativeToBond(kind, v, measured, ends.origin);
+  return ComponentOf(v, component);
+}
+
+float CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
+  switch (kind) {
+    case kPressure:
+    case kAppliedPressure:
+    case kGasPressure:
+      if (CQWSimplePlane* holder = PressureHolder(referenceObject)) holder->appliedPressure = value;
+      break;
+    case kVolume:
+      DriveVolume(doc, value);
+      break;
+    case kTemperature:
+      if (CKEPEDisplay* display = EntryAt(doc.energyDisplays, energyDisplayIndex)) display->temperatureTarget = value;
+      break;
+    case kChildCount:
+      if (CQWCompoundObject* gas = CQWCompoundObject::FromObject(target)) {
+        gas->SetPopulation(value > 0.0f ? int(std::min(value, float(kMaxPopulation))) : 0);
+      }
+      break;
+    default:
+      break;
+  }
+  return value;
+}
+
+void CParamTrace::DriveVolume(CQwellDoc& doc, float volume) {
+  const CQWObject* low = doc.gasWalls[2];
+  CQWSimpleObject* high = doc.gasWalls[3] ? doc.gasWalls[3]->AsBody() : nullptr;
+  if (!low || !high) return;
+  // The floor of the box: the extents of the z and x walls that exist.
+  float area = 1.0f;
+  for (int axis : {2, 0}) {
+    const CQWObject* a = doc.gasWalls[std::size_t(2 * axis)];
+    const CQWObject* b = doc.gasWalls[std::size_t(2 * axis + 1)];
+    if (a && b) area *= qw::Component(b->Position(), axis) - qw::Component(a->Position(), axis);
+  }
+  area = std::max(area, 0.0001f);
+  const float y = low->Position().y + volume / area;
+  CQWSimplePlane* plane = high->AsPlane();
+  if (plane) plane->servoTarget = y;
+  // A held piston moves there by itself.
+  if (plane && plane->free && plane->servoOn) return;
+  Vec3 p = high->position;
+  p.y = y;
+  high->SetPosition(p);
+}
+
+}  // namespace qw

@@ -1,0 +1,47 @@
+#include "doc/trace_table.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "doc/param_trace.h"
+#include "doc/qwell_doc.h"
+
+namespace qw {
+
+namespace {
+
+constexpr const char* kRowEnd = "\r\n";
+
+template <class T>
+std::string Number(T v) {
+  if (!std::isfinite(v)) return "";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string TraceTableHeader(const CQwellDoc& doc) {
+  std::string row = "time";
+  for (const auto& t : doc.traces) row += "," + CsvField(t->name);
+  return row + kRowEnd;
+}
+
+std::string TraceTableRow(CQwellDoc& doc) {
+  std::string row = Number(doc.simTime);
+  for (const auto& t : doc.traces) row += "," + Number(t->Evaluate(doc));
+  return row + kRowEnd;
+}
+
+}  // namespace qw
