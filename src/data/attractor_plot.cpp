@@ -1,0 +1,83 @@
+#include "data/attractor_plot.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "data/display_axes.h"
+#include "doc/attractor_display.h"
+#include "doc/param_trace.h"
+#include "doc/qwell_doc.h"
+#include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
+
+namespace qw {
+
+namespace {
+
+constexpr int kMarkerRadius = 4;
+const Font kLabelFont{"DejaVu Sans", 11, false};
+
+Point PointOf(float horizontal, float vertical, Size size) {
+  return {ToPixel(double(horizontal) * size.cx), ToPixel((1.0 - vertical) * size.cy)};
+}
+
+}  // namespace
+
+void AttractorPainter::ToggleMarker(DrawContext& dc) {
+  const Point p = point_;
+  ScopedPen pen(dc, {PenStyle::Solid, 1, 0xFFFFFF});
+  ScopedBrush brush(dc, {BrushStyle::Null, 0});
+  const RasterOp old = dc.SetRop2(RasterOp::Xor);
+  dc.Ellipse({p.x - kMarkerRadius, p.y - kMarkerRadius, p.x + kMarkerRadius + 1, p.y + kMarkerRadius + 1});
+  dc.SetRop2(old);
+  markerShown_ = !markerShown_;
+}
+
+void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
+  dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
+  hasPoint_ = false;
+  markerShown_ = false;
+  CAttractorDisplay* display = EntryAt(doc.attractorDisplays, index_);
+  CParamTrace* h = display ? display->horizontalTrace : nullptr;
+  CParamTrace* v = display ? display->verticalTrace : nullptr;
+  const int xAxis = ToPixel(double(h ? h->ZeroLevel() : 0.0f) * size.cx);
+  const int yAxis = ToPixel((1.0 - double(v ? v->ZeroLevel() : 0.0f)) * size.cy);
+  ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+  DrawDisplayAxes(dc, size, xAxis, yAxis);
+  if (!h || !v) return;
+  {
+    ScopedTextStyle text(dc, kLabelFont, look.ink);
+    dc.TextOut({xAxis + 32, yAxis + 2}, h->name);
+    dc.TextOut({xAxis + 8, ToPixel(0.02 * size.cy)}, v->name);
+  }
+  // The path since the run started, as far back as both histories reach.
+  const double start = doc.absoluteTime ? doc.startTime : 0.0;
+  const int back = std::min(h->samples.FindTime(start, nullptr), v->samples.FindTime(start, nullptr));
+  if (back < 0) return;
+  std::vector<Point> path;
+  for (int k = back; k >= 0; --k) path.push_back(PointOf(h->ScaledValue(doc, nullptr, k), v->ScaledValue(doc, nullptr, k), size));
+  {
+    ScopedPen line(dc, {PenStyle::Solid, 1, v->colour});
+    dc.Polyline(path);
+  }
+  point_ = path.back();
+  hasPoint_ = true;
+  ToggleMarker(dc);
+}
+
+void AttractorPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
+  CAttractorDisplay* display = EntryAt(doc.attractorDisplays, index_);
+  if (!display || !display->horizontalTrace || !display->verticalTrace || doc.IsAtStart()) return;
+  const Point p = PointOf(display->horizontalTrace->ScaledValue(doc), display->verticalTrace->ScaledValue(doc), size);
+  if (markerShown_) ToggleMarker(dc);
+  if (hasPoint_) {
+    ScopedPen line(dc, {PenStyle::Solid, 1, display->verticalTrace->colour});
+    dc.Polyline(std::array{point_, p});
+  }
+  point_ = p;
+  hasPoint_ = true;
+  ToggleMarker(dc);
+}
+
+}  // namespace qw

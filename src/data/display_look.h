@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/colour.h"
+#include "platform/device_types.h"
+
+namespace qw {
+
+// The colours a data display paints with. A bar's own window is light grey with white bars;
+// a web page that shows the display chooses its own.
+struct DisplayLook {
+  COLORREF background = Rgb(192, 192, 192);
+  COLORREF fill = 0xFFFFFF;
+  COLORREF ink = 0x000000;
+};
+
+// A drawing coordinate from a computed one: truncated towards zero, kept far inside the
+// range of int, and 0 for a value that is not a number.
+int ToPixel(double v);
+
+}  // namespace qw

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "data/display_look.h"
+#include "platform/device_types.h"
+
+namespace qw {
+
+class CQwellDoc;
+class DrawContext;
+
+// The four lists of data displays of a document.
+enum class DisplayKind { Energy = 0, Distribution = 1, Graph = 2, Attractor = 3 };
+
+// One display of a document: a list and an index in it.
+struct DisplayRef {
+  DisplayKind kind = DisplayKind::Energy;
+  int index = 0;
+};
+
+// The display numbered k when the four lists are counted one after the other: the energy
+// displays, then the distributions, the graphs and the attractors. False past the end.
+bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found);
+
+// What a data bar does with the display it shows, whatever it draws on: its own window,
+// a web page's surface or an image. The display is looked up in the document at every call,
+// so a display that went away (or a list that was read again) draws the frame only.
+class DisplayPainter {
+ public:
+  virtual ~DisplayPainter() = default;
+
+  // The picture afresh.
+  virtual void Paint(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
+  // Once per refresh of the data bars: the display follows the world and draws what changed.
+  virtual void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
+
+  DisplayLook look;
+};
+
+std::unique_ptr<DisplayPainter> MakeDisplayPainter(DisplayRef display);
+
+}  // namespace qw

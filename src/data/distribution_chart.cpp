@@ -1,0 +1,141 @@
+#include "data/distribution_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "data/display_axes.h"
+#include "doc/param_trace.h"
+#include "doc/qwell_doc.h"
+#include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
+
+namespace qw {
+
+namespace {
+
+// The share of the height below the baseline.
+constexpr double kMargin = 0.13;
+constexpr COLORREF kYellow = Rgb(255, 255, 0);
+constexpr COLORREF kGreen = Rgb(0, 255, 0);
+
+int BinCountOf(const CDistribDisplay& display) { return std::clamp(display.binCount, 1, CDistribDisplay::kMaxBins); }
+
+}  // namespace
+
+int HistogramBin(float s, float zero, int bins, bool canBeNegative) {
+  const double scaled = (double(s) - double(zero)) * bins;
+  const double half = canBeNegative ? (scaled >= 0.0 ? 0.5 : -0.5) : 0.0;
+  const double bin = std::trunc(double(zero) * bins) + std::trunc(scaled + half);
+  if (!(bin >= 0.0)) return 0;
+  return int(std::min(bin, double(bins - 1)));
+}
+
+HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
+  HistogramFrame frame;
+  CQWCompoundObject* gas = CQWCompoundObject::FromObject(trace.object);
+  if (!gas) gas = doc.world.get();
+  if (!gas) return frame;
+  const float zero = trace.ZeroLevel();
+  const bool canBeNegative = trace.CanBeNegative();
+  // Members are measured one by one; measuring may change the world (a heater), so the list
+  // is taken first.
+  std::vector<CQWObject*> members;
+  for (const auto& c : gas->children) {
+    if (c->free) members.push_back(c.get());
+  }
+  double sum = 0.0;
+  for (CQWObject* member : members) {
+    const float s = trace.ScaledValue(doc, member);
+    frame.counts[std::size_t(HistogramBin(s, zero, bins, canBeNegative))] += 1.0f;
+    sum += s;
+  }
+  if (!members.empty()) frame.mean = float(sum / double(members.size()));
+  return frame;
+}
+
+void AccumulateDistribution(CQwellDoc& doc, CDistribDisplay& display) {
+  if (!doc.IsPlaying()) return;
+  if (doc.accumulateDistributions) {
+    display.frameCount += 1.0f;
+  } else if (!display.accumulate || display.decayRate == 0.0f) {
+    display.ClearAccumulation();
+  } else if (display.decayRate >= 1.0f) {
+    display.frameCount += 1.0f;
+  } else {
+    const float r = display.decayRate;
+    display.meanSum *= r;
+    display.frameCount *= r;
+    for (float& b : display.bins) b *= r;
+    display.frameCount += 1.0f;
+  }
+  if (!display.trace || doc.IsAtStart()) return;
+  const int bins = BinCountOf(display);
+  const HistogramFrame frame = MeasureHistogram(doc, *display.trace, bins);
+  for (int i = 0; i < bins; ++i) display.bins[std::size_t(i)] += frame.counts[std::size_t(i)];
+  display.meanSum += frame.mean;
+}
+
+void AccumulateDistributions(CQwellDoc& doc) {
+  for (const auto& d : doc.distributionDisplays) AccumulateDistribution(doc, *d);
+}
+
+void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
+  const double w = size.cx;
+  const double h = size.cy;
+  dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
+  const CDistribDisplay* display = EntryAt(doc.distributionDisplays, index_);
+  const CParamTrace* trace = display ? display->trace : nullptr;
+  const int bins = display ? BinCountOf(*display) : 1;
+  const double zero = trace ? trace->ZeroLevel() : 0.0;
+  const int y0 = ToPixel((1.0 - kMargin) * h);
+  const int x0 = ToPixel(w * std::trunc(bins * zero) / bins);
+  ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+  ScopedTextStyle text(dc, Font{"DejaVu Sans", 11, false}, look.ink);
+
+  if (trace) {
+    const double binWidth = w / bins;
+    const double shift = trace->CanBeNegative() ? -binWidth / 2 : 0.0;
+    const double perFrame = double(display->frameCount) * double(display->binMax);
+    const auto top = [&](int i) {
+      const double share = perFrame > 0.0 ? display->bins[std::size_t(i)] / perFrame : 0.0;
+      return ToPixel((1.0 - kMargin - share) * h);
+    };
+    if (display->barGraph) {
+      for (int i = 0; i < bins; ++i) {
+        const bool clamped = i == 0 || i == bins - 1;
+        ScopedBrush brush(dc, {BrushStyle::Solid, clamped ? kYellow : look.fill});
+        const int left = ToPixel(i * binWidth + shift);
+        dc.Rectangle({left, top(i), ToPixel((i + 1) * binWidth + shift), y0});
+      }
+    } else {
+      std::vector<Point> line;
+      for (int i = 1; i < bins - 1; ++i) line.push_back({ToPixel(i * binWidth), top(i)});
+      dc.Polyline(line);
+    }
+  }
+  DrawDisplayAxes(dc, size, x0, y0);
+  if (!trace) return;
+
+  if (display->showAverage && display->frameCount != 0.0f) {
+    const int x = ToPixel((display->meanSum / display->frameCount - zero) * w + x0);
+    const int yTop = ToPixel(0.15 * h);
+    ScopedPen green(dc, {PenStyle::Solid, 1, kGreen});
+    dc.MoveTo({x, y0});
+    dc.LineTo({x, yTop});
+    dc.MoveTo({x - 4, yTop});
+    dc.LineTo({x + 5, yTop});
+    dc.TextOut({x + 3, yTop - 14}, "mean");
+  }
+  dc.TextOut({ToPixel((zero + 0.04) * w), ToPixel(0.02 * h)}, trace->name);
+  dc.TextOut({ToPixel(0.6 * w), ToPixel((1.0 - kMargin + 0.01) * h)}, "N");
+}
+
+void DistributionPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
+  AccumulateDistributions(doc);
+  Paint(doc, dc, size);
+}
+
+}  // namespace qw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/display_painter.h"
+
+namespace qw {
+
+class CKEPEDisplay;
+
+// The heights of the three bars of an energy display, as fractions of the bar area.
+struct EnergyFractions {
+  float kinetic = 0.0f;
+  float potential = 0.0f;
+  float total = 0.0f;
+};
+
+// Measures the display's object (its member count and energies are kept in the display) and
+// places the energies between the display's minimum and maximum. An empty range gives 0.
+EnergyFractions UpdateEnergyDisplay(CQwellDoc& doc, CKEPEDisplay& display);
+// The height in pixels of a bar: the fraction of the available height, truncated, but 3 when
+// that is below 4, so that a bar never vanishes and a negative energy still shows. Fractions
+// above 1 are not limited.
+int EnergyBarHeight(float fraction, int available);
+
+// Bars for the kinetic, the potential and the total energy side by side, named below.
+class EnergyBarsPainter final : public DisplayPainter {
+ public:
+  explicit EnergyBarsPainter(int index) : index_(index) {}
+
+  void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
+  void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
+
+ private:
+  int index_;
+  bool measured_ = false;
+  EnergyFractions fractions_;
+};
+
+}  // namespace qw

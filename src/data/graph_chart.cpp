@@ -1,0 +1,185 @@
+#include "data/graph_chart.h"
+
+#include <array>
+
+#include "doc/graph_vs_time_display.h"
+#include "doc/param_trace.h"
+#include "doc/qwell_doc.h"
+#include "doc/units.h"
+#include "platform/draw_context.h"
+#include "platform/scoped_selection.h"
+
+namespace qw {
+
+namespace {
+
+// Where the new column is drawn, as a share of the width; the zero marker stands right of it.
+constexpr double kColumn = 0.92;
+constexpr double kZeroMarker = 0.95;
+// The strips above and below the chart hold the labels and do not scroll.
+constexpr int kStrip = 20;
+// The most labelled traces.
+constexpr std::size_t kLabelled = 3;
+const Font kLabelFont{"DejaVu Sans", 11, false};
+
+int YOf(double scaled, Size size) { return ToPixel((1.0 - scaled) * size.cy); }
+
+}  // namespace
+
+std::string TriggerText(double period, bool showFrequency, int timeUnitIndex) {
+  if (!(period > 0.0)) return "";
+  const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
+  const double value = showFrequency ? 1.0 / period : period / double(unit.secondsPerUnit);
+  const std::string number = value > 1e4 || value < 0.01 ? FormatExponent(value) : FormatFixed(value);
+  return showFrequency ? "freq: " + number + " Hz" : "T: " + number + " " + unit.name;
+}
+
+bool GraphChartPainter::Follows(const CGraphVsTimeDisplay& display) const {
+  if (lines_.size() != display.traces.size()) return false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].trace != display.traces[i]) return false;
+  }
+  return true;
+}
+
+void GraphChartPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
+  CGraphVsTimeDisplay* display = EntryAt(doc.graphDisplays, index_);
+  if (!display) {
+    dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
+    started_ = false;
+    return;
+  }
+  Restart(doc, *display, dc, size);
+}
+
+void GraphChartPainter::Restart(CQwellDoc& doc, CGraphVsTimeDisplay& display, DrawContext& dc, Size size) {
+  started_ = true;
+  size_ = size;
+  lastTime_ = doc.simTime;
+  remainder_ = 0.0;
+  columnDrawn_ = false;
+  lastColumnWidth_ = 0;
+  crossed_ = false;
+  markPending_ = false;
+  triggerText_.clear();
+  lines_.clear();
+  for (CParamTrace* t : display.traces) {
+    const float s = t->ScaledValue(doc);
+    lines_.push_back({t, 0.0, 0, YOf(s, size), YOf(s, size), s});
+  }
+  hasZero_ = display.triggerTrace != nullptr;
+  zeroLevel_ = hasZero_ ? display.triggerTrace->ZeroLevel() : 0.0f;
+
+  dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
+  DrawLabels(dc, size, display);
+  if (hasZero_) {
+    // A small arrow right of the chart points at the trigger trace's zero.
+    const int x = ToPixel(kZeroMarker * size.cx);
+    const int y = YOf(zeroLevel_, size);
+    ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+    ScopedBrush brush(dc, {BrushStyle::Solid, look.ink});
+    dc.Polygon(std::array{Point{x, y}, Point{x + 8, y - 8}, Point{x + 8, y + 8}});
+  }
+}
+
+void GraphChartPainter::DrawLabels(DrawContext& dc, Size size, const CGraphVsTimeDisplay& display) {
+  int x = 4;
+  for (std::size_t i = 0; i < display.traces.size() && i < kLabelled; ++i) {
+    const CParamTrace& t = *display.traces[i];
+    ScopedTextStyle text(dc, kLabelFont, t.colour);
+    dc.TextOut({x, 3}, t.name);
+    x += dc.GetTextExtent(t.name).cx + 12;
+  }
+  ScopedTextStyle text(dc, kLabelFont, look.ink);
+  dc.TextOut({4, size.cy - kStrip + 3}, "t");
+  DrawTriggerText(dc, size);
+}
+
+void GraphChartPainter::DrawTriggerText(DrawContext& dc, Size size) {
+  const Rect box{size.cx / 4, size.cy - kStrip, size.cx - 4, size.cy};
+  dc.FillSolidRect(box, look.background);
+  ScopedTextStyle text(dc, kLabelFont, look.ink);
+  dc.DrawText(triggerText_, box, TextFormat::Right | TextFormat::VerticalCentre | TextFormat::SingleLine);
+}
+
+void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
+  CGraphVsTimeDisplay* display = EntryAt(doc.graphDisplays, index_);
+  if (!display || doc.IsAtStart() || doc.reloading) return;
+  if (!started_ || size.cx != size_.cx || size.cy != size_.cy || !Follows(*display)) {
+    Restart(doc, *display, dc, size);
+    return;
+  }
+  const double now = doc.simTime;
+  // Time that ran backwards starts the clock again from here.
+  if (now < lastTime_) lastTime_ = now;
+  const double elapsed = now - lastTime_;
+  for (Line& line : lines_) {
+    line.sum += line.trace->ScaledValue(doc);
+    ++line.count;
+  }
+  if (!(display->timeRange > 0.0f)) return;
+  const double pixels = elapsed * size.cx / display->timeRange + remainder_;
+  // Until a whole pixel has passed the values keep adding up.
+  if (!(pixels >= 1.0)) return;
+  const int n = ToPixel(pixels);
+  remainder_ = pixels - n;
+
+  const int column = ToPixel(kColumn * size.cx);
+  const int top = kStrip;
+  const int bottom = size.cy - kStrip;
+  if (columnDrawn_) dc.CopyArea({n, top, column, bottom}, {0, top});
+  dc.FillSolidRect({column - n, top, column, bottom}, look.background);
+  if (markPending_) {
+    markX_ -= n;
+    ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});
+    dc.Polyline(std::array{Point{markX_, top}, Point{markX_, bottom}});
+    markPending_ = false;
+  }
+  for (Line& line : lines_) {
+    const float mean = float(line.sum / line.count);
+    line.sum = 0.0;
+    line.count = 0;
+    const int y = YOf(mean, size);
+    const CParamTrace& t = *line.trace;
+    if (t.visible) {
+      ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
+      dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
+                             Point{column, y}});
+    }
+    // The first column after a restart has no earlier mean of its own to compare with.
+    if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
+      const float level = t.triggerLevel;
+      const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
+                                            : line.lastMean > level && mean <= level;
+      if (crossing) {
+        const double share = double(line.lastMean - level) / double(line.lastMean - mean);
+        const double when = lastTime_ + share * elapsed;
+        if (crossed_) {
+          const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
+                                                   doc.timeUnitIndex);
+          if (!text.empty()) {
+            triggerText_ = text;
+            DrawTriggerText(dc, size);
+          }
+        }
+        crossed_ = true;
+        lastCrossing_ = when;
+        markPending_ = true;
+        markX_ = column - n + ToPixel(share * n);
+      }
+    }
+    line.y2 = line.y1;
+    line.y1 = y;
+    line.lastMean = mean;
+  }
+  if (hasZero_) {
+    const int y = YOf(zeroLevel_, size);
+    ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+    dc.Polyline(std::array{Point{column - n, y}, Point{column, y}});
+  }
+  lastColumnWidth_ = n;
+  lastTime_ = now;
+  columnDrawn_ = true;
+}
+
+}  // namespace qw
