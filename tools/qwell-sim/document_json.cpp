@@ -2,9 +2,19 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 #include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "data/display_painter.h"
+#include "doc/attractor_display.h"
+#include "doc/camera.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
+#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 
 namespace qw {
@@ -14,6 +24,18 @@ namespace {
 QJsonArray ToJson(const Vec3& v) { return {double(v.x), double(v.y), double(v.z)}; }
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// A reference to another part of the document, by name; null for none.
+QJsonValue NameOf(const CQWObject* obj) { return obj ? QJsonValue(Text(obj->name)) : QJsonValue(); }
+QJsonValue NameOf(const CParamTrace* trace) { return trace ? QJsonValue(Text(trace->name)) : QJsonValue(); }
+QJsonValue NameOf(const CCamera* camera) { return camera ? QJsonValue(Text(camera->name)) : QJsonValue(); }
+
+QString ColourText(COLORREF c) {
+  return QString::asprintf("#%02x%02x%02x", unsigned(RedOf(c)), unsigned(GreenOf(c)), unsigned(BlueOf(c)));
+}
+
+// JSON has no infinities and no NaN: such a value is written as null.
+QJsonValue Number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
 QJsonObject ObjectToJson(const CQWObject& obj) {
   QJsonObject o;
@@ -111,23 +133,208 @@ QJsonObject SettingsToJson(const DocumentSettings& s) {
   QW_SETTING(adaptiveTime);
   QW_SETTING(adaptiveRatio);
   QW_SETTING(impulseTimeFactor);
+  QW_SETTING(displayWord1);
+  QW_SETTING(displayWord2);
+  QW_SETTING(displayWord3);
+  QW_SETTING(displayWord4);
+  QW_SETTING(displayWord5);
+  QW_SETTING(displayValue1);
+  QW_SETTING(displayValue2);
+  QW_SETTING(extraScale);
+  QW_SETTING(askPlayersNames);
+  QW_SETTING(mouseControlToView);
+  QW_SETTING(viewSqrtSizes);
+  QW_SETTING(viewSizeScale);
+  QW_SETTING(viewSizeScale2);
+  QW_SETTING(viewArrowLimitBase);
+  QW_SETTING(viewArrowCompression);
+  QW_SETTING(viewShowOrbits);
+  QW_SETTING(viewEraseMoving);
+  QW_SETTING(viewEditEnabled);
+  QW_SETTING(velocityHandles);
+  QW_SETTING(gasSampleSteps);
+  QW_SETTING(isPlaceholder);
 #undef QW_SETTING
   o["simulationName"] = Text(s.simulationName);
+  o["copyrightInfo"] = Text(s.copyrightInfo);
+  o["aboutText"] = Text(s.aboutText);
   o["timeLabel"] = Text(s.timeLabel);
+  o["viewOrigin"] = ToJson(s.viewOrigin);
+  QJsonArray colours, names, transforms;
+  for (COLORREF c : s.colours) colours.append(ColourText(c));
+  for (const std::string& name : s.playerNames) names.append(Text(name));
+  for (const Xform2& t : s.planeTransforms) {
+    transforms.append(QJsonArray{double(t.a), double(t.b), double(t.d), double(t.c), double(t.tx), double(t.ty)});
+  }
+  o["colours"] = colours;
+  o["playerNames"] = names;
+  o["planeTransforms"] = transforms;
   return o;
+}
+
+// The document's own references and the display it shows in each list.
+void AddContentSettings(QJsonObject& o, const CQwellDoc& doc) {
+  o["referenceObject"] = NameOf(doc.referenceObject);
+  o["lightSource"] = NameOf(doc.lightSource);
+  QJsonArray walls;
+  for (const CQWObject* wall : doc.gasWalls) walls.append(NameOf(wall));
+  o["gasWalls"] = walls;
+  o["currentEnergy"] = doc.currentEnergy;
+  o["currentDistribution"] = doc.currentDistribution;
+  o["currentDistribution2"] = doc.currentDistribution2;
+  o["currentGraph"] = doc.currentGraph;
+  o["currentAttractor"] = doc.currentAttractor;
+}
+
+QJsonObject CameraToJson(const CCamera& c) {
+  QJsonObject o;
+  o["name"] = Text(c.name);
+  o["description"] = Text(c.description);
+  o["lookFromMode"] = c.lookFromMode;
+  o["lookFrom"] = ToJson(c.lookFrom);
+  o["lookFromObject"] = NameOf(c.lookFromObject);
+  o["lookFromCamera"] = NameOf(c.lookFromCamera);
+  o["objectOffset"] = double(c.objectOffset);
+  o["orbitRadius"] = double(c.orbitRadius);
+  o["orbitAzimuth"] = double(c.orbitAzimuth);
+  o["orbitElevation"] = double(c.orbitElevation);
+  o["lookAtMode"] = c.lookAtMode;
+  o["lookAtPoint"] = ToJson(c.lookAtPoint);
+  o["lookAtObject"] = NameOf(c.lookAtObject);
+  o["direction"] = ToJson(c.direction);
+  o["forward"] = c.forward;
+  o["lockFocusToTarget"] = c.lockFocusToTarget;
+  o["focusDistance"] = double(c.focusDistance);
+  o["zoom"] = double(c.zoom);
+  o["planeView"] = c.planeView;
+  o["planeAxis"] = c.planeAxis;
+  return o;
+}
+
+QJsonObject TraceToJson(CQwellDoc& doc, CParamTrace& t) {
+  QJsonObject o;
+  o["name"] = Text(t.name);
+  o["kind"] = t.kind;
+  o["kindName"] = QString::fromLatin1(CParamTrace::KindName(t.kind));
+  o["component"] = t.component;
+  o["object"] = t.object ? QJsonValue(Text(t.object->name)) : QJsonValue("(none)");
+  o["referenceObject"] = NameOf(t.referenceObject);
+  o["max"] = double(t.max);
+  o["min"] = double(t.min);
+  o["offset"] = double(t.offset);
+  o["triggerRising"] = t.triggerRising;
+  o["spareFlag"] = t.spareFlag;
+  o["visible"] = t.visible;
+  o["difference"] = t.difference;
+  o["relativeToCentreOfMass"] = t.relativeToCentreOfMass;
+  o["reciprocal"] = t.reciprocal;
+  o["triggerLevel"] = double(t.triggerLevel);
+  o["energyDisplayIndex"] = t.energyDisplayIndex;
+  o["colour"] = ColourText(t.colour);
+  o["value"] = Number(t.Evaluate(doc));
+  return o;
+}
+
+QJsonObject DisplayToJson(const CQwellDoc& doc, DisplayRef ref) {
+  QJsonObject o;
+  switch (ref.kind) {
+    case DisplayKind::Energy: {
+      const CKEPEDisplay& d = *doc.energyDisplays[std::size_t(ref.index)];
+      o["kind"] = "energy";
+      o["object"] = NameOf(d.object);
+      o["showTotal"] = d.showTotal;
+      o["showPE"] = d.showPE;
+      o["showKE"] = d.showKE;
+      o["showScale"] = d.showScale;
+      o["heaterOn"] = d.heaterOn;
+      o["unitIndex"] = d.unitIndex;
+      o["maxEnergy"] = double(d.maxEnergy);
+      o["minEnergy"] = double(d.minEnergy);
+      o["peOffset"] = double(d.peOffset);
+      o["temperatureTarget"] = double(d.temperatureTarget);
+      break;
+    }
+    case DisplayKind::Distribution: {
+      const CDistribDisplay& d = *doc.distributionDisplays[std::size_t(ref.index)];
+      o["kind"] = "distribution";
+      o["traces"] = QJsonArray{NameOf(d.trace)};
+      o["binCount"] = d.binCount;
+      o["binMax"] = double(d.binMax);
+      o["spareValue"] = double(d.spareValue);
+      o["showAverage"] = d.showAverage;
+      o["showScale"] = d.showScale;
+      o["barGraph"] = d.barGraph;
+      o["accumulate"] = d.accumulate;
+      o["decayRate"] = double(d.decayRate);
+      o["meanSum"] = Number(d.meanSum);
+      QJsonArray bins;
+      for (int i = 0; i < d.binCount; ++i) bins.append(Number(d.bins[std::size_t(i)]));
+      o["bins"] = bins;
+      o["frameCount"] = Number(d.frameCount);
+      break;
+    }
+    case DisplayKind::Graph: {
+      const CGraphVsTimeDisplay& d = *doc.graphDisplays[std::size_t(ref.index)];
+      o["kind"] = "graph";
+      QJsonArray traces;
+      for (const CParamTrace* t : d.traces) traces.append(NameOf(t));
+      o["traces"] = traces;
+      o["triggerTrace"] = NameOf(d.triggerTrace);
+      o["graphMode"] = d.graphMode;
+      o["timeRange"] = double(d.timeRange);
+      o["triggerOn"] = d.triggerOn;
+      o["traceScale"] = d.traceScale;
+      o["timeScale"] = d.timeScale;
+      o["showFrequency"] = d.showFrequency;
+      break;
+    }
+    case DisplayKind::Attractor: {
+      const CAttractorDisplay& d = *doc.attractorDisplays[std::size_t(ref.index)];
+      o["kind"] = "attractor";
+      o["traces"] = QJsonArray{NameOf(d.horizontalTrace), NameOf(d.verticalTrace), NameOf(d.depthTrace)};
+      o["horizontalTrace"] = NameOf(d.horizontalTrace);
+      o["verticalTrace"] = NameOf(d.verticalTrace);
+      o["depthTrace"] = NameOf(d.depthTrace);
+      o["depthOn"] = d.depthOn;
+      o["showDepthScale"] = d.showDepthScale;
+      o["showVertScale"] = d.showVertScale;
+      o["showHorizScale"] = d.showHorizScale;
+      break;
+    }
+  }
+  o["index"] = ref.index;
+  return o;
+}
+
+QJsonObject ProxyStoreToJson(const ProxyStore& store) {
+  QJsonArray children, bonds;
+  for (const auto& c : store.children) children.append(ObjectToJson(*c));
+  for (const auto& b : store.bonds) bonds.append(ObjectToJson(*b));
+  return QJsonObject{{"children", children}, {"bonds", bonds}};
 }
 
 }  // namespace
 
-QJsonObject DocumentToJson(const CQwellDoc& doc) {
+QJsonObject DocumentToJson(CQwellDoc& doc) {
   QJsonObject o;
   o["formatVersion"] = int(doc.formatVersion);
   o["fileVersion"] = int(doc.fileVersion);
+  o["title"] = Text(doc.title);
   o["simTime"] = doc.simTime;
-  o["settings"] = SettingsToJson(doc);
+  QJsonObject settings = SettingsToJson(doc);
+  AddContentSettings(settings, doc);
+  o["settings"] = settings;
+  // The world as it is before any trace is read: a temperature trace may heat it.
   o["world"] = doc.world ? QJsonValue(ObjectToJson(*doc.world)) : QJsonValue();
-  o["cameras"] = QJsonArray();
-  o["traces"] = QJsonArray();
+  o["proxyStore"] = ProxyStoreToJson(*doc.proxyStore);
+  QJsonArray cameras, traces, displays;
+  for (const auto& c : doc.cameras) cameras.append(CameraToJson(*c));
+  for (const auto& t : doc.traces) traces.append(TraceToJson(doc, *t));
+  DisplayRef ref;
+  for (int k = 0; FindDisplay(doc, k, &ref); ++k) displays.append(DisplayToJson(doc, ref));
+  o["cameras"] = cameras;
+  o["traces"] = traces;
+  o["displays"] = displays;
   return o;
 }
 

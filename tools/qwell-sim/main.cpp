@@ -1,4 +1,5 @@
 // qwell-sim: runs Quarkwell documents without a display, with the same step code as the program.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QFile>
@@ -16,10 +17,12 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "data/display_painter.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
+#include "doc/trace_table.h"
 #include "doc/world_table.h"
 #include "headless_host.h"
 #include "platform/class_registry.h"
@@ -41,9 +44,14 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
-    "      [--json OUT] [--png OUT --view V --size WxH] [--save OUT.qw]\n"
+    "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
+    "      [--save OUT.qw]\n"
     "                                 run a document; OUT '-' is standard output;\n"
-    "                                 V: 0 front, 1 side, 2 top, 3 + k camera k\n";
+    "                                 the data bars refresh (the traces sample, a CSV row is\n"
+    "                                 written) every N steps, 1 by default;\n"
+    "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
+    "                                 K: the document's data display K, counting its energy,\n"
+    "                                 distribution, graph and attractor displays in that order\n";
 
 int UsageError(const char* message) {
   std::fprintf(stderr, "qwell-sim: %s\n\n%s", message, kUsage);
@@ -136,8 +144,11 @@ struct RunOptions {
   std::optional<long long> steps;
   std::optional<double> until;
   QString json;
+  QString csv;
+  long long sample = 1;
   QString png;
-  int view = 0;
+  std::optional<int> view;
+  std::optional<int> display;
   int width = 800;
   int height = 600;
 };
@@ -157,6 +168,11 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       o.until = args[++i].toDouble(&ok);
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
+    } else if (a == "--csv" && hasValue) {
+      o.csv = args[++i];
+    } else if (a == "--sample" && hasValue) {
+      o.sample = args[++i].toLongLong(&ok);
+      ok = ok && o.sample > 0;
     } else if (a == "--save" && hasValue) {
       o.save = args[++i];
     } else if (!a.startsWith("--") && o.file.isEmpty()) {
@@ -165,7 +181,10 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       o.png = args[++i];
     } else if (a == "--view" && hasValue) {
       o.view = args[++i].toInt(&ok);
-      ok = ok && o.view >= 0;
+      ok = ok && *o.view >= 0;
+    } else if (a == "--display" && hasValue) {
+      o.display = args[++i].toInt(&ok);
+      ok = ok && *o.display >= 0;
     } else if (a == "--size" && hasValue) {
       const QStringList wh = args[++i].split('x');
       bool okH = false;
@@ -196,8 +215,85 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
     *error = "give exactly one of --steps and --until";
     return std::nullopt;
   }
+  if (o.view && o.display) {
+    *error = "give one of --view and --display";
+    return std::nullopt;
+  }
+  if (o.display && o.png.isEmpty()) {
+    *error = "--display draws into the picture of --png";
+    return std::nullopt;
+  }
+  int outputsToStandard = 0;
+  for (const QString* out : {&o.json, &o.csv, &o.png}) outputsToStandard += *out == "-" ? 1 : 0;
+  if (outputsToStandard > 1) {
+    *error = "only one output can go to standard output";
+    return std::nullopt;
+  }
   return o;
 }
+
+// A file (or standard output for '-') that the run writes into as it goes; null after the
+// message on standard error.
+std::unique_ptr<QFile> OpenOutput(const QString& target) {
+  auto file = std::make_unique<QFile>();
+  const bool opened = target == "-" ? file->open(stdout, QIODevice::WriteOnly)
+                                    : (file->setFileName(target), file->open(QIODevice::WriteOnly | QIODevice::Truncate));
+  if (opened) return file;
+  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
+  return nullptr;
+}
+
+bool WriteText(QFile& file, const std::string& text) {
+  if (file.write(text.data(), qint64(text.size())) == qint64(text.size())) return true;
+  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+  return false;
+}
+
+bool SavePng(const QImage& image, const QString& target) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "qwell-sim: cannot write %s\n", qPrintable(target));
+    return false;
+  }
+  return WriteOutput(target, bytes);
+}
+
+// The picture of a plane view or a camera of the document as it is now.
+QImage PaintView(CQwellDoc& doc, int viewIndex, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  CQwellView view;
+  view.InitFromDocument(doc);
+  view.viewIndex = viewIndex;
+  view.UpdateAxis();
+  QPainterDrawContext dc(image);
+  PlaneViewPainter::Paint(doc, view, dc, width, height);
+  return image;
+}
+
+// A data display drawn as its bar draws it: painted when the run starts and refreshed with
+// every refresh of the data bars.
+class DisplayPicture {
+ public:
+  DisplayPicture(CQwellDoc& doc, DisplayRef display, Size size)
+      : image_(size.cx, size.cy, QImage::Format_RGB32), size_(size), painter_(MakeDisplayPainter(display)) {
+    dc_ = std::make_unique<QPainterDrawContext>(image_);
+    painter_->Paint(doc, *dc_, size_);
+  }
+  void Refresh(CQwellDoc& doc) { painter_->Refresh(doc, *dc_, size_); }
+  // The picture; nothing is drawn into it afterwards.
+  const QImage& Finish() {
+    dc_.reset();
+    return image_;
+  }
+
+ private:
+  QImage image_;
+  Size size_;
+  std::unique_ptr<DisplayPainter> painter_;
+  std::unique_ptr<QPainterDrawContext> dc_;
+};
 
 int Run(const QStringList& args) {
   const char* error = "";
@@ -209,6 +305,22 @@ int Run(const QStringList& args) {
       options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
+
+  std::unique_ptr<DisplayPicture> picture;
+  if (options->display) {
+    DisplayRef display;
+    if (!FindDisplay(*doc, *options->display, &display)) {
+      std::fprintf(stderr, "qwell-sim: the document has no data display %d\n", *options->display);
+      return 1;
+    }
+    picture = std::make_unique<DisplayPicture>(*doc, display, Size{options->width, options->height});
+    host.refreshFrame = [&picture](CQwellDoc& d) { picture->Refresh(d); };
+  }
+  std::unique_ptr<QFile> table;
+  if (!options->csv.isEmpty()) {
+    table = OpenOutput(options->csv);
+    if (!table || !WriteText(*table, TraceTableHeader(*doc))) return 1;
+  }
 
   const bool progress = isatty(STDERR_FILENO);
   const double until = options->until.value_or(0.0);
@@ -225,6 +337,13 @@ int Run(const QStringList& args) {
       host.rewindPosted = false;
       doc->Rewind();
     }
+    // The end of a tick of the program: the traces sample and the bars follow.
+    if ((step + 1) % options->sample == 0) {
+      doc->inTick = 1;
+      doc->RefreshDataBars(false);
+      doc->inTick = 0;
+      if (table && !WriteText(*table, TraceTableRow(*doc))) return 1;
+    }
     if (progress) {
       const double done = options->steps ? double(step + 1) / double(total) : doc->simTime / until;
       const int percent = int(100.0 * done);
@@ -235,23 +354,14 @@ int Run(const QStringList& args) {
     }
   }
   if (progress) std::fprintf(stderr, "\n");
+  if (table && !table->flush()) return 1;
 
-  if (!options->png.isEmpty()) {
-    QImage image(options->width, options->height, QImage::Format_RGB32);
-    CQwellView view;
-    view.InitFromDocument(*doc);
-    view.viewIndex = options->view;
-    view.UpdateAxis();
-    {
-      QPainterDrawContext dc(image);
-      PlaneViewPainter::Paint(*doc, view, dc, options->width, options->height);
-    }
-    if (!image.save(options->png, "PNG")) {
-      std::fprintf(stderr, "qwell-sim: cannot write %s\n", qPrintable(options->png));
-      return 1;
-    }
+  if (picture && !SavePng(picture->Finish(), options->png)) return 1;
+  if (!picture && !options->png.isEmpty() &&
+      !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
+    return 1;
   }
-  if (options->json.isEmpty() && options->png.isEmpty()) PrintSummary(*doc);
+  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty()) PrintSummary(*doc);
   if (!options->save.isEmpty() && !SaveFile(*doc, options->save)) return 1;
   if (!options->json.isEmpty()) {
     const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
