@@ -17,7 +17,7 @@ namespace qw {
 namespace {
 
 // A population a trace may ask for; more would only exhaust the memory.
-constexpr int kMaxPopulation = 100000;
+constexpr int kMaxPopulation = 10000;
 
 // The kinds that have a value on the whole world or on a compound.
 bool MeasuresWholes(int kind) {

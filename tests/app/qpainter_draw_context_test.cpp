@@ -296,6 +296,26 @@ TEST(QPainterDrawContext, DeviceClipLimitsFigures) {
   EXPECT_EQ(CountPixels(image, kWhite, QRect(32, 0, 32, 48)), 32 * 48);
 }
 
+TEST(QPainterDrawContext, CopyAreaScrollsWithinTheClip) {
+  const QImage before = PatternImage();
+  QImage image = before;
+  {
+    QPainterDrawContext dc(image);
+    dc.CopyArea({4, 10, 60, 30}, {0, 10});  // left by 4 pixels: source and target overlap
+    dc.SetDeviceClip({0, 40, 64, 48});
+    dc.CopyArea({0, 0, 64, 8}, {0, 40});  // only what lands in the clip changes
+    dc.SetDeviceClip({0, 0, 64, 48});
+    dc.CopyArea({60, 0, 80, 8}, {0, 0});  // the part beyond the picture copies nothing
+  }
+  for (int x = 0; x < 64; ++x) {
+    EXPECT_EQ(image.pixel(x, 20), before.pixel(x < 56 ? x + 4 : x, 20)) << x;
+    EXPECT_EQ(image.pixel(x, 9), before.pixel(x, 9)) << x;
+    EXPECT_EQ(image.pixel(x, 41), before.pixel(x, 1)) << x;
+    EXPECT_EQ(image.pixel(x, 2), before.pixel(x < 4 ? x + 60 : x, 2)) << x;
+  }
+  EXPECT_EQ(image.copy(0, 30, 64, 10), before.copy(0, 30, 64, 10));
+}
+
 TEST(QPainterDrawContext, TextAppearsInsideItsRectangle) {
   const Rect box{10, 10, 110, 40};
   const QRect deviceBox(10, 10, 100, 30);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/attractor_plot.h"
+#include "data/display_painter.h"
+#include "doc/attractor_display.h"
+#include "doc/distrib_display.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/kepe_display.h"
+#include "doc/param_trace.h"
+#include "platform/recording_draw_context.h"
+#include "support/test_world.h"
+
+namespace qw {
+namespace {
+
+// The x of a body across, its y up, both from 0 to 1, in a picture of 100 × 100.
+class AttractorTest : public test::WorldTest {
+ protected:
+  AttractorTest() {
+    body = world->AddBody({0, 0, 0}, 1);
+    for (int component : {CParamTrace::kX, CParamTrace::kY}) {
+      doc->traces.push_back(std::make_unique<CParamTrace>(component == CParamTrace::kX ? "x" : "y"));
+      CParamTrace& t = *doc->traces.back();
+      t.object = body;
+      t.component = component;
+      t.max = 1;
+    }
+    doc->attractorDisplays.push_back(std::make_unique<CAttractorDisplay>());
+    display = doc->attractorDisplays.back().get();
+    display->horizontalTrace = doc->traces[0].get();
+    display->verticalTrace = doc->traces[1].get();
+  }
+  // The body moves and the traces sample, as at the end of a tick.
+  void SampleAt(double t, float x, float y) {
+    body->position = {x, y, 0};
+    doc->simTime = t;
+    doc->inTick = 1;
+    doc->RefreshDataBars(false);
+    doc->inTick = 0;
+  }
+  std::vector<RecordedFigure> FiguresOf(FigureKind kind) const {
+    std::vector<RecordedFigure> found;
+    for (const RecordedFigure& f : dc.Figures()) {
+      if (f.kind == kind) found.push_back(f);
+    }
+    return found;
+  }
+
+  test::CTestBody* body;
+  CAttractorDisplay* display;
+  AttractorPainter painter{0};
+  RecordingDrawContext dc;
+  static constexpr Size kSize{100, 100};
+};
+
+TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
+  SampleAt(0.1, 0.125f, 0.25f);
+  SampleAt(0.2, 0.25f, 0.5f);
+  SampleAt(0.3, 0.5f, 0.75f);
+  painter.Paint(*doc, dc, kSize);
+  const auto lines = FiguresOf(FigureKind::Polyline);
+  ASSERT_EQ(lines.size(), 5u);  // the axes, then the path
+  EXPECT_EQ(lines[0].points, (std::vector<Point>{{0, 100}, {0, 8}}));
+  EXPECT_EQ(lines[2].points, (std::vector<Point>{{0, 100}, {92, 100}}));
+  EXPECT_EQ(lines[4].points, (std::vector<Point>{{12, 75}, {25, 50}, {50, 25}}));
+  auto markers = FiguresOf(FigureKind::Ellipse);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].box, (Rect{46, 21, 55, 30}));
+  EXPECT_EQ(markers[0].rop, RasterOp::Xor);
+
+  // Each refresh: the marker is taken away, the path goes on, the marker comes back.
+  dc.Clear();
+  body->position = {0.75f, 0.875f, 0};
+  doc->simTime = 0.4;
+  painter.Refresh(*doc, dc, kSize);
+  ASSERT_EQ(dc.Figures().size(), 3u);
+  EXPECT_EQ(dc.Figures()[0].box, (Rect{46, 21, 55, 30}));
+  EXPECT_EQ(dc.Figures()[1].points, (std::vector<Point>{{50, 25}, {75, 12}}));
+  EXPECT_EQ(dc.Figures()[2].box, (Rect{71, 8, 80, 17}));
+}
+
+TEST_F(AttractorTest, AMissingTraceLeavesTheAxesOnly) {
+  SampleAt(0.1, 0.25f, 0.25f);
+  display->verticalTrace = nullptr;
+  painter.Paint(*doc, dc, kSize);
+  EXPECT_EQ(FiguresOf(FigureKind::Polyline).size(), 4u);
+  EXPECT_TRUE(FiguresOf(FigureKind::Ellipse).empty());
+  EXPECT_TRUE(FiguresOf(FigureKind::Text).empty());
+  dc.Clear();
+  doc->simTime = 0.2;
+  painter.Refresh(*doc, dc, kSize);
+  EXPECT_TRUE(dc.Figures().empty());
+}
+
+TEST(DisplayNumbers, CountTheFourListsInTurn) {
+  CQwellDoc doc;
+  doc.energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  doc.graphDisplays.push_back(std::make_unique<CGraphVsTimeDisplay>());
+  doc.graphDisplays.push_back(std::make_unique<CGraphVsTimeDisplay>());
+  doc.attractorDisplays.push_back(std::make_unique<CAttractorDisplay>());
+  struct Case {
+    int k;
+    bool found;
+    DisplayKind kind;
+    int index;
+  };
+  const Case cases[] = {
+      {0, true, DisplayKind::Energy, 0},     {1, true, DisplayKind::Graph, 0}, {2, true, DisplayKind::Graph, 1},
+      {3, true, DisplayKind::Attractor, 0}, {4, false, {}, 0},                {-1, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    DisplayRef ref;
+    ASSERT_EQ(FindDisplay(doc, c.k, &ref), c.found) << c.k;
+    if (!c.found) continue;
+    EXPECT_EQ(ref.kind, c.kind) << c.k;
+    EXPECT_EQ(ref.index, c.index) << c.k;
+    EXPECT_NE(MakeDisplayPainter(ref), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace qw
