@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "data/display_axes.h"
+#include "data/display_parts.h"
 #include "doc/attractor_display.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
@@ -48,8 +48,8 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   if (!h || !v) return;
   {
     ScopedTextStyle text(dc, kLabelFont, look.ink);
-    dc.TextOut({xAxis + 32, yAxis + 2}, h->name);
-    dc.TextOut({xAxis + 8, ToPixel(0.02 * size.cy)}, v->name);
+    DrawLabelInside(dc, size, {xAxis + 32, yAxis + 2}, h->name);
+    DrawLabelInside(dc, size, {xAxis + 8, ToPixel(0.02 * size.cy)}, v->name);
   }
   // The path since the run started, as far back as both histories reach.
   const double start = doc.absoluteTime ? doc.startTime : 0.0;

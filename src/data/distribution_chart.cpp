@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compound/compound_object.h"
-#include "data/display_axes.h"
+#include "data/display_parts.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "platform/draw_context.h"
@@ -127,10 +127,10 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
     dc.LineTo({x, yTop});
     dc.MoveTo({x - 4, yTop});
     dc.LineTo({x + 5, yTop});
-    dc.TextOut({x + 3, yTop - 14}, "mean");
+    DrawLabelInside(dc, size, {x + 3, yTop - 14}, "mean");
   }
-  dc.TextOut({ToPixel((zero + 0.04) * w), ToPixel(0.02 * h)}, trace->name);
-  dc.TextOut({ToPixel(0.6 * w), ToPixel((1.0 - kMargin + 0.01) * h)}, "N");
+  DrawLabelInside(dc, size, {ToPixel((zero + 0.04) * w), ToPixel(0.02 * h)}, trace->name);
+  DrawLabelInside(dc, size, {ToPixel(0.6 * w), ToPixel((1.0 - kMargin + 0.01) * h)}, "N");
 }
 
 void DistributionPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {

@@ -127,8 +127,9 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
   const int column = ToPixel(kColumn * size.cx);
   const int top = kStrip;
   const int bottom = size.cy - kStrip;
-  if (columnDrawn_) dc.CopyArea({n, top, column, bottom}, {0, top});
-  dc.FillSolidRect({column - n, top, column, bottom}, look.background);
+  // The pixels of the column itself scroll too, or the column's ends would stay behind.
+  if (columnDrawn_) dc.CopyArea({n, top, column + 1, bottom}, {0, top});
+  dc.FillSolidRect({column + 1 - n, top, column + 1, bottom}, look.background);
   if (markPending_) {
     markX_ -= n;
     ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});

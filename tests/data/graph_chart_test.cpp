@@ -77,7 +77,7 @@ TEST_F(GraphChartTest, ScrollsAndDrawsOneColumnPerRefresh) {
   RefreshAt(3 * kTick, 0.25f);
   const auto copies = FiguresOf(FigureKind::CopyArea);
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0].box, (Rect{2, 20, 117, 180}));  // the band between the label strips
+  EXPECT_EQ(copies[0].box, (Rect{2, 20, 118, 180}));  // the band between the label strips, to the column
   EXPECT_EQ(copies[0].points, (std::vector<Point>{{0, 20}}));
   const auto lines = FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(lines.size(), 2u);  // the trace, then the zero line of the trigger trace

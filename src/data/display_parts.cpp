@@ -1,5 +1,6 @@
-#include "data/display_axes.h"
+#include "data/display_parts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/draw_context.h"
@@ -17,6 +18,14 @@ void DrawDisplayAxes(DrawContext& dc, Size size, int x, int y) {
   dc.Polyline(std::array{Point{0, y}, Point{right, y}});
   dc.Polyline(std::array{Point{right - kHeadLength, y - kHeadHalfWidth}, Point{right, y},
                          Point{right - kHeadLength, y + kHeadHalfWidth}});
+}
+
+void DrawLabelInside(DrawContext& dc, Size size, Point topLeft, std::string_view text) {
+  constexpr int kMargin = 2;
+  const Size extent = dc.GetTextExtent(text);
+  const int x = std::max(kMargin, std::min(topLeft.x, size.cx - extent.cx - kMargin));
+  const int y = std::max(kMargin, std::min(topLeft.y, size.cy - extent.cy - kMargin));
+  dc.TextOut({x, y}, text);
 }
 
 }  // namespace qw
