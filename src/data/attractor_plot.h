@@ -11,7 +11,7 @@ class CAttractorDisplay;
 // repaint draws the axes and the whole recorded path since the run's start.
 class AttractorPainter final : public DisplayPainter {
  public:
-  explicit AttractorPainter(int index) : index_(index) {}
+  using DisplayPainter::DisplayPainter;
 
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
   void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
@@ -20,7 +20,6 @@ class AttractorPainter final : public DisplayPainter {
   // The marker is drawn inverted, so drawing it again takes it away.
   void ToggleMarker(DrawContext& dc);
 
-  int index_;
   bool hasPoint_ = false;
   Point point_{};
   bool markerShown_ = false;

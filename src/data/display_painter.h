@@ -28,6 +28,7 @@ bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found);
 // so a display that went away (or a list that was read again) draws the frame only.
 class DisplayPainter {
  public:
+  explicit DisplayPainter(int index) : index_(index) {}
   virtual ~DisplayPainter() = default;
 
   // The picture afresh.
@@ -36,6 +37,10 @@ class DisplayPainter {
   virtual void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
 
   DisplayLook look;
+
+ protected:
+  // The display's place in its list.
+  const int index_;
 };
 
 std::unique_ptr<DisplayPainter> MakeDisplayPainter(DisplayRef display);

@@ -33,13 +33,10 @@ void AccumulateDistributions(CQwellDoc& doc);
 // axes, the mean and the names.
 class DistributionPainter final : public DisplayPainter {
  public:
-  explicit DistributionPainter(int index) : index_(index) {}
+  using DisplayPainter::DisplayPainter;
 
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
   void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
-
- private:
-  int index_;
 };
 
 }  // namespace qw

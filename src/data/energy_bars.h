@@ -24,13 +24,12 @@ int EnergyBarHeight(float fraction, int available);
 // Bars for the kinetic, the potential and the total energy side by side, named below.
 class EnergyBarsPainter final : public DisplayPainter {
  public:
-  explicit EnergyBarsPainter(int index) : index_(index) {}
+  using DisplayPainter::DisplayPainter;
 
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
   void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
 
  private:
-  int index_;
   bool measured_ = false;
   EnergyFractions fractions_;
 };

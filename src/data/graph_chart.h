@@ -21,7 +21,7 @@ std::string TriggerText(double period, bool showFrequency, int timeUnitIndex);
 // A trigger measures the frequency (or period) of the trigger trace's crossings of its level.
 class GraphChartPainter final : public DisplayPainter {
  public:
-  explicit GraphChartPainter(int index) : index_(index) {}
+  using DisplayPainter::DisplayPainter;
 
   // Clears the picture and starts the chart again at the current time.
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
@@ -46,7 +46,6 @@ class GraphChartPainter final : public DisplayPainter {
   void DrawTriggerText(DrawContext& dc, Size size);
   bool Follows(const CGraphVsTimeDisplay& display) const;
 
-  int index_;
   bool started_ = false;
   Size size_{};
   std::vector<Line> lines_;

@@ -51,6 +51,14 @@ void RecordingDrawContext::CopyArea(const Rect& box, Point to) {
   f.points = {to};
 }
 
+std::vector<RecordedFigure> RecordingDrawContext::FiguresOf(FigureKind kind) const {
+  std::vector<RecordedFigure> found;
+  for (const RecordedFigure& f : figures_) {
+    if (f.kind == kind) found.push_back(f);
+  }
+  return found;
+}
+
 Size RecordingDrawContext::GetTextExtent(std::string_view text) const {
   return {std::int32_t(7 * text.size()), GetFont().pixelHeight};
 }

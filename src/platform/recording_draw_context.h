@@ -41,6 +41,7 @@ class RecordingDrawContext final : public DrawContext {
   void CopyArea(const Rect& box, Point to) override;
 
   const std::vector<RecordedFigure>& Figures() const { return figures_; }
+  std::vector<RecordedFigure> FiguresOf(FigureKind kind) const;
   void Clear() { figures_.clear(); }
 
  private:

@@ -40,13 +40,6 @@ class AttractorTest : public test::WorldTest {
     doc->RefreshDataBars(false);
     doc->inTick = 0;
   }
-  std::vector<RecordedFigure> FiguresOf(FigureKind kind) const {
-    std::vector<RecordedFigure> found;
-    for (const RecordedFigure& f : dc.Figures()) {
-      if (f.kind == kind) found.push_back(f);
-    }
-    return found;
-  }
 
   test::CTestBody* body;
   CAttractorDisplay* display;
@@ -60,12 +53,12 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
   SampleAt(0.2, 0.25f, 0.5f);
   SampleAt(0.3, 0.5f, 0.75f);
   painter.Paint(*doc, dc, kSize);
-  const auto lines = FiguresOf(FigureKind::Polyline);
+  const auto lines = dc.FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(lines.size(), 5u);  // the axes, then the path
   EXPECT_EQ(lines[0].points, (std::vector<Point>{{0, 100}, {0, 8}}));
   EXPECT_EQ(lines[2].points, (std::vector<Point>{{0, 100}, {92, 100}}));
   EXPECT_EQ(lines[4].points, (std::vector<Point>{{12, 75}, {25, 50}, {50, 25}}));
-  auto markers = FiguresOf(FigureKind::Ellipse);
+  auto markers = dc.FiguresOf(FigureKind::Ellipse);
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(markers[0].box, (Rect{46, 21, 55, 30}));
   EXPECT_EQ(markers[0].rop, RasterOp::Xor);
@@ -85,9 +78,9 @@ TEST_F(AttractorTest, AMissingTraceLeavesTheAxesOnly) {
   SampleAt(0.1, 0.25f, 0.25f);
   display->verticalTrace = nullptr;
   painter.Paint(*doc, dc, kSize);
-  EXPECT_EQ(FiguresOf(FigureKind::Polyline).size(), 4u);
-  EXPECT_TRUE(FiguresOf(FigureKind::Ellipse).empty());
-  EXPECT_TRUE(FiguresOf(FigureKind::Text).empty());
+  EXPECT_EQ(dc.FiguresOf(FigureKind::Polyline).size(), 4u);
+  EXPECT_TRUE(dc.FiguresOf(FigureKind::Ellipse).empty());
+  EXPECT_TRUE(dc.FiguresOf(FigureKind::Text).empty());
   dc.Clear();
   doc->simTime = 0.2;
   painter.Refresh(*doc, dc, kSize);

@@ -119,11 +119,8 @@ TEST_F(DistributionTest, BarsAxesAndMean) {
   DistributionPainter painter(0);
   RecordingDrawContext dc;
   painter.Paint(*doc, dc, {200, 100});
-  std::vector<RecordedFigure> bars, lines;
-  for (const RecordedFigure& f : dc.Figures()) {
-    if (f.kind == FigureKind::Rectangle) bars.push_back(f);
-    if (f.kind == FigureKind::Polyline) lines.push_back(f);
-  }
+  const auto bars = dc.FiguresOf(FigureKind::Rectangle);
+  const auto lines = dc.FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(bars.size(), 10u);
   EXPECT_EQ(bars[0].brush.colour, Rgb(255, 255, 0));  // the bins of clamped values
   EXPECT_EQ(bars[9].brush.colour, Rgb(255, 255, 0));

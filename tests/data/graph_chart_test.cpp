@@ -53,13 +53,6 @@ class GraphChartTest : public test::WorldTest {
     body->position.x = x;
     painter.Refresh(*doc, dc, kSize);
   }
-  std::vector<RecordedFigure> FiguresOf(FigureKind kind) const {
-    std::vector<RecordedFigure> found;
-    for (const RecordedFigure& f : dc.Figures()) {
-      if (f.kind == kind) found.push_back(f);
-    }
-    return found;
-  }
 
   static constexpr Size kSize{128, 200};
   static constexpr double kTick = 1.0 / 64;
@@ -72,14 +65,14 @@ class GraphChartTest : public test::WorldTest {
 
 TEST_F(GraphChartTest, ScrollsAndDrawsOneColumnPerRefresh) {
   RefreshAt(2 * kTick, 0.5f);
-  EXPECT_TRUE(FiguresOf(FigureKind::CopyArea).empty());  // nothing drawn yet to scroll
+  EXPECT_TRUE(dc.FiguresOf(FigureKind::CopyArea).empty());  // nothing drawn yet to scroll
   dc.Clear();
   RefreshAt(3 * kTick, 0.25f);
-  const auto copies = FiguresOf(FigureKind::CopyArea);
+  const auto copies = dc.FiguresOf(FigureKind::CopyArea);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].box, (Rect{2, 20, 118, 180}));  // the band between the label strips, to the column
   EXPECT_EQ(copies[0].points, (std::vector<Point>{{0, 20}}));
-  const auto lines = FiguresOf(FigureKind::Polyline);
+  const auto lines = dc.FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(lines.size(), 2u);  // the trace, then the zero line of the trigger trace
   EXPECT_EQ(lines[0].points, (std::vector<Point>{{113, 100}, {115, 100}, {117, 150}}));
   EXPECT_EQ(lines[1].points, (std::vector<Point>{{115, 200}, {117, 200}}));
@@ -89,7 +82,7 @@ TEST_F(GraphChartTest, ScrollsAndDrawsOneColumnPerRefresh) {
   RefreshAt(3 * kTick + kTick / 4, 0.0f);
   EXPECT_TRUE(dc.Figures().empty());
   RefreshAt(4 * kTick, 1.0f);
-  EXPECT_EQ(FiguresOf(FigureKind::Polyline)[0].points.back(), (Point{117, 100}));
+  EXPECT_EQ(dc.FiguresOf(FigureKind::Polyline)[0].points.back(), (Point{117, 100}));
 }
 
 TEST_F(GraphChartTest, TheSecondCrossingGivesTheFrequency) {
@@ -104,7 +97,7 @@ TEST_F(GraphChartTest, TheSecondCrossingGivesTheFrequency) {
   EXPECT_EQ(painter.TriggerText(), "freq: 4.000000 Hz");
   // Each crossing is marked by a black line one column later.
   int marks = 0;
-  for (const RecordedFigure& f : FiguresOf(FigureKind::Polyline)) {
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) {
     marks += f.points.size() == 2 && f.points[0].y == 20 && f.points[1].y == 180 && f.pen.colour == 0;
   }
   EXPECT_EQ(marks, 2);
@@ -130,7 +123,7 @@ TEST_F(GraphChartTest, AChangedListStartsAgainAndNoListDrawsTheFrame) {
   EXPECT_EQ(dc.Figures()[0].box, (Rect{0, 0, 128, 200}));
   dc.Clear();
   RefreshAt(4 * kTick, 0.5f);
-  for (const RecordedFigure& f : FiguresOf(FigureKind::Polyline)) EXPECT_EQ(f.points[0].y, 200);  // the zero line only
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) EXPECT_EQ(f.points[0].y, 200);  // the zero line only
   doc->graphDisplays.clear();
   dc.Clear();
   RefreshAt(5 * kTick, 0.5f);
