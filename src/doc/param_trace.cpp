@@ -21,23 +21,14 @@ COLORREF CParamTrace::DefaultColour(int kind, const DisplaySettings& display) {
 namespace {
 
 constexpr const char* kKindNames[CParamTrace::kKindCount] = {
-    "Velocity",      "Force",          "Acceleration", "Pressure",         "Displacement", "Angular velocity",
-    "Momentum",      "Angular momentum", "Kinetic energy", "Potential energy", "KE + PE",      "Tension",
-    "Size",          "Area",           "Volume",       "Mass",             "Charge",       "Voltage",
-    "Temperature",   "Nchildren",      "appliedPressure", "calcPressure",
-};
-
-constexpr int kLabelledKinds = 19;
-constexpr const char* kShortLabels[kLabelledKinds] = {
-    "velocity", "force", "accn",   "pressure", "posn",   "ang vel", "momnt",   "ang momnt",   "KE",         "PE",
-    "KE+PE",    "tension", "size", "area",     "volume", "mass",    "charge", "voltage", "temperature",
+    "Velocity", "Force", "Acceleration", "Pressure", "Displacement", "Angular velocity", "Momentum",
+    "Angular momentum", "Kinetic energy", "Potential energy", "KE + PE", "Tension", "Size", "Area", "Volume",
+    "Mass", "Charge", "Voltage", "Temperature", "Nchildren", "appliedPressure", "calcPressure",
 };
 
 }  // namespace
 
 const char* CParamTrace::KindName(int k) { return k >= 0 && k < kKindCount ? kKindNames[k] : ""; }
-
-const char* CParamTrace::ShortLabel(int k) { return k >= 0 && k < kLabelledKinds ? kShortLabels[k] : ""; }
 
 float CParamTrace::ScaledValue(CQwellDoc& doc, CQWObject* obj, int samplesBack) {
   float v = Evaluate(doc, obj, samplesBack);

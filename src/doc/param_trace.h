@@ -64,8 +64,6 @@ class CParamTrace : public CObject {
   static COLORREF DefaultColour(int kind, const DisplaySettings& display);
   // The kind as the trace page names it; "" outside the table.
   static const char* KindName(int kind);
-  // The short label the displays use; "" for the kinds that have none.
-  static const char* ShortLabel(int kind);
 
   // The quantity, measured on obj (the trace's own object when null) or, with samplesBack,
   // read from the history. Inside the document's per-tick refresh the trace's own current
@@ -104,7 +102,7 @@ class CParamTrace : public CObject {
   float initialValue = 1.0f;
   int energyDisplayIndex = 0;
   COLORREF colour = 0x000000;
-  // Set when the measured object died: the trace reads 0 until it is given another.
+  // Set when the measured object died: the trace reads 0 until it is given another object.
   int objectLost = 0;
   // Set by a record too old to hold a colour: the document that reads it gives the trace
   // the default colour of its kind.
@@ -112,6 +110,7 @@ class CParamTrace : public CObject {
   TraceRing samples;
 
  private:
+  bool ObjectLost() const { return objectLost && !object; }
   // The kind's quantity on target (the world where target is null), or 0 where it has none.
   float Measure(CQwellDoc& doc, CQWObject* target);
   // Drives the kind's quantity to value where the kind allows it.

@@ -97,8 +97,6 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   void ResetContents();
   // Samples every trace (inside a tick, each records its value) and refreshes the frame.
   void RefreshDataBars(bool force);
-  // Each trace measures its current value; nothing while the document is at its start.
-  void SampleTraces();
   // Parameter access by number for the web control link and the data bars.
   bool ControlParameter(int id, float value, float* out, float scale);
   // Advances the position ring and stores an entry; false when the ring is full.
@@ -135,6 +133,8 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
 
  private:
   void ForgetObject(CQWObject* obj);
+  // Each trace measures its current value; nothing while the document is at its start.
+  void SampleTraces();
   float TraceParameter(CParamTrace& trace, int query, float value);
 
   void CarryOutMerges();

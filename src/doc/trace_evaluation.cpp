@@ -160,12 +160,12 @@ float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, boo
         initialValue = display->temperatureTarget;
       }
     } else {
-      initialValue = objectLost ? 0.0f : Measure(doc, object);
+      initialValue = ObjectLost() ? 0.0f : Measure(doc, object);
     }
   }
   if (write) return Drive(doc, target, initialValue * factor);
 
-  float value = own && objectLost ? 0.0f : Measure(doc, target);
+  float value = own && ObjectLost() ? 0.0f : Measure(doc, target);
   if (own) {
     if (difference) {
       const float raw = value;
