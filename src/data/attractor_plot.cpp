@@ -56,7 +56,9 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   const int back = std::min(h->samples.FindTime(start, nullptr), v->samples.FindTime(start, nullptr));
   if (back < 0) return;
   std::vector<Point> path;
-  for (int k = back; k >= 0; --k) path.push_back(PointOf(h->ScaledValue(doc, nullptr, k), v->ScaledValue(doc, nullptr, k), size));
+  for (int k = back; k >= 0; --k) {
+    path.push_back(PointOf(h->ScaledValue(doc, nullptr, k), v->ScaledValue(doc, nullptr, k), size));
+  }
   {
     ScopedPen line(dc, {PenStyle::Solid, 1, v->colour});
     dc.Polyline(path);

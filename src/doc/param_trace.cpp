@@ -36,7 +36,8 @@ float CParamTrace::ScaledValue(CQwellDoc& doc, CQWObject* obj, int samplesBack) 
   const float range = max - min;
   const float above = offset + v - min;
   // An empty range puts every value at one end or the other.
-  const float scaled = range != 0.0f ? above / range : (above > 0.0f ? kScaledLimit : above < 0.0f ? -kScaledLimit : 0.0f);
+  const float beyond = above > 0.0f ? kScaledLimit : above < 0.0f ? -kScaledLimit : 0.0f;
+  const float scaled = range != 0.0f ? above / range : beyond;
   // Nothing that cannot be drawn leaves here.
   if (std::isnan(scaled)) return 0.0f;
   return std::clamp(scaled, -kScaledLimit, kScaledLimit);

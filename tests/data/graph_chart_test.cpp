@@ -123,7 +123,8 @@ TEST_F(GraphChartTest, AChangedListStartsAgainAndNoListDrawsTheFrame) {
   EXPECT_EQ(dc.Figures()[0].box, (Rect{0, 0, 128, 200}));
   dc.Clear();
   RefreshAt(4 * kTick, 0.5f);
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) EXPECT_EQ(f.points[0].y, 200);  // the zero line only
+  // The zero line only.
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) EXPECT_EQ(f.points[0].y, 200);
   doc->graphDisplays.clear();
   dc.Clear();
   RefreshAt(5 * kTick, 0.5f);

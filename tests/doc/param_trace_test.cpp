@@ -350,9 +350,12 @@ TEST_F(TraceTest, KindsDecideColourAndSign) {
     bool canBeNegative;
   };
   const Case cases[] = {
-      {CParamTrace::kVelocity, CParamTrace::kX, true},      {CParamTrace::kVelocity, CParamTrace::kMagnitude, false},
-      {CParamTrace::kPotential, CParamTrace::kX, true},     {CParamTrace::kKinetic, CParamTrace::kX, false},
-      {CParamTrace::kVolume, CParamTrace::kY, false},       {CParamTrace::kPotential, CParamTrace::kMagnitudeSquared, false},
+      {CParamTrace::kVelocity, CParamTrace::kX, true},
+      {CParamTrace::kVelocity, CParamTrace::kMagnitude, false},
+      {CParamTrace::kPotential, CParamTrace::kX, true},
+      {CParamTrace::kKinetic, CParamTrace::kX, false},
+      {CParamTrace::kVolume, CParamTrace::kY, false},
+      {CParamTrace::kPotential, CParamTrace::kMagnitudeSquared, false},
   };
   for (const Case& c : cases) {
     trace.kind = c.kind;

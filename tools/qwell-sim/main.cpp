@@ -236,8 +236,9 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
 // message on standard error.
 std::unique_ptr<QFile> OpenOutput(const QString& target) {
   auto file = std::make_unique<QFile>();
+  if (target != "-") file->setFileName(target);
   const bool opened = target == "-" ? file->open(stdout, QIODevice::WriteOnly)
-                                    : (file->setFileName(target), file->open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                    : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
   if (opened) return file;
   std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
   return nullptr;
