@@ -118,7 +118,7 @@ void WriteSeed(const char* path) {
   AddDefaultTracesAndDisplays(doc);
   doc.cameras[0]->lookAtObject = b;
   doc.cameras[1]->lookFromCamera = doc.cameras[0].get();
-  doc.traces[0]->object = b;
+  doc.traces[0]->SetObject(b);
   std::string error;
   if (!WriteFileAtomically(path, SaveDocumentBytes(doc), &error)) std::fprintf(stderr, "%s\n", error.c_str());
 }

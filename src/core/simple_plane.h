@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/simple_object.h"
 
 namespace qw {
@@ -79,9 +81,11 @@ class CQWSimplePlane : public CQWSimpleObject {
   // Low u, high u, high v, low v of the last painted piston, in world units.
   float pistonExtents[4] = {0, 0, 0, 0};
 
- private:
   // The plane whose settings this one uses: its proxy when that is a plane, else itself.
   const CQWSimplePlane& Lender() const;
+  CQWSimplePlane& Lender() { return const_cast<CQWSimplePlane&>(std::as_const(*this).Lender()); }
+
+ private:
   Vec3 ArrowOrigin(CQWObject* source) const;
 };
 

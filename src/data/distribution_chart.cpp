@@ -34,7 +34,9 @@ int HistogramBin(float s, float zero, int bins, bool canBeNegative) {
 
 HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
   HistogramFrame frame;
-  CQWCompoundObject* gas = CQWCompoundObject::FromObject(trace.object);
+  // A trace whose gas died counts nothing, not the members of the world.
+  if (trace.ObjectLost()) return frame;
+  CQWCompoundObject* gas = CQWCompoundObject::FromObject(trace.Object());
   if (!gas) gas = doc.world.get();
   if (!gas) return frame;
   const float zero = trace.ZeroLevel();

@@ -190,6 +190,9 @@ void CQwellDoc::RefreshDataBars(bool force) {
   if (reloading) return;
   if (refreshCountdown-- <= 0) {
     refreshCountdown = refreshPeriod;
+    // The traces sample here and nowhere else, not when the clock binds a document or the
+    // frame refreshes for a change of focus: a sample moves a difference trace's baseline and
+    // may run a temperature trace's heater, so it belongs to the refresh of the bars alone.
     SampleTraces();
     if (host) host->RefreshFrame(this, force);
   }
@@ -247,7 +250,10 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
   if (low <= kFirstTraceParameter && low >= kLastTraceParameter) {
     CParamTrace* trace = EntryAt(traces, kFirstTraceParameter - low);
     if (!trace) return false;
-    const float answer = TraceParameter(*trace, int(std::uint32_t(id) >> 16), value);
+    const int query = int(std::uint32_t(id) >> 16);
+    // A page may send anything: driving to what is no finite number changes nothing.
+    if (query == kTraceDriveQuery && !std::isfinite(value)) return false;
+    const float answer = TraceParameter(*trace, query, value);
     if (out) *out = answer * scale;
     return true;
   }

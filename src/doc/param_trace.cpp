@@ -72,15 +72,15 @@ bool CParamTrace::CanBeNegative() const {
 
 void CParamTrace::ForgetObject(const CObject* obj) {
   if (!obj) return;
-  if (obj == object) {
-    object = nullptr;
-    objectLost = 1;
+  if (obj == object_) {
+    object_ = nullptr;
+    objectLost_ = 1;
   }
   if (obj == referenceObject) referenceObject = nullptr;
 }
 
 void CParamTrace::AbandonLoad() {
-  object = nullptr;
+  object_ = nullptr;
   referenceObject = nullptr;
 }
 
@@ -88,7 +88,7 @@ void CParamTrace::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
     ar.WriteString(name);
-    ar.WriteObject(object);
+    ar.WriteObject(object_);
     ar.WriteWord(std::uint16_t(kind));
     ar.WriteWord(std::uint16_t(component));
     ar.WriteFloat(max);
@@ -110,7 +110,7 @@ void CParamTrace::Serialize(Archive& ar) {
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a trace record of a newer version");
   name = ar.ReadString();
-  object = ar.Read<CQWObject>();
+  SetObject(ar.Read<CQWObject>());
   kind = ar.ReadWord();
   component = ar.ReadWord();
   max = ar.ReadFloat();

@@ -81,8 +81,18 @@ class CParamTrace : public CObject {
   // False for quantities that are never negative: energies, sizes, magnitudes.
   bool CanBeNegative() const;
 
+  // The measured object; null measures the whole world (or the selection, for energies).
+  CQWObject* Object() const { return object_; }
+  // A trace given an object, or deliberately none, measures again.
+  void SetObject(CQWObject* obj) {
+    object_ = obj;
+    objectLost_ = 0;
+  }
+  // The measured object died: the trace reads 0 (not the whole world) until it is given
+  // another object.
+  bool ObjectLost() const { return objectLost_ != 0; }
+
   std::string name;
-  CQWObject* object = nullptr;
   CQWObject* referenceObject = nullptr;
   int kind = kDisplacement;
   int component = 0;
@@ -102,21 +112,27 @@ class CParamTrace : public CObject {
   float initialValue = 1.0f;
   int energyDisplayIndex = 0;
   COLORREF colour = 0x000000;
-  // Set when the measured object died: the trace reads 0 until it is given another object.
-  int objectLost = 0;
   // Set by a record too old to hold a colour: the document that reads it gives the trace
   // the default colour of its kind.
   int colourFromDocument = 0;
   TraceRing samples;
 
  private:
-  bool ObjectLost() const { return objectLost && !object; }
-  // The kind's quantity on target (the world where target is null), or 0 where it has none.
-  float Measure(CQwellDoc& doc, CQWObject* target);
-  // Drives the kind's quantity to value where the kind allows it.
-  float Drive(CQwellDoc& doc, CQWObject* target, float value);
+  // Where the kind is read: the object itself, or an end of a bond seen from the other end.
+  struct Reach;
+  // Where the kind is read on target: false when it has no value there (a quantity of one
+  // body asked of the world or of a compound, or a bond neither of whose ends can move).
+  bool Reaches(CQWObject* target, Reach* reach) const;
+  // The kind's quantity where it reaches.
+  float Measure(CQwellDoc& doc, const Reach& reach);
+  // Drives the kind's quantity to value where the kind allows it; a value that is no finite
+  // number changes nothing.
+  void Drive(CQwellDoc& doc, CQWObject* target, float value);
   // Moves the high y wall so that the gas box holds the volume.
   static void DriveVolume(CQwellDoc& doc, float volume);
+
+  CQWObject* object_ = nullptr;
+  int objectLost_ = 0;
 };
 
 }  // namespace qw

@@ -48,15 +48,12 @@ bool IsVectorKind(int kind) {
   }
 }
 
-// The plane that holds the applied pressure of obj: its proxy plane, else itself; null when
+// The plane that holds the applied pressure of obj (its proxy plane, else itself); null when
 // obj is no plane.
 CQWSimplePlane* PressureHolder(CQWObject* obj) {
   CQWSimpleObject* body = obj ? obj->AsBody() : nullptr;
   CQWSimplePlane* plane = body ? body->AsPlane() : nullptr;
-  if (!plane) return nullptr;
-  CQWSimpleObject* lender = plane->proxy ? plane->proxy->AsBody() : nullptr;
-  CQWSimplePlane* lenderPlane = lender ? lender->AsPlane() : nullptr;
-  return lenderPlane ? lenderPlane : plane;
+  return plane ? &plane->Lender() : nullptr;
 }
 
 float AppliedPressureOf(CQWObject* obj) {
@@ -101,25 +98,8 @@ float ComponentOf(const Vec3& v, int component) {
   }
 }
 
-// A bond is measured at its moving end, relative to the other end.
-struct BondEnds {
-  CQWObject* measured = nullptr;
-  Vec3 origin;
-};
-
-bool ResolveBond(const CQWBond& bond, BondEnds* ends) {
-  if (bond.endA && bond.endA->free) {
-    ends->measured = bond.endA;
-    ends->origin = bond.endB ? bond.endB->Position() : bond.anchor;
-    return true;
-  }
-  if (bond.endB && bond.endB->free && bond.endA) {
-    ends->measured = bond.endB;
-    ends->origin = bond.endA->Position();
-    return true;
-  }
-  return false;
-}
+// Energies, tension and size belong to a bond itself; the other kinds read one of its ends.
+bool BelongsToBond(int kind) { return kind >= CParamTrace::kKinetic && kind <= CParamTrace::kSize; }
 
 // A vector seen from the fixed end of a bond: positions swing, other vectors turn with it.
 Vec3 RelativeToBond(int kind, const Vec3& v, const CQWObject& measured, const Vec3& origin) {
@@ -140,16 +120,43 @@ Vec3 RelativeToBond(int kind, const Vec3& v, const CQWObject& measured, const Ve
 
 }  // namespace
 
+struct CParamTrace::Reach {
+  CQWObject* measured = nullptr;
+  bool atBondEnd = false;
+  Vec3 origin;
+};
+
+bool CParamTrace::Reaches(CQWObject* target, Reach* reach) const {
+  reach->measured = target;
+  if ((!target || target->IsCompound()) && !MeasuresWholes(kind)) return false;
+  const auto* bond = dynamic_cast<const CQWBond*>(target);
+  if (!bond || BelongsToBond(kind)) return true;
+  // A bond is read at its moving end, relative to the other end.
+  reach->atBondEnd = true;
+  if (bond->endA && bond->endA->free) {
+    reach->measured = bond->endA;
+    reach->origin = bond->endB ? bond->endB->Position() : bond->anchor;
+    return true;
+  }
+  if (bond->endB && bond->endB->free && bond->endA) {
+    reach->measured = bond->endB;
+    reach->origin = bond->endA->Position();
+    return true;
+  }
+  return false;
+}
+
 float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, bool noRecord, float factor, bool write) {
   // Only the trace's own value is recorded: values measured on other objects (the members a
   // distribution counts) would corrupt its history and its differences.
   const bool own = obj == nullptr;
   if (own && !noRecord) {
     if (samplesBack > 0) return samples.ValueAt(samplesBack);
-    if (!samples.IsEmpty() && samples.TimeAt(0) == doc.simTime) return samples.ValueAt(0);
+    float recorded = 0.0f;
+    if (samples.NewestAt(doc.simTime, &recorded)) return recorded;
   }
-  CQWObject* target = own ? object : obj;
-  if ((!target || target->IsCompound()) && !MeasuresWholes(kind)) return 0.0f;
+  Reach reach;
+  if ((own && objectLost_) || !Reaches(own ? object_ : obj, &reach)) return 0.0f;
 
   if (!initialised) {
     initialised = 1;
@@ -160,12 +167,19 @@ float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, boo
         initialValue = display->temperatureTarget;
       }
     } else {
-      initialValue = ObjectLost() ? 0.0f : Measure(doc, object);
+      Reach mine;
+      initialValue = !objectLost_ && Reaches(object_, &mine) ? Measure(doc, mine) : 0.0f;
+      // The first difference is measured from here, so it is 0 rather than the whole value.
+      if (difference) previousRaw = initialValue;
     }
   }
-  if (write) return Drive(doc, target, initialValue * factor);
+  if (write) {
+    const float target = initialValue * factor;
+    Drive(doc, reach.measured, target);
+    return target;
+  }
 
-  float value = own && ObjectLost() ? 0.0f : Measure(doc, target);
+  float value = Measure(doc, reach);
   if (own) {
     if (difference) {
       const float raw = value;
@@ -177,8 +191,8 @@ float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, boo
   return value;
 }
 
-float CParamTrace::Measure(CQwellDoc& doc, CQWObject* target) {
-  if ((!target || target->IsCompound()) && !MeasuresWholes(kind)) return 0.0f;
+float CParamTrace::Measure(CQwellDoc& doc, const Reach& reach) {
+  CQWObject* target = reach.measured;
   CQWObject* whole = target ? target : doc.world.get();
   switch (kind) {
     case kKinetic:
@@ -199,23 +213,21 @@ float CParamTrace::Measure(CQwellDoc& doc, CQWObject* target) {
       return target->GetTension();
     case kSize:
       return target->GetLength();
+    case kPressure:
+      return target->GetPressure();
+    case kAppliedPressure:
+      return AppliedPressureOf(target);
     default:
       break;
   }
-  // The other kinds are read at the moving end of a bond.
-  BondEnds ends{target, {}};
-  const auto* bond = dynamic_cast<const CQWBond*>(target);
-  if (bond && !ResolveBond(*bond, &ends)) return 0.0f;
-  CQWObject& measured = *ends.measured;
-  if (kind == kPressure) return measured.GetPressure();
-  if (kind == kAppliedPressure) return AppliedPressureOf(&measured);
   if (!IsVectorKind(kind)) return 0.0f;
-  Vec3 v = VectorOf(kind, measured);
-  if (bond) v = RelativeToBond(kind, v, measured, ends.origin);
+  Vec3 v = VectorOf(kind, *target);
+  if (reach.atBondEnd) v = RelativeToBond(kind, v, *target, reach.origin);
   return ComponentOf(v, component);
 }
 
-float CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
+void CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
+  if (!std::isfinite(value)) return;
   switch (kind) {
     case kPressure:
     case kAppliedPressure:
@@ -236,7 +248,6 @@ float CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
     default:
       break;
   }
-  return value;
 }
 
 void CParamTrace::DriveVolume(CQwellDoc& doc, float volume) {
@@ -252,6 +263,7 @@ void CParamTrace::DriveVolume(CQwellDoc& doc, float volume) {
   }
   area = std::max(area, 0.0001f);
   const float y = low->Position().y + volume / area;
+  if (!std::isfinite(y)) return;
   CQWSimplePlane* plane = high->AsPlane();
   if (plane) plane->servoTarget = y;
   // A held piston moves there by itself.

@@ -39,6 +39,12 @@ double TraceRing::TimeAt(int k) const {
   return i < 0 ? 0.0 : times[std::size_t(i)];
 }
 
+bool TraceRing::NewestAt(double time, float* value) const {
+  if (IsEmpty() || times[std::size_t(head)] != time) return false;
+  *value = values[std::size_t(head)];
+  return true;
+}
+
 int TraceRing::Count() const {
   if (firstPass) return 0;
   return wrapped ? capacity : head + 1;

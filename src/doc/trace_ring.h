@@ -14,6 +14,8 @@ struct TraceRing {
   // The sample k places before the newest (0 the newest); 0 where there is none.
   float ValueAt(int k) const;
   double TimeAt(int k) const;
+  // The newest sample, when it was taken at exactly this time.
+  bool NewestAt(double time, float* value) const;
   // How many samples back the newest sample not later than t lies, stopping at the oldest;
   // found receives that sample's time. -1 on an empty ring.
   int FindTime(double t, double* found) const;

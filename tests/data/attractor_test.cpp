@@ -23,7 +23,7 @@ class AttractorTest : public test::WorldTest {
     for (int component : {CParamTrace::kX, CParamTrace::kY}) {
       doc->traces.push_back(std::make_unique<CParamTrace>(component == CParamTrace::kX ? "x" : "y"));
       CParamTrace& t = *doc->traces.back();
-      t.object = body;
+      t.SetObject(body);
       t.component = component;
       t.max = 1;
     }

@@ -43,7 +43,7 @@ class DistributionTest : public test::WorldTest {
     molecule = test::AddSphere(*gas, {.at = {5, 0, 0}});
     doc->traces.push_back(std::make_unique<CParamTrace>("x"));
     trace = doc->traces.back().get();
-    trace->object = gas;
+    trace->SetObject(gas);
     trace->component = CParamTrace::kX;
     doc->distributionDisplays.push_back(std::make_unique<CDistribDisplay>());
     display = doc->distributionDisplays.back().get();
@@ -70,6 +70,16 @@ TEST_F(DistributionTest, MembersThatCannotMoveAndBondsAreLeftOut) {
   EXPECT_EQ(frame.counts[1], 1);
   EXPECT_EQ(frame.counts[9], 0);
   EXPECT_FLOAT_EQ(frame.mean, 0.3f);
+}
+
+TEST_F(DistributionTest, AGasThatDiedCountsNothing) {
+  test::AddSphere(*world, {.at = {3, 0, 0}});
+  world->RemoveChild(gas);
+  const HistogramFrame frame = MeasureHistogram(*doc, *trace, 10);
+  for (float count : frame.counts) EXPECT_EQ(count, 0);
+  EXPECT_EQ(frame.mean, 0);
+  trace->SetObject(nullptr);  // the world's members, asked for
+  EXPECT_EQ(MeasureHistogram(*doc, *trace, 10).counts[3], 1);
 }
 
 TEST_F(DistributionTest, AccumulationDecaysOrRestarts) {

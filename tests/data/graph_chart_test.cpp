@@ -37,7 +37,7 @@ class GraphChartTest : public test::WorldTest {
     body = world->AddBody({0.5f, 0, 0}, 1);
     doc->traces.push_back(std::make_unique<CParamTrace>("x"));
     trace = doc->traces.back().get();
-    trace->object = body;
+    trace->SetObject(body);
     trace->max = 1;
     doc->graphDisplays.push_back(std::make_unique<CGraphVsTimeDisplay>());
     display = doc->graphDisplays.back().get();

@@ -75,7 +75,7 @@ void FillDocument(CQwellDoc& d) {
   d.cameras[1]->lookFromMode = LookFromCamera;
 
   for (const char* name : {"x", "y"}) d.traces.push_back(std::make_unique<CParamTrace>(name));
-  d.traces[0]->object = a;
+  d.traces[0]->SetObject(a);
   d.traces[1]->referenceObject = b;
   d.energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
   d.energyDisplays[0]->object = b;
@@ -119,7 +119,7 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
   EXPECT_EQ(copy->cameras[0]->lookFromObject, b);
   EXPECT_EQ(copy->cameras[0]->lookAtObject, a);
   EXPECT_EQ(copy->cameras[1]->lookFromCamera, copy->cameras[0].get());
-  EXPECT_EQ(copy->traces[0]->object, a);
+  EXPECT_EQ(copy->traces[0]->Object(), a);
   EXPECT_EQ(copy->traces[1]->referenceObject, b);
   EXPECT_EQ(copy->energyDisplays[0]->object, b);
   EXPECT_EQ(copy->distributionDisplays[0]->trace, copy->traces[1].get());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "compound/bond.h"
+#include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "doc/distrib_display.h"
@@ -62,7 +63,7 @@ class TraceTest : public test::WorldTest {
  protected:
   TraceTest() {
     body = world->AddBody({0, 0, 0}, 2);
-    trace.object = body;
+    trace.SetObject(body);
     trace.kind = CParamTrace::kDisplacement;
     trace.component = CParamTrace::kX;
   }
@@ -77,13 +78,28 @@ class TraceTest : public test::WorldTest {
     doc->traces.push_back(std::make_unique<CParamTrace>("t"));
     CParamTrace& t = *doc->traces.back();
     t.kind = kind;
-    t.object = object;
+    t.SetObject(object);
     t.component = component;
     return t;
   }
 
+  // A gas box of fixed walls from the origin to (10, 50, 10), volume 5000; walls[3] is the
+  // high y wall.
+  void AddGasBox() {
+    for (int axis = 0; axis < 3; ++axis) {
+      for (int end = 0; end < 2; ++end) {
+        auto wall = std::make_unique<CQWSimplePlane>(axis, end ? -1 : 1);
+        wall->free = 0;
+        if (end) wall->position = KeepAxisComponent(Vec3{10, 50, 10}, axis);
+        walls[2 * axis + end] = world->Add(std::move(wall));
+        doc->gasWalls[std::size_t(2 * axis + end)] = walls[2 * axis + end];
+      }
+    }
+  }
+
   CTestBody* body = nullptr;
   CParamTrace trace{"x"};
+  CQWSimplePlane* walls[6] = {};
 };
 
 TEST_F(TraceTest, ScaledValuesStayInsideTheirLimits) {
@@ -125,7 +141,7 @@ TEST_F(TraceTest, ScaledValuesStayInsideTheirLimits) {
 TEST_F(TraceTest, RecordsOncePerRefreshAndReadsItBack) {
   doc->traces.push_back(std::make_unique<CParamTrace>("x"));
   CParamTrace& t = *doc->traces.back();
-  t.object = body;
+  t.SetObject(body);
   body->position.x = 1;
   RefreshAt(0.0);
   EXPECT_TRUE(t.samples.IsEmpty());  // nothing at the start of a run
@@ -154,7 +170,7 @@ TEST_F(TraceTest, DifferencesRecordTheChange) {
   CParamTrace& t = AddTrace(CParamTrace::kDisplacement, body);
   t.difference = 1;
   const float positions[] = {5, 5, 5, 7, 4};
-  const float recorded[] = {5, 0, 0, 2, -3};
+  const float recorded[] = {0, 0, 0, 2, -3};  // the first change is from where it started
   for (int i = 0; i < 5; ++i) {
     body->position.x = positions[i];
     RefreshAt(0.1 * (i + 1));
@@ -189,13 +205,13 @@ TEST_F(TraceTest, QuantitiesOfABody) {
   for (const Case& c : cases) {
     SCOPED_TRACE(CParamTrace::KindName(c.kind));
     CParamTrace t("t");
-    t.object = s;
+    t.SetObject(s);
     t.kind = c.kind;
     t.component = c.component;
     EXPECT_FLOAT_EQ(t.Evaluate(*doc), c.value);
   }
   s->free = 0;  // a fixed body stands still
-  trace.object = s;
+  trace.SetObject(s);
   trace.kind = CParamTrace::kVelocity;
   EXPECT_EQ(trace.Evaluate(*doc), 0);
 }
@@ -203,7 +219,7 @@ TEST_F(TraceTest, QuantitiesOfABody) {
 TEST_F(TraceTest, ABondIsMeasuredAtItsMovingEnd) {
   auto* s = test::AddSphere(*world, {.at = {3, 4, 0}, .velocity = {1, 0, 0}});
   CQWBond* bond = world->MakeAnchorBond(s, {0, 0, 0}, 10, true);
-  trace.object = bond;
+  trace.SetObject(bond);
   // The swing: arcsin of the horizontal share of the direction, times the length, about z.
   trace.component = CParamTrace::kZ;
   EXPECT_NEAR(trace.Evaluate(*doc), 5 * std::asin(0.6), 1e-6);
@@ -239,7 +255,7 @@ TEST_F(TraceTest, WholesHaveOnlyTheirOwnQuantities) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CParamTrace t("t");
-    t.object = c.object;
+    t.SetObject(c.object);
     t.kind = c.kind;
     EXPECT_FLOAT_EQ(t.Evaluate(*doc), c.value);
   }
@@ -256,25 +272,75 @@ TEST_F(TraceTest, ADeletedObjectReadsZero) {
   CParamTrace& t = AddTrace(CParamTrace::kKinetic, s);
   EXPECT_EQ(t.Evaluate(*doc), 1);
   world->RemoveChild(s);
-  EXPECT_EQ(t.object, nullptr);
+  EXPECT_EQ(t.Object(), nullptr);
+  EXPECT_TRUE(t.ObjectLost());
   EXPECT_EQ(t.Evaluate(*doc), 0);  // not the energy of the whole world
+  // Told to measure the world, it does; given another body, it measures that.
+  auto* next = test::AddSphere(*world, {.at = {200, 0, 0}, .velocity = {2, 0, 0}, .mass = 2});
+  t.SetObject(nullptr);
+  EXPECT_FALSE(t.ObjectLost());
+  EXPECT_EQ(t.Evaluate(*doc), 13);
+  t.SetObject(next);
+  EXPECT_EQ(t.Evaluate(*doc), 4);
+}
+
+// A bond stands for its moving end in every kind but the bond's own energies, tension and
+// size; with no end free to move those kinds have no value, and nothing is driven.
+TEST_F(TraceTest, ABondReadsAndDrivesAtItsMovingEnd) {
+  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
+  test::AddSphere(*gas, {.at = {0, 100, 0}, .velocity = {2, 0, 0}, .mass = 2});
+  test::AddSphere(*gas, {.at = {50, 100, 0}, .velocity = {0, 2, 0}, .mass = 2});
+  auto* post = test::AddSphere(*world, {.at = {0, -100, 0}});
+  post->free = 0;
+  CQWBond* bond = world->MakeBond(post, gas, 1, true);  // end A is fixed; the gas is end B
+  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  CKEPEDisplay& display = *doc->energyDisplays[0];
+  display.object = gas;
+  display.heaterOn = 0;
+  const float gasPressure = doc->KineticPressureOf(*gas);
+  ASSERT_GT(gasPressure, 0);
+  struct Case {
+    int kind;
+    float atMovingEnd;
+  };
+  const Case cases[] = {
+      {CParamTrace::kVolume, 1},  // no walls
+      {CParamTrace::kTemperature, 4},
+      {CParamTrace::kChildCount, 2},  // the gas's molecules, not the bond
+      {CParamTrace::kGasPressure, gasPressure},
+  };
+  for (bool endFree : {true, false}) {
+    gas->free = endFree;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << CParamTrace::KindName(c.kind) << (endFree ? "" : ", no end free"));
+      CParamTrace t("t");
+      t.kind = c.kind;
+      t.SetObject(bond);
+      EXPECT_FLOAT_EQ(t.Evaluate(*doc), endFree ? c.atMovingEnd : 0.0f);
+    }
+  }
+
+  // Writing: the gas gets 4 molecules and the display a new target only through a free end.
+  CParamTrace population("n");
+  population.kind = CParamTrace::kChildCount;
+  population.SetObject(bond);
+  CParamTrace temperature("T");
+  temperature.kind = CParamTrace::kTemperature;
+  temperature.SetObject(bond);
+  gas->free = 0;
+  EXPECT_EQ(population.Evaluate(*doc, nullptr, 0, true, 2, true), 0);
+  EXPECT_EQ(temperature.Evaluate(*doc, nullptr, 0, true, 3, true), 0);
+  EXPECT_EQ(gas->children.size(), 2u);
+  EXPECT_EQ(display.temperatureTarget, 1);
+  gas->free = 1;
+  population.Evaluate(*doc, nullptr, 0, true, 2, true);
+  temperature.Evaluate(*doc, nullptr, 0, true, 3, true);
+  EXPECT_EQ(gas->children.size(), 4u);
+  EXPECT_EQ(display.temperatureTarget, 3);
 }
 
 TEST_F(TraceTest, WritesDriveWhatTheKindAllows) {
-  // A gas box of fixed walls from the origin to (10, 50, 10), volume 5000.
-  const float high[3] = {10, 50, 10};
-  CQWSimplePlane* walls[6];
-  for (int axis = 0; axis < 3; ++axis) {
-    for (int end = 0; end < 2; ++end) {
-      auto wall = std::make_unique<CQWSimplePlane>(axis, end ? -1 : 1);
-      wall->free = 0;
-      Vec3 p;
-      if (end) p = axis == 0 ? Vec3{high[0], 0, 0} : axis == 1 ? Vec3{0, high[1], 0} : Vec3{0, 0, high[2]};
-      wall->position = p;
-      walls[2 * axis + end] = world->Add(std::move(wall));
-      doc->gasWalls[std::size_t(2 * axis + end)] = walls[2 * axis + end];
-    }
-  }
+  AddGasBox();
   CParamTrace& volume = AddTrace(CParamTrace::kVolume, nullptr);
   EXPECT_FLOAT_EQ(volume.Evaluate(*doc, nullptr, 0, true, 2, true), 10000);
   EXPECT_FLOAT_EQ(doc->ContainerVolume(), 10000);  // one wall moved
@@ -309,8 +375,6 @@ TEST_F(TraceTest, WritesDriveWhatTheKindAllows) {
   CParamTrace& population = AddTrace(CParamTrace::kChildCount, gas);
   population.Evaluate(*doc, nullptr, 0, true, 3, true);
   EXPECT_EQ(gas->children.size(), 6u);
-  population.Evaluate(*doc, nullptr, 0, true, std::numeric_limits<float>::quiet_NaN(), true);
-  EXPECT_EQ(doc->removalRequests.size(), 6u);  // a count that is no number empties the gas
 }
 
 TEST_F(TraceTest, TheHeaterWarmsAColdGasToItsTarget) {
@@ -397,6 +461,47 @@ TEST_F(TraceTest, ControlParametersReachTracesAndDisplays) {
   EXPECT_TRUE(doc->ControlParameter(code(kTraceDriveQuery, -101), 4, &out, 1));
   EXPECT_EQ(out, 24);  // a position cannot be driven: only the target comes back
   EXPECT_FALSE(doc->ControlParameter(code(0, -102), 0, &out, 1));  // no third trace
+}
+
+// What a page sends is checked: a drive to something that is no finite number, or a target
+// that overflows, leaves the walls, the pressure, the temperature and the gas as they were.
+TEST_F(TraceTest, DrivesToNumbersThatAreNotFiniteChangeNothing) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  AddGasBox();
+  walls[3]->appliedPressure = 2;
+  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
+  test::AddSphere(*gas, {.at = {5, 20, 5}, .velocity = {1, 0, 0}});
+  AddTrace(CParamTrace::kVolume, nullptr);  // number -100
+  AddTrace(CParamTrace::kAppliedPressure, walls[3]).referenceObject = walls[3];
+  AddTrace(CParamTrace::kTemperature, nullptr);
+  AddTrace(CParamTrace::kChildCount, gas);
+  const auto drive = [this](int number, float value, float* out) {
+    return doc->ControlParameter(int(std::uint32_t(kTraceDriveQuery) << 16 | std::uint16_t(number)), value, out, 1);
+  };
+  const auto expectUnchanged = [&] {
+    EXPECT_EQ(walls[3]->position.y, 50);
+    EXPECT_EQ(walls[3]->servoTarget, 1);
+    EXPECT_EQ(walls[3]->appliedPressure, 2);
+    EXPECT_EQ(doc->energyDisplays[0]->temperatureTarget, 1);
+    EXPECT_EQ(gas->children.size(), 1u);
+    EXPECT_TRUE(doc->removalRequests.empty());
+  };
+  for (float value : {kNaN, kInfinity, -kInfinity}) {
+    for (int number = -100; number >= -103; --number) {
+      SCOPED_TRACE(::testing::Message() << value << " to trace " << number);
+      float out = 123;
+      EXPECT_FALSE(drive(number, value, &out));
+      EXPECT_EQ(out, 123);  // no answer
+      expectUnchanged();
+    }
+  }
+  // 5000 times 1e38 is more than a float holds: the target is answered, the walls stay.
+  float out = 0;
+  EXPECT_TRUE(drive(-100, 1e38f, &out));
+  EXPECT_EQ(out, kInfinity);
+  expectUnchanged();
 }
 
 }  // namespace

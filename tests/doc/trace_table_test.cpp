@@ -55,7 +55,7 @@ class TraceTableTest : public test::WorldTest {
     doc->traces.push_back(std::make_unique<CParamTrace>(name));
     CParamTrace& t = *doc->traces.back();
     t.kind = kind;
-    t.object = object;
+    t.SetObject(object);
     t.component = component;
     return t;
   }

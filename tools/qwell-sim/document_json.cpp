@@ -217,7 +217,7 @@ QJsonObject TraceToJson(CQwellDoc& doc, CParamTrace& t) {
   o["kind"] = t.kind;
   o["kindName"] = QString::fromLatin1(CParamTrace::KindName(t.kind));
   o["component"] = t.component;
-  o["object"] = t.object ? QJsonValue(Text(t.object->name)) : QJsonValue("(none)");
+  o["object"] = t.Object() ? QJsonValue(Text(t.Object()->name)) : QJsonValue("(none)");
   o["referenceObject"] = NameOf(t.referenceObject);
   o["max"] = double(t.max);
   o["min"] = double(t.min);
