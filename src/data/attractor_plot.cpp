@@ -16,10 +16,9 @@ namespace qw {
 namespace {
 
 constexpr int kMarkerRadius = 4;
-const Font kLabelFont{"DejaVu Sans", 11, false};
 
 Point PointOf(float horizontal, float vertical, Size size) {
-  return {ToPixel(double(horizontal) * size.cx), ToPixel((1.0 - vertical) * size.cy)};
+  return {ToPixel(horizontal * float(size.cx)), ToPixel((1.0f - vertical) * float(size.cy))};
 }
 
 }  // namespace
@@ -41,15 +40,15 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   CAttractorDisplay* display = EntryAt(doc.attractorDisplays, index_);
   CParamTrace* h = display ? display->horizontalTrace : nullptr;
   CParamTrace* v = display ? display->verticalTrace : nullptr;
-  const int xAxis = ToPixel(double(h ? h->ZeroLevel() : 0.0f) * size.cx);
-  const int yAxis = ToPixel((1.0 - double(v ? v->ZeroLevel() : 0.0f)) * size.cy);
+  // The axes cross where both traces are 0.
+  const Point axes = PointOf(h ? h->ZeroLevel() : 0.0f, v ? v->ZeroLevel() : 0.0f, size);
   ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
-  DrawDisplayAxes(dc, size, xAxis, yAxis);
+  DrawDisplayAxes(dc, size, axes.x, axes.y);
   if (!h || !v) return;
   {
-    ScopedTextStyle text(dc, kLabelFont, look.ink);
-    DrawLabelInside(dc, size, {xAxis + 32, yAxis + 2}, h->name);
-    DrawLabelInside(dc, size, {xAxis + 8, ToPixel(0.02 * size.cy)}, v->name);
+    ScopedTextStyle text(dc, look.labelFont, look.ink);
+    DrawLabelInside(dc, size, {axes.x + 32, axes.y + 2}, h->name);
+    DrawLabelInside(dc, size, {axes.x + 8, ToPixel(0.02f * float(size.cy))}, v->name);
   }
   // The path since the run started, as far back as both histories reach.
   const double start = doc.absoluteTime ? doc.startTime : 0.0;

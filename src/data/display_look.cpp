@@ -5,10 +5,10 @@
 
 namespace qw {
 
-int ToPixel(double v) {
+int ToPixel(float v) {
   if (std::isnan(v)) return 0;
   // Far enough out for any picture, and far from overflowing the device conversions.
-  constexpr double kLimit = 1 << 24;
+  constexpr float kLimit = 1 << 24;
   return int(std::clamp(v, -kLimit, kLimit));
 }
 

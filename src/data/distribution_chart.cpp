@@ -16,7 +16,7 @@ namespace qw {
 namespace {
 
 // The share of the height below the baseline.
-constexpr double kMargin = 0.13;
+constexpr float kMargin = 0.13f;
 constexpr COLORREF kYellow = Rgb(255, 255, 0);
 constexpr COLORREF kGreen = Rgb(0, 255, 0);
 
@@ -25,11 +25,12 @@ int BinCountOf(const CDistribDisplay& display) { return std::clamp(display.binCo
 }  // namespace
 
 int HistogramBin(float s, float zero, int bins, bool canBeNegative) {
-  const double scaled = (double(s) - double(zero)) * bins;
-  const double half = canBeNegative ? (scaled >= 0.0 ? 0.5 : -0.5) : 0.0;
-  const double bin = std::trunc(double(zero) * bins) + std::trunc(scaled + half);
-  if (!(bin >= 0.0)) return 0;
-  return int(std::min(bin, double(bins - 1)));
+  const float b = float(bins);
+  const float scaled = (s - zero) * b;
+  const float half = canBeNegative ? (scaled >= 0.0f ? 0.5f : -0.5f) : 0.0f;
+  const float bin = std::trunc(zero * b) + std::trunc(scaled + half);
+  if (!(bin >= 0.0f)) return 0;
+  return int(std::min(bin, b - 1.0f));
 }
 
 HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
@@ -84,36 +85,37 @@ void AccumulateDistributions(CQwellDoc& doc) {
 }
 
 void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
-  const double w = size.cx;
-  const double h = size.cy;
+  const float w = float(size.cx);
+  const float h = float(size.cy);
   dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
   const CDistribDisplay* display = EntryAt(doc.distributionDisplays, index_);
   const CParamTrace* trace = display ? display->trace : nullptr;
   const int bins = display ? BinCountOf(*display) : 1;
-  const double zero = trace ? trace->ZeroLevel() : 0.0;
-  const int y0 = ToPixel((1.0 - kMargin) * h);
-  const int x0 = ToPixel(w * std::trunc(bins * zero) / bins);
+  const float b = float(bins);
+  const float zero = trace ? trace->ZeroLevel() : 0.0f;
+  const int y0 = ToPixel((1.0f - kMargin) * h);
+  const int x0 = ToPixel(w * std::trunc(b * zero) / b);
   ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
-  ScopedTextStyle text(dc, Font{"DejaVu Sans", 11, false}, look.ink);
+  ScopedTextStyle text(dc, look.labelFont, look.ink);
 
   if (trace) {
-    const double binWidth = w / bins;
-    const double shift = trace->CanBeNegative() ? -binWidth / 2 : 0.0;
-    const double perFrame = double(display->frameCount) * double(display->binMax);
+    const float binWidth = w / b;
+    const float shift = trace->CanBeNegative() ? -binWidth / 2.0f : 0.0f;
+    const float perFrame = display->frameCount * display->binMax;
     const auto top = [&](int i) {
-      const double share = perFrame > 0.0 ? display->bins[std::size_t(i)] / perFrame : 0.0;
-      return ToPixel((1.0 - kMargin - share) * h);
+      const float share = perFrame > 0.0f ? display->bins[std::size_t(i)] / perFrame : 0.0f;
+      return ToPixel((1.0f - kMargin - share) * h);
     };
     if (display->barGraph) {
       for (int i = 0; i < bins; ++i) {
         const bool clamped = i == 0 || i == bins - 1;
         ScopedBrush brush(dc, {BrushStyle::Solid, clamped ? kYellow : look.fill});
-        const int left = ToPixel(i * binWidth + shift);
-        dc.Rectangle({left, top(i), ToPixel((i + 1) * binWidth + shift), y0});
+        const int left = ToPixel(float(i) * binWidth + shift);
+        dc.Rectangle({left, top(i), ToPixel(float(i + 1) * binWidth + shift), y0});
       }
     } else {
       std::vector<Point> line;
-      for (int i = 1; i < bins - 1; ++i) line.push_back({ToPixel(i * binWidth), top(i)});
+      for (int i = 1; i < bins - 1; ++i) line.push_back({ToPixel(float(i) * binWidth), top(i)});
       dc.Polyline(line);
     }
   }
@@ -121,8 +123,8 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   if (!trace) return;
 
   if (display->showAverage && display->frameCount != 0.0f) {
-    const int x = ToPixel((display->meanSum / display->frameCount - zero) * w + x0);
-    const int yTop = ToPixel(0.15 * h);
+    const int x = ToPixel((display->meanSum / display->frameCount - zero) * w + float(x0));
+    const int yTop = ToPixel(0.15f * h);
     ScopedPen green(dc, {PenStyle::Solid, 1, kGreen});
     dc.MoveTo({x, y0});
     dc.LineTo({x, yTop});
@@ -130,8 +132,8 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
     dc.LineTo({x + 5, yTop});
     DrawLabelInside(dc, size, {x + 3, yTop - 14}, "mean");
   }
-  DrawLabelInside(dc, size, {ToPixel((zero + 0.04) * w), ToPixel(0.02 * h)}, trace->name);
-  DrawLabelInside(dc, size, {ToPixel(0.6 * w), ToPixel((1.0 - kMargin + 0.01) * h)}, "N");
+  DrawLabelInside(dc, size, {ToPixel((zero + 0.04f) * w), ToPixel(0.02f * h)}, trace->name);
+  DrawLabelInside(dc, size, {ToPixel(0.6f * w), ToPixel((1.0f - kMargin + 0.01f) * h)}, "N");
 }
 
 void DistributionPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {

@@ -23,8 +23,7 @@ constexpr int kTopMargin = 8;
 
 }  // namespace
 
-EnergyFractions UpdateEnergyDisplay(CQwellDoc& doc, CKEPEDisplay& display) {
-  MeasureEnergyDisplay(doc, display);
+EnergyFractions EnergyFractionsOf(const CKEPEDisplay& display) {
   EnergyFractions f;
   const float range = display.maxEnergy - display.minEnergy;
   if (range == 0.0f) return f;
@@ -35,27 +34,25 @@ EnergyFractions UpdateEnergyDisplay(CQwellDoc& doc, CKEPEDisplay& display) {
 }
 
 int EnergyBarHeight(float fraction, int available) {
-  const double h = double(fraction) * double(available);
+  const float h = fraction * float(available);
   // Also a fraction that is not a number.
-  if (!(h >= 4.0)) return 3;
+  if (!(h >= 4.0f)) return 3;
   return ToPixel(h);
 }
 
 void EnergyBarsPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
-  CKEPEDisplay* display = EntryAt(doc.energyDisplays, index_);
+  const CKEPEDisplay* display = EntryAt(doc.energyDisplays, index_);
   if (!display) return;
-  if (!measured_) {
-    fractions_ = UpdateEnergyDisplay(doc, *display);
-    measured_ = true;
-  }
-  const float fractions[3] = {fractions_.kinetic, fractions_.potential, fractions_.total};
+  // Painting only reads: the energies the display holds are what its heat-bath walls go by.
+  const EnergyFractions f = EnergyFractionsOf(*display);
+  const float fractions[3] = {f.kinetic, f.potential, f.total};
   const int shown[3] = {display->showKE, display->showPE, display->showTotal};
   const int bottom = size.cy - kLabelBand;
   const int available = bottom - kTopMargin;
   const int width = size.cx * kButtonWidth / kTemplateWidth;
   ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
-  ScopedTextStyle text(dc, Font{"DejaVu Sans", 11, false}, look.ink);
+  ScopedTextStyle text(dc, look.labelFont, look.ink);
   for (int i = 0; i < 3; ++i) {
     if (!shown[i]) continue;
     const int left = size.cx * kButtonLefts[i] / kTemplateWidth;
@@ -68,10 +65,7 @@ void EnergyBarsPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
 }
 
 void EnergyBarsPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
-  if (CKEPEDisplay* display = EntryAt(doc.energyDisplays, index_)) {
-    fractions_ = UpdateEnergyDisplay(doc, *display);
-    measured_ = true;
-  }
+  if (CKEPEDisplay* display = EntryAt(doc.energyDisplays, index_)) MeasureEnergyDisplay(doc, *display);
   Paint(doc, dc, size);
 }
 

@@ -13,9 +13,9 @@ struct EnergyFractions {
   float total = 0.0f;
 };
 
-// Measures the display's object (its member count and energies are kept in the display) and
-// places the energies between the display's minimum and maximum. An empty range gives 0.
-EnergyFractions UpdateEnergyDisplay(CQwellDoc& doc, CKEPEDisplay& display);
+// The energies the display holds, placed between its minimum and maximum. An empty range
+// gives 0.
+EnergyFractions EnergyFractionsOf(const CKEPEDisplay& display);
 // The height in pixels of a bar: the fraction of the available height, truncated, but 3 when
 // that is below 4, so that a bar never vanishes and a negative energy still shows. Fractions
 // above 1 are not limited.
@@ -26,12 +26,11 @@ class EnergyBarsPainter final : public DisplayPainter {
  public:
   using DisplayPainter::DisplayPainter;
 
+  // The bars of the energies the display holds.
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
+  // Measures the display's object (its member count and energies are kept in the display)
+  // and draws the bars of those energies.
   void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
-
- private:
-  bool measured_ = false;
-  EnergyFractions fractions_;
 };
 
 }  // namespace qw

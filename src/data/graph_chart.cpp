@@ -14,15 +14,14 @@ namespace qw {
 namespace {
 
 // Where the new column is drawn, as a share of the width; the zero marker stands right of it.
-constexpr double kColumn = 0.92;
-constexpr double kZeroMarker = 0.95;
+constexpr float kColumn = 0.92f;
+constexpr float kZeroMarker = 0.95f;
 // The strips above and below the chart hold the labels and do not scroll.
 constexpr int kStrip = 20;
 // The most labelled traces.
 constexpr std::size_t kLabelled = 3;
-const Font kLabelFont{"DejaVu Sans", 11, false};
 
-int YOf(double scaled, Size size) { return ToPixel((1.0 - scaled) * size.cy); }
+int YOf(float scaled, Size size) { return ToPixel((1.0f - scaled) * float(size.cy)); }
 
 }  // namespace
 
@@ -74,7 +73,7 @@ void GraphChartPainter::Restart(CQwellDoc& doc, CGraphVsTimeDisplay& display, Dr
   DrawLabels(dc, size, display);
   if (hasZero_) {
     // A small arrow right of the chart points at the trigger trace's zero.
-    const int x = ToPixel(kZeroMarker * size.cx);
+    const int x = ToPixel(kZeroMarker * float(size.cx));
     const int y = YOf(zeroLevel_, size);
     ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
     ScopedBrush brush(dc, {BrushStyle::Solid, look.ink});
@@ -86,11 +85,11 @@ void GraphChartPainter::DrawLabels(DrawContext& dc, Size size, const CGraphVsTim
   int x = 4;
   for (std::size_t i = 0; i < display.traces.size() && i < kLabelled; ++i) {
     const CParamTrace& t = *display.traces[i];
-    ScopedTextStyle text(dc, kLabelFont, t.colour);
+    ScopedTextStyle text(dc, look.labelFont, t.colour);
     dc.TextOut({x, 3}, t.name);
     x += dc.GetTextExtent(t.name).cx + 12;
   }
-  ScopedTextStyle text(dc, kLabelFont, look.ink);
+  ScopedTextStyle text(dc, look.labelFont, look.ink);
   dc.TextOut({4, size.cy - kStrip + 3}, "t");
   DrawTriggerText(dc, size);
 }
@@ -98,7 +97,7 @@ void GraphChartPainter::DrawLabels(DrawContext& dc, Size size, const CGraphVsTim
 void GraphChartPainter::DrawTriggerText(DrawContext& dc, Size size) {
   const Rect box{size.cx / 4, size.cy - kStrip, size.cx - 4, size.cy};
   dc.FillSolidRect(box, look.background);
-  ScopedTextStyle text(dc, kLabelFont, look.ink);
+  ScopedTextStyle text(dc, look.labelFont, look.ink);
   dc.DrawText(triggerText_, box, TextFormat::Right | TextFormat::VerticalCentre | TextFormat::SingleLine);
 }
 
@@ -110,8 +109,12 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
     return;
   }
   const double now = doc.simTime;
-  // Time that ran backwards starts the clock again from here.
-  if (now < lastTime_) lastTime_ = now;
+  // Time that ran backwards means a rewind, which also replaced the traces: the ones the chart
+  // holds may be gone, and a new trace can stand where an old one stood.
+  if (now < lastTime_) {
+    Restart(doc, *display, dc, size);
+    return;
+  }
   const double elapsed = now - lastTime_;
   for (Line& line : lines_) {
     line.sum += line.trace->ScaledValue(doc);
@@ -121,63 +124,71 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
   const double pixels = elapsed * size.cx / display->timeRange + remainder_;
   // Until a whole pixel has passed the values keep adding up.
   if (!(pixels >= 1.0)) return;
-  const int n = ToPixel(pixels);
-  remainder_ = pixels - n;
+  const int column = ToPixel(kColumn * float(size.cx));
+  // The chart scrolls by whole pixels, and by its whole width at most.
+  const int width = column + 1;
+  const int n = pixels < width ? int(pixels) : width;
+  remainder_ = pixels < width ? pixels - n : 0.0;
 
-  const int column = ToPixel(kColumn * size.cx);
   const int top = kStrip;
   const int bottom = size.cy - kStrip;
   // The pixels of the column itself scroll too, or the column's ends would stay behind.
-  if (columnDrawn_) dc.CopyArea({n, top, column + 1, bottom}, {0, top});
-  dc.FillSolidRect({column + 1 - n, top, column + 1, bottom}, look.background);
-  if (markPending_) {
-    markX_ -= n;
-    ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});
-    dc.Polyline(std::array{Point{markX_, top}, Point{markX_, bottom}});
-    markPending_ = false;
-  }
-  for (Line& line : lines_) {
-    const float mean = float(line.sum / line.count);
-    line.sum = 0.0;
-    line.count = 0;
-    const int y = YOf(mean, size);
-    const CParamTrace& t = *line.trace;
-    if (t.visible) {
-      ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
-      dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
-                             Point{column, y}});
+  if (columnDrawn_ && n < width) dc.CopyArea({n, top, width, bottom}, {0, top});
+  dc.FillSolidRect({width - n, top, width, bottom}, look.background);
+  bool textChanged = false;
+  {
+    // Values far outside the range would streak through the labels above and below.
+    ScopedClip band(dc, {0, top, size.cx, bottom});
+    if (markPending_) {
+      markX_ -= n;
+      ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});
+      dc.Polyline(std::array{Point{markX_, top}, Point{markX_, bottom}});
+      markPending_ = false;
     }
-    // The first column after a restart has no earlier mean of its own to compare with.
-    if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
-      const float level = t.triggerLevel;
-      const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
-                                            : line.lastMean > level && mean <= level;
-      if (crossing) {
-        const double share = double(line.lastMean - level) / double(line.lastMean - mean);
-        const double when = lastTime_ + share * elapsed;
-        if (crossed_) {
-          const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
-                                                   doc.timeUnitIndex);
-          if (!text.empty()) {
-            triggerText_ = text;
-            DrawTriggerText(dc, size);
-          }
-        }
-        crossed_ = true;
-        lastCrossing_ = when;
-        markPending_ = true;
-        markX_ = column - n + ToPixel(share * n);
+    for (Line& line : lines_) {
+      const float mean = float(line.sum / line.count);
+      line.sum = 0.0;
+      line.count = 0;
+      const int y = YOf(mean, size);
+      const CParamTrace& t = *line.trace;
+      if (t.visible) {
+        ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
+        dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
+                               Point{column, y}});
       }
+      // The first column after a restart has no earlier mean of its own to compare with.
+      if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
+        const float level = t.triggerLevel;
+        const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
+                                              : line.lastMean > level && mean <= level;
+        if (crossing) {
+          const float share = (line.lastMean - level) / (line.lastMean - mean);
+          const double when = lastTime_ + double(share) * elapsed;
+          if (crossed_) {
+            const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
+                                                     doc.timeUnitIndex);
+            if (!text.empty()) {
+              triggerText_ = text;
+              textChanged = true;
+            }
+          }
+          crossed_ = true;
+          lastCrossing_ = when;
+          markPending_ = true;
+          markX_ = column - n + ToPixel(share * float(n));
+        }
+      }
+      line.y2 = line.y1;
+      line.y1 = y;
+      line.lastMean = mean;
     }
-    line.y2 = line.y1;
-    line.y1 = y;
-    line.lastMean = mean;
+    if (hasZero_) {
+      const int y = YOf(zeroLevel_, size);
+      ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+      dc.Polyline(std::array{Point{column - n, y}, Point{column, y}});
+    }
   }
-  if (hasZero_) {
-    const int y = YOf(zeroLevel_, size);
-    ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
-    dc.Polyline(std::array{Point{column - n, y}, Point{column, y}});
-  }
+  if (textChanged) DrawTriggerText(dc, size);
   lastColumnWidth_ = n;
   lastTime_ = now;
   columnDrawn_ = true;

@@ -11,6 +11,7 @@ RecordedFigure& RecordingDrawContext::Record(FigureKind kind) {
   f.colour = GetTextColour();
   f.bkMode = GetBkMode();
   f.mapMode = GetMapMode();
+  f.clip = GetDeviceClip();
   return f;
 }
 

@@ -22,6 +22,7 @@ struct RecordedFigure {
   COLORREF colour = 0;  // FillRect colour, or the text colour
   BackgroundMode bkMode = BackgroundMode::Opaque;
   MapMode mapMode = MapMode::Text;
+  Rect clip{};  // in device pixels
 };
 
 // A back end that draws nothing and remembers every figure, for tests of exact geometry.

@@ -5,7 +5,7 @@
 namespace qw {
 
 // Selections of a drawing context that put back what was selected before when they go, on
-// every way out: a figure never leaves its pen, brush or text style behind.
+// every way out: a figure never leaves its pen, brush, text style or clip behind.
 
 class ScopedPen {
  public:
@@ -52,6 +52,22 @@ class ScopedTextStyle {
   Font oldFont_;
   COLORREF oldColour_;
   BackgroundMode oldMode_;
+};
+
+// Drawing kept inside a box of device pixels (and the clip there was) while it lives.
+class ScopedClip {
+ public:
+  ScopedClip(DrawContext& dc, const Rect& device) : dc_(dc), old_(dc.GetDeviceClip()) {
+    const Rect inside = device.Normalized().Intersected(old_);
+    dc.SetDeviceClip(inside.IsEmpty() ? Rect{} : inside);
+  }
+  ~ScopedClip() { dc_.SetDeviceClip(old_); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+
+ private:
+  DrawContext& dc_;
+  Rect old_;
 };
 
 }  // namespace qw

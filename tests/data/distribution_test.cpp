@@ -22,6 +22,7 @@ TEST(Histogram, BinsOfScaledValues) {
   const Case cases[] = {
       {"first bin", 0.05f, 0, false, 0},
       {"middle", 0.55f, 0, false, 5},
+      {"on the edge of a bin, in float as all geometry", 0.7f, 0, false, 7},
       {"the upper end of the range is in the last bin", 1.0f, 0, false, 9},
       {"far above", 5, 0, false, 9},
       {"far below", -3, 0, false, 0},
@@ -151,6 +152,27 @@ TEST_F(DistributionTest, BarsAxesAndMean) {
   painter.Paint(*doc, dc, {200, 100});
   ASSERT_EQ(dc.Figures().size(), 5u);
   for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(dc.Figures()[i].kind, FigureKind::Polyline);
+}
+
+// The vertical axis stands at the left edge of the bin that holds 0.
+TEST_F(DistributionTest, TheAxisStandsAtTheBinOfZero) {
+  struct Case {
+    float min, max;
+    int x;
+  };
+  const Case cases[] = {{0, 10, 0}, {-5, 5, 100}, {-7, 3, 140}, {-7.5f, 2.5f, 140}};
+  DistributionPainter painter(0);
+  RecordingDrawContext dc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.min);
+    trace->min = c.min;
+    trace->max = c.max;
+    dc.Clear();
+    painter.Paint(*doc, dc, {200, 100});
+    const auto lines = dc.FiguresOf(FigureKind::Polyline);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].points, (std::vector<Point>{{c.x, 100}, {c.x, 8}}));
+  }
 }
 
 }  // namespace

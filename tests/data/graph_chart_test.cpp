@@ -85,6 +85,78 @@ TEST_F(GraphChartTest, ScrollsAndDrawsOneColumnPerRefresh) {
   EXPECT_EQ(dc.FiguresOf(FigureKind::Polyline)[0].points.back(), (Point{117, 100}));
 }
 
+// However far the time jumps, the chart scrolls by its width at most: a jump of the whole
+// width or more clears it.
+TEST_F(GraphChartTest, ScrollsByTheWidthAtMost) {
+  struct Case {
+    const char* what;
+    double seconds;
+    float timeRange;
+    int scrolled;  // pixels; 118 is the whole chart up to and with the drawing column
+  };
+  const Case cases[] = {
+      {"one refresh", kTick, 1, 2},
+      {"all but one pixel", 117.0 / 128, 1, 117},
+      {"the whole width", 118.0 / 128, 1, 118},
+      {"a long jump", 100, 1, 118},
+      {"a small time range", kTick, 0.001f, 118},
+  };
+  double t = 2 * kTick;
+  RefreshAt(t, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display->timeRange = c.timeRange;
+    dc.Clear();
+    t += c.seconds;
+    RefreshAt(t, 0.5f);
+    const auto copies = dc.FiguresOf(FigureKind::CopyArea);
+    if (c.scrolled < 118) {
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(copies[0].box, (Rect{c.scrolled, 20, 118, 180}));
+    } else {
+      EXPECT_TRUE(copies.empty());
+    }
+    const auto fills = dc.FiguresOf(FigureKind::FillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].box, (Rect{118 - c.scrolled, 20, 118, 180}));
+  }
+}
+
+// Each column stands where its value is, in float as all geometry; values far out of the
+// range are cut off at the band so the labels above and below stay clean.
+TEST_F(GraphChartTest, ColumnsStayInTheChartBand) {
+  struct Case {
+    float x;
+    int y;
+  };
+  const Case cases[] = {{0.5f, 100}, {0.4f, 120}, {5, -800}, {-3, 800}};
+  display->triggerOn = 0;  // no crossing marks: the trace comes first
+  double t = 2 * kTick;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    dc.Clear();
+    RefreshAt(t += kTick, c.x);
+    const auto lines = dc.FiguresOf(FigureKind::Polyline);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].points.back(), (Point{117, c.y}));
+    for (const RecordedFigure& line : lines) EXPECT_EQ(line.clip, (Rect{0, 20, 128, 180}));
+  }
+  // The trigger text below the band is not cut off.
+  painter.Paint(*doc, dc, kSize);
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::TextInRect)) EXPECT_EQ(f.clip, (Rect{0, 0, 1280, 800}));
+}
+
+TEST_F(GraphChartTest, TimeThatRunsBackStartsAgain) {
+  RefreshAt(2 * kTick, 0.5f);
+  RefreshAt(3 * kTick, 0.5f);
+  dc.Clear();
+  RefreshAt(2 * kTick, 0.25f);  // after a rewind, whose traces may stand where the old ones stood
+  ASSERT_FALSE(dc.Figures().empty());
+  EXPECT_EQ(dc.Figures()[0].kind, FigureKind::FillRect);  // a fresh picture
+  EXPECT_EQ(dc.Figures()[0].box, (Rect{0, 0, 128, 200}));
+  EXPECT_TRUE(dc.FiguresOf(FigureKind::CopyArea).empty());
+}
+
 TEST_F(GraphChartTest, TheSecondCrossingGivesTheFrequency) {
   // A square wave of period 1/4 s: 8 refreshes low, 8 high.
   int tick = 2;
