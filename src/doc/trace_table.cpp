@@ -38,9 +38,13 @@ std::string TraceTableHeader(const CQwellDoc& doc) {
   return row + kRowEnd;
 }
 
-std::string TraceTableRow(CQwellDoc& doc) {
+std::string TraceTableRow(const CQwellDoc& doc) {
   std::string row = Number(doc.simTime);
-  for (const auto& t : doc.traces) row += "," + Number(t->Evaluate(doc));
+  for (const auto& t : doc.traces) {
+    float recorded = 0.0f;
+    row += ",";
+    if (t->samples.NewestAt(doc.simTime, &recorded)) row += Number(recorded);
+  }
   return row + kRowEnd;
 }
 

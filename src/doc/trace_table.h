@@ -12,8 +12,10 @@ class CQwellDoc;
 // each trace's value. Numbers use '.' whatever the locale, in the shortest form that reads
 // back to the same value; a value that is not finite leaves its field empty. Rows end in CRLF.
 std::string TraceTableHeader(const CQwellDoc& doc);
-// The row of the document's present time; each trace answers its current value.
-std::string TraceTableRow(CQwellDoc& doc);
+// The row of the document's present time: the samples the traces recorded at that time, read
+// and not measured again (a measurement would move a difference trace's baseline or run a
+// heater). A trace with no sample at that time leaves its field empty.
+std::string TraceTableRow(const CQwellDoc& doc);
 // A field as it must be written: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);
 

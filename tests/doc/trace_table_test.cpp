@@ -9,6 +9,7 @@
 
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
+#include "doc/kepe_display.h"
 #include "doc/param_trace.h"
 #include "doc/trace_table.h"
 #include "support/sphere_builder.h"
@@ -59,14 +60,18 @@ class TraceTableTest : public test::WorldTest {
     t.component = component;
     return t;
   }
+  // The end of a tick: the traces sample.
+  void Refresh() {
+    doc->inTick = 1;
+    doc->RefreshDataBars(false);
+    doc->inTick = 0;
+  }
   // Runs the document step by step as a tick of one step each, one row per tick.
   std::string Run(int steps) {
     std::string table = TraceTableHeader(*doc);
     for (int i = 0; i < steps; ++i) {
       EXPECT_TRUE(doc->MainStep());
-      doc->inTick = 1;
-      doc->RefreshDataBars(false);
-      doc->inTick = 0;
+      Refresh();
       table += TraceTableRow(*doc);
     }
     return table;
@@ -76,15 +81,42 @@ class TraceTableTest : public test::WorldTest {
 TEST_F(TraceTableTest, HeaderNamesAndValuesThatAreNotFinite) {
   test::CTestBody* body = world->AddBody({1.5f, 0, 0}, 1);
   AddTrace("x, in m", CParamTrace::kDisplacement, body, CParamTrace::kX);
-  CParamTrace& ratio = AddTrace("1/x", CParamTrace::kDisplacement, body, CParamTrace::kX);
-  EXPECT_EQ(TraceTableHeader(*doc), "time,\"x, in m\",1/x\r\n");
-  ratio.difference = 1;
+  CParamTrace& change = AddTrace("dx", CParamTrace::kDisplacement, body, CParamTrace::kX);
+  EXPECT_EQ(TraceTableHeader(*doc), "time,\"x, in m\",dx\r\n");
+  change.difference = 1;
   body->position.x = std::numeric_limits<float>::infinity();
   doc->simTime = 0.25;
-  EXPECT_EQ(TraceTableRow(*doc), "0.25,,\r\n");
+  Refresh();
+  EXPECT_EQ(TraceTableRow(*doc), "0.25,,\r\n");  // inf − inf is no number either
   body->position.x = 1e-7f;
   doc->simTime = 0.5;
-  EXPECT_EQ(TraceTableRow(*doc), "0.5,1e-07,\r\n");  // inf − inf is no number either
+  Refresh();
+  EXPECT_EQ(TraceTableRow(*doc), "0.5,1e-07,\r\n");
+  // Nothing was recorded at this time.
+  doc->simTime = 0.75;
+  EXPECT_EQ(TraceTableRow(*doc), "0.75,,\r\n");
+}
+
+// A row reads what the traces recorded: writing it measures nothing, so a difference keeps its
+// baseline and a temperature trace's heater does not run again.
+TEST_F(TraceTableTest, RowsReadTheSamplesWithoutMeasuringAgain) {
+  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
+  auto* molecule = test::AddSphere(*gas, {.velocity = {1, 0, 0}, .mass = 2});
+  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
+  doc->energyDisplays[0]->object = gas;
+  doc->energyDisplays[0]->temperatureTarget = 4;
+  AddTrace("T", CParamTrace::kTemperature, nullptr, CParamTrace::kX);
+  CParamTrace& change = AddTrace("dx", CParamTrace::kDisplacement, molecule, CParamTrace::kX);
+  change.difference = 1;
+  doc->simTime = 0.5;
+  Refresh();  // heats the gas to its target once
+  EXPECT_FLOAT_EQ(molecule->velocity.x, 2);
+  molecule->velocity.x = 1;  // cold again
+  molecule->position.x = 3;
+  EXPECT_EQ(TraceTableRow(*doc), "0.5,4,0\r\n");
+  EXPECT_EQ(TraceTableRow(*doc), "0.5,4,0\r\n");
+  EXPECT_EQ(molecule->velocity.x, 1);
+  EXPECT_EQ(change.previousRaw, 0);
 }
 
 // Physics against physics: in a uniform field a body falls with v = g·t.

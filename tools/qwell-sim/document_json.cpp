@@ -211,13 +211,14 @@ QJsonObject CameraToJson(const CCamera& c) {
   return o;
 }
 
-QJsonObject TraceToJson(CQwellDoc& doc, CParamTrace& t) {
+QJsonObject TraceToJson(const CQwellDoc& doc, const CParamTrace& t) {
   QJsonObject o;
   o["name"] = Text(t.name);
   o["kind"] = t.kind;
   o["kindName"] = QString::fromLatin1(CParamTrace::KindName(t.kind));
   o["component"] = t.component;
-  o["object"] = t.Object() ? QJsonValue(Text(t.Object()->name)) : QJsonValue("(none)");
+  // Null measures the world; "(none)" is an object that died.
+  o["object"] = t.ObjectLost() ? QJsonValue("(none)") : NameOf(t.Object());
   o["referenceObject"] = NameOf(t.referenceObject);
   o["max"] = double(t.max);
   o["min"] = double(t.min);
@@ -231,7 +232,8 @@ QJsonObject TraceToJson(CQwellDoc& doc, CParamTrace& t) {
   o["triggerLevel"] = double(t.triggerLevel);
   o["energyDisplayIndex"] = t.energyDisplayIndex;
   o["colour"] = ColourText(t.colour);
-  o["value"] = Number(t.Evaluate(doc));
+  float recorded = 0.0f;
+  o["value"] = t.samples.NewestAt(doc.simTime, &recorded) ? Number(recorded) : QJsonValue();
   return o;
 }
 
@@ -257,7 +259,7 @@ QJsonObject DisplayToJson(const CQwellDoc& doc, DisplayRef ref) {
     case DisplayKind::Distribution: {
       const CDistribDisplay& d = *doc.distributionDisplays[std::size_t(ref.index)];
       o["kind"] = "distribution";
-      o["traces"] = QJsonArray{NameOf(d.trace)};
+      o["trace"] = NameOf(d.trace);
       o["binCount"] = d.binCount;
       o["binMax"] = double(d.binMax);
       o["spareValue"] = double(d.spareValue);
@@ -291,7 +293,6 @@ QJsonObject DisplayToJson(const CQwellDoc& doc, DisplayRef ref) {
     case DisplayKind::Attractor: {
       const CAttractorDisplay& d = *doc.attractorDisplays[std::size_t(ref.index)];
       o["kind"] = "attractor";
-      o["traces"] = QJsonArray{NameOf(d.horizontalTrace), NameOf(d.verticalTrace), NameOf(d.depthTrace)};
       o["horizontalTrace"] = NameOf(d.horizontalTrace);
       o["verticalTrace"] = NameOf(d.verticalTrace);
       o["depthTrace"] = NameOf(d.depthTrace);
@@ -315,7 +316,7 @@ QJsonObject ProxyStoreToJson(const ProxyStore& store) {
 
 }  // namespace
 
-QJsonObject DocumentToJson(CQwellDoc& doc) {
+QJsonObject DocumentToJson(const CQwellDoc& doc) {
   QJsonObject o;
   o["formatVersion"] = int(doc.formatVersion);
   o["fileVersion"] = int(doc.fileVersion);
@@ -324,7 +325,6 @@ QJsonObject DocumentToJson(CQwellDoc& doc) {
   QJsonObject settings = SettingsToJson(doc);
   AddContentSettings(settings, doc);
   o["settings"] = settings;
-  // The world as it is before any trace is read: a temperature trace may heat it.
   o["world"] = doc.world ? QJsonValue(ObjectToJson(*doc.world)) : QJsonValue();
   o["proxyStore"] = ProxyStoreToJson(*doc.proxyStore);
   QJsonArray cameras, traces, displays;

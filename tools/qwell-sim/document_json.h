@@ -8,7 +8,7 @@ class CQwellDoc;
 
 // The document as JSON: versions, title, simulated time, every item of its file record by its
 // code name, the object tree of the world and the proxy store, the cameras, the traces with
-// their current values, and the data displays. Reading the traces' values may measure them.
-QJsonObject DocumentToJson(CQwellDoc& doc);
+// the values they recorded at the present time, and the data displays.
+QJsonObject DocumentToJson(const CQwellDoc& doc);
 
 }  // namespace qw

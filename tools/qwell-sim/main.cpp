@@ -338,7 +338,8 @@ int Run(const QStringList& args) {
       host.rewindPosted = false;
       doc->Rewind();
     }
-    // The end of a tick of the program: the traces sample and the bars follow.
+    // The end of a tick of the program: the traces sample and the bars follow; the row is
+    // what the traces recorded.
     if ((step + 1) % options->sample == 0) {
       doc->inTick = 1;
       doc->RefreshDataBars(false);
