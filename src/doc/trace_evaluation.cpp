@@ -48,7 +48,7 @@ bool IsVectorKind(int kind) {
   }
 }
 
-// The plane that holds the applied pressure of obj (its proxy plane, else itself); null when
+// The plane that holds the applied pressure of obj: its proxy plane, else itself; null when
 // obj is no plane.
 CQWSimplePlane* PressureHolder(CQWObject* obj) {
   CQWSimpleObject* body = obj ? obj->AsBody() : nullptr;
@@ -152,8 +152,7 @@ float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, boo
   const bool own = obj == nullptr;
   if (own && !noRecord) {
     if (samplesBack > 0) return samples.ValueAt(samplesBack);
-    float recorded = 0.0f;
-    if (samples.NewestAt(doc.simTime, &recorded)) return recorded;
+    if (const std::optional<float> recorded = samples.NewestAt(doc.simTime)) return *recorded;
   }
   Reach reach;
   if ((own && objectLost_) || !Reaches(own ? object_ : obj, &reach)) return 0.0f;

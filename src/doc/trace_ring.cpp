@@ -39,10 +39,9 @@ double TraceRing::TimeAt(int k) const {
   return i < 0 ? 0.0 : times[std::size_t(i)];
 }
 
-bool TraceRing::NewestAt(double time, float* value) const {
-  if (IsEmpty() || times[std::size_t(head)] != time) return false;
-  *value = values[std::size_t(head)];
-  return true;
+std::optional<float> TraceRing::NewestAt(double time) const {
+  if (IsEmpty() || times[std::size_t(head)] != time) return std::nullopt;
+  return values[std::size_t(head)];
 }
 
 int TraceRing::Count() const {

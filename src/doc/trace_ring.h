@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace qw {
@@ -15,7 +16,7 @@ struct TraceRing {
   float ValueAt(int k) const;
   double TimeAt(int k) const;
   // The newest sample, when it was taken at exactly this time.
-  bool NewestAt(double time, float* value) const;
+  std::optional<float> NewestAt(double time) const;
   // How many samples back the newest sample not later than t lies, stopping at the oldest;
   // found receives that sample's time. -1 on an empty ring.
   int FindTime(double t, double* found) const;

@@ -41,9 +41,8 @@ std::string TraceTableHeader(const CQwellDoc& doc) {
 std::string TraceTableRow(const CQwellDoc& doc) {
   std::string row = Number(doc.simTime);
   for (const auto& t : doc.traces) {
-    float recorded = 0.0f;
-    row += ",";
-    if (t->samples.NewestAt(doc.simTime, &recorded)) row += Number(recorded);
+    const std::optional<float> recorded = t->samples.NewestAt(doc.simTime);
+    row += "," + (recorded ? Number(*recorded) : std::string());
   }
   return row + kRowEnd;
 }

@@ -232,8 +232,8 @@ QJsonObject TraceToJson(const CQwellDoc& doc, const CParamTrace& t) {
   o["triggerLevel"] = double(t.triggerLevel);
   o["energyDisplayIndex"] = t.energyDisplayIndex;
   o["colour"] = ColourText(t.colour);
-  float recorded = 0.0f;
-  o["value"] = t.samples.NewestAt(doc.simTime, &recorded) ? Number(recorded) : QJsonValue();
+  const std::optional<float> recorded = t.samples.NewestAt(doc.simTime);
+  o["value"] = recorded ? Number(*recorded) : QJsonValue();
   return o;
 }
 
