@@ -50,13 +50,14 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
     DrawLabelInside(dc, size, {axes.x + 32, axes.y + 2}, h->name);
     DrawLabelInside(dc, size, {axes.x + 8, ToPixel(0.02f * float(size.cy))}, v->name);
   }
-  // The path since the run started, as far back as both histories reach.
+  // The path since the run started, as far back as both histories reach: recorded samples
+  // only, as painting measures nothing.
   const double start = doc.absoluteTime ? doc.startTime : 0.0;
   const int back = std::min(h->samples.FindTime(start, nullptr), v->samples.FindTime(start, nullptr));
   if (back < 0) return;
   std::vector<Point> path;
   for (int k = back; k >= 0; --k) {
-    path.push_back(PointOf(h->ScaledValue(doc, nullptr, k), v->ScaledValue(doc, nullptr, k), size));
+    path.push_back(PointOf(h->Scale(h->samples.ValueAt(k)), v->Scale(v->samples.ValueAt(k)), size));
   }
   {
     ScopedPen line(dc, {PenStyle::Solid, 1, v->colour});

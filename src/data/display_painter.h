@@ -31,7 +31,8 @@ class DisplayPainter {
   explicit DisplayPainter(int index) : index_(index) {}
   virtual ~DisplayPainter() = default;
 
-  // The picture afresh.
+  // The picture afresh, from what the document holds: painting measures nothing, since a
+  // measurement may change the world (a heater) or a trace (a difference's baseline).
   virtual void Paint(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
   // Once per refresh of the data bars: the display follows the world and draws what changed.
   virtual void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) = 0;

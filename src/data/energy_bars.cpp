@@ -44,7 +44,7 @@ void EnergyBarsPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   dc.FillSolidRect({0, 0, size.cx, size.cy}, look.background);
   const CKEPEDisplay* display = EntryAt(doc.energyDisplays, index_);
   if (!display) return;
-  // Painting only reads: the energies the display holds are what its heat-bath walls go by.
+  // Only a refresh measures: the energies the display holds are what its heat-bath walls go by.
   const EnergyFractions f = EnergyFractionsOf(*display);
   const float fractions[3] = {f.kinetic, f.potential, f.total};
   const int shown[3] = {display->showKE, display->showPE, display->showTotal};

@@ -51,7 +51,8 @@ void GraphChartPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   Restart(doc, *display, dc, size);
 }
 
-void GraphChartPainter::Restart(CQwellDoc& doc, CGraphVsTimeDisplay& display, DrawContext& dc, Size size) {
+void GraphChartPainter::Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay& display, DrawContext& dc,
+                                Size size) {
   started_ = true;
   size_ = size;
   lastTime_ = doc.simTime;
@@ -62,10 +63,7 @@ void GraphChartPainter::Restart(CQwellDoc& doc, CGraphVsTimeDisplay& display, Dr
   markPending_ = false;
   triggerText_.clear();
   lines_.clear();
-  for (CParamTrace* t : display.traces) {
-    const float s = t->ScaledValue(doc);
-    lines_.push_back({t, 0.0, 0, YOf(s, size), YOf(s, size), s});
-  }
+  for (CParamTrace* t : display.traces) lines_.push_back({t});
   hasZero_ = display.triggerTrace != nullptr;
   zeroLevel_ = hasZero_ ? display.triggerTrace->ZeroLevel() : 0.0f;
 
@@ -135,60 +133,62 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
   // The pixels of the column itself scroll too, or the column's ends would stay behind.
   if (columnDrawn_ && n < width) dc.CopyArea({n, top, width, bottom}, {0, top});
   dc.FillSolidRect({width - n, top, width, bottom}, look.background);
-  bool textChanged = false;
-  {
-    // Values far outside the range would streak through the labels above and below.
-    ScopedClip band(dc, {0, top, size.cx, bottom});
-    if (markPending_) {
-      markX_ -= n;
-      ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});
-      dc.Polyline(std::array{Point{markX_, top}, Point{markX_, bottom}});
-      markPending_ = false;
-    }
-    for (Line& line : lines_) {
-      const float mean = float(line.sum / line.count);
-      line.sum = 0.0;
-      line.count = 0;
-      const int y = YOf(mean, size);
-      const CParamTrace& t = *line.trace;
-      if (t.visible) {
-        ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
-        dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
-                               Point{column, y}});
-      }
-      // The first column after a restart has no earlier mean of its own to compare with.
-      if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
-        const float level = t.triggerLevel;
-        const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
-                                              : line.lastMean > level && mean <= level;
-        if (crossing) {
-          const float share = (line.lastMean - level) / (line.lastMean - mean);
-          const double when = lastTime_ + double(share) * elapsed;
-          if (crossed_) {
-            const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
-                                                     doc.timeUnitIndex);
-            if (!text.empty()) {
-              triggerText_ = text;
-              textChanged = true;
-            }
-          }
-          crossed_ = true;
-          lastCrossing_ = when;
-          markPending_ = true;
-          markX_ = column - n + ToPixel(share * float(n));
-        }
-      }
-      line.y2 = line.y1;
-      line.y1 = y;
-      line.lastMean = mean;
-    }
-    if (hasZero_) {
-      const int y = YOf(zeroLevel_, size);
-      ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
-      dc.Polyline(std::array{Point{column - n, y}, Point{column, y}});
-    }
+  // Values far outside the range would streak through the labels above and below.
+  const Rect band{0, top, size.cx, bottom};
+  if (markPending_) {
+    markX_ -= n;
+    ScopedClip clip(dc, band);
+    ScopedPen pen(dc, {PenStyle::Solid, 1, 0x000000});
+    dc.Polyline(std::array{Point{markX_, top}, Point{markX_, bottom}});
+    markPending_ = false;
   }
-  if (textChanged) DrawTriggerText(dc, size);
+  for (Line& line : lines_) {
+    const float mean = float(line.sum / line.count);
+    line.sum = 0.0;
+    line.count = 0;
+    const int y = YOf(mean, size);
+    // The first column after a restart starts where it ends: a repaint measures nothing (a
+    // measurement could move a difference trace's baseline or run a heater).
+    if (!columnDrawn_) line.y1 = line.y2 = y;
+    const CParamTrace& t = *line.trace;
+    if (t.visible) {
+      ScopedClip clip(dc, band);
+      ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
+      dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
+                             Point{column, y}});
+    }
+    // The first column after a restart has no earlier mean of its own to compare with.
+    if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
+      const float level = t.triggerLevel;
+      const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
+                                            : line.lastMean > level && mean <= level;
+      if (crossing) {
+        const float share = (line.lastMean - level) / (line.lastMean - mean);
+        const double when = lastTime_ + double(share) * elapsed;
+        if (crossed_) {
+          const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
+                                                   doc.timeUnitIndex);
+          if (!text.empty()) {
+            triggerText_ = text;
+            DrawTriggerText(dc, size);
+          }
+        }
+        crossed_ = true;
+        lastCrossing_ = when;
+        markPending_ = true;
+        markX_ = column - n + ToPixel(share * float(n));
+      }
+    }
+    line.y2 = line.y1;
+    line.y1 = y;
+    line.lastMean = mean;
+  }
+  if (hasZero_) {
+    const int y = YOf(zeroLevel_, size);
+    ScopedClip clip(dc, band);
+    ScopedPen pen(dc, {PenStyle::Solid, 1, look.ink});
+    dc.Polyline(std::array{Point{column - n, y}, Point{column, y}});
+  }
   lastColumnWidth_ = n;
   lastTime_ = now;
   columnDrawn_ = true;

@@ -34,13 +34,14 @@ class GraphChartPainter final : public DisplayPainter {
     CParamTrace* trace = nullptr;
     double sum = 0.0;
     int count = 0;
-    // The last two columns' positions, the newest first, and the last mean.
+    // The last two columns' positions, the newest first, and the last mean; set by the first
+    // column after a restart.
     int y1 = 0;
     int y2 = 0;
     float lastMean = 0.0f;
   };
 
-  void Restart(CQwellDoc& doc, CGraphVsTimeDisplay& display, DrawContext& dc, Size size);
+  void Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay& display, DrawContext& dc, Size size);
   // The names above the chart and the trigger text below it.
   void DrawLabels(DrawContext& dc, Size size, const CGraphVsTimeDisplay& display);
   void DrawTriggerText(DrawContext& dc, Size size);

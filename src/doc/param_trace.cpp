@@ -31,7 +31,10 @@ constexpr const char* kKindNames[CParamTrace::kKindCount] = {
 const char* CParamTrace::KindName(int k) { return k >= 0 && k < kKindCount ? kKindNames[k] : ""; }
 
 float CParamTrace::ScaledValue(CQwellDoc& doc, CQWObject* obj, int samplesBack) {
-  float v = Evaluate(doc, obj, samplesBack);
+  return Scale(Evaluate(doc, obj, samplesBack));
+}
+
+float CParamTrace::Scale(float v) const {
   if (reciprocal) v = v == 0.0f ? 1e31f : 1.0f / v;
   const float range = max - min;
   const float above = offset + v - min;

@@ -72,8 +72,10 @@ class CParamTrace : public CObject {
   // target is returned.
   float Evaluate(CQwellDoc& doc, CQWObject* obj = nullptr, int samplesBack = 0, bool noRecord = false,
                  float factor = 0.0f, bool write = false);
-  // The value placed in the display range: 0 at min, 1 at max, limited to ±kScaledLimit.
+  // The value Evaluate gives, placed in the display range.
   float ScaledValue(CQwellDoc& doc, CQWObject* obj = nullptr, int samplesBack = 0);
+  // A value placed in the display range: 0 at min, 1 at max, limited to ±kScaledLimit.
+  float Scale(float value) const;
   // Where the value 0 lies in the display range.
   float ZeroLevel() const;
   // A new kind takes that kind's colour.

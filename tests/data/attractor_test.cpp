@@ -52,6 +52,9 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
   SampleAt(0.1, 0.125f, 0.25f);
   SampleAt(0.2, 0.25f, 0.5f);
   SampleAt(0.3, 0.5f, 0.75f);
+  // Painting draws what was recorded; it measures nothing.
+  body->position = {1, 1, 0};
+  doc->simTime = 0.35;
   painter.Paint(*doc, dc, kSize);
   const auto lines = dc.FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(lines.size(), 5u);  // the axes, then the path

@@ -22,8 +22,7 @@ TEST(EnergyBars, HeightsNeverVanishAndAreNotLimitedAbove) {
     int height;
   };
   const Case cases[] = {
-      {-0.5f, 3}, {0, 3},    {0.039f, 3}, {0.045f, 4},     {0.5f, 50},        {1, 100},
-      {1.5f, 150}, {kNaN, 3}, {-kInfinity, 3},
+      {-0.5f, 3}, {0, 3}, {0.039f, 3}, {0.045f, 4}, {0.5f, 50}, {1, 100}, {1.5f, 150}, {kNaN, 3}, {-kInfinity, 3},
       {0.29f, 29},  // in float, as all geometry: 0.29f × 100 is 29, not 28.999…
   };
   for (const Case& c : cases) EXPECT_EQ(EnergyBarHeight(c.fraction, 100), c.height) << c.fraction;

@@ -146,6 +146,18 @@ TEST_F(GraphChartTest, ColumnsStayInTheChartBand) {
   for (const RecordedFigure& f : dc.FiguresOf(FigureKind::TextInRect)) EXPECT_EQ(f.clip, (Rect{0, 0, 1280, 800}));
 }
 
+// A repaint goes on from the newest samples: it measures nothing, so a difference keeps its
+// baseline.
+TEST_F(GraphChartTest, ARepaintMeasuresNothing) {
+  trace->difference = 1;
+  dc.Clear();
+  painter.Paint(*doc, dc, kSize);
+  EXPECT_EQ(trace->initialised, 0);
+  // The first column starts where it ends, at the first change, 0.
+  RefreshAt(2 * kTick, 0.5f);
+  EXPECT_EQ(dc.FiguresOf(FigureKind::Polyline)[0].points, (std::vector<Point>{{115, 200}, {115, 200}, {117, 200}}));
+}
+
 TEST_F(GraphChartTest, TimeThatRunsBackStartsAgain) {
   RefreshAt(2 * kTick, 0.5f);
   RefreshAt(3 * kTick, 0.5f);
