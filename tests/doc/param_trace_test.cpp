@@ -286,31 +286,27 @@ TEST_F(TraceTest, ADeletedObjectReadsZero) {
 
 // A bond stands for its moving end in every kind but the bond's own energies, tension and
 // size; with no end free to move those kinds have no value, and nothing is driven.
-TEST_F(TraceTest, ABondReadsAndDrivesAtItsMovingEnd) {
-  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
-  test::AddSphere(*gas, {.at = {0, 100, 0}, .velocity = {2, 0, 0}, .mass = 2});
-  test::AddSphere(*gas, {.at = {50, 100, 0}, .velocity = {0, 2, 0}, .mass = 2});
+TEST_F(TraceTest, ABondReadsAndDrivesOnlyThroughAMovingEnd) {
+  AddGasBox();
   auto* post = test::AddSphere(*world, {.at = {0, -100, 0}});
   post->free = 0;
-  CQWBond* bond = world->MakeBond(post, gas, 1, true);  // end A is fixed; the gas is end B
+  auto* bob = test::AddSphere(*world, {.at = {0, -150, 0}, .velocity = {1, 0, 0}, .mass = 2});
+  CQWBond* bond = world->MakeBond(post, bob, 1, true);  // end A is fixed; the bob is end B
   doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
   CKEPEDisplay& display = *doc->energyDisplays[0];
-  display.object = gas;
+  display.object = bob;
   display.heaterOn = 0;
-  const float gasPressure = doc->KineticPressureOf(*gas);
-  ASSERT_GT(gasPressure, 0);
   struct Case {
     int kind;
     float atMovingEnd;
   };
   const Case cases[] = {
-      {CParamTrace::kVolume, 1},  // no walls
-      {CParamTrace::kTemperature, 4},
-      {CParamTrace::kChildCount, 2},  // the gas's molecules, not the bond
-      {CParamTrace::kGasPressure, gasPressure},
+      {CParamTrace::kVolume, 5000},
+      {CParamTrace::kTemperature, 1},
+      {CParamTrace::kChildCount, 1},
   };
   for (bool endFree : {true, false}) {
-    gas->free = endFree;
+    bob->free = endFree;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << CParamTrace::KindName(c.kind) << (endFree ? "" : ", no end free"));
       CParamTrace t("t");
@@ -320,22 +316,21 @@ TEST_F(TraceTest, ABondReadsAndDrivesAtItsMovingEnd) {
     }
   }
 
-  // Writing: the gas gets 4 molecules and the display a new target only through a free end.
-  CParamTrace population("n");
-  population.kind = CParamTrace::kChildCount;
-  population.SetObject(bond);
+  // Writing: the box doubles and the display gets a new target only through a free end.
+  CParamTrace volume("V");
+  volume.kind = CParamTrace::kVolume;
+  volume.SetObject(bond);
   CParamTrace temperature("T");
   temperature.kind = CParamTrace::kTemperature;
   temperature.SetObject(bond);
-  gas->free = 0;
-  EXPECT_EQ(population.Evaluate(*doc, nullptr, 0, true, 2, true), 0);
+  EXPECT_EQ(volume.Evaluate(*doc, nullptr, 0, true, 2, true), 0);
   EXPECT_EQ(temperature.Evaluate(*doc, nullptr, 0, true, 3, true), 0);
-  EXPECT_EQ(gas->children.size(), 2u);
+  EXPECT_EQ(walls[3]->position.y, 50);
   EXPECT_EQ(display.temperatureTarget, 1);
-  gas->free = 1;
-  population.Evaluate(*doc, nullptr, 0, true, 2, true);
+  bob->free = 1;
+  volume.Evaluate(*doc, nullptr, 0, true, 2, true);
   temperature.Evaluate(*doc, nullptr, 0, true, 3, true);
-  EXPECT_EQ(gas->children.size(), 4u);
+  EXPECT_EQ(walls[3]->position.y, 100);
   EXPECT_EQ(display.temperatureTarget, 3);
 }
 
