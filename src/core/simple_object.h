@@ -150,6 +150,9 @@ class CQWSimpleObject : public CQWObject {
   int elasticityRecorded = 0;
   float friction = 0.3f;
   float elasticity = 1.0f;
+  // The soft contact's memory of its last partner and overlap. The file has no place for
+  // it and it cannot be derived (it is the overlap before the last step), so a loaded body
+  // starts without it and a damped contact that lasts across a save continues differently.
   CQWObject* lastContactPartner = nullptr;
   float lastContactOverlap = 0.0f;
   float damping = 0.0f;

@@ -1,0 +1,88 @@
+// A world saved mid-run and loaded again continues as the run that was never interrupted:
+// the file holds every bit the step reads, except the soft contact's memory of its last
+// partner and overlap (the overlap at the positions before the last step, which the file
+// does not hold). A loaded body starts without that memory, so the uninterrupted run below
+// forgets it at the same moment; any other state the file lost would still show.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "core/simple_object.h"
+#include "doc/document_file.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "doc_fixture.h"
+#include "platform/context.h"
+
+namespace qw {
+namespace {
+
+constexpr int kHalf = 500;
+
+// What a tick of the program does for each step here: the step, then the traces sample.
+void Steps(CQwellDoc& doc, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    ASSERT_TRUE(doc.MainStep());
+    doc.RefreshDataBars(false);
+  }
+}
+
+void ForgetContacts(CQWObject& obj) {
+  if (CQWSimpleObject* body = obj.AsBody()) {
+    body->lastContactPartner = nullptr;
+    body->lastContactOverlap = 0.0f;
+  }
+  if (CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
+    for (auto& child : compound->children) ForgetContacts(*child);
+  }
+}
+
+class SaveAndContinue : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGlobalContext(); }
+  void TearDown() override { ResetGlobalContext(); }
+};
+
+TEST_F(SaveAndContinue, EveryBuiltInWorldContinuesFromItsFileBitForBit) {
+  for (int i = 0; i < kWorldCount; ++i) {
+    SCOPED_TRACE(WorldAt(i)->name);
+    auto straight = std::make_unique<CQwellDoc>();
+    BuildNewDocument(*straight, i);
+    Steps(*straight, kHalf);
+    const std::vector<std::uint8_t> halfway = SaveDocumentBytes(*straight);
+    ForgetContacts(*straight->world);
+    Steps(*straight, kHalf);
+
+    auto resumed = std::make_unique<CQwellDoc>();
+    std::string error;
+    ASSERT_TRUE(LoadDocumentBytes(*resumed, halfway, &error, &test::DocRegistry())) << error;
+    Steps(*resumed, kHalf);
+    EXPECT_EQ(SaveDocumentBytes(*resumed), SaveDocumentBytes(*straight));
+  }
+}
+
+// The one state the file does not keep matters only for damped contacts that last across
+// the save: the meshing cog wheels.
+TEST_F(SaveAndContinue, ForgettingTheContactMemoryChangesOnlyDampedContacts) {
+  const auto endsAlike = [](int world) {
+    CQwellDoc plain, forgetting;
+    BuildNewDocument(plain, world);
+    BuildNewDocument(forgetting, world);
+    Steps(plain, kHalf);
+    Steps(forgetting, kHalf);
+    ForgetContacts(*forgetting.world);
+    Steps(plain, 1);
+    Steps(forgetting, 1);
+    return SaveDocumentBytes(plain) == SaveDocumentBytes(forgetting);
+  };
+  EXPECT_TRUE(endsAlike(0));  // balls1: contacts without damping
+  EXPECT_FALSE(endsAlike(8));  // cog wheels: rims with damping 0.5 in contact
+}
+
+}  // namespace
+}  // namespace qw
