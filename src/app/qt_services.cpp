@@ -6,7 +6,7 @@
 
 namespace qw {
 
-QtServices::QtServices(const QtSoundSink::Table& sounds) : sound(sounds, clock) {
+QtServices::QtServices(const QtSoundSink::Table& sounds) : sound(sounds) {
   Context& context = GlobalContext();
   previousClock_ = std::exchange(context.clock, &clock);
   previousSettings_ = std::exchange(context.settings, &settings);

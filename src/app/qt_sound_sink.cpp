@@ -6,7 +6,6 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "platform/clock.h"
 
 namespace qw {
 
@@ -44,7 +43,7 @@ std::uint32_t WaveDurationMs(const QByteArray& bytes) {
   return 0;
 }
 
-QtSoundSink::QtSoundSink(const Table& table, const Clock& clock) : clock_(clock) {
+QtSoundSink::QtSoundSink(const Table& table) {
   for (const auto& [index, path] : table) {
     if (path.isEmpty()) continue;
     QFile file(path);
@@ -65,31 +64,19 @@ const QtSoundSink::Entry* QtSoundSink::Find(int soundIndex) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-int QtSoundSink::Playing() const {
-  const Entry* entry = Find(playing_);
-  if (!entry) return -1;
-  // Unsigned difference: right across the clock's wrap.
-  return clock_.TickCount() - startedAt_ < entry->durationMs ? playing_ : -1;
-}
-
 std::uint32_t QtSoundSink::DurationMs(int soundIndex) const {
   const Entry* entry = Find(soundIndex);
   return entry ? entry->durationMs : 0;
 }
 
-void QtSoundSink::Play(int soundIndex, bool interrupt) {
+void QtSoundSink::Play(int soundIndex) {
   const Entry* entry = Find(soundIndex);
   if (!entry) return;
-  const int current = Playing();
-  if (current >= 0) {
-    if (!interrupt) return;
-    entries_.at(current).effect->stop();
-  }
+  if (const Entry* last = Find(lastPlayed_)) last->effect->stop();
   // A sound restarted from its beginning, never queued behind itself.
   entry->effect->stop();
   entry->effect->play();
-  playing_ = soundIndex;
-  startedAt_ = clock_.TickCount();
+  lastPlayed_ = soundIndex;
 }
 
 }  // namespace qw

@@ -13,29 +13,21 @@ class QSoundEffect;
 
 namespace qw {
 
-class Clock;
-
 // Plays WAV files (Qt resources such as ":/sounds/x.wav", or plain file paths) by table
 // index. Each file is loaded once, at construction. Unknown indices and files that fail to
 // load are silent; so is everything when there is no audio device.
 //
-// Whether a sound is still playing is judged from the file's own length on the clock,
-// never asked of the audio back end: without a device it reports "playing" for ever.
+// Whether a sound may cut into another is the sound table's rule; the sink plays what it is
+// given, stopping the sound it played before.
 class QtSoundSink final : public SoundSink {
  public:
   using Table = std::map<int, QString>;
 
-  // The clock must outlive the sink.
-  QtSoundSink(const Table& table, const Clock& clock);
+  explicit QtSoundSink(const Table& table);
   ~QtSoundSink() override;
 
-  // Interrupts whatever is playing.
-  void Play(int soundIndex) override { Play(soundIndex, true); }
-  // Without interrupt, the call does nothing while another sound is still playing.
-  void Play(int soundIndex, bool interrupt);
+  void Play(int soundIndex) override;
 
-  // The index of the sound still playing by the clock, or -1.
-  int Playing() const;
   // Length in milliseconds taken from the WAV header; 0 for an unknown index or an unreadable file.
   std::uint32_t DurationMs(int soundIndex) const;
 
@@ -46,10 +38,8 @@ class QtSoundSink final : public SoundSink {
   };
   const Entry* Find(int soundIndex) const;
 
-  const Clock& clock_;
   std::map<int, Entry> entries_;
-  int playing_ = -1;
-  std::uint32_t startedAt_ = 0;
+  int lastPlayed_ = -1;
 };
 
 // The length of a RIFF/WAVE recording in milliseconds, from its format and data chunks;

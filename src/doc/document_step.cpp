@@ -164,9 +164,11 @@ void CQwellDoc::Rewind() {
     ResetContents();
     BuildNewDocument(*this, worldIndex);
   }
+  // Views and bars ignore a document while it reloads, so the world it reloaded is shown
+  // only once the reload is over, playing or paused.
+  reloading = 0;
   UpdateAllViews(Hint::Everything);
   RefreshDataBars(true);
-  reloading = 0;
 }
 
 void CQwellDoc::ResetContents() {

@@ -137,31 +137,15 @@ class QtSoundSinkTest : public ::testing::Test {
   QtSoundSink::Table table_;
 };
 
-TEST_F(QtSoundSinkTest, InterruptRulesFollowTheClockNotTheDevice) {
-  FakeClock clock(0xFFFFFF80u);  // the clock wraps during the run
-  QtSoundSink sink(table_, clock);
+// Whether a sound may cut in is the sound table's rule; the sink plays what it is given
+// and only knows each recording's length, which the table learns at start-up.
+TEST_F(QtSoundSinkTest, KnowsEachRecordingsLengthAndPlaysWhatItIsGiven) {
+  QtSoundSink sink(table_);
   EXPECT_EQ(sink.DurationMs(3), 250u);
+  EXPECT_EQ(sink.DurationMs(4), 100u);
   for (const int silent : {9, 10, 11, 7, -2}) EXPECT_EQ(sink.DurationMs(silent), 0u) << silent;
-
-  sink.Play(3, false);
-  EXPECT_EQ(sink.Playing(), 3);
-  clock.Advance(200);
-  sink.Play(4, false);  // dropped: 3 still plays
-  EXPECT_EQ(sink.Playing(), 3);
-  sink.Play(4, true);  // cuts in
-  EXPECT_EQ(sink.Playing(), 4);
-  sink.Play(7, true);  // an empty entry neither plays nor stops anything
-  sink.Play(9, true);
-  EXPECT_EQ(sink.Playing(), 4);
-  clock.Advance(99);
-  EXPECT_EQ(sink.Playing(), 4);
-  clock.Advance(1);
-  EXPECT_EQ(sink.Playing(), -1);
-  sink.Play(3, false);
-  EXPECT_EQ(sink.Playing(), 3);
-  sink.Play(3);  // the interface's call interrupts, here restarting the same sound
-  clock.Advance(249);
-  EXPECT_EQ(sink.Playing(), 3);
+  // Silent entries are skipped without stopping anything, whatever the device says.
+  for (const int index : {3, 4, 4, 7, 9, 10, 11, -2, 3}) sink.Play(index);
 }
 
 // --- Notices ------------------------------------------------------------------
@@ -290,8 +274,7 @@ namespace {
 
 // Every named sound is compiled into the program and has a length.
 TEST(BuiltInSounds, EveryRecordingIsFoundWithItsLength) {
-  QtClock clock;
-  QtSoundSink sink(BuiltInSoundFiles(), clock);
+  QtSoundSink sink(BuiltInSoundFiles());
   int found = 0;
   for (int i = 0; i < SoundTable::kEntries; ++i) {
     if (!SoundTable::NameOf(i)) continue;

@@ -1,7 +1,9 @@
 // Writes a document for the runner's tests: one ball gliding along x at 2 m/s through empty
 // space in steps of 1/8 s (both exact in binary, so every position is exact), with traces of
 // its position, its velocity and the change of its position, and one trace left on the world.
+// With a count, that many balls rest far apart beside it.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,10 +18,11 @@
 
 int main(int argc, char* argv[]) {
   using namespace qw;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: moving_ball_document FILE.qw\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: moving_ball_document FILE.qw [RESTING]\n");
     return 2;
   }
+  const int resting = argc == 3 ? std::atoi(argv[2]) : 0;
   RegisterDocumentClasses(ClassRegistry::Global());
   CQwellDoc doc;
   BuildNewDocument(doc, -1);  // an empty world with the default traces
@@ -29,6 +32,12 @@ int main(int argc, char* argv[]) {
   ball->radius = 1;
   ball->name = "ball";
   CQWSimpleSphere* moving = doc.world->Add(std::move(ball));
+  for (int i = 0; i < resting; ++i) {
+    auto still = std::make_unique<CQWSimpleSphere>();
+    still->radius = 1;
+    still->position = {100.0f * float(i), 1000.0f, 0.0f};
+    doc.world->Add(std::move(still));
+  }
 
   CParamTrace& position = *doc.traces[0];
   position.SetObject(moving);

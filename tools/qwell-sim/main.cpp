@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -72,24 +73,29 @@ bool WriteOutput(const QString& target, const QByteArray& bytes) {
   return true;
 }
 
-// A short account of the run for a person at a terminal.
-void PrintSummary(const CQwellDoc& doc) {
-  const WorldEntry* world = WorldAt(doc.worldIndex);
-  std::printf("%s after %.3f s of simulated time\n", world ? world->name : "world", doc.simTime);
+// A short account of the run for a person at a terminal: the first rows of the world's
+// objects, so that a world of thousands does not flood the screen.
+constexpr std::size_t kSummaryRows = 40;
+
+void PrintSummary(const CQwellDoc& doc, const QString& title) {
+  std::printf("%s after %.3f s of simulated time\n", qPrintable(title), doc.simTime);
   std::printf("%-18s %28s %28s\n", "object", "position", "velocity");
-  for (const auto& child : doc.world->children) {
+  const auto& children = doc.world->children;
+  for (std::size_t i = 0; i < children.size() && i < kSummaryRows; ++i) {
+    const CQWObject* child = children[i].get();
     Vec3 p;
     child->GetPosition(&p);
     // Groups report the velocity of their centre of mass.
     Vec3 v;
-    if (const auto* body = dynamic_cast<const CQWSimpleObject*>(child.get())) {
+    if (const auto* body = dynamic_cast<const CQWSimpleObject*>(child)) {
       v = body->velocity;
-    } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child.get())) {
+    } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child)) {
       group->GetCentreOfMassVelocity(&v);
     }
     std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z,
                 v.x, v.y, v.z, child->free ? "" : "  fixed");
   }
+  if (children.size() > kSummaryRows) std::printf("\u2026 and %zu more objects\n", children.size() - kSummaryRows);
 }
 
 std::unique_ptr<CQwellDoc> NewWorld(int index) {
@@ -363,7 +369,11 @@ int Run(const QStringList& args) {
       !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
     return 1;
   }
-  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty()) PrintSummary(*doc);
+  // The account is for a run that was told to put its result nowhere else.
+  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty() && options->save.isEmpty()) {
+    PrintSummary(*doc, options->file.isEmpty() ? QString::fromUtf8(WorldAt(options->world)->name)
+                                               : QFileInfo(options->file).fileName());
+  }
   if (!options->save.isEmpty() && !SaveFile(*doc, options->save)) return 1;
   if (!options->json.isEmpty()) {
     const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
