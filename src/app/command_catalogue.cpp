@@ -17,9 +17,7 @@ constexpr bool kPlain = false;
 
 constexpr CommandInfo kCommands[] = {
     // Application and files
-    {kNewWithChoice, "&New\tCtrl+N", "New simulation", kPlain, nullptr},
-    // The menu shows Ctrl+N beside New, but the key makes a document without asking.
-    {kFileNew, "New document", nullptr, kPlain, "Ctrl+N"},
+    {kNewWithChoice, "&New\tCtrl+N", "New simulation", kPlain, "Ctrl+N"},
     {kFileOpen, "&Open...\tCtrl+O", "Open", kPlain, "Ctrl+O"},
     {kFileClose, "&Close", nullptr, kPlain, nullptr},
     {kFileSave, "&Save\tCtrl+S", "Save", kPlain, "Ctrl+S"},
@@ -47,9 +45,11 @@ constexpr CommandInfo kCommands[] = {
     {kDelete, "&Delete\tDel", "Delete", kPlain, "Del"},
 
     // Clock
-    {kRewind, "&Rewind simulation", "Rewind", kPlain, nullptr},
-    {kPause, "P&ause simulation", "Pause simulation", kPlain, nullptr},
-    {kPlay, "&Play simulation", "Play simulation", kPlain, nullptr},
+    // Space and Home belong to the simulation views (MainFrame::eventFilter), so that they
+    // still type blanks and move cursors everywhere else.
+    {kRewind, "&Rewind simulation\tHome", "Rewind", kPlain, nullptr},
+    {kPause, "P&ause simulation\tSpace", "Pause simulation", kPlain, nullptr},
+    {kPlay, "&Play simulation\tSpace", "Play simulation", kPlain, nullptr},
 
     // Objects
     {kFix, "&Fix", nullptr, kPlain, nullptr},
@@ -102,7 +102,7 @@ constexpr CommandInfo kCommands[] = {
     {kEditGraphs, "Edit Parameter &Graphs", nullptr, kToggle, nullptr},
 
     // Frame and windows
-    {kExhibitMode, "E&xhibit mode", nullptr, kPlain, nullptr},
+    {kExhibitMode, "E&xhibit mode", nullptr, kToggle, nullptr},
     {kNewWindow, "&New Window", nullptr, kPlain, nullptr},
     {kCascade, "&Cascade", nullptr, kPlain, nullptr},
     {kTile, "&Tile", nullptr, kPlain, nullptr},

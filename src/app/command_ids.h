@@ -6,7 +6,6 @@ namespace qw::cmd {
 
 // Application
 constexpr int kNewWithChoice = 32855;  // asks which built-in world
-constexpr int kFileNew = 57600;        // Ctrl+N: the current world, without asking
 constexpr int kFileOpen = 57601;
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;

@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -16,12 +20,12 @@
 #include <algorithm>
 #include <set>
 
+#include "app/child_layout.h"
 #include "app/child_window.h"
 #include "app/command_catalogue.h"
 #include "app/command_ids.h"
 #include "app/qt_text.h"
 #include "app/tool_icons.h"
-#include "app/window_placement.h"
 #include "doc/units.h"
 #include "platform/clock.h"
 #include "platform/context.h"
@@ -46,14 +50,20 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
       documents_(documents),
       commands_(new CommandRegistry(this)),
       mdiArea_(new QMdiArea(this)),
-      idleUpdate_(new QTimer(this)) {
+      idleUpdate_(new QTimer(this)),
+      leaveExhibit_(new QShortcut(QKeySequence(Qt::Key_Escape), this)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QString::fromLatin1(kTitle));
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdiArea_);
-  resize(1024, 700);
+  // A comfortable size, where the screen has room for it.
+  QSize size(1024, 700);
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
+  leaveExhibit_->setEnabled(false);
+  connect(leaveExhibit_, &QShortcut::activated, this, [this] { SetExhibitMode(false); });
 
   AddCatalogue(*commands_);
   for (const int id : commands_->Ids()) {
@@ -134,9 +144,8 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   connect(child, &ChildWindow::destroying, this, &MainFrame::OnChildDestroying);
   connect(child, &QObject::destroyed, this, [this] { OnSubWindowActivated(); });
   mdiArea_->addSubWindow(child);
-  // The area may not be laid out yet at start-up; the frame's own size is known.
-  const QSize area = mdiArea_->isVisible() ? mdiArea_->viewport()->size() : size();
-  child->resize(std::max(area.width() * 2 / 3, 320), std::max(area.height() * 2 / 3, 240));
+  if (view) view->installEventFilter(this);
+  child->setGeometry(ChildRect(ChildArea(), int(children_.size()) - 1, CascadeStep()));
   Retitle();
   child->show();
   mdiArea_->setActiveSubWindow(child);
@@ -263,25 +272,64 @@ void MainFrame::RegisterFrameCommands() {
                  SyncEditingBar();
                  whenChild(state);
                });
-  c.SetHandler(cmd::kExhibitMode, [this] { ExhibitMode(); });
+  c.SetHandler(cmd::kExhibitMode, [this] { SetExhibitMode(!InExhibitMode()); },
+               [this](CommandState& state) { state.checked = InExhibitMode(); });
   c.SetHandler(cmd::kNewWindow, [this] { NewWindow(); }, whenChild);
   c.SetHandler(cmd::kFileClose, [this] { CloseActiveDocument(); }, whenChild);
-  c.SetHandler(cmd::kCascade, [this] { mdiArea_->cascadeSubWindows(); }, whenChild);
+  c.SetHandler(cmd::kCascade, [this] { CascadeChildren(); }, whenChild);
   c.SetHandler(cmd::kTile, [this] { mdiArea_->tileSubWindows(); }, whenChild);
   c.SetHandler(cmd::kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
   // The property sheets (32797, 32806, 32824) and the data bars register themselves when
   // they exist; until then their commands stay disabled.
 }
 
-void MainFrame::ExhibitMode() {
+void MainFrame::SetExhibitMode(bool on) {
+  if (on == InExhibitMode()) return;
+  if (!on) {
+    const WindowPlacement before = *beforeExhibit_;
+    beforeExhibit_.reset();
+    leaveExhibit_->setEnabled(false);
+    if (ApplyPlacement(*this, before)) showMaximized();
+    RefreshCommands();
+    return;
+  }
   const QScreen* screen = this->screen();
   if (!screen) return;
-  // The whole desktop for the working part of the window: the menu goes off the top edge,
+  beforeExhibit_ = CapturePlacement(*this);
+  leaveExhibit_->setEnabled(true);
+  // The whole screen for the working part of the window: the menu goes off the top edge,
   // like the borders.
   QRect target = screen->geometry();
   if (menuBar()) target.setTop(target.top() - menuBar()->height());
   showNormal();
   setGeometry(target);
+  RefreshCommands();
+}
+
+QSize MainFrame::ChildArea() const {
+  // Before the window is first shown its layout has not run; running it now gives the area.
+  if (!mdiArea_->isVisible()) layout()->activate();
+  return mdiArea_->viewport()->size().isEmpty() ? mdiArea_->contentsRect().size() : mdiArea_->viewport()->size();
+}
+
+int MainFrame::CascadeStep() const {
+  // One title bar down from the child before, so that every title shows.
+  return std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+}
+
+void MainFrame::CascadeChildren() {
+  // The active child ends on top, at the end of the cascade.
+  std::vector<ChildWindow*> order = children_;
+  ChildWindow* active = ActiveChild();
+  std::stable_partition(order.begin(), order.end(), [active](const ChildWindow* c) { return c != active; });
+  const QSize area = ChildArea();
+  int index = 0;
+  for (ChildWindow* child : order) {
+    child->showNormal();
+    child->setGeometry(ChildRect(area, index++, CascadeStep()));
+    child->raise();
+  }
+  if (active) mdiArea_->setActiveSubWindow(active);
 }
 
 void MainFrame::RefreshCommands() { commands_->Refresh(); }
@@ -317,7 +365,9 @@ void MainFrame::SaveLayout() const {
   SettingsStore& settings = *GlobalContext().settings;
   const QByteArray state = saveState(kBarLayoutVersion);
   settings.WriteBinary(kBarsSection, kBarsKey, std::vector<std::uint8_t>(state.begin(), state.end()));
-  settings.WriteString(kSettingsSection, kPlacementKey, FormatWindowPlacement(CapturePlacement(*this)));
+  // An exhibit placement would start the next session with the menu off the screen.
+  const WindowPlacement placement = beforeExhibit_ ? *beforeExhibit_ : CapturePlacement(*this);
+  settings.WriteString(kSettingsSection, kPlacementKey, FormatWindowPlacement(placement));
 }
 
 void MainFrame::RestoreLayout() {
@@ -354,6 +404,21 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   }
   SaveLayout();
   event->accept();
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() != Qt::NoModifier) return false;
+  if (key->key() == Qt::Key_Space) {
+    commands_->Execute(ActiveDocumentPlays() ? cmd::kPause : cmd::kPlay);
+    return true;
+  }
+  if (key->key() == Qt::Key_Home) {
+    commands_->Execute(cmd::kRewind);
+    return true;
+  }
+  return false;
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -5,16 +5,19 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/command_registry.h"
 #include "app/shell_document.h"
 #include "app/status_panes.h"
+#include "app/window_placement.h"
 
 class QComboBox;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 class QToolBar;
 class QTimer;
 
@@ -80,6 +83,14 @@ class MainFrame final : public QMainWindow {
   // Evaluates every command now (also done after each command and when menus open).
   void RefreshCommands();
 
+  // "Exhibit mode" spreads the window's working part over the whole screen; the command or
+  // Escape brings back the placement from before, which is also what SaveLayout keeps.
+  bool InExhibitMode() const { return beforeExhibit_.has_value(); }
+  void SetExhibitMode(bool on);
+
+  // Window > Cascade: every child in a cascade inside the MDI area, at a usable size.
+  void CascadeChildren();
+
  signals:
   // The document of the active child changed (null: no child is left).
   void activeDocumentChanged(qw::ShellDocument* document);
@@ -87,6 +98,8 @@ class MainFrame final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Space plays or pauses and Home rewinds, in a simulation view.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -107,9 +120,11 @@ class MainFrame final : public QMainWindow {
   void Retitle();
   bool MayCloseChild(ChildWindow* child);
   void CloseActiveDocument();
-  void ExhibitMode();
   void NewWindow();
   int WindowsOf(const ShellDocument* document) const;
+  // The size children are laid out in, also before the window is first shown.
+  QSize ChildArea() const;
+  int CascadeStep() const;
 
   DocumentProvider& documents_;
   CommandRegistry* commands_;
@@ -130,6 +145,8 @@ class MainFrame final : public QMainWindow {
   const ShellDocument* closingDocument_ = nullptr;
   std::uint32_t lastRefresh_ = 0;
   bool restoreMaximized_ = false;
+  std::optional<WindowPlacement> beforeExhibit_;
+  QShortcut* leaveExhibit_;
 };
 
 }  // namespace qw

@@ -19,8 +19,10 @@ NewWorldDialog::NewWorldDialog(int preselected, QWidget* parent) : QDialog(paren
 
   auto* label = new QLabel(QStringLiteral("Select a simulation:"), this);
   label->setBuddy(list_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  // Cancel (and Escape) make nothing.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);

@@ -78,7 +78,6 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
 void QwellApp::RegisterCommands() {
   CommandRegistry& c = frame_->Commands();
   c.SetHandler(cmd::kNewWithChoice, [this] { NewWithChoice(); });
-  c.SetHandler(cmd::kFileNew, [this] { NewDocument(); });
   c.SetHandler(cmd::kFileOpen, [this] {
     const QString path = chooseFile();
     if (!path.isEmpty()) OpenDocument(path);
@@ -109,12 +108,15 @@ void QwellApp::NewWithChoice() {
   const std::shared_ptr<ShellDocument> running = child ? child->SharedDocument() : nullptr;
   const bool wasPlaying = running && running->IsPlaying();
   if (running) running->SetPlaying(false);
-  if (const std::optional<int> choice = chooseWorld(lastWorldChoice_)) lastWorldChoice_ = *choice;
-  const int savedIndex = context.newWorldIndex;
-  context.newWorldIndex = lastWorldChoice_;
-  NewDocument();
+  const std::optional<int> choice = chooseWorld(lastWorldChoice_);
+  if (choice) {
+    lastWorldChoice_ = *choice;
+    const int savedIndex = context.newWorldIndex;
+    context.newWorldIndex = lastWorldChoice_;
+    NewDocument();
+    context.newWorldIndex = savedIndex;
+  }
   if (running) running->SetPlaying(wasPlaying);
-  context.newWorldIndex = savedIndex;
 }
 
 bool QwellApp::NewDocument() {

@@ -36,10 +36,10 @@ class QwellApp final : public QObject {
   RecentFileList& RecentFiles() { return recent_; }
   int LastWorldChoice() const { return lastWorldChoice_; }
 
-  // "New": pauses every simulation while the choice of world is open, then makes a document of
-  // the chosen world, or of the last one chosen when the choice was dismissed.
+  // "New" (menu, tool bar and Ctrl+N): pauses the running simulation while the choice of world
+  // is open, then makes a document of the chosen world; a cancelled choice makes nothing.
   void NewWithChoice();
-  // The document of the current new-world index, without asking.
+  // The document of the current new-world index, without asking: the first one at start-up.
   bool NewDocument();
   // Opens a file, or brings its window forward when it is open already.
   bool OpenDocument(const QString& path);

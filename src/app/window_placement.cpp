@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +27,30 @@ bool ParseInt(std::string_view s, long long& out) {
   return error == std::errc() && end == s.data() + s.size();
 }
 
-bool OnSomeScreen(const QRect& rect) {
+// How much of the top edge must show for the window to be taken by its title bar.
+constexpr int kGrip = 100;
+
+// The screen that shows most of rect, or null when none shows any of it.
+const QScreen* MostlyOn(const QRect& rect) {
+  const QScreen* best = nullptr;
+  long long bestArea = 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().intersects(rect)) return true;
+    const QRect common = screen->availableGeometry().intersected(rect);
+    const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+    if (area > bestArea) {
+      best = screen;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+// The top edge, where the menu bar is and the title above it, lies on some screen.
+bool TopEdgeShows(const QRect& rect) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const int shown = std::min(rect.right(), area.right()) - std::max(rect.left(), area.left()) + 1;
+    if (rect.top() >= area.top() && rect.top() <= area.bottom() && shown >= std::min(rect.width(), kGrip)) return true;
   }
   return false;
 }
@@ -91,7 +113,18 @@ WindowPlacement CapturePlacement(const QWidget& window) {
 
 bool ApplyPlacement(QWidget& window, const WindowPlacement& p) {
   const QRect rect(p.left, p.top, p.right - p.left, p.bottom - p.top);
-  if (rect.width() > 0 && rect.height() > 0 && OnSomeScreen(rect)) window.setGeometry(rect);
+  const QScreen* screen = rect.width() > 0 && rect.height() > 0 ? MostlyOn(rect) : nullptr;
+  if (!screen) return p.Maximized();
+  if (TopEdgeShows(rect)) {
+    window.setGeometry(rect);
+    return p.Maximized();
+  }
+  // Title and menu bar off the screen (an exhibit placement, or a screen gone since): the
+  // window comes back whole onto the screen that showed most of it, title bar and all.
+  const QRect area = screen->availableGeometry();
+  const QSize size = rect.size().boundedTo(area.size());
+  window.resize(size);
+  window.move(std::clamp(rect.left(), area.left(), area.right() + 1 - size.width()), area.top());
   return p.Maximized();
 }
 

@@ -35,7 +35,8 @@ std::optional<WindowPlacement> ParseWindowPlacement(std::string_view text);
 WindowPlacement CapturePlacement(const QWidget& window);
 // Moves and sizes a window that is not shown yet; it is to be shown maximized when the result
 // is true. A minimized placement comes back normal: starting out of sight helps nobody. A
-// rectangle that lies on no screen, or is empty, keeps the window's own geometry.
+// rectangle that lies on no screen, or is empty, keeps the window's own geometry; one whose
+// top edge (menu bar and title) is off every screen is moved back onto the screen.
 bool ApplyPlacement(QWidget& window, const WindowPlacement& placement);
 
 }  // namespace qw

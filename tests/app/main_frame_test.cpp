@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <memory>
 
+#include "app/child_layout.h"
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -98,6 +100,68 @@ TEST_F(MainFrameTest, PauseAndPlaySwapInPlaceOnTheEditingBar) {
       EXPECT_TRUE(bar->actions().contains(action));
     }
   }
+}
+
+// Keys of a simulation view: Space plays and pauses, Home rewinds; the menu names them.
+TEST_F(MainFrameTest, SpacePlaysAndPausesAndHomeRewindsInAView) {
+  const std::shared_ptr<FakeDocument> document = NewDocument();
+  document->claimed[cmd::kRewind] = {true, false, {}};
+  FakeView* view = provider.views.back();
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_FALSE(document->IsPlaying());
+  EXPECT_EQ(EditingBarIds()[1], cmd::kPlay);
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_TRUE(document->IsPlaying());
+  EXPECT_EQ(EditingBarIds()[1], cmd::kPause);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(document->ran, std::vector<int>{cmd::kRewind});
+  // With a modifier the keys are not the clock's.
+  QTest::keyClick(view, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_TRUE(document->IsPlaying());
+
+  EXPECT_TRUE(frame->Commands().Action(cmd::kPlay)->text().endsWith("\tSpace"));
+  EXPECT_TRUE(frame->Commands().Action(cmd::kPause)->text().endsWith("\tSpace"));
+  EXPECT_TRUE(frame->Commands().Action(cmd::kRewind)->text().endsWith("\tHome"));
+}
+
+// New windows open inside the MDI area, each lower and further right than the one before,
+// and Cascade lays them out the same way instead of shrinking them to their least size.
+TEST_F(MainFrameTest, ChildrenOpenInsideTheAreaAndCascadeKeepsThemUsable) {
+  frame->resize(800, 600);
+  frame->show();
+  for (int i = 0; i < 12; ++i) NewDocument();
+  const auto expectLaidOut = [this](const char* when) {
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    for (const ChildWindow* child : frame->Children()) {
+      EXPECT_TRUE(area.contains(child->geometry())) << when << ": " << child->geometry().x() << ","
+                                                    << child->geometry().y();
+      EXPECT_EQ(child->width(), area.width() * 2 / 3) << when;
+      EXPECT_EQ(child->height(), area.height() * 2 / 3) << when;
+    }
+  };
+  expectLaidOut("opened");
+  EXPECT_LT(frame->Children()[0]->y(), frame->Children()[1]->y());
+  frame->Children()[3]->resize(130, 100);
+  ASSERT_TRUE(frame->Commands().Execute(cmd::kCascade));
+  expectLaidOut("cascaded");
+  // The active window ends on top of the cascade.
+  EXPECT_EQ(frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), frame->ActiveChild());
+}
+
+TEST(ChildRect, FitsAnyAreaAndStartsAgainBeforeLeavingIt) {
+  struct Case {
+    QSize area;
+    int index;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {{900, 600}, 0, {0, 0, 600, 400}},
+      {{900, 600}, 2, {40, 40, 600, 400}},
+      {{900, 600}, 11, {0, 0, 600, 400}},      // 200 / 20 + 1 = 11 places
+      {{400, 300}, 1, {20, 20, 320, 240}},     // the least size where it fits
+      {{200, 100}, 3, {0, 0, 200, 100}},       // an area smaller than that: all of it
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChildRect(c.area, c.index, 20), c.expected) << c.area.width() << "x" << c.area.height();
 }
 
 TEST_F(MainFrameTest, DocumentCommandsAreDisabledWithoutADocumentThatClaimsThem) {

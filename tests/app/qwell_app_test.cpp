@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -99,13 +101,17 @@ TEST_F(QwellAppTest, NewPausesWhileAskingAndMakesTheChosenWorld) {
   EXPECT_TRUE(app->Frame().ActiveDocument()->IsPlaying());
   EXPECT_EQ(GlobalContext().newWorldIndex, 1);
 
-  // Dismissed: still a new document, of the world chosen last time, which is preselected.
+  // Cancelled: nothing is made, and what was running goes on; the world chosen last time
+  // was preselected.
   answer = std::nullopt;
+  ShellDocument* active = app->Frame().ActiveDocument();
   ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWithChoice));
-  EXPECT_EQ(provider.worldsAsked.back(), 5);
   EXPECT_EQ(preselected, (std::vector<int>{QwellApp::kInitialWorldChoice, 5}));
   EXPECT_EQ(playingWhileAsked, (std::vector<bool>{false, false}));
-  EXPECT_EQ(app->Frame().Children().size(), 3u);
+  EXPECT_EQ(app->Frame().Children().size(), 2u);
+  EXPECT_EQ(app->Frame().ActiveDocument(), active);
+  EXPECT_TRUE(active->IsPlaying());
+  EXPECT_EQ(GlobalContext().newWorldIndex, 1);
 
   // A simulation paused before stays paused.
   ShellDocument* paused = app->Frame().ActiveDocument();
@@ -114,23 +120,25 @@ TEST_F(QwellAppTest, NewPausesWhileAskingAndMakesTheChosenWorld) {
   EXPECT_FALSE(paused->IsPlaying());
 }
 
-TEST_F(QwellAppTest, CtrlNMakesADocumentWithoutAsking) {
+// One command, one behaviour: the key the menu shows beside New is New's, and no other
+// command answers it.
+TEST_F(QwellAppTest, CtrlNAsksForTheWorldAsTheMenuDoes) {
   ASSERT_EQ(Start(), std::nullopt);
   CommandRegistry& commands = app->Frame().Commands();
-  EXPECT_EQ(commands.Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-  // The menu item names the key but does not own it.
-  EXPECT_TRUE(commands.Action(cmd::kNewWithChoice)->shortcut().isEmpty());
+  const QKeySequence ctrlN(QStringLiteral("Ctrl+N"));
+  for (const int id : commands.Ids()) {
+    EXPECT_EQ(commands.Action(id)->shortcut() == ctrlN, id == cmd::kNewWithChoice) << id;
+  }
   EXPECT_TRUE(commands.Action(cmd::kNewWithChoice)->text().endsWith("\tCtrl+N"));
 
-  bool asked = false;
+  int asked = 0;
   app->chooseWorld = [&](int) -> std::optional<int> {
-    asked = true;
-    return 9;
+    ++asked;
+    return 4;
   };
-  GlobalContext().newWorldIndex = 3;
-  ASSERT_TRUE(commands.Execute(cmd::kFileNew));
-  EXPECT_FALSE(asked);
-  EXPECT_EQ(provider.worldsAsked.back(), 3);
+  commands.Action(cmd::kNewWithChoice)->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(provider.worldsAsked.back(), 4);
 }
 
 TEST_F(QwellAppTest, TheNewDialogListsTheWorldsInOrderAndAnswersTheChoice) {
@@ -153,13 +161,22 @@ TEST_F(QwellAppTest, TheNewDialogListsTheWorldsInOrderAndAnswersTheChoice) {
   EXPECT_EQ(provider.worldsAsked.back(), 5);
   EXPECT_EQ(app->LastWorldChoice(), 5);
 
-  // Closed with the close box: the choice stays.
-  WhenModal([](QDialog* shown) {
-    shown->findChild<QComboBox*>("worldList")->setCurrentIndex(8);
-    shown->reject();
+  // Escape cancels, creating nothing; the choice before stays preselected.
+  const std::size_t made = provider.worldsAsked.size();
+  int shownWith = -1;
+  bool hasCancel = false;
+  WhenModal([&](QDialog* shown) {
+    auto* list = shown->findChild<QComboBox*>("worldList");
+    shownWith = list->currentIndex();
+    for (const QPushButton* button : shown->findChildren<QPushButton*>()) hasCancel |= button->text() == "Cancel";
+    list->setCurrentIndex(8);
+    QTest::keyClick(shown, Qt::Key_Escape);
   });
   app->Frame().Commands().Execute(cmd::kNewWithChoice);
-  EXPECT_EQ(provider.worldsAsked.back(), 5);
+  EXPECT_EQ(shownWith, 5);
+  EXPECT_TRUE(hasCancel);
+  EXPECT_EQ(provider.worldsAsked.size(), made);
+  EXPECT_EQ(app->LastWorldChoice(), 5);
 }
 
 TEST_F(QwellAppTest, OpensTheFileGivenAndRemembersIt) {

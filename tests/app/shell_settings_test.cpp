@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QAction>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/app_options.h"
@@ -118,6 +121,59 @@ TEST_F(ShellSettingsTest, AStoredMaximizedWindowStartsMaximizedAndBadPlacementsA
     frame.RestoreLayout();
     EXPECT_EQ(frame.geometry(), before) << ignored;
   }
+}
+
+// Exhibit mode is a checked toggle that Escape also leaves; what the settings keep meanwhile
+// is the placement from before it.
+TEST_F(ShellSettingsTest, ExhibitModeIsLeftByEscapeAndNeverStored) {
+  MainFrame frame(provider);
+  frame.setGeometry(100, 120, 600, 400);
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QAction* exhibit = frame.Commands().Action(cmd::kExhibitMode);
+  ASSERT_TRUE(exhibit->isCheckable());
+
+  ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
+  EXPECT_TRUE(exhibit->isChecked());
+  const QRect screen = frame.screen()->geometry();
+  EXPECT_LT(frame.geometry().top(), screen.top());
+  EXPECT_EQ(frame.geometry().bottom(), screen.bottom());
+  frame.SaveLayout();
+  EXPECT_TRUE(IniText().contains("WindowPos=\"0,1,-1,-1,-1,-1,100,120,700,520\"")) << IniText().constData();
+
+  QTest::keyClick(&frame, Qt::Key_Escape);
+  EXPECT_FALSE(frame.InExhibitMode());
+  frame.RefreshCommands();
+  EXPECT_FALSE(exhibit->isChecked());
+  EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
+
+  // Escape means nothing to the frame outside exhibit mode; the menu item goes both ways.
+  QTest::keyClick(&frame, Qt::Key_Escape);
+  EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
+  ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
+  ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
+  EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
+}
+
+// A stored placement with the menu bar above the screen (as exhibit mode once left behind)
+// starts on the screen, title bar and all, at a size the screen holds.
+TEST_F(ShellSettingsTest, APlacementWithItsMenuOffTheScreenComesBackOntoIt) {
+  MainFrame frame(provider);
+  const QRect area = frame.screen()->availableGeometry();
+  store->WriteString("Settings", "WindowPos",
+                     QStringLiteral("0,1,-1,-1,-1,-1,%1,%2,%3,%4")
+                         .arg(area.left() - 4)
+                         .arg(area.top() - 30)
+                         .arg(area.right() + 5)
+                         .arg(area.bottom() + 1)
+                         .toStdString());
+  frame.RestoreLayout();
+  frame.ShowRestored();
+  EXPECT_GE(frame.frameGeometry().top(), area.top());
+  EXPECT_GE(frame.frameGeometry().left(), area.left());
+  EXPECT_LE(frame.width(), area.width());
+  EXPECT_LE(frame.height(), area.height());
 }
 
 TEST_F(ShellSettingsTest, RecentFilesKeepFourNewestFirst) {

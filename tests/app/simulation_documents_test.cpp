@@ -85,6 +85,28 @@ TEST_F(SimulationDocumentsTest, TheViewPaintsTheWorld) {
   EXPECT_GT(dark, 500);
 }
 
+// Rewind repaints every view of the document, paused as well as playing.
+TEST_F(SimulationDocumentsTest, RewindWhilePausedRepaintsTheViews) {
+  auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWindow));
+  auto* second = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(second, view);
+  for (SimulationView* v : {view, second}) v->resize(400, 300);
+  const QImage atStart = view->grab().toImage();
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(50);
+    documents.Clock().OnTimer();
+  }
+  app->Frame().Commands().Execute(cmd::kPause);
+  ASSERT_NE(view->grab().toImage(), atStart);
+  ASSERT_NE(second->grab().toImage(), atStart);
+
+  app->Frame().Commands().Execute(cmd::kRewind);
+  EXPECT_EQ(view->grab().toImage(), atStart);
+  EXPECT_EQ(second->grab().toImage(), atStart);
+}
+
 // Saving and opening go through the document file; a bad file is refused with the system's message.
 TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   QTemporaryDir dir;
