@@ -307,9 +307,11 @@ void MainFrame::SetExhibitMode(bool on) {
 }
 
 QSize MainFrame::ChildArea() const {
-  // Before the window is first shown its layout has not run; running it now gives the area.
-  if (!mdiArea_->isVisible()) layout()->activate();
-  return mdiArea_->viewport()->size().isEmpty() ? mdiArea_->contentsRect().size() : mdiArea_->viewport()->size();
+  if (mdiArea_->isVisible()) return mdiArea_->viewport()->size();
+  // Before the window is first shown its layout has not run, and the area's viewport follows
+  // only when shown; running the layout now gives the area its size.
+  layout()->activate();
+  return mdiArea_->contentsRect().size();
 }
 
 int MainFrame::CascadeStep() const {
