@@ -25,6 +25,7 @@ constexpr CommandInfo kCommands[] = {
     {kFilePrintSetup, "P&rint Setup...", nullptr, kPlain, nullptr},
     {kFilePrint, "&Print...\tCtrl+P", "Print", kPlain, "Ctrl+P"},
     {kFilePrintPreview, "Print Pre&view", nullptr, kPlain, nullptr},
+    {kExportView, "Export Vie&w...", "Export the view as a picture or PDF", kPlain, nullptr},
     {kRecentFile1, "Recent File", nullptr, kPlain, nullptr},
     {kRecentFile1 + 1, "Recent File", nullptr, kPlain, nullptr},
     {kRecentFile1 + 2, "Recent File", nullptr, kPlain, nullptr},

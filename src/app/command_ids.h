@@ -13,6 +13,7 @@ constexpr int kFileSaveAs = 57604;
 constexpr int kFilePrintSetup = 57606;
 constexpr int kFilePrint = 57607;
 constexpr int kFilePrintPreview = 57609;
+constexpr int kExportView = 32990;  // our own: the active view as a PNG or PDF file
 constexpr int kRecentFile1 = 57616;  // to kRecentFile1 + 3
 constexpr int kAskPlayersNames = 32851;
 constexpr int kAbout = 57664;

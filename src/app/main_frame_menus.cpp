@@ -50,7 +50,7 @@ void MainFrame::CreateMenus() {
 
   Fill(addMenu(QStringLiteral("&File")), c,
        {kNewWithChoice, kFileOpen, kFileClose, kFileSave, kFileSaveAs, 0, kFilePrint, kFilePrintPreview,
-        kFilePrintSetup, 0, kRecentFile1, kRecentFile1 + 1, kRecentFile1 + 2, kRecentFile1 + 3, 0, kExit});
+        kFilePrintSetup, kExportView, 0, kRecentFile1, kRecentFile1 + 1, kRecentFile1 + 2, kRecentFile1 + 3, 0, kExit});
 
   QMenu* edit = addMenu(QStringLiteral("&Edit"));
   Fill(edit, c,

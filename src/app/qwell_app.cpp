@@ -17,6 +17,7 @@
 #include "app/new_world_dialog.h"
 #include "app/qt_text.h"
 #include "app/shell_document.h"
+#include "app/view_printing.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
 #include "platform/settings_store.h"
@@ -57,6 +58,7 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
   frame_ = std::make_unique<MainFrame>(documents_);
   if (frameCreated) frameCreated(*frame_);
   RegisterCommands();
+  printing_ = new ViewPrinting(*frame_);
   connect(frame_.get(), &MainFrame::filesDropped, this, [this](const QStringList& paths) {
     for (const QString& path : paths) OpenDocument(path);
   });

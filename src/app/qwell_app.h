@@ -12,6 +12,7 @@ namespace qw {
 
 class DocumentProvider;
 class MainFrame;
+class ViewPrinting;
 
 // The application: start-up from the command line, the options kept between sessions, the
 // recent-file list, and the commands that are not any window's: New, Open, About, Exit.
@@ -33,6 +34,7 @@ class QwellApp final : public QObject {
   std::optional<int> Start(const QStringList& arguments);
 
   MainFrame& Frame() { return *frame_; }
+  ViewPrinting& Printing() { return *printing_; }
   RecentFileList& RecentFiles() { return recent_; }
   int LastWorldChoice() const { return lastWorldChoice_; }
 
@@ -59,6 +61,7 @@ class QwellApp final : public QObject {
 
   DocumentProvider& documents_;
   std::unique_ptr<MainFrame> frame_;
+  ViewPrinting* printing_ = nullptr;  // the frame's
   RecentFileList recent_;
   int lastWorldChoice_ = kInitialWorldChoice;
 };

@@ -95,6 +95,16 @@ void SimulationView::Repaint() {
   stale_ = false;
 }
 
+QImage SimulationView::PrintedPage(const QSize& size, int dotsPerInch) {
+  QImage page(size, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainterDrawContext dc(page);
+    PlaneViewPainter::PaintForPrint(document_->Doc(), model_, dc, width(), height(), dotsPerInch);
+  }
+  return page;
+}
+
 void SimulationView::focusInEvent(QFocusEvent* event) {
   ShellView::focusInEvent(event);
   document_->BindTimer(&document_->Doc());

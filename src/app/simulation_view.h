@@ -5,6 +5,7 @@
 
 #include "app/shell_document.h"
 #include "doc/document_view.h"
+#include "app/view_printing.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -13,7 +14,7 @@ class SimulationDocument;
 
 // The widget of a simulation view: it keeps the picture in an image, repaints it through the
 // plane-view painter when the document says something changed, and shows it.
-class SimulationView final : public ShellView, public DocumentView {
+class SimulationView final : public ShellView, public DocumentView, public PrintableView {
   Q_OBJECT
 
  public:
@@ -30,6 +31,9 @@ class SimulationView final : public ShellView, public DocumentView {
   const CQwellView& Model() const { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+
+  QImage PrintedPage(const QSize& size, int dotsPerInch) override;
+  QImage ScreenPicture() override { return grab().toImage(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -122,15 +122,20 @@ void PlaneViewPainter::DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const 
 
 namespace {
 
-// Prepares dc for composing the picture in device pixels, as the off-screen buffer is, and
-// returns the conversion from the view's logical units to those pixels.
-Xform2 PrepareDevicePixels(DrawContext& dc, int width, int height) {
+// Sets dc, prepared with a logical mapping (when `mapped`), to composing the picture in device
+// pixels, as the off-screen buffer does, and returns the conversion from those logical units
+// to the pixels.
+Xform2 SwitchToDevicePixels(DrawContext& dc, bool mapped) {
   Xform2 conversion;
-  if (PlaneViewPainter::PrepareMapping(dc, width, height)) conversion = PlaneViewPainter::DeviceConversion(dc);
+  if (mapped) conversion = PlaneViewPainter::DeviceConversion(dc);
   dc.SetMapMode(MapMode::Text);
   dc.SetWindowOrg({0, 0});
   dc.SetViewportOrg({0, 0});
   return conversion;
+}
+
+Xform2 PrepareDevicePixels(DrawContext& dc, int width, int height) {
+  return SwitchToDevicePixels(dc, PlaneViewPainter::PrepareMapping(dc, width, height));
 }
 
 Xform2 DeviceMapping(const CQwellDoc& doc, const CQwellView& view, const Xform2& conversion, int width, int height) {
@@ -157,7 +162,28 @@ void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, 
   if (doc.reloading) return;
   const Xform2 conversion = PrepareDevicePixels(dc, width, height);
   if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
+  DrawContents(doc, view, dc, conversion, width, height);
+}
 
+bool PlaneViewPainter::PreparePrintMapping(DrawContext& dc, int height, int dotsPerInch) {
+  if (dotsPerInch <= 0) return false;
+  // Tenths of a millimetre, y upwards: 254 mm to ten inches of dots.
+  dc.SetMapMode(MapMode::Anisotropic);
+  dc.SetWindowExt({2540, 2540});
+  dc.SetViewportExt({10 * dotsPerInch, -10 * dotsPerInch});
+  dc.SetWindowOrg({0, 2 * height});
+  dc.SetViewportOrg({0, 0});
+  return true;
+}
+
+void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
+                                     int dotsPerInch) {
+  if (doc.reloading || dotsPerInch <= 0) return;
+  DrawContents(doc, view, dc, SwitchToDevicePixels(dc, PreparePrintMapping(dc, height, dotsPerInch)), width, height);
+}
+
+void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
+                                    int width, int height) {
   if (view.IsPlaneView() && !doc.isPlaceholder) {
     const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view};
     view.arrowLimit = std::fabs(call.mapping.a) * view.arrowLimitBase;

@@ -27,6 +27,14 @@ class PlaneViewPainter {
   // A full repaint of the view into dc (device size width × height), within the context's
   // clip. Without erase the old picture stays under the new one, so moving bodies leave trails.
   static void Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase = true);
+  // The mapping of a printed page: tenths of a millimetre, y upwards, the logical point
+  // (0, 2 · height) of a view of that client height at the page's top left. False for a
+  // resolution that is not positive.
+  static bool PreparePrintMapping(DrawContext& dc, int height, int dotsPerInch);
+  // The view of client size width × height as printed on a page of dotsPerInch: the same
+  // drawing as Paint through the printing mapping, on the page as it is (no background).
+  static void PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
+                            int dotsPerInch);
   // After the world's redraw extents were updated: the objects name the device rectangles
   // they occupied and now occupy, and only those are painted again. Returns the bounding
   // rectangle of what was repainted, empty when nothing moved.
@@ -35,6 +43,12 @@ class PlaneViewPainter {
   // of the document's colour for it; another index is taken as the colour itself.
   static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const PlaneCall& call, int colourIndex,
                                 float scale, bool asText, bool labels);
+
+ private:
+  // The world and its overlays (or the placeholder notice) through conversion, which takes the
+  // view's logical units to the device pixels dc is set to.
+  static void DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion, int width,
+                           int height);
 };
 
 }  // namespace qw

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "app/child_window.h"
@@ -12,6 +15,7 @@
 #include "app/simulation_document.h"
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
+#include "app/view_printing.h"
 #include "compound/compound_object.h"
 #include "doc/qwell_doc.h"
 #include "platform/clock.h"
@@ -105,6 +109,64 @@ TEST_F(SimulationDocumentsTest, RewindWhilePausedRepaintsTheViews) {
   app->Frame().Commands().Execute(cmd::kRewind);
   EXPECT_EQ(view->grab().toImage(), atStart);
   EXPECT_EQ(second->grab().toImage(), atStart);
+}
+
+// Export View writes the view as the screen shows it (PNG) or as printed (PDF). Rendering the
+// PDF's page at the printing resolution gives the printed picture where the paper's margins
+// put it: the dark pixels (balls, walls and floor) agree but for a few at edges.
+TEST_F(SimulationDocumentsTest, ExportViewWritesThePictureOrThePrintedPage) {
+  auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_TRUE(view);
+  view->resize(400, 300);
+  QTemporaryDir dir;
+  QString target;
+  app->Printing().chooseExportFile = [&target] { return target; };
+
+  target = dir.filePath("balls1.png");
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
+  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(rgb(QImage(target)), rgb(view->grab().toImage()));
+
+  target = dir.filePath("balls1.pdf");
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
+  ASSERT_EQ(pdf.pageCount(), 1);
+  constexpr int kDpi = 300;
+  const QImage page = pdf.render(0, (pdf.pagePointSize(0) * kDpi / 72.0).toSize());
+  // The page renders on transparent paper, the printed picture on white.
+  QImage rendered(page.size(), QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  QPainter(&rendered).drawImage(0, 0, page);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QRect paper = printer.pageLayout().paintRectPixels(kDpi);
+  QImage expected(rendered.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter(&expected).drawImage(paper.topLeft(), view->PrintedPage(paper.size(), kDpi));
+
+  // Scaling to the page's dots may move a line by a dot: a dark pixel is matched by one
+  // within a dot of it in the other picture.
+  const auto darkNear = [](const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QPoint p(x + dx, y + dy);
+        if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) return true;
+      }
+    }
+    return false;
+  };
+  int dark = 0, differing = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const bool want = qGray(expected.pixel(x, y)) < 128, got = qGray(rendered.pixel(x, y)) < 128;
+      dark += want;
+      differing += (want && !darkNear(rendered, x, y)) || (got && !darkNear(expected, x, y));
+    }
+  }
+  EXPECT_GT(dark, 5000);
+  EXPECT_LT(differing, dark / 20) << dark << " dark pixels";
 }
 
 // Saving and opening go through the document file; a bad file is refused with the system's message.

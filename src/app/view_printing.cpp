@@ -1,0 +1,94 @@
+#include "app/view_printing.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/qt_text.h"
+#include "platform/context.h"
+#include "platform/notifier.h"
+
+namespace qw {
+
+namespace {
+
+// Finer than this only costs memory: the picture is drawn with single-dot lines.
+constexpr int kMaxDotsPerInch = 300;
+
+}  // namespace
+
+void PrintView(PrintableView& view, QPrinter& printer) {
+  const int resolution = printer.resolution();
+  const int dpi = std::min(resolution, kMaxDotsPerInch);
+  const QSize page = printer.pageLayout().paintRectPixels(resolution).size();
+  const QImage picture = view.PrintedPage(page * dpi / resolution, dpi);
+  QPainter painter(&printer);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(QPoint(0, 0), page), picture);
+}
+
+bool ExportView(PrintableView& view, const QString& path, QString* error) {
+  if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintView(view, printer);
+    if (printer.printerState() != QPrinter::Error && QFileInfo(path).size() > 0) return true;
+  } else if (view.ScreenPicture().save(path, "PNG")) {
+    return true;
+  }
+  *error = QStringLiteral("Cannot write %1.").arg(path);
+  return false;
+}
+
+ViewPrinting::ViewPrinting(MainFrame& frame)
+    : QObject(&frame), frame_(frame), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  chooseExportFile = [this] {
+    return QFileDialog::getSaveFileName(&frame_, QStringLiteral("Export View"), QString(),
+                                        QStringLiteral("PNG picture (*.png);;PDF document (*.pdf)"));
+  };
+  CommandRegistry& c = frame_.Commands();
+  const auto whenPrintable = [this](CommandState& state) { state.enabled = ActiveView() != nullptr; };
+  const auto onActive = [this](void (ViewPrinting::*act)(PrintableView&)) {
+    return [this, act] {
+      if (PrintableView* view = ActiveView()) (this->*act)(*view);
+    };
+  };
+  c.SetHandler(cmd::kFilePrint, onActive(&ViewPrinting::Print), whenPrintable);
+  c.SetHandler(cmd::kFilePrintPreview, onActive(&ViewPrinting::Preview), whenPrintable);
+  c.SetHandler(cmd::kExportView, onActive(&ViewPrinting::Export), whenPrintable);
+  c.SetHandler(cmd::kFilePrintSetup, [this] { QPageSetupDialog(printer_.get(), &frame_).exec(); });
+}
+
+ViewPrinting::~ViewPrinting() = default;
+
+PrintableView* ViewPrinting::ActiveView() const { return dynamic_cast<PrintableView*>(frame_.ActiveView()); }
+
+void ViewPrinting::Print(PrintableView& view) {
+  QPrintDialog dialog(printer_.get(), &frame_);
+  if (dialog.exec() == QDialog::Accepted) PrintView(view, *printer_);
+}
+
+void ViewPrinting::Preview(PrintableView& view) {
+  QPrintPreviewDialog preview(printer_.get(), &frame_);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&view](QPrinter* printer) { PrintView(view, *printer); });
+  preview.exec();
+}
+
+void ViewPrinting::Export(PrintableView& view) {
+  const QString path = chooseExportFile();
+  if (path.isEmpty()) return;
+  QString error;
+  if (!ExportView(view, path, &error)) {
+    GlobalContext().notifier->MessageBox(ToStdString(error), MessageButtons::Ok, MessageIcon::Error);
+  }
+}
+
+}  // namespace qw
