@@ -4,8 +4,8 @@
 
 namespace qw {
 
-// The tool-bar picture of a command, drawn here on a 16-unit grid at several pixel sizes;
-// an empty icon for a command without a picture.
+// The tool-bar picture of a command, from the SVG files in the resources; an empty icon for a
+// command without a picture.
 QIcon ToolIcon(int commandId);
 bool HasToolIcon(int commandId);
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -10,10 +12,12 @@
 #include <QToolBar>
 #include <memory>
 
+#include "app/bar_layouts.h"
 #include "app/child_layout.h"
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/tool_icons.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "shell_fakes.h"
@@ -162,6 +166,30 @@ TEST(ChildRect, FitsAnyAreaAndStartsAgainBeforeLeavingIt) {
       {{200, 100}, 3, {0, 0, 200, 100}},       // an area smaller than that: all of it
   };
   for (const Case& c : cases) EXPECT_EQ(ChildRect(c.area, c.index, 20), c.expected) << c.area.width() << "x" << c.area.height();
+}
+
+// Every button of the tool bars shows a picture drawn from its SVG file at whatever size the
+// screen asks for, never an enlarged small one; so does the program's icon.
+TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
+  std::vector<int> ids(StandardBarLayout().begin(), StandardBarLayout().end());
+  for (const auto& layout : {EditingBarLayout(true), EditingBarLayout(false)}) ids.insert(ids.end(), layout.begin(), layout.end());
+  ids.insert(ids.end(), ProxyBarLayout().begin(), ProxyBarLayout().end());
+  ids.insert(ids.end(), BondsBarLayout().begin(), BondsBarLayout().end());
+  const auto drawn = [](const QIcon& icon, int size) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+    }
+    return image.size() == QSize(size, size) && opaque > size * size / 20;
+  };
+  for (const int id : ids) {
+    if (id == 0 || id == cmd::kViewModeList) continue;
+    ASSERT_TRUE(HasToolIcon(id)) << id;
+    for (const int size : {16, 20, 48, 96}) EXPECT_TRUE(drawn(ToolIcon(id), size)) << id << " at " << size;
+  }
+  EXPECT_TRUE(drawn(ProgramIcon(), 48));
+  EXPECT_TRUE(ToolIcon(cmd::kExit).isNull());
 }
 
 TEST_F(MainFrameTest, DocumentCommandsAreDisabledWithoutADocumentThatClaimsThem) {
