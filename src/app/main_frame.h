@@ -88,9 +88,6 @@ class MainFrame final : public QMainWindow {
   bool InExhibitMode() const { return beforeExhibit_.has_value(); }
   void SetExhibitMode(bool on);
 
-  // Window > Cascade: every child in a cascade inside the MDI area, at a usable size.
-  void CascadeChildren();
-
  signals:
   // The document of the active child changed (null: no child is left).
   void activeDocumentChanged(qw::ShellDocument* document);
@@ -122,6 +119,8 @@ class MainFrame final : public QMainWindow {
   void CloseActiveDocument();
   void NewWindow();
   int WindowsOf(const ShellDocument* document) const;
+  // Window > Cascade: every child in a cascade inside the MDI area, at a usable size.
+  void CascadeChildren();
   // The size children are laid out in, also before the window is first shown.
   QSize ChildArea() const;
   int CascadeStep() const;

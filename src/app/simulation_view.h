@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/shell_document.h"
-#include "doc/document_view.h"
 #include "app/view_printing.h"
+#include "doc/document_view.h"
 #include "view/qwell_view.h"
 
 namespace qw {
