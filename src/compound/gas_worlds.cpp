@@ -20,10 +20,12 @@ constexpr int kPerfectGas1D = 30, kPerfectGas2D = 31, kPerfectGas3D = 32, kGasPi
 bool SpreadsInSpace(int kind) { return kind == kPerfectGas3D || kind == kGasPiston2 || kind == kGasPiston3; }
 
 // A wall of the box on its face, facing inwards; thin, so that a row of seven molecules
-// along the box never jams between two walls.
+// along the box never jams between two walls. Only the floor has a grid: a cell of it is
+// hundreds of boxes wide, and the upright walls' grid lines would only cross the view.
 CQWSimplePlane* AddWall(CQWCompoundObject& world, int axis, int side, const Vec3& position, float thickness) {
   auto wall = std::make_unique<CQWSimplePlane>(axis, side);
   wall->position = position;
+  wall->drawGrid = axis == 1 ? 1 : 0;
   wall->free = 0;
   wall->hardCollisions = 1;
   wall->radius = thickness;
