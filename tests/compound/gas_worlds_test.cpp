@@ -164,7 +164,8 @@ TEST_F(BuiltInWorld, PerfectGasesKeepTheirEnergyAndSettleToTheSpeedsOfTheirTempe
     const CParamTrace& trace = *speeds.trace;
     const double mean = double(speeds.meanSum / speeds.frameCount) * double(trace.max - trace.min) + double(trace.min);
     const double expected = MeanSpeed(dimensions, energy / 22.0);
-    EXPECT_NEAR(mean, expected, 0.1 * expected);
+    // Within 3 %: the means of two and of three dimensions lie 4 % apart for the same energy.
+    EXPECT_NEAR(mean, expected, 0.03 * expected);
     // The plane gas never leaves its plane.
     if (dimensions == 2) {
       for (const auto& m : gas.children) EXPECT_EQ(m->AsBody()->velocity.z, 0.0f);
