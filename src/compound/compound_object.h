@@ -12,6 +12,8 @@ namespace qw {
 class CQWBond;
 class CQWCentreMarker;
 class CQWSimpleObject;
+struct TraceRequest;
+struct WorldExtras;
 
 // An object that owns other objects: the world root of every document, groups, bricks,
 // ropes, containers and the gas of a gas box. It owns three lists (simulated children,
@@ -175,6 +177,17 @@ class CQWCompoundObject : public CQWObject {
                                   float damping, float bondStiffness, float bondDamping, bool yieldsInTension,
                                   bool yieldsInCompression, float compressionYieldRatio, float tensionYieldRatio,
                                   COLORREF colour, float rowSpacing);
+  // Two cars facing each other on the line z, mass factors mass1 and mass2 (500 kg each),
+  // crumpling or bouncing; A drives them from x 5 and 9 at 6 m/s, B from x 2 and 9 at 7 m/s.
+  // With a trace list, each car's acceleration along x is traced in the given range.
+  void AddHeadOnPairA(float z, bool crumple1, bool crumple2, float mass1, float mass2,
+                      std::vector<TraceRequest>* traces, float traceMin, float traceMax);
+  void AddHeadOnPairB(float z, bool crumple1, bool crumple2, float mass1, float mass2,
+                      std::vector<TraceRequest>* traces, float traceMin, float traceMax);
+  // The six fixed walls of a box, named in extras as the walls of its gas, and its twelve
+  // edges following them; with piston the ceiling is a piston that the gas pushes, with a
+  // trace of the volume and of the temperature. Answers the ceiling.
+  CQWSimplePlane* AddGasBox(const Vec3& corner, const Vec3& size, bool piston, WorldExtras& extras);
 
   // Makes the body SetPopulation adds for each new molecule. The default asks the class
   // registry for an impulse sphere and answers null while no such class is registered.

@@ -1,6 +1,8 @@
 #include "compound/world_catalogue.h"
 
 #include "compound/compound_object.h"
+#include "compound/crash_worlds.h"
+#include "compound/gas_worlds.h"
 #include "compound/rigid_group.h"
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
@@ -115,7 +117,7 @@ void CogWheels(CQWCompoundObject& world) {
 
 }  // namespace
 
-std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host) {
+std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host, WorldExtras& extras) {
   auto world = std::make_unique<CQWCompoundObject>(host);
   switch (kind) {
     case 0: Balls1(*world); break;
@@ -124,6 +126,8 @@ std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host
     case 7: Bricks(*world, CBrick2DMonolith::Shape::Block, 6.0f, 50.0f); break;
     case 9: Bricks(*world, CBrick2DMonolith::Shape::Bar, 1.0f, 100.0f); break;
     case 16: CogWheels(*world); break;
+    case 20: case 21: case 22: case 23: case 24: case 25: BuildCrashWorld(kind, *world, extras); break;
+    case 30: case 31: case 32: case 33: case 34: case 35: BuildGasWorld(kind, *world, extras); break;
     default: break;  // worlds the catalogue cannot build yet start empty
   }
   return world;

@@ -16,7 +16,8 @@ class CAttractorDisplay : public CObject {
   static constexpr std::uint16_t kVersion = 0;
 
   CAttractorDisplay() = default;
-  CAttractorDisplay(const CAttractorDisplay&) = delete;
+  // A copy has the same settings and traces.
+  CAttractorDisplay(const CAttractorDisplay&) = default;
   CAttractorDisplay& operator=(const CAttractorDisplay&) = delete;
 
   void Serialize(Archive& ar) override;

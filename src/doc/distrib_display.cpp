@@ -9,6 +9,18 @@ namespace qw {
 
 QW_IMPLEMENT_SERIAL(CDistribDisplay, CObject, 1)
 
+CDistribDisplay::CDistribDisplay(const CDistribDisplay& other)
+    : CObject(other),
+      trace(other.trace),
+      binCount(other.binCount),
+      binMax(other.binMax),
+      spareValue(other.spareValue),
+      showAverage(other.showAverage),
+      showScale(other.showScale),
+      barGraph(other.barGraph),
+      accumulate(other.accumulate),
+      decayRate(other.decayRate) {}
+
 void CDistribDisplay::ForgetObject(const CObject* obj) {
   if (obj && obj == trace) trace = nullptr;
 }

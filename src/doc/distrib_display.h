@@ -19,7 +19,8 @@ class CDistribDisplay : public CObject {
   static constexpr int kMaxBins = 64;
 
   CDistribDisplay() = default;
-  CDistribDisplay(const CDistribDisplay&) = delete;
+  // A copy has the settings and the trace, and nothing accumulated.
+  CDistribDisplay(const CDistribDisplay& other);
   CDistribDisplay& operator=(const CDistribDisplay&) = delete;
 
   void Serialize(Archive& ar) override;

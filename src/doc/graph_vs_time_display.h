@@ -18,7 +18,8 @@ class CGraphVsTimeDisplay : public CObject {
   static constexpr std::uint16_t kVersion = 0;
 
   CGraphVsTimeDisplay() = default;
-  CGraphVsTimeDisplay(const CGraphVsTimeDisplay&) = delete;
+  // A copy has the same settings and traces.
+  CGraphVsTimeDisplay(const CGraphVsTimeDisplay&) = default;
   CGraphVsTimeDisplay& operator=(const CGraphVsTimeDisplay&) = delete;
 
   void Serialize(Archive& ar) override;

@@ -1,14 +1,49 @@
 #include "doc/new_document.h"
 
+#include <memory>
+
 #include "compound/compound_object.h"
 #include "compound/world_catalogue.h"
+#include "compound/world_extras.h"
 #include "doc/default_contents.h"
+#include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
+#include "doc/world_settings.h"
 #include "doc/world_table.h"
 
 namespace qw {
 
 namespace {
+
+static_assert(int(TracedQuantity::kVelocity) == CParamTrace::kVelocity);
+static_assert(int(TracedQuantity::kAcceleration) == CParamTrace::kAcceleration);
+static_assert(int(TracedQuantity::kKinetic) == CParamTrace::kKinetic);
+static_assert(int(TracedQuantity::kPotential) == CParamTrace::kPotential);
+static_assert(int(TracedQuantity::kKineticPlusPotential) == CParamTrace::kKineticPlusPotential);
+static_assert(int(TracedQuantity::kVolume) == CParamTrace::kVolume);
+static_assert(int(TracedQuantity::kTemperature) == CParamTrace::kTemperature);
+static_assert(int(TracedQuantity::kChildCount) == CParamTrace::kChildCount);
+static_assert(int(TracedQuantity::kGasPressure) == CParamTrace::kGasPressure);
+static_assert(int(TracedComponent::kX) == CParamTrace::kX);
+static_assert(int(TracedComponent::kMagnitude) == CParamTrace::kMagnitude);
+
+// The world's own traces come before the default ones, so that the displays of its settings
+// can name them by their place in the list.
+void AddWorldExtras(CQwellDoc& doc, const WorldExtras& extras) {
+  for (const TraceRequest& request : extras.traces) {
+    auto trace = std::make_unique<CParamTrace>(request.name);
+    trace->kind = int(request.quantity);
+    trace->component = int(request.component);
+    trace->SetObject(request.object);
+    trace->referenceObject = request.referenceObject;
+    trace->min = request.min;
+    trace->max = request.max;
+    trace->colour = request.colour.value_or(CParamTrace::DefaultColour(trace->kind, doc));
+    doc.traces.push_back(std::move(trace));
+  }
+  doc.gasSample = extras.gas;
+  doc.gasWalls = extras.gasWalls;
+}
 
 // The brick and cog-wheel worlds keep the defaults.
 void ApplyWorldSettings(CQwellDoc& doc, int kind) {
@@ -19,6 +54,8 @@ void ApplyWorldSettings(CQwellDoc& doc, int kind) {
     doc.forceScale = 1e-14f;
     doc.drawInClicks = 1;
   }
+  if (IsCrashKind(kind)) ApplyCrashSettings(doc, kind);
+  if (IsGasKind(kind)) ApplyGasSettings(doc, kind);
 }
 
 }  // namespace
@@ -31,8 +68,10 @@ void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   doc.worldIndex = worldIndex;
   const WorldEntry* entry = WorldAt(worldIndex);
   const int kind = entry ? entry->kind : -1;
-  doc.world = BuildCatalogueWorld(kind, &doc);
+  WorldExtras extras;
+  doc.world = BuildCatalogueWorld(kind, &doc, extras);
   if (doc.world) doc.ObjectAdded(doc.world.get());
+  AddWorldExtras(doc, extras);
   AddDefaultCameras(doc);
   AddDefaultTracesAndDisplays(doc);
   doc.currentEnergy = doc.currentDistribution = doc.currentGraph = doc.currentAttractor = 0;

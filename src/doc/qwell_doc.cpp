@@ -114,7 +114,7 @@ float CQwellDoc::ContainerVolume() const {
 }
 
 void CQwellDoc::ForgetObject(CQWObject* obj) {
-  for (CQWObject** ref : {&heldObject, &mouseLink, &referenceObject, &lightSource}) {
+  for (CQWObject** ref : {&heldObject, &mouseLink, &referenceObject, &lightSource, &gasSample}) {
     if (*ref == obj) *ref = nullptr;
   }
   for (CQWObject*& wall : gasWalls) {

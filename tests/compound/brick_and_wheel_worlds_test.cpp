@@ -9,9 +9,8 @@
 
 #include "compound/rigid_group.h"
 #include "core/simple_plane.h"
-#include "doc/new_document.h"
 #include "doc/qwell_doc.h"
-#include "platform/context.h"
+#include "support/built_in_world.h"
 
 namespace qw {
 namespace {
@@ -19,23 +18,7 @@ namespace {
 // World dialog indices.
 constexpr int kBricks1 = 3, kBricks2 = 4, kCogWheels = 8;
 
-class BuiltInWorld : public ::testing::Test {
- protected:
-  explicit BuiltInWorld() { ResetGlobalContext(); }
-  ~BuiltInWorld() override {
-    doc.reset();
-    ResetGlobalContext();
-  }
-  CQWCompoundObject& Build(int index) {
-    doc = std::make_unique<CQwellDoc>();
-    BuildNewDocument(*doc, index);
-    return *doc->world;
-  }
-  static CQWSimpleObject& Body(const CQWCompoundObject& c, std::size_t i) {
-    return dynamic_cast<CQWSimpleObject&>(*c.children.at(i));
-  }
-  std::unique_ptr<CQwellDoc> doc;
-};
+using test::BuiltInWorld;
 
 TEST_F(BuiltInWorld, BrickWorldsStackFourBricksAmongBallsAndWalls) {
   struct Case {

@@ -45,18 +45,20 @@ constexpr std::array<std::uint64_t, kWorldCount> kGolden = {
     kEmptyWorld,  // geocentric universe
     0xBE8FD01E5B9D4ADFull,  // cog wheels
     kEmptyWorld,  // comet solar system
-    kEmptyWorld,  // crumple/bounce crash into wall
-    kEmptyWorld,  // crumple/bounce shunt crash
-    kEmptyWorld,  // crumple/bounce head-on collision
-    kEmptyWorld,  // big/small head-on collision
-    kEmptyWorld,  // slow/fast crash into wall; crumple
-    kEmptyWorld,  // slow/fast crash into wall; bounce
-    kEmptyWorld,  // perfect gas 1D
-    kEmptyWorld,  // perfect gas 2D
-    kEmptyWorld,  // perfect gas 3D
-    kEmptyWorld,  // gas piston 1
-    kEmptyWorld,  // gas piston 2
-    kEmptyWorld,  // gas piston 3
+    0xE8F1FAEAEE6B0252ull,  // crumple/bounce crash into wall
+    0x51B8A5A6449EDE02ull,  // crumple/bounce shunt crash
+    0xACB93F226E088813ull,  // crumple/bounce head-on collision
+    0x60314F5E7B67940Full,  // big/small head-on collision
+    0x64614F77192F3B41ull,  // slow/fast crash into wall; crumple
+    0x9D7A98D648A7C091ull,  // slow/fast crash into wall; bounce
+    0x7862F1769F35DAABull,  // perfect gas 1D
+    0x7D2FBA636A582E93ull,  // perfect gas 2D
+    0x803B55577B4C7D0Full,  // perfect gas 3D
+    0xBC2F6D43095B80C3ull,  // gas piston 1
+    // Its piston stands still unless driven, so without the heater of its temperature trace
+    // (the traces do not sample here) its gas runs exactly as the perfect gas 3D.
+    0x803B55577B4C7D0Full,  // gas piston 2
+    0xAD26F9E1F3EFDDB0ull,  // gas piston 3
 };
 
 TEST(WorldGolden, EveryBuiltInWorldEndsInTheSameBitsAfter3000Steps) {

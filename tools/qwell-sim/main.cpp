@@ -333,8 +333,11 @@ int Run(const QStringList& args) {
   const double until = options->until.value_or(0.0);
   const long long total = options->steps.value_or(0);
   int shownPercent = -1;
+  // A world that rewinds itself (the crash worlds, every 1.5 s) runs on: the time it ran
+  // before each rewind counts towards --until.
+  double rewoundTime = 0.0;
   for (long long step = 0;; ++step) {
-    if (options->steps ? step >= total : doc->simTime >= until) break;
+    if (options->steps ? step >= total : rewoundTime + doc->simTime >= until) break;
     if (!doc->IsPlaying()) {
       std::fprintf(stderr, "qwell-sim: the simulation paused itself at t = %g s\n", doc->simTime);
       break;
@@ -342,6 +345,7 @@ int Run(const QStringList& args) {
     if (!doc->MainStep()) break;
     if (host.rewindPosted) {
       host.rewindPosted = false;
+      rewoundTime += doc->simTime - doc->startTime;
       doc->Rewind();
     }
     // The end of a tick of the program: the traces sample and the bars follow; the row is
@@ -353,11 +357,11 @@ int Run(const QStringList& args) {
       if (table && !WriteText(*table, TraceTableRow(*doc))) return 1;
     }
     if (progress) {
-      const double done = options->steps ? double(step + 1) / double(total) : doc->simTime / until;
+      const double done = options->steps ? double(step + 1) / double(total) : (rewoundTime + doc->simTime) / until;
       const int percent = int(100.0 * done);
       if (percent != shownPercent) {
         shownPercent = percent;
-        std::fprintf(stderr, "\r%3d%%  t = %g s", percent, doc->simTime);
+        std::fprintf(stderr, "\r%3d%%  t = %g s", percent, rewoundTime + doc->simTime);
       }
     }
   }
