@@ -96,6 +96,8 @@ class CQWBond : public CQWObject {
   int pushes = 0;
   float damping = 0.3f;
   float springConstant = 10.0f;
+  // hardening and lastDeformation have no place in the file: a loaded bond starts soft and
+  // without its last deformation, so a bond working across a save continues differently.
   float hardening = 1.0f;
   float restLength = 60.0f;
   float lastDeformation = 0.0f;

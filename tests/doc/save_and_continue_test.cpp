@@ -1,8 +1,9 @@
 // A world saved mid-run and loaded again continues as the run that was never interrupted:
-// the file holds every bit the step reads, except the soft contact's memory of its last
-// partner and overlap (the overlap at the positions before the last step, which the file
-// does not hold). A loaded body starts without that memory, so the uninterrupted run below
-// forgets it at the same moment; any other state the file lost would still show.
+// the file holds every bit the step reads, except three memories it has no place for: the
+// soft contact's last partner and overlap, a bond's last deformation (both measured at the
+// positions before the last step, which the file does not hold) and the hardening a
+// yielding bond has gathered. A loaded world starts without them, so the uninterrupted run
+// below forgets them at the same moment; any other state the file lost would still show.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "doc/document_file.h"
@@ -32,13 +34,17 @@ void Steps(CQwellDoc& doc, int steps) {
   }
 }
 
-void ForgetContacts(CQWObject& obj) {
+void ForgetWhatTheFileCannotHold(CQWObject& obj) {
   if (CQWSimpleObject* body = obj.AsBody()) {
     body->lastContactPartner = nullptr;
     body->lastContactOverlap = 0.0f;
   }
   if (CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
-    for (auto& child : compound->children) ForgetContacts(*child);
+    for (auto& child : compound->children) ForgetWhatTheFileCannotHold(*child);
+    for (auto& bond : compound->bonds) {
+      bond->lastDeformation = 0.0f;
+      bond->hardening = 1.0f;
+    }
   }
 }
 
@@ -55,7 +61,7 @@ TEST_F(SaveAndContinue, EveryBuiltInWorldContinuesFromItsFileBitForBit) {
     BuildNewDocument(*straight, i);
     Steps(*straight, kHalf);
     const std::vector<std::uint8_t> halfway = SaveDocumentBytes(*straight);
-    ForgetContacts(*straight->world);
+    ForgetWhatTheFileCannotHold(*straight->world);
     Steps(*straight, kHalf);
 
     auto resumed = std::make_unique<CQwellDoc>();
@@ -66,22 +72,23 @@ TEST_F(SaveAndContinue, EveryBuiltInWorldContinuesFromItsFileBitForBit) {
   }
 }
 
-// The one state the file does not keep matters only for damped contacts that last across
-// the save: the meshing cog wheels.
-TEST_F(SaveAndContinue, ForgettingTheContactMemoryChangesOnlyDampedContacts) {
+// The memories the file does not keep matter only where damped contacts or working bonds
+// last across the save: the meshing cog wheels and the crumpling cars.
+TEST_F(SaveAndContinue, ForgettingTheMemoriesChangesOnlyDampedContactsAndWorkingBonds) {
   const auto endsAlike = [](int world) {
     CQwellDoc plain, forgetting;
     BuildNewDocument(plain, world);
     BuildNewDocument(forgetting, world);
     Steps(plain, kHalf);
     Steps(forgetting, kHalf);
-    ForgetContacts(*forgetting.world);
+    ForgetWhatTheFileCannotHold(*forgetting.world);
     Steps(plain, 1);
     Steps(forgetting, 1);
     return SaveDocumentBytes(plain) == SaveDocumentBytes(forgetting);
   };
   EXPECT_TRUE(endsAlike(0));  // balls1: contacts without damping
   EXPECT_FALSE(endsAlike(8));  // cog wheels: rims with damping 0.5 in contact
+  EXPECT_FALSE(endsAlike(11));  // shunt crash: bonds deforming as the cars meet
 }
 
 }  // namespace
