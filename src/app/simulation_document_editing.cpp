@@ -11,6 +11,7 @@
 #include "compound/selection_set.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
+#include "platform/colour.h"
 
 namespace qw {
 
@@ -37,21 +38,23 @@ void PutOnClipboard(const std::vector<std::uint8_t>& stream) {
   QApplication::clipboard()->setMimeData(data);
 }
 
-QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-COLORREF ToColourRef(const QColor& c) { return COLORREF(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+// A command of document, given in the frame's active view when that view shows document.
+EditingCommands::Context ContextIn(const MainFrame& frame, const ShellDocument* document,
+                                   std::vector<std::uint8_t>& clipboard) {
+  EditingCommands::Context context;
+  const ShellView* view = frame.ActiveDocument() == document ? frame.ActiveView() : nullptr;
+  context.viewIndex = view ? view->ViewIndex() : EditingCommands::kNoView;
+  context.clipboard = &clipboard;
+  context.rotateResize = &rotateResize;
+  return context;
+}
 
 }  // namespace
 
 bool SimulationDocument::UpdateEditingCommand(int id, CommandState& state) {
-  std::vector<std::uint8_t> clipboard;
-  EditingCommands::Context context;
-  const ShellView* view = frame_.ActiveDocument() == this ? frame_.ActiveView() : nullptr;
-  context.viewIndex = view ? view->ViewIndex() : EditingCommands::kNoView;
   // Paste asks whether the clipboard holds objects; the others only need a place to copy to.
-  if (id == cmd::kPaste) clipboard = ClipboardObjects();
-  context.clipboard = &clipboard;
-  context.rotateResize = &rotateResize;
-  const EditingCommands::State s = EditingCommands::StateOf(*doc_, id, context);
+  std::vector<std::uint8_t> clipboard = id == cmd::kPaste ? ClipboardObjects() : std::vector<std::uint8_t>{};
+  const EditingCommands::State s = EditingCommands::StateOf(*doc_, id, ContextIn(frame_, this, clipboard));
   state.enabled = s.enabled;
   state.checked = s.checked;
   return true;
@@ -59,20 +62,18 @@ bool SimulationDocument::UpdateEditingCommand(int id, CommandState& state) {
 
 void SimulationDocument::RunEditingCommand(int id) {
   std::vector<std::uint8_t> clipboard = id == cmd::kPaste ? ClipboardObjects() : std::vector<std::uint8_t>{};
-  EditingCommands::Context context;
-  ShellView* view = frame_.ActiveDocument() == this ? frame_.ActiveView() : nullptr;
-  context.viewIndex = view ? view->ViewIndex() : EditingCommands::kNoView;
-  context.clipboard = &clipboard;
-  context.rotateResize = &rotateResize;
+  EditingCommands::Context context = ContextIn(frame_, this, clipboard);
   if (id == cmd::kSetObjectColour) {
-    const QColor initial = ToQColor(doc_->selection->SelectedColour());
+    const COLORREF first = doc_->selection->SelectedColour();
+    const QColor initial(RedOf(first), GreenOf(first), BlueOf(first));
     QColorDialog::setCustomColor(0, initial);
     const QColor chosen = QColorDialog::getColor(initial, &frame_, QStringLiteral("Color"));
     if (!chosen.isValid()) return;
-    context.colour = ToColourRef(chosen);
+    context.colour = Rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
   }
   if (!EditingCommands::Run(*doc_, id, context)) return;
   if (id == cmd::kCopy || id == cmd::kCut) PutOnClipboard(clipboard);
+  ShellView* view = frame_.ActiveDocument() == this ? frame_.ActiveView() : nullptr;
   if (id == cmd::kCreateCamera && view) view->SetViewIndex(int(doc_->cameras.size()) + 2);
   // Undo and redo may bring cameras back or take them away.
   if (id == cmd::kCreateCamera || id == cmd::kDeleteCamera || id == cmd::kUndo || id == cmd::kRedo) {

@@ -29,7 +29,7 @@ int SelectionSet::SetMember(CQWObject* obj, bool selected) {
   const auto it = std::find(members_.begin(), members_.end(), obj);
   if (selected && it == members_.end()) members_.push_back(obj);
   if (!selected && it != members_.end()) members_.erase(it);
-  return Count();
+  return MemberCount();
 }
 
 template <class Pred>
@@ -78,6 +78,14 @@ bool SelectionSet::CanBond() const {
     }
   }
   return false;
+}
+
+void SelectionSet::BondSelected(bool bond) {
+  if (bond) {
+    Bond();
+  } else {
+    Unbond();
+  }
 }
 
 void SelectionSet::Bond() {
@@ -173,8 +181,8 @@ bool SelectionSet::AnyInGroup() const {
 }
 
 Vec3* SelectionSet::GetPosition(Vec3* out) const {
-  if (!members_.empty()) cachedCentre_ = CentreOfMassOf(members_, true);
-  *out = cachedCentre_;
+  if (!members_.empty()) cachedCentre = CentreOfMassOf(members_, true);
+  *out = cachedCentre;
   return out;
 }
 

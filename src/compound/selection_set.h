@@ -21,7 +21,7 @@ class SelectionSet final : public CQWCompoundObject {
   // answers the number of members.
   int SetMember(CQWObject* obj, bool selected);
   const std::vector<CQWObject*>& Members() const { return members_; }
-  int Count() const { return int(members_.size()); }
+  int MemberCount() const { return int(members_.size()); }
   CQWObject* FirstMember() const { return members_.empty() ? nullptr : members_.front(); }
   CQWSimpleObject* FirstSimpleMember() const;
 
@@ -33,11 +33,10 @@ class SelectionSet final : public CQWCompoundObject {
   std::vector<CQWBond*> Bonds() const;
   // One member without an anchor bond, or a pair of single bodies without a bond between them.
   bool CanBond() const;
-  // Bonds every pair of single bodies that has none, 5 × the smaller mass stiff (the later
-  // member's mass when they are equal); pushing as well as pulling.
-  void Bond();
-  // Removes each member's anchor bond and every bond between a member and a later one.
-  void Unbond();
+  // "Bond": every pair of single bodies that has no bond gets one, 5 × the smaller mass stiff
+  // (the later member's mass when they are equal), pushing as well as pulling. "Unbond"
+  // (bond clear): each member's anchor bond and every bond between a member and a later one go.
+  void BondSelected(bool bond);
 
   // Every single-body member borrows from proxy; with null, a member first takes over the
   // values of the proxy it lets go of.
@@ -63,15 +62,18 @@ class SelectionSet final : public CQWCompoundObject {
 
   // How far the selection is being dragged.
   Vec3 dragOffset;
+  // The centre GetPosition found last.
+  mutable Vec3 cachedCentre;
 
  private:
   template <class Pred>
   bool AnyMember(Pred pred) const;
+  void Bond();
+  void Unbond();
   // The compound bonds are searched from: the world the members live in.
   const CQWCompoundObject* World() const;
 
   std::vector<CQWObject*> members_;
-  mutable Vec3 cachedCentre_;
 };
 
 }  // namespace qw

@@ -119,7 +119,7 @@ void RelativeView(CQwellDoc& doc) {
   const SelectionSet& s = *doc.selection;
   if (doc.referenceObject) {
     doc.referenceObject = nullptr;
-  } else if (s.Count() > 1) {
+  } else if (s.MemberCount() > 1) {
     doc.referenceObject = doc.selection.get();
   } else {
     doc.referenceObject = s.FirstMember();
@@ -138,8 +138,8 @@ bool RunEdit(CQwellDoc& doc, int id, Context& context) {
     case kGroupRigidly: world.GroupSelected(true, 0); break;
     case kGroupLoosely: world.GroupSelected(true, 1); break;
     case kUngroup: world.GroupSelected(false, 0); break;
-    case kBond: s.Bond(); break;
-    case kUnbond: s.Unbond(); break;
+    case kBond: s.BondSelected(true); break;
+    case kUnbond: s.BondSelected(false); break;
     case kRelativeView: RelativeView(doc); break;
     case kCenter: Centre(doc); break;
     case kHollowSphere: world.SetHollowIfSelected(true); break;
@@ -201,7 +201,7 @@ State StateOf(const CQwellDoc& doc, int id, const Context& context) {
   if (const DisplaySwitch* sw = FindSwitch(id)) return {true, doc.*(sw->field) != 0};
   if (!doc.world) return {};
   const SelectionSet& s = *doc.selection;
-  const bool any = s.Count() > 0;
+  const bool any = s.MemberCount() > 0;
   switch (id) {
     case kUndo: return {doc.edits->CanUndo()};
     case kRedo: return {doc.edits->CanRedo()};

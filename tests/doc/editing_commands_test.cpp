@@ -405,7 +405,7 @@ TEST_F(EditingTest, UndoAndRedoOfEveryEditGiveTheSavedBytesBack) {
 
     const Bytes before = Saved();
     const Bytes whole = TakeSnapshot(*doc).record;
-    const int selected = doc->selection->Count();
+    const int selected = doc->selection->MemberCount();
     ASSERT_TRUE(Run(id)) << id;
     EXPECT_NE(TakeSnapshot(*doc).record, whole) << id;
     const Bytes after = Saved();
@@ -413,7 +413,7 @@ TEST_F(EditingTest, UndoAndRedoOfEveryEditGiveTheSavedBytesBack) {
     ASSERT_TRUE(Run(kUndo)) << id;
     EXPECT_EQ(Saved(), before) << id;
     // The selection comes back with the world.
-    EXPECT_EQ(doc->selection->Count(), selected) << id;
+    EXPECT_EQ(doc->selection->MemberCount(), selected) << id;
     ASSERT_TRUE(Run(kRedo)) << id;
     EXPECT_EQ(Saved(), after) << id;
     EXPECT_FALSE(State(kRedo).enabled) << id;
