@@ -14,7 +14,6 @@
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
-#include "platform/context.h"
 
 namespace qw::EditingCommands {
 
@@ -126,8 +125,8 @@ void RelativeView(CQwellDoc& doc) {
   }
 }
 
-// The editing commands proper; false for a command that is none.
-bool RunEdit(CQwellDoc& doc, int id, Context& context) {
+// The commands that edit: each is one step of the undo history.
+void RunEdit(CQwellDoc& doc, int id, Context& context) {
   CQWCompoundObject& world = *doc.world;
   SelectionSet& s = *doc.selection;
   ProxyStore& store = *doc.proxyStore;
@@ -162,9 +161,8 @@ bool RunEdit(CQwellDoc& doc, int id, Context& context) {
     case kPaste: PasteObjects(doc, *context.clipboard); break;
     case kCreateCamera: CreateCamera(doc, context.viewIndex); break;
     case kDeleteCamera: DeleteCamera(doc, context.viewIndex); break;
-    default: return false;
+    default: break;
   }
-  return true;
 }
 
 // Hands over what a paste brought along that no list holds: the proxies of the copies join
@@ -281,8 +279,9 @@ std::vector<std::uint8_t> CopySelection(CQwellDoc& doc) {
 }
 
 bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
-  std::unique_ptr<CQWCompoundObject> copies;
+  // Declared first, so it dies last: the copies may refer to what came along.
   std::vector<std::unique_ptr<CObject>> alongside;
+  std::unique_ptr<CQWCompoundObject> copies;
   try {
     Archive in(stream);
     if (in.ReadWord() != kDocumentSignature || in.ReadWord() > kDocumentFormat) return false;
@@ -292,6 +291,11 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
     return false;
   }
   if (!copies) return false;
+  // Copy writes a compound of its own; one inside another came from somewhere else.
+  if (copies->parent) {
+    copies->parent = nullptr;
+    return false;
+  }
   // Outside any world, selecting tells nobody.
   copies->SetSelected(true);
   copies->DuplicateSelected({}, doc.world.get());

@@ -437,8 +437,8 @@ TEST_F(EditingTest, OnlyEditsThatChangeTheDocumentAreSteps) {
   for (int i = 0; i < 10; ++i) doc->MainStep();
   const double later = doc->simTime;
   ASSERT_TRUE(Run(kUndo));
-  EXPECT_EQ(a->name, "a");
   auto* restored = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
+  ASSERT_TRUE(restored);
   EXPECT_EQ(restored->position, Vec3{});
   EXPECT_EQ(doc->simTime, 0.0);
   // Redo comes back to where the run had got to.
