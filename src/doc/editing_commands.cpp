@@ -291,11 +291,17 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
     return false;
   }
   if (!copies) return false;
-  // Copy writes a compound of its own; one inside another came from somewhere else.
-  if (copies->parent) {
-    copies->parent = nullptr;
-    return false;
+  // Copy writes a compound of its own, and what comes along without a parent; a stream
+  // that says otherwise came from somewhere else. Its parent links must not outlive it.
+  bool foreign = copies->parent != nullptr;
+  copies->parent = nullptr;
+  for (const auto& o : alongside) {
+    if (!o->IsKindOf(CQWObject::StaticClass())) continue;
+    auto* obj = static_cast<CQWObject*>(o.get());
+    foreign = foreign || obj->parent;
+    obj->parent = nullptr;
   }
+  if (foreign) return false;
   // Outside any world, selecting tells nobody.
   copies->SetSelected(true);
   copies->DuplicateSelected({}, doc.world.get());

@@ -20,6 +20,7 @@
 #include "doc/new_document.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
+#include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "support/sphere_builder.h"
@@ -369,6 +370,20 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
   Bytes broken = clipboard;
   broken.resize(broken.size() / 2);
   EXPECT_FALSE(EditingCommands::PasteObjects(*other, broken));
+  EXPECT_EQ(other->world->children.size(), 4u);
+
+  // Nor one in which something that came along claims a parent: it would outlive it.
+  CQWCompoundObject foreign;
+  CQWSimpleSphere* member = test::AddSphere(foreign, {});
+  CQWSimpleSphere outsider;
+  outsider.parent = &foreign;
+  member->proxy = &outsider;
+  Archive out;
+  out.WriteWord(kDocumentSignature);
+  out.WriteWord(kDocumentFormat);
+  out.WriteObject(&foreign);
+  outsider.parent = nullptr;
+  EXPECT_FALSE(EditingCommands::PasteObjects(*other, out.TakeBytes()));
   EXPECT_EQ(other->world->children.size(), 4u);
 }
 
