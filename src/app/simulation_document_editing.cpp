@@ -25,10 +25,14 @@ const QString& ObjectsMime() {
   return mime;
 }
 
-std::vector<std::uint8_t> ClipboardObjects() {
+bool ClipboardHoldsObjects() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!data || !data->hasFormat(ObjectsMime())) return {};
-  const QByteArray bytes = data->data(ObjectsMime());
+  return data && data->hasFormat(ObjectsMime());
+}
+
+std::vector<std::uint8_t> ClipboardObjects() {
+  if (!ClipboardHoldsObjects()) return {};
+  const QByteArray bytes = QApplication::clipboard()->mimeData()->data(ObjectsMime());
   return {bytes.begin(), bytes.end()};
 }
 
@@ -52,8 +56,10 @@ EditingCommands::Context ContextIn(const MainFrame& frame, const ShellDocument* 
 }  // namespace
 
 bool SimulationDocument::UpdateEditingCommand(int id, CommandState& state) {
-  // Paste asks whether the clipboard holds objects; the others only need a place to copy to.
-  std::vector<std::uint8_t> clipboard = id == cmd::kPaste ? ClipboardObjects() : std::vector<std::uint8_t>{};
+  // Paste is enabled while the clipboard holds anything: a byte stands for the objects, which
+  // another program would have to send each time the buttons are brought up to date.
+  std::vector<std::uint8_t> clipboard;
+  if (id == cmd::kPaste && ClipboardHoldsObjects()) clipboard.push_back(0);
   const EditingCommands::State s = EditingCommands::StateOf(*doc_, id, ContextIn(frame_, this, clipboard));
   state.enabled = s.enabled;
   state.checked = s.checked;

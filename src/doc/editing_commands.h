@@ -22,7 +22,8 @@ constexpr int kNoView = -1;
 struct Context {
   // The view the command is given in: 0 to 2 the plane views, 3 + k camera k; kNoView without one.
   int viewIndex = kNoView;
-  // The object stream Copy and Cut write and Paste reads; null: no clipboard.
+  // The object stream Copy and Cut write and Paste reads; null: no clipboard. Paste is enabled
+  // while it holds anything.
   std::vector<std::uint8_t>* clipboard = nullptr;
   // The colour "Set object color" applies (the program asks the user first); none: cancelled.
   std::optional<COLORREF> colour;

@@ -158,6 +158,24 @@ TEST_F(EditingTest, EnableAndCheckRules) {
   EXPECT_TRUE(State(kDeleteCamera).enabled);
 }
 
+TEST_F(EditingTest, TheSelectionKeepsItsOrderAndCentresOnItsFreeMembers) {
+  CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 1);
+  CQWSimpleSphere* b = Sphere("b", {30, 0, 0}, 1);
+  CQWSimpleSphere* c = Sphere("c", {60, 0, 0}, 2);
+  Select({c, a, b});
+  b->SetSelected(false);
+  EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{c, a}));
+  EXPECT_EQ(doc->selection->MemberCount(), 2);
+  // The free members only; with all fixed, all of them.
+  a->free = 0;
+  EXPECT_EQ(doc->selection->Position(), (Vec3{60, 0, 0}));
+  c->free = 0;
+  EXPECT_EQ(doc->selection->Position(), (Vec3{40, 0, 0}));
+  // A deleted member leaves the set.
+  ASSERT_TRUE(doc->world->RemoveChild(c));
+  EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{a}));
+}
+
 TEST_F(EditingTest, BondingThreeSpheresGivesStiffnessesFromTheSmallerMass) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 1);
   CQWSimpleSphere* b = Sphere("b", {50, 0, 0}, 2);
