@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <unordered_map>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -36,10 +37,10 @@ DocumentSnapshot TakeSnapshot(CQwellDoc& doc) {
   s.record = SaveDocumentBytes(doc, {.keepUnusedProxies = true});
   s.simTime = doc.simTime;
   const std::vector<CQWObject*> objects = WorldObjects(doc);
+  std::unordered_map<const CQWObject*, std::size_t> places;
+  for (std::size_t i = 0; i < objects.size(); ++i) places.emplace(objects[i], i);
   for (CQWObject* member : doc.selection->Members()) {
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      if (objects[i] == member) s.selected.push_back(i);
-    }
+    if (const auto it = places.find(member); it != places.end()) s.selected.push_back(it->second);
   }
   s.followsSelection = doc.referenceObject == doc.selection.get();
   return s;
