@@ -37,7 +37,7 @@ constexpr CommandInfo kCommands[] = {
 
     // Edit
     {kUndo, "&Undo\tCtrl+Z", "Undo", kPlain, "Ctrl+Z"},
-    {kRedo, "&Redo\tCtrl+Y", "Redo", kPlain, "Ctrl+Y"},
+    {kRedo, "&Redo\tCtrl+Y", "Redo", kPlain, "Ctrl+Y;Ctrl+Shift+Z"},
     {kCut, "Cu&t\tCtrl+X", "Cut", kPlain, "Ctrl+X"},
     {kCopy, "&Copy\tCtrl+C", "Copy", kPlain, "Ctrl+C"},
     {kPaste, "&Paste\tCtrl+V", "Paste", kPlain, "Ctrl+V"},
@@ -129,7 +129,10 @@ void AddCatalogue(CommandRegistry& registry) {
   for (const CommandInfo& info : kCommands) {
     QAction* action = registry.Add(info.id, QString::fromUtf8(info.text),
                                    info.tip ? QString::fromUtf8(info.tip) : QString(), info.toggle);
-    if (info.keys) action->setShortcut(QKeySequence(QString::fromLatin1(info.keys)));
+    if (!info.keys) continue;
+    QList<QKeySequence> keys;
+    for (const QString& k : QString::fromLatin1(info.keys).split(';')) keys << QKeySequence(k);
+    action->setShortcuts(keys);
   }
 }
 

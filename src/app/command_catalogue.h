@@ -13,7 +13,7 @@ struct CommandInfo {
   const char* text;
   const char* tip;   // null: the menu text without marks
   bool toggle;
-  const char* keys;  // null: none
+  const char* keys;  // null: none; several are separated by ";"
 };
 
 std::span<const CommandInfo> CommandCatalogue();

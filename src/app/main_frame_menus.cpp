@@ -54,7 +54,7 @@ void MainFrame::CreateMenus() {
 
   QMenu* edit = addMenu(QStringLiteral("&Edit"));
   Fill(edit, c,
-       {kUndo, 0, kCut, kCopy, kPaste, kPasteSpecial, 0, kSelectAll, kDelete, 0, kFix, kRelease, 0, kGroupRigidly,
+       {kUndo, kRedo, 0, kCut, kCopy, kPaste, kPasteSpecial, 0, kSelectAll, kDelete, 0, kFix, kRelease, 0, kGroupRigidly,
         kGroupLoosely, kUngroup, 0, kBond, kUnbond, 0, kHollowSphere, kSolidSphere, kSetObjectColour, kShowOutlines,
         kSelectCentresOfMass, 0});
   QMenu* proxy = edit->addMenu(QStringLiteral("Pro&xy"));

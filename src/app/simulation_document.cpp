@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
 #include "doc/document_file.h"
+#include "doc/editing_commands.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/simulation_clock.h"
@@ -34,6 +35,7 @@ SimulationDocument::~SimulationDocument() {
 }
 
 bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
+  if (EditingCommands::Serves(id)) return UpdateEditingCommand(id, state);
   switch (id) {
     case cmd::kRewind:
     case cmd::kFileSave:
@@ -50,6 +52,10 @@ bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
 }
 
 void SimulationDocument::RunCommand(int id) {
+  if (EditingCommands::Serves(id)) {
+    RunEditingCommand(id);
+    return;
+  }
   switch (id) {
     case cmd::kRewind: doc_->Rewind(); break;
     case cmd::kFileSave: Save(doc_->pathName); break;

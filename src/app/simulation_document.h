@@ -36,6 +36,9 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool IsPlaying() const override;
   void SetPlaying(bool playing) override;
 
+  // The program's clipboard format for copied objects: the object stream of EditingCommands.
+  static constexpr const char* kObjectsMimeType = "application/x-quarkwell-objects";
+
   // DocumentHost.
   void PostRewind(CQwellDoc* doc) override;
   void RefreshFrame(CQwellDoc* doc, bool force) override;
@@ -43,6 +46,10 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool AskPlayersNames(CQwellDoc* doc) override;
 
  private:
+  // The editing commands, with the clipboard, the colour dialog and the active view.
+  bool UpdateEditingCommand(int id, CommandState& state);
+  void RunEditingCommand(int id);
+
   MainFrame& frame_;
   SimulationClock& clock_;
   std::unique_ptr<CQwellDoc> doc_;

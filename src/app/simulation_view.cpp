@@ -5,6 +5,7 @@
 #include "app/command_ids.h"
 #include "app/qpainter_draw_context.h"
 #include "app/simulation_document.h"
+#include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
 #include "view/plane_view_painter.h"
 
@@ -63,6 +64,10 @@ void SimulationView::SetViewIndex(int index) {
   model_.viewIndex = index;
   model_.UpdateAxis();
   OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::OnCameraDeleted(int deleted) {
+  SetViewIndex(EditingCommands::ViewIndexAfterCameraDeletion(model_.viewIndex, deleted));
 }
 
 void SimulationView::OnUpdate(int hint, CQWObject*) {

@@ -26,6 +26,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   int ViewIndex() const override { return model_.viewIndex; }
   void SetViewIndex(int index) override;
   void OnUpdate(int hint, CQWObject* hintObject) override;
+  void OnCameraDeleted(int deleted) override;
 
   const QImage& Picture() const { return picture_; }
   const CQwellView& Model() const { return model_; }

@@ -7,6 +7,7 @@
 
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
+#include "compound/centre_of_mass.h"
 #include "core/simple_object.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -83,12 +84,17 @@ void CQWCompoundObject::DecorationNotifier::OnObjectDying(CQWObject* obj) {
 }
 
 void CQWCompoundObject::TellOfDeath(CQWObject* obj) {
-  // Compounds below the root and their decorations keep plain references too (the edges
-  // of a gas box in a sub-compound, a container's spare object), so they all hear of it.
+  // Every object may keep plain references (proxies, reserved links, track references, the
+  // edges of a gas box in a sub-compound, a container's spare object), so all hear of it.
   if (obj != this) OnObjectDeleted(obj);
   for (std::size_t i = 0; i < decorations.size(); ++i) decorations[i]->OnObjectDeleted(obj);
+  for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->OnObjectDeleted(obj);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (CQWCompoundObject* inner = FromObject(children[i].get())) inner->TellOfDeath(obj);
+    if (CQWCompoundObject* inner = FromObject(children[i].get())) {
+      inner->TellOfDeath(obj);
+    } else if (children[i].get() != obj) {
+      children[i]->OnObjectDeleted(obj);
+    }
   }
 }
 
@@ -559,24 +565,7 @@ void CQWCompoundObject::DrawMarkerPlaneView(CQWCentreMarker*, DrawContext*, cons
 void CQWCompoundObject::DrawMarker3D(CQWCentreMarker*, DrawContext*, const CameraCall&) {}
 
 Vec3* CQWCompoundObject::GetCentreOfMass(Vec3* out, bool freeOnly) const {
-  double m = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
-  for (const auto& c : children) {
-    if (freeOnly && !c->free) continue;
-    const double mass = c->GetMass();
-    if (mass == 0.0) continue;
-    const Vec3 p = c->Position();
-    m += mass;
-    sx += mass * p.x;
-    sy += mass * p.y;
-    sz += mass * p.z;
-  }
-  if (m != 0.0) {
-    *out = {float(sx / m), float(sy / m), float(sz / m)};
-  } else if (freeOnly) {
-    GetCentreOfMass(out, false);
-  } else {
-    *out = Vec3{};
-  }
+  *out = CentreOfMassOf(children, freeOnly);
   return out;
 }
 

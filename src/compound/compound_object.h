@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/object_death_listener.h"
@@ -142,6 +143,9 @@ class CQWCompoundObject : public CQWObject {
   // Objects a copy brought along that no list adopted must live as long as the world the
   // copies joined, wherever in it they move.
   void KeepAlongside(std::vector<std::unique_ptr<CObject>> strays);
+  // Hands what KeepAlongside kept to the caller, which must see that no copy keeps a
+  // reference to what it lets die.
+  std::vector<std::unique_ptr<CObject>> TakeStrays() { return std::exchange(strays_, {}); }
   // Takes a member out without deleting it; null when obj is not a child.
   std::unique_ptr<CQWObject> TakeChild(CQWObject* obj);
 

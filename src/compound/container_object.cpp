@@ -61,6 +61,7 @@ void CQWContainerObject::Serialize(Archive& ar) {
 }
 
 void CQWContainerObject::OnObjectDeleted(CQWObject* obj) {
+  CQWCompoundObject::OnObjectDeleted(obj);
   if (spareObject == obj) spareObject = nullptr;
 }
 

@@ -44,6 +44,7 @@ void CQWObjLineDrawOnly::Serialize(Archive& ar) {
 }
 
 void CQWObjLineDrawOnly::OnObjectDeleted(CQWObject* obj) {
+  CQWObject::OnObjectDeleted(obj);
   // The end point keeps the place its sources gave it last; the dying object can no longer
   // say where it is.
   for (CQWObject** s : {&xSource1, &ySource1, &zSource1, &xSource2, &ySource2, &zSource2}) {

@@ -139,7 +139,10 @@ short CQWObject::GetCollisionSound(short defaultSound) const {
 COLORREF CQWObject::GetColour() const { return colour; }
 bool CQWObject::IsLinkedToProxy(const CQWObject* proxyObject) const { return proxy == proxyObject; }
 void CQWObject::ClearForceArrows() { forceArrows.Clear(); }
-void CQWObject::OnObjectDeleted(CQWObject*) {}
+void CQWObject::OnObjectDeleted(CQWObject* obj) {
+  if (proxy == obj) proxy = nullptr;
+  if (reservedLink == obj) reservedLink = nullptr;
+}
 
 CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }
 

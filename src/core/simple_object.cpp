@@ -215,6 +215,7 @@ float CQWSimpleObject::ScaleSpeed(float factor) {
 }
 
 void CQWSimpleObject::OnObjectDeleted(CQWObject* obj) {
+  CQWObject::OnObjectDeleted(obj);
   if (trackReference == obj) trackReference = nullptr;
   if (track && track->GetReference() == obj) track->SetReference(nullptr);
   if (lastContactPartner == obj) lastContactPartner = nullptr;

@@ -26,6 +26,9 @@ class NotADocumentError : public std::runtime_error {
 // index of the active view goes into the document's savedViewIndex before saving.
 struct DocumentSaveOptions {
   bool childMaximized = false;
+  // A file holds only the proxies something borrows from; a snapshot of the document for
+  // undo keeps the others too, since a proxy just selected is yet to be linked.
+  bool keepUnusedProxies = false;
 };
 
 // The whole document record, in the current format.

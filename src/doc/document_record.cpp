@@ -271,7 +271,8 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
   for (const std::string& name : doc.playerNames) ar.WriteString(name);
   word(doc.displayWord3);
   word(doc.mouseControlToView);
-  ar.WriteObject(doc.referenceObject);
+  // Following the selection is no state of the world: the file says nobody is followed.
+  ar.WriteObject(doc.referenceObject == doc.selection.get() ? nullptr : doc.referenceObject);
   word(doc.displayWord4);
   ar.WriteFloat(doc.displayValue1);
   ar.WriteFloat(doc.timeScaling);
@@ -303,6 +304,7 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
   ar.WriteDword(0);  // embedded items: none on this platform
   WriteDockLayout(ar, options.childMaximized);
   ar.WriteWord(1);
+  if (!options.keepUnusedProxies) doc.proxyStore->DropUnused(doc.world.get());
   doc.proxyStore->Serialize(ar);
 }
 

@@ -19,6 +19,9 @@ constexpr int Direct = 6;       // a tick drawn directly
 class DocumentView {
  public:
   virtual void OnUpdate(int hint, CQWObject* hintObject) = 0;
+  // The camera of view index deleted is about to go: a view of it, or of a later camera,
+  // moves its index so that it keeps a camera to show.
+  virtual void OnCameraDeleted(int) {}
 
  protected:
   ~DocumentView() = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "compound/bond.h"
+#include "core/simple_sphere.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -24,7 +26,50 @@ std::vector<std::unique_ptr<CQWObject>> ReadProxies(Archive& ar) {
   return list;
 }
 
+// Moves the member that is obj to the tail; false when obj is no member.
+bool MoveToTail(std::vector<std::unique_ptr<CQWObject>>& list, const CQWObject* obj) {
+  const auto it = std::find_if(list.begin(), list.end(), [obj](const auto& o) { return o.get() == obj; });
+  if (it == list.end()) return false;
+  std::rotate(it, it + 1, list.end());
+  return true;
+}
+
 }  // namespace
+
+void ProxyStore::SelectProxyObject(const CQWSimpleObject* obj) {
+  if (!obj) return;
+  const CQWObject* chosen = obj->proxy ? obj->proxy : obj;
+  if (MoveToTail(children, chosen)) return;
+  const CQWSimpleObject* source = chosen->AsBody();
+  if (!source) return;
+  auto made = std::make_unique<CQWSimpleSphere>();
+  made->CopyPropertiesFrom(*source);
+  children.push_back(std::move(made));
+}
+
+void ProxyStore::SelectProxyBond(const CQWBond* bond) {
+  if (!bond) return;
+  const CQWObject* chosen = bond->proxy ? bond->proxy : bond;
+  if (MoveToTail(bonds, chosen) || !chosen->IsKindOf(CQWBond::StaticClass())) return;
+  auto made = std::make_unique<CQWBond>();
+  made->CopyPropertiesFrom(*static_cast<const CQWBond*>(chosen));
+  bonds.push_back(std::move(made));
+}
+
+CQWBond* ProxyStore::TailBond() const {
+  if (bonds.empty() || !bonds.back()->IsKindOf(CQWBond::StaticClass())) return nullptr;
+  return static_cast<CQWBond*>(bonds.back().get());
+}
+
+void ProxyStore::AddProxy(std::unique_ptr<CQWObject> proxy) {
+  (proxy->IsKindOf(CQWBond::StaticClass()) ? bonds : children).push_back(std::move(proxy));
+}
+
+void ProxyStore::DropUnused(const CQWObject* world) {
+  for (auto* list : {&children, &bonds}) {
+    std::erase_if(*list, [world](const auto& p) { return !world || !world->IsLinkedToProxy(p.get()); });
+  }
+}
 
 void ProxyStore::Serialize(Archive& ar) {
   CQWObject::Serialize(ar);

@@ -9,6 +9,9 @@
 
 namespace qw {
 
+class CQWBond;
+class CQWSimpleObject;
+
 // The proxy bodies and proxy bonds whose properties linked objects borrow. It lives beside
 // the world, never in it: its members have no parent, it is not simulated and not drawn.
 // It answers the runtime class of a compound and is written by value, as a compound record
@@ -17,6 +20,19 @@ class ProxyStore : public CQWCompoundObject {
  public:
   static constexpr std::uint16_t kCompoundVersion = 4;
 
+  // Makes the proxy of obj (its own proxy when it has one) the one linking uses next: moved
+  // to the tail when it is a member, else a new sphere that takes over obj's values is
+  // appended. Nothing for null.
+  void SelectProxyObject(const CQWSimpleObject* obj);
+  // The same for bonds: a new proxy bond takes over the bond's settings.
+  void SelectProxyBond(const CQWBond* bond);
+  // The proxies linking uses; null when there is none.
+  CQWObject* TailObject() const { return children.empty() ? nullptr : children.back().get(); }
+  CQWBond* TailBond() const;
+  // Takes a proxy in: a bond among the bonds, anything else among the objects.
+  void AddProxy(std::unique_ptr<CQWObject> proxy);
+  // Deletes every proxy that nothing in world borrows from; a saved file holds no others.
+  void DropUnused(const CQWObject* world);
 
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;

@@ -8,6 +8,7 @@
 #include "compound/compound_object.h"
 #include "core/object_death_listener.h"
 #include "core/plane_axis.h"
+#include "doc/edit_history.h"
 #include "doc/proxy_store.h"
 #include "doc/sound_table.h"
 #include "platform/context.h"
@@ -18,7 +19,11 @@ namespace qw {
 
 // The host hands its objects the settings it extends: DocumentSettings is constructed first,
 // being the first base.
-CQwellDoc::CQwellDoc() : WorldHost(*this, *this), worldIndex(GlobalContext().newWorldIndex) {
+CQwellDoc::CQwellDoc()
+    : WorldHost(*this, *this),
+      edits(std::make_unique<EditHistory>(*this)),
+      worldIndex(GlobalContext().newWorldIndex),
+      selection(std::make_unique<SelectionSet>()) {
   // Cameras, traces and displays drop their references to dying objects.
   AddDeathListener(this);
 }
@@ -59,9 +64,7 @@ void CQwellDoc::PlaySound(short index, int interrupt) {
 }
 
 void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) {
-  const auto it = std::find(selected_.begin(), selected_.end(), obj);
-  if (isSelected && it == selected_.end()) selected_.push_back(obj);
-  if (!isSelected && it != selected_.end()) selected_.erase(it);
+  selection->SetMember(obj, isSelected);
 }
 
 bool CQwellDoc::HoldsStill(const CQWObject* obj) const {
@@ -120,7 +123,7 @@ void CQwellDoc::ForgetObject(CQWObject* obj) {
   for (CQWObject*& wall : gasWalls) {
     if (wall == obj) wall = nullptr;
   }
-  std::erase(selected_, obj);
+  selection->SetMember(obj, false);
   std::erase(removalRequests, obj);
   std::erase_if(mergeRequests, [obj](const auto& pair) { return pair.first == obj || pair.second == obj; });
   UnregisterObject(obj);

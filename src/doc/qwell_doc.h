@@ -14,10 +14,12 @@
 #include "doc/document_contents.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
+#include "compound/selection_set.h"
 
 namespace qw {
 
 class CParamTrace;
+class EditHistory;
 class CQWCompoundObject;
 class CQWObject;
 class ObjectDeathListener;
@@ -77,7 +79,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   bool HeatBath(int index, float* target, float* meanKinetic) override;
   Vec3 WorldCentreOfMassVelocity() const override;
 
-  const std::vector<CQWObject*>& SelectedObjects() const { return selected_; }
+  const std::vector<CQWObject*>& SelectedObjects() const { return selection->Members(); }
   // Takes the object's draw items out of the plane-view draw lists.
   void UnregisterObject(CQWObject* obj);
 
@@ -107,8 +109,12 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   void AddView(DocumentView* view);
   void RemoveView(DocumentView* view);
   bool HasViews() const { return !views_.empty(); }
+  const std::vector<DocumentView*>& Views() const { return views_; }
   void UpdateAllViews(int hint, CQWObject* hintObject = nullptr);
   DocumentHost* host = nullptr;
+
+  // ---- Undo: every edit of the document is one step (see EditHistory).
+  const std::unique_ptr<EditHistory> edits;
 
   // ---- Identity kept across rebuilds.
   int worldIndex = 0;
@@ -119,12 +125,15 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   int inTick = 0;
 
   // ---- Contents.
+  // Never null; declared before the world, whose objects leave it as they die.
+  const std::unique_ptr<SelectionSet> selection;
   std::unique_ptr<CQWCompoundObject> world;
   std::array<DrawList, 3> planeDrawLists;
   std::array<ResortSchedule, 3> planeListSorts;
   CQWObject* heldObject = nullptr;
   // The elastic link that pulls heldObject; it lives in its parent's bond list.
   CQWObject* mouseLink = nullptr;
+  // The selection itself when the views follow the selection as a whole.
   CQWObject* referenceObject = nullptr;
   CQWObject* lightSource = nullptr;
   CQWObject* gasSample = nullptr;
@@ -141,7 +150,6 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   void CarryOutRemovals();
   void EndOfRun();
 
-  std::vector<CQWObject*> selected_;
   std::vector<ObjectDeathListener*> deathListeners_;
   std::vector<DocumentView*> views_;
 };

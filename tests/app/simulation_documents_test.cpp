@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/child_window.h"
+#include "app/command_registry.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qwell_app.h"
@@ -17,7 +18,9 @@
 #include "app/simulation_view.h"
 #include "app/view_printing.h"
 #include "compound/compound_object.h"
+#include "doc/document_classes.h"
 #include "doc/qwell_doc.h"
+#include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
@@ -30,6 +33,8 @@ class SimulationDocumentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalContext();
+    // As the program does at start: copies and snapshots read objects back by class name.
+    RegisterDocumentClasses(ClassRegistry::Global());
     app = std::make_unique<QwellApp>(documents);
     app->frameCreated = [this](MainFrame& frame) { documents.AttachFrame(frame); };
     ASSERT_EQ(app->Start({QStringLiteral("Qwell")}), std::nullopt);
@@ -188,6 +193,46 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   EXPECT_FALSE(documents.OpenDocument(dir.filePath("bad.qw").toStdString()));
   ASSERT_FALSE(notices.empty());
   EXPECT_EQ(notices.back().text, "This is not a Quarkwell document!");
+}
+
+// Objects go from one document to another through the system clipboard, and every edit is
+// undone from the Edit menu's commands; a camera deleted in one view moves the others.
+TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {
+  CommandRegistry& commands = app->Frame().Commands();
+  CQwellDoc& first = DocOf(app->Frame().Children()[0]);
+  const std::size_t count = first.world->children.size();
+  EXPECT_FALSE(commands.State(cmd::kCopy).enabled);
+  first.world->children.back()->SetSelected(true);
+  ASSERT_TRUE(commands.Execute(cmd::kCopy));
+  ASSERT_TRUE(commands.Execute(cmd::kDelete));
+  EXPECT_EQ(first.world->children.size(), count - 1);
+  ASSERT_TRUE(commands.Execute(cmd::kUndo));
+  EXPECT_EQ(first.world->children.size(), count);
+  ASSERT_TRUE(commands.Execute(cmd::kRedo));
+  EXPECT_EQ(first.world->children.size(), count - 1);
+
+  ASSERT_TRUE(app->NewDocument());
+  CQwellDoc& second = DocOf(app->Frame().Children()[1]);
+  ASSERT_EQ(app->Frame().ActiveDocument(), app->Frame().Children()[1]->Document());
+  EXPECT_TRUE(commands.State(cmd::kPaste).enabled);
+  ASSERT_TRUE(commands.Execute(cmd::kPaste));
+  EXPECT_EQ(second.world->children.size(), count + 1);
+  EXPECT_EQ(second.SelectedObjects().size(), 1u);
+  ASSERT_TRUE(commands.Execute(cmd::kUndo));
+  EXPECT_EQ(second.world->children.size(), count);
+
+  // Two views of the second document on cameras 0 and 2; camera 1 goes from the first view.
+  ASSERT_TRUE(commands.Execute(cmd::kNewWindow));
+  ShellView* other = app->Frame().ActiveView();
+  other->SetViewIndex(5);
+  app->Frame().MdiArea()->setActiveSubWindow(app->Frame().Children()[1]);
+  app->Frame().ActiveView()->SetViewIndex(4);
+  ASSERT_TRUE(commands.Execute(cmd::kDeleteCamera));
+  EXPECT_EQ(second.cameras.size(), 3u);
+  EXPECT_EQ(app->Frame().ActiveView()->ViewIndex(), 3);
+  EXPECT_EQ(other->ViewIndex(), 4);
+  ASSERT_TRUE(commands.Execute(cmd::kCreateCamera));
+  EXPECT_EQ(app->Frame().ActiveView()->ViewIndex(), 6);
 }
 
 }  // namespace

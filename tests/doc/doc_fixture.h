@@ -47,6 +47,10 @@ class DocWorld : public CQWCompoundObject {
     children.erase(it);
     return true;
   }
+  // A saved file keeps the proxies the members borrow from.
+  bool IsLinkedToProxy(const CQWObject* proxyObject) const override {
+    return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); });
+  }
   void Interact(CQWObject*) override {}
   void Step(float) override {}
   void UpdatePosition(float) override {}

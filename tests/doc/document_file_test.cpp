@@ -158,10 +158,10 @@ TEST_F(DocumentFile, NewDocumentsRoundTrip) {
   EXPECT_EQ(doc->graphDisplays.size(), 1u);
 }
 
+// Identically but for the store's proxy, which nothing borrows from.
 TEST_F(DocumentFile, TheCurrentFormatStoresBackIdentically) {
-  const Bytes fixture = HandMadeDocument(42, {.plain = true});
-  ASSERT_TRUE(Load(fixture.b));
-  EXPECT_EQ(Save(), fixture.b);
+  ASSERT_TRUE(Load(HandMadeDocument(42, {.plain = true}).b));
+  EXPECT_EQ(Save(), HandMadeDocument(42, {.plain = true, .storeWithoutProxy = true}).b);
 }
 
 // Every format loads what it has; everything else keeps the document's value, the default

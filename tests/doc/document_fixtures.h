@@ -41,6 +41,8 @@ struct FixtureOptions {
   std::uint32_t embeddedItems = 0;
   // The reference object borrows from a proxy that only its own record holds.
   bool looseProxy = false;
+  // The proxy store as a save leaves it: nothing borrows from its proxy, so it goes.
+  bool storeWithoutProxy = false;
 };
 
 // A document of format v with a recognisable value in every item the format has.
@@ -180,10 +182,15 @@ inline Bytes HandMadeDocument(int v, const FixtureOptions& options = {}, Fixture
   if (v > 15) {  // the proxy store: one proxy whose reserved link is itself
     b.W(1).W(10).Null();
     BaseAfterParent(b, "Store");
-    b.W(4).W(0).W(0).F3(0, 0, 0).W(1);
-    const std::uint16_t proxy = t.New("DocMarker");
-    b.W(10).Null();
-    BaseAfterParent(b, "Proxy", proxy);
+    b.W(4).W(0).W(0).F3(0, 0, 0);
+    if (options.storeWithoutProxy) {
+      b.W(0);
+    } else {
+      b.W(1);
+      const std::uint16_t proxy = t.New("DocMarker");
+      b.W(10).Null();
+      BaseAfterParent(b, "Proxy", proxy);
+    }
     b.W(0);
   }
   if (indices) *indices = ix;

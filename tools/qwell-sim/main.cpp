@@ -15,11 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "data/display_painter.h"
 #include "doc/document_classes.h"
+#include "doc/editing_commands.h"
+#include "doc/command_ids.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
@@ -45,9 +48,14 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--undo]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw]\n"
     "                                 run a document; OUT '-' is standard output;\n"
+    "                                 before the run, in their order: --select selects\n"
+    "                                 objects by name, --command runs an editing command by\n"
+    "                                 its number (in view V when given), --undo undoes the\n"
+    "                                 last edit;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
@@ -143,8 +151,16 @@ int ListWorlds() {
   return 0;
 }
 
+// What the run does to the document before it steps, in the order given.
+struct Edit {
+  enum Kind { kSelect, kCommand, kUndo } kind;
+  QStringList names;
+  int command = 0;
+};
+
 struct RunOptions {
   int world = -1;
+  std::vector<Edit> edits;
   QString file;
   QString save;
   std::optional<long long> steps;
@@ -172,6 +188,14 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       ok = ok && *o.steps >= 0;
     } else if (a == "--until" && hasValue) {
       o.until = args[++i].toDouble(&ok);
+    } else if (a == "--select" && hasValue) {
+      o.edits.push_back({Edit::kSelect, args[++i].split(','), 0});
+    } else if (a == "--command" && hasValue) {
+      const int id = args[++i].toInt(&ok);
+      ok = ok && EditingCommands::Serves(id);
+      o.edits.push_back({Edit::kCommand, {}, id});
+    } else if (a == "--undo") {
+      o.edits.push_back({Edit::kUndo, {}, 0});
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
     } else if (a == "--csv" && hasValue) {
@@ -302,6 +326,33 @@ class DisplayPicture {
   std::unique_ptr<QPainterDrawContext> dc_;
 };
 
+// Applies the edits of the command line; false after the message on standard error.
+bool ApplyEdits(CQwellDoc& doc, const RunOptions& options) {
+  std::vector<std::uint8_t> clipboard;
+  EditingCommands::Context context;
+  context.viewIndex = options.view.value_or(EditingCommands::kNoView);
+  context.clipboard = &clipboard;
+  for (const Edit& edit : options.edits) {
+    if (edit.kind == Edit::kSelect) {
+      for (const QString& name : edit.names) {
+        CQWObject* obj = doc.world->FindByName(name.toStdString());
+        if (!obj) {
+          std::fprintf(stderr, "qwell-sim: the world has no object named \"%s\"\n", qPrintable(name));
+          return false;
+        }
+        obj->SetSelected(true);
+      }
+      continue;
+    }
+    const int id = edit.kind == Edit::kUndo ? cmd::kUndo : edit.command;
+    if (!EditingCommands::Run(doc, id, context)) {
+      std::fprintf(stderr, "Command %d is not available for this selection.\n", id);
+      return false;
+    }
+  }
+  return true;
+}
+
 int Run(const QStringList& args) {
   const char* error = "";
   const std::optional<RunOptions> options = ParseRun(args, &error);
@@ -312,6 +363,7 @@ int Run(const QStringList& args) {
       options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
+  if (!ApplyEdits(*doc, *options)) return 1;
 
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {

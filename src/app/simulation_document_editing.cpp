@@ -1,0 +1,90 @@
+// The editing commands of a simulation document: the system clipboard, the colour dialog
+// and the views around the document's own commands.
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QMimeData>
+
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/simulation_document.h"
+#include "compound/selection_set.h"
+#include "doc/editing_commands.h"
+#include "doc/qwell_doc.h"
+#include "platform/colour.h"
+
+namespace qw {
+
+namespace {
+
+// The plane views' rotate-and-resize frame: one setting for the whole program.
+bool rotateResize = false;
+
+const QString& ObjectsMime() {
+  static const QString mime = QString::fromLatin1(SimulationDocument::kObjectsMimeType);
+  return mime;
+}
+
+bool ClipboardHoldsObjects() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasFormat(ObjectsMime());
+}
+
+std::vector<std::uint8_t> ClipboardObjects() {
+  if (!ClipboardHoldsObjects()) return {};
+  const QByteArray bytes = QApplication::clipboard()->mimeData()->data(ObjectsMime());
+  return {bytes.begin(), bytes.end()};
+}
+
+void PutOnClipboard(const std::vector<std::uint8_t>& stream) {
+  auto* data = new QMimeData;
+  data->setData(ObjectsMime(), QByteArray(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size())));
+  QApplication::clipboard()->setMimeData(data);
+}
+
+// A command of document, given in the frame's active view when that view shows document.
+EditingCommands::Context ContextIn(const MainFrame& frame, const ShellDocument* document,
+                                   std::vector<std::uint8_t>& clipboard) {
+  EditingCommands::Context context;
+  const ShellView* view = frame.ActiveDocument() == document ? frame.ActiveView() : nullptr;
+  context.viewIndex = view ? view->ViewIndex() : EditingCommands::kNoView;
+  context.clipboard = &clipboard;
+  context.rotateResize = &rotateResize;
+  return context;
+}
+
+}  // namespace
+
+bool SimulationDocument::UpdateEditingCommand(int id, CommandState& state) {
+  // Paste is enabled while the clipboard holds anything: a byte stands for the objects, which
+  // another program would have to send each time the buttons are brought up to date.
+  std::vector<std::uint8_t> clipboard;
+  if (id == cmd::kPaste && ClipboardHoldsObjects()) clipboard.push_back(0);
+  const EditingCommands::State s = EditingCommands::StateOf(*doc_, id, ContextIn(frame_, this, clipboard));
+  state.enabled = s.enabled;
+  state.checked = s.checked;
+  return true;
+}
+
+void SimulationDocument::RunEditingCommand(int id) {
+  std::vector<std::uint8_t> clipboard = id == cmd::kPaste ? ClipboardObjects() : std::vector<std::uint8_t>{};
+  EditingCommands::Context context = ContextIn(frame_, this, clipboard);
+  if (id == cmd::kSetObjectColour) {
+    const COLORREF first = doc_->selection->SelectedColour();
+    const QColor initial(RedOf(first), GreenOf(first), BlueOf(first));
+    QColorDialog::setCustomColor(0, initial);
+    const QColor chosen = QColorDialog::getColor(initial, &frame_, QStringLiteral("Color"));
+    if (!chosen.isValid()) return;
+    context.colour = Rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+  }
+  if (!EditingCommands::Run(*doc_, id, context)) return;
+  if (id == cmd::kCopy || id == cmd::kCut) PutOnClipboard(clipboard);
+  ShellView* view = frame_.ActiveDocument() == this ? frame_.ActiveView() : nullptr;
+  if (id == cmd::kCreateCamera && view) view->SetViewIndex(int(doc_->cameras.size()) + 2);
+  // Undo and redo may bring cameras back or take them away.
+  if (id == cmd::kCreateCamera || id == cmd::kDeleteCamera || id == cmd::kUndo || id == cmd::kRedo) {
+    frame_.FillViewModeList(this, true);
+  }
+}
+
+}  // namespace qw

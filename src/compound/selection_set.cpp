@@ -1,0 +1,189 @@
+#include "compound/selection_set.h"
+
+#include <algorithm>
+
+#include "compound/bond.h"
+#include "compound/centre_of_mass.h"
+#include "compound/rigid_group.h"
+#include "core/simple_object.h"
+#include "core/simple_sphere.h"
+
+namespace qw {
+
+namespace {
+
+bool InGroup(const CQWObject* obj) {
+  return obj->parent && obj->parent->IsKindOf(CBrick2DMonolith::StaticClass());
+}
+
+// A proxy lends what its own class holds; only a body lends to a body, a bond to a bond.
+const CQWSimpleObject* BodyProxyOf(const CQWObject& obj) { return obj.proxy ? obj.proxy->AsBody() : nullptr; }
+
+const CQWBond* BondProxyOf(const CQWBond& bond) {
+  return bond.proxy && bond.proxy->IsKindOf(CQWBond::StaticClass()) ? static_cast<const CQWBond*>(bond.proxy) : nullptr;
+}
+
+}  // namespace
+
+int SelectionSet::SetMember(CQWObject* obj, bool selected) {
+  const auto it = std::find(members_.begin(), members_.end(), obj);
+  if (selected && it == members_.end()) members_.push_back(obj);
+  if (!selected && it != members_.end()) members_.erase(it);
+  return MemberCount();
+}
+
+template <class Pred>
+bool SelectionSet::AnyMember(Pred pred) const {
+  return std::any_of(members_.begin(), members_.end(), [&](const CQWObject* m) { return pred(*m); });
+}
+
+CQWSimpleObject* SelectionSet::FirstSimpleMember() const {
+  for (CQWObject* m : members_) {
+    if (CQWSimpleObject* body = m->AsBody()) return body;
+  }
+  return nullptr;
+}
+
+const CQWCompoundObject* SelectionSet::World() const {
+  return members_.empty() ? nullptr : FromObject(members_.front()->Root());
+}
+
+CQWBond* SelectionSet::FirstBond() const {
+  const std::vector<CQWBond*> bonds = Bonds();
+  return bonds.empty() ? nullptr : bonds.front();
+}
+
+std::vector<CQWBond*> SelectionSet::Bonds() const {
+  std::vector<CQWBond*> found;
+  const CQWCompoundObject* world = World();
+  if (!world) return found;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (CQWBond* anchor = world->FindBond(members_[i], nullptr)) found.push_back(anchor);
+    if (!members_[i]->AsBody()) continue;
+    for (std::size_t j = i + 1; j < members_.size(); ++j) {
+      if (!members_[j]->AsBody()) continue;
+      if (CQWBond* between = world->FindBond(members_[i], members_[j])) found.push_back(between);
+    }
+  }
+  return found;
+}
+
+bool SelectionSet::CanBond() const {
+  const CQWCompoundObject* world = World();
+  if (!world) return false;
+  if (members_.size() == 1) return !world->FindBond(members_.front(), nullptr);
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    for (std::size_t j = i + 1; j < members_.size(); ++j) {
+      if (members_[i]->AsBody() && members_[j]->AsBody() && !world->FindBond(members_[i], members_[j])) return true;
+    }
+  }
+  return false;
+}
+
+void SelectionSet::BondSelected(bool bond) {
+  if (bond) {
+    Bond();
+  } else {
+    Unbond();
+  }
+}
+
+void SelectionSet::Bond() {
+  const CQWCompoundObject* world = World();
+  if (!world) return;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    CQWSimpleObject* a = members_[i]->AsBody();
+    if (!a) continue;
+    for (std::size_t j = i + 1; j < members_.size(); ++j) {
+      CQWSimpleObject* b = members_[j]->AsBody();
+      if (!b || world->FindBond(a, b)) continue;
+      const float ma = a->GetMass(), mb = b->GetMass();
+      // A single body's parent is always a compound.
+      static_cast<CQWCompoundObject*>(a->parent)->MakeBond(a, b, 5.0f * (ma < mb ? ma : mb), true);
+    }
+  }
+}
+
+void SelectionSet::Unbond() {
+  const auto removeBond = [](CQWBond* bond) {
+    if (bond) static_cast<CQWCompoundObject*>(bond->parent)->RemoveBond(bond);
+  };
+  const CQWCompoundObject* world = World();
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    removeBond(world->FindBond(members_[i], nullptr));
+    for (std::size_t j = i + 1; j < members_.size(); ++j) removeBond(world->FindBond(members_[i], members_[j]));
+  }
+}
+
+void SelectionSet::LinkToProxy(CQWObject* proxyObject) {
+  for (CQWObject* m : members_) {
+    CQWSimpleObject* body = m->AsBody();
+    if (!body) continue;
+    if (!proxyObject) {
+      if (const CQWSimpleObject* old = BodyProxyOf(*body)) body->CopyPropertiesFrom(*old);
+    }
+    body->proxy = proxyObject;
+  }
+}
+
+void SelectionSet::LinkBondsToProxy(CQWBond* proxyBond) {
+  for (CQWBond* bond : Bonds()) {
+    if (!proxyBond) {
+      if (const CQWBond* old = BondProxyOf(*bond)) bond->CopyPropertiesFrom(*old);
+    }
+    bond->proxy = proxyBond;
+  }
+}
+
+bool SelectionSet::AnyLinkedToProxy() const {
+  return AnyMember([](const CQWObject& m) { return m.AsBody() && m.proxy; });
+}
+
+bool SelectionSet::AnyBondLinkedToProxy() const {
+  const std::vector<CQWBond*> bonds = Bonds();
+  return std::any_of(bonds.begin(), bonds.end(), [](const CQWBond* b) { return b->proxy != nullptr; });
+}
+
+COLORREF SelectionSet::SelectedColour() const {
+  for (const CQWObject* m : members_) {
+    const CQWSimpleObject* body = m->AsBody();
+    if (body && body->AsSphere()) return body->GetColour();
+  }
+  return 0xFFFFFF;
+}
+
+bool SelectionSet::AnyHollow(bool want) const {
+  return AnyMember([want](const CQWObject& m) { return m.IsHollow(want); });
+}
+
+bool SelectionSet::AnyHasOutline(bool want) const {
+  return AnyMember([want](const CQWObject& m) { return m.HasOutline(want); });
+}
+
+bool SelectionSet::AnyShowsCentreOfMass(bool want) const {
+  return AnyMember([want](const CQWObject& m) { return m.GetShowCentreOfMass(want); });
+}
+
+bool SelectionSet::AnyFreeNow() const {
+  return AnyMember([](const CQWObject& m) { return m.IsFreeNow(); });
+}
+
+bool SelectionSet::AnyNotFreeNow() const {
+  return AnyMember([](const CQWObject& m) { return !m.IsFreeNow(); });
+}
+
+bool SelectionSet::CanGroup() const {
+  return std::count_if(members_.begin(), members_.end(), [](const CQWObject* m) { return !InGroup(m); }) > 1;
+}
+
+bool SelectionSet::AnyInGroup() const {
+  return AnyMember([](const CQWObject& m) { return InGroup(&m); });
+}
+
+Vec3* SelectionSet::GetPosition(Vec3* out) const {
+  if (!members_.empty()) cachedCentre = CentreOfMassOf(members_, true);
+  *out = cachedCentre;
+  return out;
+}
+
+}  // namespace qw

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qw {
+
+class CQwellDoc;
+
+// A document as it stood: its record in the file form, and what the record leaves out (the
+// simulated time of a run that does not count absolute time, the selection and whether the
+// views follow it).
+struct DocumentSnapshot {
+  std::vector<std::uint8_t> record;
+  double simTime = 0.0;
+  // Places of the selected objects in a walk of the world, in selection order.
+  std::vector<std::size_t> selected;
+  bool followsSelection = false;
+};
+
+DocumentSnapshot TakeSnapshot(CQwellDoc& doc);
+// Puts the document back as it stood; its file, title and play state stay. Answers false,
+// leaving the document as it is, only for a snapshot this program cannot read.
+bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot);
+
+// Undo and redo of a document's edits. Each edit is one step, however many changes it makes:
+// Begin keeps the document as it is, Commit makes a step of it when the document has changed
+// since (a command that changed nothing, a selection alone, makes none). Edits may nest; the
+// outermost pair counts. A mouse drag or a property sheet brackets its changes the same way.
+// Simulation steps are no edits: undoing goes back to the document as the edit found it.
+class EditHistory {
+ public:
+  static constexpr std::size_t kMaxSteps = 100;
+
+  explicit EditHistory(CQwellDoc& doc) : doc_(doc) {}
+
+  void Begin();
+  void Commit();
+  bool InEdit() const { return depth_ > 0; }
+  bool CanUndo() const { return !InEdit() && !undo_.empty(); }
+  bool CanRedo() const { return !InEdit() && !redo_.empty(); }
+  // False when there is nothing to undo (or redo).
+  bool Undo();
+  bool Redo();
+  void Clear();
+
+ private:
+  // Moves the document to the newest snapshot of from, keeping where it was in to.
+  bool Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to);
+
+  CQwellDoc& doc_;
+  int depth_ = 0;
+  std::optional<DocumentSnapshot> before_;
+  std::vector<DocumentSnapshot> undo_;
+  std::vector<DocumentSnapshot> redo_;
+};
+
+}  // namespace qw
