@@ -20,6 +20,7 @@ SkifferDialog::SkifferDialog(QWidget* parent) : QDialog(parent) {
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // The window menu of the desktop takes no items of ours: About is on the context menu.
   auto* about = new QAction(QStringLiteral("&About Skiffer..."), this);
@@ -37,6 +38,14 @@ void SkifferDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void SkifferDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible() || broughtBack_) return;
+  broughtBack_ = true;
+  raise();
+  activateWindow();
 }
 
 void ShowAbout(QWidget* parent) {

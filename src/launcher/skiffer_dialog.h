@@ -5,7 +5,9 @@
 namespace qw::launcher {
 
 // The one-button dialog that stays on the desktop while the browser shows the page. Close and
-// the window's own close accept it; Escape rejects it.
+// the window's own close accept it; Escape rejects it. The browser's window appears a moment
+// after the dialog and takes the focus: the dialog comes back in front once, so that Close is
+// in sight; after that the user decides what is in front.
 class SkifferDialog : public QDialog {
   Q_OBJECT
 
@@ -16,6 +18,10 @@ class SkifferDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  bool broughtBack_ = false;
 };
 
 // "About Skiffer", modal.
