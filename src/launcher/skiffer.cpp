@@ -69,13 +69,16 @@ std::optional<int> Skiffer::Start(const QStringList& arguments) {
   }
 
   const QString program = ChooseBrowser(BrowserSetting());
+  if (program.isEmpty()) {
+    showMessage(QStringLiteral("No web browser found.  Install Chromium or Firefox, or name the browser in "
+                               "SKIFFER_BROWSER."));
+    return 1;
+  }
   profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/skiffer-profile-XXXXXX"));
-  QString error;
-  if (program.isEmpty() || !profile_->isValid() ||
+  QString error = profile_->errorString();
+  if (!profile_->isValid() ||
       !browser_.Start(KioskCommand(program, profile_->path(), QString::fromUtf8(address), geteuid() == 0), &error)) {
-    showMessage(QStringLiteral("Unable to start the web browser \"%1\"%2.  Make sure Chromium or Firefox is "
-                               "installed, or name the browser in SKIFFER_BROWSER.")
-                    .arg(program, error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+    showMessage(QStringLiteral("Unable to start the web browser \"%1\": %2.").arg(program, error));
     return 1;
   }
 

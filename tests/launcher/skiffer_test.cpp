@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,7 +15,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "launcher/automation_service.h"
 #include "launcher/skiffer_dialog.h"
@@ -158,8 +162,27 @@ TEST_F(SkifferTest, ABrowserThatCannotStartIsNamed) {
   EXPECT_EQ(Start({AddressFile("http://example.org/")}), 1);
   EXPECT_EQ(skiffer.Dialog(), nullptr);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith("Unable to start the web browser \"" + dir.filePath("no-such-browser") + "\": "))
-      << messages[0].toStdString();
+  EXPECT_EQ(messages[0], "Unable to start the web browser \"" + dir.filePath("no-such-browser") +
+                             "\": " + QString::fromLocal8Bit(std::strerror(ENOENT)) + ".");
+}
+
+TEST_F(SkifferTest, AboutFromTheContextMenu) {
+  ASSERT_EQ(Start({}), std::nullopt);
+  QString caption;
+  QStringList lines;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(about);
+    caption = about->windowTitle();
+    for (const QLabel* label : about->findChildren<QLabel*>()) lines << label->text();
+    about->accept();
+  });
+  ASSERT_EQ(skiffer.Dialog()->actions().size(), 1);
+  QAction* action = skiffer.Dialog()->actions()[0];
+  EXPECT_EQ(action->text(), "&About Skiffer...");
+  action->trigger();
+  EXPECT_EQ(caption, "About Skiffer");
+  EXPECT_EQ(lines, QStringList{"Skiffer Version 1.0"});
 }
 
 // Started for an automation client, Close ends the browser but only hides the dialog; the
