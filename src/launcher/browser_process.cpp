@@ -1,7 +1,6 @@
 #include "launcher/browser_process.h"
 
 #include <QFile>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -38,8 +37,7 @@ bool BrowserProcess::Start(const BrowserCommand& command, QString* error) {
 
 bool BrowserProcess::Running() {
   if (pid_ == 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
   pid_ = 0;
   return false;
 }
