@@ -15,6 +15,7 @@ namespace qw::desktop_registration {
 namespace {
 
 constexpr const char* kMimeType = "application/x-quarkwell";
+constexpr const char* kLauncherMimeType = "application/x-skiffer";
 constexpr int kToolTimeoutMs = 10000;
 
 // One argument of an Exec line: quoted when it holds a reserved character, with the escapes
@@ -80,6 +81,9 @@ QString DesktopFilePath() { return DataHome() + QStringLiteral("/applications/qu
 QString MimePackagePath() { return DataHome() + QStringLiteral("/mime/packages/quarkwell.xml"); }
 QString IconPath() { return DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/quarkwell.png"); }
 
+QString LauncherDesktopFilePath() { return DataHome() + QStringLiteral("/applications/skiffer.desktop"); }
+QString LauncherServicePath() { return DataHome() + QStringLiteral("/dbus-1/services/Skiffer.Application.service"); }
+
 QString DesktopEntry(const QString& programPath) {
   return QStringLiteral(
              "[Desktop Entry]\n"
@@ -102,12 +106,44 @@ QString MimePackage() {
              "    <comment>Quarkwell Document</comment>\n"
              "    <glob pattern=\"*.qw\"/>\n"
              "  </mime-type>\n"
+             "  <mime-type type=\"%2\">\n"
+             "    <comment>WebBrowser</comment>\n"
+             "    <glob pattern=\"*.qwu\"/>\n"
+             "  </mime-type>\n"
              "</mime-info>\n")
-      .arg(QString::fromLatin1(kMimeType));
+      .arg(QString::fromLatin1(kMimeType), QString::fromLatin1(kLauncherMimeType));
+}
+
+QString LauncherDesktopEntry(const QString& launcherPath) {
+  return QStringLiteral(
+             "[Desktop Entry]\n"
+             "Type=Application\n"
+             "Name=Skiffer\n"
+             "Comment=Opens a teaching page full screen\n"
+             "Exec=%1 %f\n"
+             "Icon=quarkwell\n"
+             "Terminal=false\n"
+             "NoDisplay=true\n"
+             "MimeType=%2;\n")
+      .arg(ExecArgument(launcherPath), QString::fromLatin1(kLauncherMimeType));
+}
+
+// The bus reads Exec as a shell would, without running a shell.
+QString LauncherService(const QString& launcherPath) {
+  QString quoted = launcherPath;
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  return QStringLiteral(
+             "[D-BUS Service]\n"
+             "Name=Skiffer.Application\n"
+             "Exec=\"%1\" -Automation\n")
+      .arg(quoted);
 }
 
 bool Register(const QString& programPath, QString* error) {
+  const QString launcherPath = QFileInfo(programPath).absolutePath() + QStringLiteral("/Skiffer");
   if (!WriteFile(DesktopFilePath(), DesktopEntry(programPath).toUtf8(), error)) return false;
+  if (!WriteFile(LauncherDesktopFilePath(), LauncherDesktopEntry(launcherPath).toUtf8(), error)) return false;
+  if (!WriteFile(LauncherServicePath(), LauncherService(launcherPath).toUtf8(), error)) return false;
   if (!WriteFile(MimePackagePath(), MimePackage().toUtf8(), error)) return false;
   QDir().mkpath(QFileInfo(IconPath()).path());
   if (!ProgramIcon().pixmap(48, 48).save(IconPath(), "PNG")) {
@@ -119,8 +155,9 @@ bool Register(const QString& programPath, QString* error) {
 }
 
 bool Unregister(QString* error) {
-  const bool removed =
-      RemoveFile(DesktopFilePath(), error) && RemoveFile(MimePackagePath(), error) && RemoveFile(IconPath(), error);
+  const bool removed = RemoveFile(DesktopFilePath(), error) && RemoveFile(LauncherDesktopFilePath(), error) &&
+                       RemoveFile(LauncherServicePath(), error) && RemoveFile(MimePackagePath(), error) &&
+                       RemoveFile(IconPath(), error);
   RefreshCaches();
   return removed;
 }

@@ -258,6 +258,15 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   EXPECT_NE(mime.find("type=\"application/x-quarkwell\""), std::string::npos) << mime;
   EXPECT_NE(mime.find("<glob pattern=\"*.qw\"/>"), std::string::npos) << mime;
   EXPECT_TRUE(QFile::exists(desktop_registration::IconPath()));
+  // Skiffer, beside the program, opens .qwu files and is started for its automation name.
+  const std::string launcher = QCoreApplication::applicationDirPath().toStdString() + "/Skiffer";
+  EXPECT_NE(mime.find("type=\"application/x-skiffer\""), std::string::npos) << mime;
+  EXPECT_NE(mime.find("<glob pattern=\"*.qwu\"/>"), std::string::npos) << mime;
+  const std::string skiffer = FileText(dataHome.filePath("applications/skiffer.desktop"));
+  EXPECT_NE(skiffer.find("Exec=" + launcher + " %f\n"), std::string::npos) << skiffer;
+  EXPECT_NE(skiffer.find("MimeType=application/x-skiffer;"), std::string::npos) << skiffer;
+  EXPECT_EQ(FileText(dataHome.filePath("dbus-1/services/Skiffer.Application.service")),
+            "[D-BUS Service]\nName=Skiffer.Application\nExec=\"" + launcher + "\" -Automation\n");
   const bool cacheTool = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
   if (cacheTool) {
     EXPECT_TRUE(QFile::exists(dataHome.filePath("mime/application/x-quarkwell.xml")));
@@ -266,6 +275,8 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
 
   EXPECT_EQ(Start({"/unregserver"}), 0);
   EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/quarkwell.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/skiffer.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("dbus-1/services/Skiffer.Application.service")));
   EXPECT_FALSE(QFile::exists(dataHome.filePath("mime/packages/quarkwell.xml")));
   EXPECT_FALSE(QFile::exists(desktop_registration::IconPath()));
   // Where the desktop's tool built its cache entry, that is gone too.
@@ -282,6 +293,9 @@ TEST(DesktopEntry, QuotesAProgramPathWithBlanks) {
   const QString entry = desktop_registration::DesktopEntry("/opt/my apps/Qwell");
   EXPECT_TRUE(entry.contains("Exec=\"/opt/my apps/Qwell\" %f\n")) << entry.toStdString();
   EXPECT_TRUE(desktop_registration::DesktopEntry("/opt/100%/Qwell").contains("Exec=/opt/100%%/Qwell %f"));
+  EXPECT_TRUE(desktop_registration::LauncherDesktopEntry("/opt/my apps/Skiffer").contains("Exec=\"/opt/my apps/Skiffer\" %f\n"));
+  EXPECT_TRUE(desktop_registration::LauncherService("/opt/a \"b\"/Skiffer")
+                  .contains("Exec=\"/opt/a \\\"b\\\"/Skiffer\" -Automation\n"));
 }
 
 }  // namespace
