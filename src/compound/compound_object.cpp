@@ -7,7 +7,9 @@
 
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
+#include "compound/contact_grid.h"
 #include "core/simple_object.h"
+#include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
@@ -331,12 +333,7 @@ void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewP
 
 void CQWCompoundObject::Interact(CQWObject* other) {
   if (!other) {
-    // Every unordered pair once, the later child receiving the earlier as its partner.
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      CQWObject* c = children[i].get();
-      c->Interact(nullptr);
-      for (std::size_t k = i + 1; k < children.size(); ++k) children[k]->Interact(c);
-    }
+    PairPass();
     for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
     return;
   }
@@ -352,6 +349,59 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   const WorldHost* worldHost = GetHost();
   if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
+}
+
+void CQWCompoundObject::PairPass() {
+  const WorldHost* worldHost = GetHost();
+  if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
+  const float dt = worldHost ? worldHost->Settings().currentStepLength : StepSettings{}.currentStepLength;
+  if (!grid_) grid_ = std::make_unique<ContactGrid>();
+  ContactGrid& grid = *grid_;
+  const std::size_t n = children.size();
+  if (n < 3 || !grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
+
+  // The calls made are those of the full pass in its order, less pairs of contact-only
+  // children whose grown boxes do not touch. That holds while every such child stays in its
+  // box and the list stays as it was; after a call that breaks either, the rest of the pass
+  // visits every pair.
+  const std::vector<std::uint32_t>& always = grid.AlwaysPaired();
+  std::size_t nextAlways = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (children.size() != n || !grid.Holds(i, children[i].get())) return PairAllFrom(i, nullptr, 0);
+    CQWObject* c = children[i].get();
+    c->Interact(nullptr);
+    const auto intact = [&](std::size_t k) {
+      return children.size() == n && grid.Holds(i, children[i].get()) && grid.Holds(k, children[k].get());
+    };
+    if (!intact(i)) return PairAllFrom(i, c, i + 1);
+    if (grid.PairsAlways(i)) {
+      for (std::size_t k = i + 1; k < n; ++k) {
+        children[k]->Interact(c);
+        if (!intact(k)) return PairAllFrom(i, c, k + 1);
+      }
+      continue;
+    }
+    while (nextAlways < always.size() && always[nextAlways] <= i) ++nextAlways;
+    const std::vector<std::uint32_t>& near = grid.NearPartners(i);
+    std::size_t a = nextAlways;
+    std::size_t b = 0;
+    while (a < always.size() || b < near.size()) {
+      const std::size_t k = b == near.size() || (a < always.size() && always[a] < near[b]) ? always[a++] : near[b++];
+      children[k]->Interact(c);
+      if (!intact(k)) return PairAllFrom(i, c, k + 1);
+    }
+  }
+}
+
+void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) {
+  for (; i < children.size(); ++i, c = nullptr) {
+    if (!c) {
+      c = children[i].get();
+      c->Interact(nullptr);
+      k = i + 1;
+    }
+    for (; k < children.size(); ++k) children[k]->Interact(c);
+  }
 }
 
 void CQWCompoundObject::Step(float dt) {

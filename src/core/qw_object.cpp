@@ -144,6 +144,7 @@ void CQWObject::OnObjectDeleted(CQWObject*) {}
 CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }
 
 bool CQWObject::ActsEverywhere() const { return actsEverywhere != 0; }
+bool CQWObject::InteractsOnlyOnContact() const { return false; }
 
 Box3* CQWObject::GetBoxAt(Box3* out, float, float, float, const ViewParameters&) const {
   *out = Box3{};

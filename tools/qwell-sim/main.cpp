@@ -46,8 +46,9 @@ constexpr const char* kUsage =
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
-    "      [--save OUT.qw]\n"
+    "      [--save OUT.qw] [--all-pairs]\n"
     "                                 run a document; OUT '-' is standard output;\n"
+    "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
@@ -157,6 +158,7 @@ struct RunOptions {
   std::optional<int> display;
   int width = 800;
   int height = 600;
+  bool allPairs = false;
 };
 
 std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
@@ -179,6 +181,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
     } else if (a == "--sample" && hasValue) {
       o.sample = args[++i].toLongLong(&ok);
       ok = ok && o.sample > 0;
+    } else if (a == "--all-pairs") {
+      o.allPairs = true;
     } else if (a == "--save" && hasValue) {
       o.save = args[++i];
     } else if (!a.startsWith("--") && o.file.isEmpty()) {
@@ -312,6 +316,7 @@ int Run(const QStringList& args) {
       options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
+  doc->allPairs = options->allPairs ? 1 : 0;
 
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
