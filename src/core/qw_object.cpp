@@ -315,13 +315,10 @@ bool CQWObject::SetSelected(bool select) {
 }
 
 void CQWObject::AddDrawEntries(DrawList& list) {
-  const bool listed = std::any_of(list.begin(), list.end(), [this](const auto& item) { return item->Object() == this; });
-  if (!listed) list.push_back(std::make_unique<DrawItem>(this));
+  if (!list.Lists(this)) list.push_back(std::make_unique<DrawItem>(this));
 }
 
-void CQWObject::RemoveDrawEntries(DrawList& list) {
-  std::erase_if(list, [this](const auto& item) { return item->Object() == this; });
-}
+void CQWObject::RemoveDrawEntries(DrawList& list) { list.Remove(this); }
 
 float CQWObject::SurfaceCoordinate(int, bool) const { return 0.0f; }
 float CQWObject::DistanceFromSurface(const Vec3&, const ViewParameters&) const { return 0.0f; }
