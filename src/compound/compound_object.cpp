@@ -361,34 +361,30 @@ void CQWCompoundObject::PairPass() {
   if (n < 3 || !grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
 
   // The calls made are those of the full pass in its order, less pairs of contact-only
-  // children whose grown boxes do not touch. That holds while every such child stays in its
-  // box and the list stays as it was; after a call that breaks either, the rest of the pass
-  // visits every pair.
-  const std::vector<std::uint32_t>& always = grid.AlwaysPaired();
-  std::size_t nextAlways = 0;
+  // children whose grown boxes do not touch. That holds while such children stay in their
+  // boxes: one that leaves its box pairs with everything from then on. Should the list
+  // change, the rest of the pass visits every pair.
+  const auto tracked = [&](std::size_t k) {
+    if (children.size() != n || children[k].get() != grid.Object(k)) return false;
+    if (!grid.InBox(k)) grid.PairAlways(k);
+    return true;
+  };
   for (std::size_t i = 0; i < n; ++i) {
-    if (children.size() != n || !grid.Holds(i, children[i].get())) return PairAllFrom(i, nullptr, 0);
+    if (!tracked(i)) return PairAllFrom(i, nullptr, 0);
     CQWObject* c = children[i].get();
     c->Interact(nullptr);
-    const auto intact = [&](std::size_t k) {
-      return children.size() == n && grid.Holds(i, children[i].get()) && grid.Holds(k, children[k].get());
-    };
-    if (!intact(i)) return PairAllFrom(i, c, i + 1);
-    if (grid.PairsAlways(i)) {
-      for (std::size_t k = i + 1; k < n; ++k) {
-        children[k]->Interact(c);
-        if (!intact(k)) return PairAllFrom(i, c, k + 1);
-      }
-      continue;
-    }
-    while (nextAlways < always.size() && always[nextAlways] <= i) ++nextAlways;
-    const std::vector<std::uint32_t>& near = grid.NearPartners(i);
-    std::size_t a = nextAlways;
+    if (!tracked(i)) return PairAllFrom(i, c, i + 1);
+    // Null when i pairs with everything; it may come to do so on the way.
+    const std::vector<std::uint32_t>* near = grid.PairsAlways(i) ? nullptr : &grid.NearPartners(i);
     std::size_t b = 0;
-    while (a < always.size() || b < near.size()) {
-      const std::size_t k = b == near.size() || (a < always.size() && always[a] < near[b]) ? always[a++] : near[b++];
+    for (std::size_t k = i + 1; k < n; ++k) {
+      if (!grid.PairsAlways(i)) {
+        while (b < near->size() && (*near)[b] < k) ++b;
+        k = std::min(b < near->size() ? std::size_t((*near)[b]) : n, grid.NextAlways(k));
+        if (k == n) break;
+      }
       children[k]->Interact(c);
-      if (!intact(k)) return PairAllFrom(i, c, k + 1);
+      if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
     }
   }
 }

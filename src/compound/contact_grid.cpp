@@ -133,9 +133,19 @@ const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
   return out;
 }
 
-bool ContactGrid::Holds(std::size_t i, const CQWObject* child) const {
+void ContactGrid::PairAlways(std::size_t i) {
+  if (!entries_[i].contactOnly) return;
+  entries_[i].contactOnly = false;
+  always_.insert(std::lower_bound(always_.begin(), always_.end(), std::uint32_t(i)), std::uint32_t(i));
+}
+
+std::size_t ContactGrid::NextAlways(std::size_t k) const {
+  const auto it = std::lower_bound(always_.begin(), always_.end(), std::uint32_t(k));
+  return it == always_.end() ? entries_.size() : *it;
+}
+
+bool ContactGrid::InBox(std::size_t i) const {
   const Entry& e = entries_[i];
-  if (e.object != child) return false;
   if (!e.contactOnly) return true;
   const Vec3 p = e.body->position;
   // Written so that a position that is no number fails.

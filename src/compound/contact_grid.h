@@ -16,24 +16,27 @@ class CQWSimpleObject;
 // and pairs the others (the always-paired ones) with everything as before.
 //
 // A body may move during the pass (an impact moves both bodies back to the moment of
-// contact); the pass asks Holds after each call and falls back to visiting every pair as
-// soon as a body has left its box.
+// contact, at the velocity the impact gave). The pass asks InBox after each call, and a body
+// that has left its box is paired with everything for the rest of the pass.
 class ContactGrid {
  public:
   // Indexes the children for a step of length dt. False when fewer than two of them interact
   // only on contact: the grid would skip nothing.
   bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
 
+  // The object child i was when the grid was built.
+  const CQWObject* Object(std::size_t i) const { return entries_[i].object; }
   // Whether child i is paired with every later child.
   bool PairsAlways(std::size_t i) const { return !entries_[i].contactOnly; }
-  // The later children (above i) paired with every child, ascending.
-  const std::vector<std::uint32_t>& AlwaysPaired() const { return always_; }
+  // From now on child i pairs with everything.
+  void PairAlways(std::size_t i);
+  // The first always-paired child at k or above; the number of children when there is none.
+  std::size_t NextAlways(std::size_t k) const;
   // The later contact-only children (above i) whose boxes touch that of contact-only child i,
   // ascending; valid until the next call.
   const std::vector<std::uint32_t>& NearPartners(std::size_t i);
-  // Whether child i is the object the grid indexed and, when it is contact-only, still
-  // inside its grown box.
-  bool Holds(std::size_t i, const CQWObject* child) const;
+  // Whether child i, when it is contact-only, is still inside its grown box.
+  bool InBox(std::size_t i) const;
 
  private:
   struct Entry {

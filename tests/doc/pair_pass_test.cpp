@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "compound/compound_object.h"
@@ -183,7 +184,7 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
   EXPECT_GE(found, std::size_t(190));  // the cluster's pairs
 }
 
-// Bodies that act at a distance pair with everything; a body that left its box breaks the hold.
+// Bodies that act at a distance pair with everything, and so does a body once it left its box.
 TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   CQwellDoc doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
@@ -199,14 +200,21 @@ TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
 
   ContactGrid grid;
   ASSERT_TRUE(grid.Build(world.children, 0.01f));
-  EXPECT_EQ(grid.AlwaysPaired(), (std::vector<std::uint32_t>{2, 3, 4, 5, 6}));
+  std::string always;
+  for (std::size_t i = 0; i < world.children.size(); ++i) always += grid.PairsAlways(i) ? 'a' : '-';
+  EXPECT_EQ(always, "--aaaaa");
+  EXPECT_EQ(grid.NextAlways(0), 2u);
+  EXPECT_EQ(grid.NextAlways(7), 7u);
   EXPECT_TRUE(grid.NearPartners(0).empty());
-  EXPECT_TRUE(grid.Holds(0, moving));
+  EXPECT_EQ(grid.Object(0), moving);
   moving->position.x += 100.0f * 0.01f;  // a whole step's motion
-  EXPECT_TRUE(grid.Holds(0, moving));
+  EXPECT_TRUE(grid.InBox(0));
   moving->position.x += 0.1f;
-  EXPECT_FALSE(grid.Holds(0, moving));
-  EXPECT_FALSE(grid.Holds(1, moving));
+  EXPECT_FALSE(grid.InBox(0));
+  grid.PairAlways(0);
+  EXPECT_TRUE(grid.PairsAlways(0));
+  EXPECT_EQ(grid.NextAlways(0), 0u);
+  EXPECT_EQ(grid.NextAlways(1), 2u);
 
   // Without mutual gravitation the gravitating sphere only meets what it touches.
   doc.mutualGravitation = 0;
