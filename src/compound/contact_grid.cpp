@@ -17,9 +17,10 @@ constexpr float kRelativeSlack = 1e-5f;
 constexpr float kAbsoluteSlack = 1e-18f;
 constexpr float kMotionSlack = 1.01f;
 
-bool Overlap(const float* alo, const float* ahi, const float* blo, const float* bhi) {
-  return alo[0] <= bhi[0] && blo[0] <= ahi[0] && alo[1] <= bhi[1] && blo[1] <= ahi[1] && alo[2] <= bhi[2] &&
-         blo[2] <= ahi[2];
+template <class Box>
+bool Overlap(const Box& a, const Box& b) {
+  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] && a.lo[2] <= b.hi[2] &&
+         b.lo[2] <= a.hi[2];
 }
 
 }  // namespace
@@ -27,6 +28,7 @@ bool Overlap(const float* alo, const float* ahi, const float* blo, const float* 
 bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
   const std::size_t n = children.size();
   entries_.assign(n, Entry{});
+  boxes_.resize(n);
   always_.clear();
   std::size_t contactCount = 0;
   float extent = 0.0f;
@@ -34,6 +36,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   float highest[3] = {0.0f, 0.0f, 0.0f};
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
+    Box& box = boxes_[i];
     const CQWObject* obj = children[i].get();
     e.object = obj;
     const CQWSimpleObject* body = obj->InteractsOnlyOnContact() ? obj->AsBody() : nullptr;
@@ -47,9 +50,9 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
       bool finite = r >= 0.0f;
       for (int k = 0; k < 3; ++k) {
         e.start[k] = at[k];
-        e.lo[k] = at[k] - half;
-        e.hi[k] = at[k] + half;
-        finite = finite && std::isfinite(e.lo[k]) && std::isfinite(e.hi[k]);
+        box.lo[k] = at[k] - half;
+        box.hi[k] = at[k] + half;
+        finite = finite && std::isfinite(box.lo[k]) && std::isfinite(box.hi[k]);
       }
       // A body without a finite box is met by everything, as before.
       e.contactOnly = finite;
@@ -60,9 +63,9 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     }
     e.body = body;
     for (int k = 0; k < 3; ++k) {
-      lowest[k] = contactCount == 0 ? e.lo[k] : std::min(lowest[k], e.lo[k]);
-      highest[k] = contactCount == 0 ? e.lo[k] : std::max(highest[k], e.lo[k]);
-      extent = std::max(extent, e.hi[k] - e.lo[k]);
+      lowest[k] = contactCount == 0 ? box.lo[k] : std::min(lowest[k], box.lo[k]);
+      highest[k] = contactCount == 0 ? box.lo[k] : std::max(highest[k], box.lo[k]);
+      extent = std::max(extent, box.hi[k] - box.lo[k]);
     }
     ++contactCount;
   }
@@ -72,7 +75,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   // cell; the spare percent covers rounding in the cell index. A sparse world gets larger
   // cells, so that the grid never holds many more cells than bodies.
   cellSize_ = std::max(extent * 1.01f, kAbsoluteSlack);
-  const double cellLimit = 2.0 * double(contactCount) + 8.0;
+  const double cellLimit = 8.0 * double(contactCount) + 8.0;
   for (;;) {
     double cells = 1.0;
     for (int k = 0; k < 3; ++k) cells *= std::floor(double(highest[k] - lowest[k]) / double(cellSize_)) + 1.0;
@@ -86,9 +89,10 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
 
   // A counting sort of the contact-only children by cell, ascending within each cell.
   cellStart_.assign(std::size_t(dims_[0]) * dims_[1] * dims_[2] + 1, 0);
-  for (Entry& e : entries_) {
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = entries_[i];
     if (!e.contactOnly) continue;
-    e.cell = CellOf(e.lo);
+    e.cell = CellOf(boxes_[i].lo);
     ++cellStart_[e.cell + 1];
   }
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
@@ -113,6 +117,7 @@ const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
   std::vector<std::uint32_t>& out = near_;
   out.clear();
   const Entry& e = entries_[i];
+  const Box& box = boxes_[i];
   assert(e.contactOnly);
   const std::uint32_t cx = e.cell % dims_[0];
   const std::uint32_t cy = e.cell / dims_[0] % dims_[1];
@@ -125,7 +130,7 @@ const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
       const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
       for (std::uint32_t m = cellStart_[row + x0]; m < cellStart_[row + x1 + 1]; ++m) {
         const std::uint32_t k = members_[m];
-        if (k > i && Overlap(e.lo, e.hi, entries_[k].lo, entries_[k].hi)) out.push_back(k);
+        if (k > i && Overlap(box, boxes_[k])) out.push_back(k);
       }
     }
   }

@@ -44,15 +44,19 @@ class ContactGrid {
     const CQWSimpleObject* body = nullptr;  // contact-only children only
     float start[3] = {};                    // the position the box was grown around
     float slack = 0.0f;                     // how far the body may move from there
-    float lo[3] = {};
-    float hi[3] = {};
     std::uint32_t cell = 0;
     bool contactOnly = false;
+  };
+  // Apart from the entries, so that the search reads nothing else.
+  struct Box {
+    float lo[3];
+    float hi[3];
   };
 
   std::uint32_t CellOf(const float* p) const;
 
   std::vector<Entry> entries_;
+  std::vector<Box> boxes_;
   std::vector<std::uint32_t> always_;
   // The grid: the contact-only children by the cell of their box's minimum corner.
   float origin_[3] = {};
