@@ -23,15 +23,15 @@ float GasBoxSide(int count, int dims) {
   return float(std::pow(double(count) / kMoleculesPerUnitBox, 1.0 / double(dims)));
 }
 
-void BuildGasBox(CQwellDoc& doc, int count, int dims) {
+void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale) {
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
-  const float side = GasBoxSide(count, dims);
+  const float side = GasBoxSide(count, dims) * scale;
   for (int axis = 0; axis < 3; ++axis) {
     for (int s : {1, -1}) {
       auto wall = std::make_unique<CQWSimplePlane>(axis, s);
       Vec3 at{side / 2, side / 2, 0.0f};
       Component(at, axis) = s > 0 ? 0.0f : side;
-      if (axis == 2 && dims < 3) Component(at, axis) = s > 0 ? -1.0f : 1.0f;
+      if (axis == 2 && dims < 3) Component(at, axis) = s > 0 ? -scale : scale;
       wall->position = at;
       wall->free = 0;
       wall->hardCollisions = 1;
@@ -49,7 +49,7 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims) {
   for (int i = 0; i < count; ++i) {
     const int cell[3] = {i % perRow, i / perRow % perRow, i / (perRow * perRow)};
     auto molecule = std::make_unique<CQWImpulseSphere>();
-    molecule->radius = kRadius;
+    molecule->radius = kRadius * scale;
     molecule->mass = 1.0f;
     for (int axis = 0; axis < dims; ++axis) {
       Component(molecule->position, axis) = (float(cell[axis]) + 0.5f) * spacing + float(random() - 0.5) * 0.2f * spacing;
@@ -58,8 +58,9 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims) {
     const double phi = 2.0 * 3.141592653589793 * random();
     const double cosTheta = dims == 3 ? 2.0 * random() - 1.0 : 0.0;
     const double sinTheta = std::sqrt(1.0 - cosTheta * cosTheta);
-    molecule->velocity = dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
-                                   : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
+    const Vec3 direction = dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
+                                     : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
+    molecule->velocity = direction * scale;
     gas->Add(std::move(molecule));
   }
 }
