@@ -74,17 +74,19 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   // Boxes that touch have minimum corners in neighbouring cells when no box is wider than a
   // cell; the spare percent covers rounding in the cell index. A sparse world gets larger
   // cells, so that the grid never holds many more cells than bodies.
-  cellSize_ = std::max(extent * 1.01f, kAbsoluteSlack);
+  // Spans and cell counts in double, where no difference of floats overflows.
+  cellSize_ = std::max(double(extent) * 1.01, double(kAbsoluteSlack));
   const double cellLimit = 8.0 * double(contactCount) + 8.0;
+  double counts[3];
   for (;;) {
-    double cells = 1.0;
-    for (int k = 0; k < 3; ++k) cells *= std::floor(double(highest[k] - lowest[k]) / double(cellSize_)) + 1.0;
+    for (int k = 0; k < 3; ++k) counts[k] = std::floor((double(highest[k]) - double(lowest[k])) / cellSize_) + 1.0;
+    const double cells = counts[0] * counts[1] * counts[2];
     if (cells <= cellLimit) break;
-    cellSize_ *= std::max(1.25f, float(std::cbrt(cells / cellLimit)));
+    cellSize_ *= std::max(1.25, std::cbrt(cells / cellLimit));
   }
   for (int k = 0; k < 3; ++k) {
     origin_[k] = lowest[k];
-    dims_[k] = std::uint32_t((highest[k] - lowest[k]) / cellSize_) + 1;
+    dims_[k] = std::uint32_t(counts[k]);
   }
 
   // A counting sort of the contact-only children by cell, ascending within each cell.
@@ -107,8 +109,8 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
 std::uint32_t ContactGrid::CellOf(const float* p) const {
   std::uint32_t index[3];
   for (int k = 0; k < 3; ++k) {
-    const float f = (p[k] - origin_[k]) / cellSize_;
-    index[k] = std::min(dims_[k] - 1, f > 0.0f ? std::uint32_t(f) : 0u);
+    const double f = (double(p[k]) - double(origin_[k])) / cellSize_;
+    index[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
   }
   return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
 }

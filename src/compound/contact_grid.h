@@ -60,7 +60,7 @@ class ContactGrid {
   std::vector<std::uint32_t> always_;
   // The grid: the contact-only children by the cell of their box's minimum corner.
   float origin_[3] = {};
-  float cellSize_ = 1.0f;
+  double cellSize_ = 1.0;
   std::uint32_t dims_[3] = {1, 1, 1};
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> members_;

@@ -184,6 +184,27 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
   EXPECT_GE(found, std::size_t(190));  // the cluster's pairs
 }
 
+// Coordinates near the end of the float range, and bodies that are no numbers, give a
+// grid all the same: the far ones in one cell, the broken ones paired with everything.
+TEST_F(PairPass, GridCopesWithExtremeAndBrokenBodies) {
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  CQWCompoundObject& world = *doc.world;
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {-3e38f, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {3e38f, 3e38f, -3e38f}, .radius = 1e38f});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {0, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {1, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {0, 0, 0}, .velocity = {NAN, 0, 0}, .radius = 1});
+  ContactGrid grid;
+  ASSERT_TRUE(grid.Build(world.children, 0.01f));
+  EXPECT_TRUE(grid.NearPartners(0).empty());
+  EXPECT_EQ(grid.NearPartners(2), std::vector<std::uint32_t>{3});
+  // A box beyond the float range stands for no box.
+  EXPECT_TRUE(grid.PairsAlways(1));
+  EXPECT_TRUE(grid.PairsAlways(4));
+  EXPECT_EQ(grid.NextAlways(2), 4u);
+}
+
 // Bodies that act at a distance pair with everything, and so does a body once it left its box.
 TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   CQwellDoc doc;
