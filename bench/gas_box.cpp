@@ -12,20 +12,47 @@ namespace qw::bench {
 
 namespace {
 
-constexpr float kRadius = 1.0f / 17.5f;
 constexpr int kMoleculesPerUnitBox = 22;
 
 float& Component(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 }  // namespace
 
-float GasBoxSide(int count, int dims) {
-  return float(std::pow(double(count) / kMoleculesPerUnitBox, 1.0 / double(dims)));
+float GasRadius(float scale) { return scale / 17.5f; }
+
+float GasBoxSide(int count, int dims, float scale) {
+  return float(std::pow(double(count) / kMoleculesPerUnitBox, 1.0 / double(dims))) * scale;
+}
+
+std::vector<Molecule> GasMolecules(int count, int dims, float scale) {
+  const int perRow = int(std::ceil(std::pow(double(count), 1.0 / double(dims))));
+  const float spacing = GasBoxSide(count, dims, scale) / float(perRow);
+  std::uint64_t state = 12345;
+  const auto random = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return double(state >> 11) / double(1ull << 53);
+  };
+  std::vector<Molecule> molecules(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Molecule& m = molecules[std::size_t(i)];
+    const int cell[3] = {i % perRow, i / perRow % perRow, i / (perRow * perRow)};
+    for (int axis = 0; axis < dims; ++axis) {
+      Component(m.position, axis) = (float(cell[axis]) + 0.5f) * spacing + float(random() - 0.5) * 0.2f * spacing;
+    }
+    // A direction uniform on the circle or the sphere.
+    const double phi = 2.0 * 3.141592653589793 * random();
+    const double cosTheta = dims == 3 ? 2.0 * random() - 1.0 : 0.0;
+    const double sinTheta = std::sqrt(1.0 - cosTheta * cosTheta);
+    const Vec3 direction = dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
+                                     : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
+    m.velocity = direction * scale;
+  }
+  return molecules;
 }
 
 void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale) {
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
-  const float side = GasBoxSide(count, dims) * scale;
+  const float side = GasBoxSide(count, dims, scale);
   for (int axis = 0; axis < 3; ++axis) {
     for (int s : {1, -1}) {
       auto wall = std::make_unique<CQWSimplePlane>(axis, s);
@@ -39,28 +66,12 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale) {
     }
   }
   auto* gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
-  const int perRow = int(std::ceil(std::pow(double(count), 1.0 / double(dims))));
-  const float spacing = side / float(perRow);
-  std::uint64_t state = 12345;
-  const auto random = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return double(state >> 11) / double(1ull << 53);
-  };
-  for (int i = 0; i < count; ++i) {
-    const int cell[3] = {i % perRow, i / perRow % perRow, i / (perRow * perRow)};
+  for (const Molecule& m : GasMolecules(count, dims, scale)) {
     auto molecule = std::make_unique<CQWImpulseSphere>();
-    molecule->radius = kRadius * scale;
+    molecule->radius = GasRadius(scale);
     molecule->mass = 1.0f;
-    for (int axis = 0; axis < dims; ++axis) {
-      Component(molecule->position, axis) = (float(cell[axis]) + 0.5f) * spacing + float(random() - 0.5) * 0.2f * spacing;
-    }
-    // A direction uniform on the circle or the sphere, at unit speed.
-    const double phi = 2.0 * 3.141592653589793 * random();
-    const double cosTheta = dims == 3 ? 2.0 * random() - 1.0 : 0.0;
-    const double sinTheta = std::sqrt(1.0 - cosTheta * cosTheta);
-    const Vec3 direction = dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
-                                     : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
-    molecule->velocity = direction * scale;
+    molecule->position = m.position;
+    molecule->velocity = m.velocity;
     gas->Add(std::move(molecule));
   }
 }

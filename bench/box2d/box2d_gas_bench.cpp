@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <cmath>
-#include <cstdint>
-
 #include "../gas_box.h"
 
 namespace qw {
@@ -16,7 +13,7 @@ namespace {
 void BM_Box2DGasStep(benchmark::State& state) {
   const int count = int(state.range(0));
   const float side = bench::GasBoxSide(count, 2);
-  const float radius = 1.0f / 17.5f;
+  const float radius = bench::GasRadius();
   b2World world(b2Vec2(0.0f, 0.0f));
 
   b2BodyDef wallDef;
@@ -37,20 +34,11 @@ void BM_Box2DGasStep(benchmark::State& state) {
   discFixture.density = 1.0f / (3.14159265f * radius * radius);  // mass 1
   discFixture.restitution = 1.0f;
   discFixture.friction = 0.0f;
-  const int perRow = int(std::ceil(std::sqrt(double(count))));
-  const float spacing = side / float(perRow);
-  std::uint64_t seed = 12345;
-  const auto random = [&seed] {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    return double(seed >> 11) / double(1ull << 53);
-  };
-  for (int i = 0; i < count; ++i) {
+  for (const bench::Molecule& m : bench::GasMolecules(count, 2)) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set((float(i % perRow) + 0.5f) * spacing + float(random() - 0.5) * 0.2f * spacing,
-                     (float(i / perRow) + 0.5f) * spacing + float(random() - 0.5) * 0.2f * spacing);
-    const double phi = 2.0 * 3.141592653589793 * random();
-    def.linearVelocity.Set(float(std::cos(phi)), float(std::sin(phi)));
+    def.position.Set(m.position.x, m.position.y);
+    def.linearVelocity.Set(m.velocity.x, m.velocity.y);
     def.fixedRotation = true;
     world.CreateBody(&def)->CreateFixture(&discFixture);
   }

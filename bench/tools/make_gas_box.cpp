@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   doc.showForces = 0;
   doc.showVelocity = 0;
   // The plane views of a new document centre on about (420, 280, 420).
-  const float half = qw::bench::GasBoxSide(count, dims) * scale / 2.0f;
+  const float half = qw::bench::GasBoxSide(count, dims, scale) / 2.0f;
   doc.viewOrigin = {half - 420.0f, half - 280.0f, half - 420.0f};
   std::string error;
   if (!qw::SaveDocumentFile(doc, argv[4], &error)) {
