@@ -355,10 +355,11 @@ void CQWCompoundObject::PairPass() {
   const WorldHost* worldHost = GetHost();
   if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
   const float dt = worldHost ? worldHost->Settings().currentStepLength : StepSettings{}.currentStepLength;
+  const std::size_t n = children.size();
+  if (n < 3) return PairAllFrom(0, nullptr, 0);
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
   ContactGrid& grid = *grid_;
-  const std::size_t n = children.size();
-  if (n < 3 || !grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
+  if (!grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
 
   // The calls made are those of the full pass in its order, less pairs of contact-only
   // children whose grown boxes do not touch. That holds while such children stay in their
