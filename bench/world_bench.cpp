@@ -24,12 +24,13 @@ void BM_MainStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MainStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The pair pass over a box of N impact spheres on a grid (no gravity, nothing moves apart).
+// The pair pass over a box of N impact spheres on a grid, at rest and apart.
 void BM_PairPass(benchmark::State& state) {
   ResetGlobalContext();
   const int n = int(state.range(0));
   CQwellDoc doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  doc.allPairs = int(state.range(1));
   const int side = int(std::ceil(std::cbrt(double(n))));
   for (int i = 0; i < n; ++i) {
     auto ball = std::make_unique<CQWImpulseSphere>();
@@ -43,7 +44,11 @@ void BM_PairPass(benchmark::State& state) {
   state.counters["per_pair"] =
       benchmark::Counter(pairs * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PairPass)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// The second argument 1 visits every pair, 0 skips the pairs that cannot touch.
+BENCHMARK(BM_PairPass)
+    ->ArgsProduct({{10, 100, 300, 1000, 3000}, {0, 1}})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qw

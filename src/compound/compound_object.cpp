@@ -8,7 +8,9 @@
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
+#include "compound/contact_grid.h"
 #include "core/simple_object.h"
+#include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
@@ -337,12 +339,7 @@ void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewP
 
 void CQWCompoundObject::Interact(CQWObject* other) {
   if (!other) {
-    // Every unordered pair once, the later child receiving the earlier as its partner.
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      CQWObject* c = children[i].get();
-      c->Interact(nullptr);
-      for (std::size_t k = i + 1; k < children.size(); ++k) children[k]->Interact(c);
-    }
+    PairPass();
     for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
     return;
   }
@@ -358,6 +355,56 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   const WorldHost* worldHost = GetHost();
   if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
+}
+
+void CQWCompoundObject::PairPass() {
+  const WorldHost* worldHost = GetHost();
+  if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
+  const float dt = worldHost ? worldHost->Settings().currentStepLength : StepSettings{}.currentStepLength;
+  const std::size_t n = children.size();
+  if (n < 3) return PairAllFrom(0, nullptr, 0);
+  if (!grid_) grid_ = std::make_unique<ContactGrid>();
+  ContactGrid& grid = *grid_;
+  if (!grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
+
+  // The calls made are those of the full pass in its order, less pairs of contact-only
+  // children whose grown boxes do not touch. That holds while such children stay in their
+  // boxes: one that leaves its box pairs with everything from then on. Should the list
+  // change, the rest of the pass visits every pair.
+  const auto tracked = [&](std::size_t k) {
+    if (children.size() != n || children[k].get() != grid.Object(k)) return false;
+    if (!grid.InBox(k)) grid.PairAlways(k);
+    return true;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!tracked(i)) return PairAllFrom(i, nullptr, 0);
+    CQWObject* c = children[i].get();
+    c->Interact(nullptr);
+    if (!tracked(i)) return PairAllFrom(i, c, i + 1);
+    // Null when i pairs with everything; it may come to do so on the way.
+    const std::vector<std::uint32_t>* near = grid.PairsAlways(i) ? nullptr : &grid.NearPartners(i);
+    std::size_t b = 0;
+    for (std::size_t k = i + 1; k < n; ++k) {
+      if (!grid.PairsAlways(i)) {
+        while (b < near->size() && (*near)[b] < k) ++b;
+        k = std::min(b < near->size() ? std::size_t((*near)[b]) : n, grid.NextAlways(k));
+        if (k == n) break;
+      }
+      children[k]->Interact(c);
+      if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
+    }
+  }
+}
+
+void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) {
+  for (; i < children.size(); ++i, c = nullptr) {
+    if (!c) {
+      c = children[i].get();
+      c->Interact(nullptr);
+      k = i + 1;
+    }
+    for (; k < children.size(); ++k) children[k]->Interact(c);
+  }
 }
 
 void CQWCompoundObject::Step(float dt) {

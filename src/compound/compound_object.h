@@ -12,6 +12,7 @@ namespace qw {
 
 class CQWBond;
 class CQWCentreMarker;
+class ContactGrid;
 class CQWSimpleObject;
 struct TraceRequest;
 struct WorldExtras;
@@ -237,6 +238,12 @@ class CQWCompoundObject : public CQWObject {
     CQWCompoundObject& root_;
   };
 
+  // Every unordered pair of children once, the later child receiving the earlier as its
+  // partner; pairs that cannot interact are skipped unless the settings ask for them all.
+  void PairPass();
+  // The same calls without skipping, from partner k of child i (c, whose own call is done)
+  // on; from child i in full when c is null.
+  void PairAllFrom(std::size_t i, CQWObject* c, std::size_t k);
   void RemoveOwnBondsOf(const CQWObject* obj);
   void ReadBonds(Archive& ar);
   // A loaded member's parent is the compound that owns it, whatever the file says.
@@ -249,6 +256,7 @@ class CQWCompoundObject : public CQWObject {
   // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;
+  std::unique_ptr<ContactGrid> grid_;
 };
 
 template <class Fn>

@@ -13,6 +13,8 @@ class CQWAttractSphere : public CQWSimpleSphere {
 
   void Serialize(Archive& ar) override;
   Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE) override;
+  // It pulls whatever it meets into it: it keeps to the full pair pass.
+  bool InteractsOnlyOnContact() const override { return false; }
 };
 
 }  // namespace qw

@@ -31,7 +31,47 @@ bool Precedes(const DrawItem& x, const DrawItem& y) {
 
 }  // namespace
 
-void SortDrawList(DrawList& list) {
+void DrawList::push_back(std::unique_ptr<DrawItem> item) {
+  DrawItem*& first = byObject_[item->Object()];
+  item->nextOfObject_ = first;
+  first = item.get();
+  item->slot_ = items_.size();
+  items_.push_back(std::move(item));
+}
+
+void DrawList::Remove(const CObject* obj) {
+  const auto it = byObject_.find(obj);
+  if (it == byObject_.end()) return;
+  for (DrawItem* item = it->second; item;) {
+    DrawItem* next = item->nextOfObject_;
+    items_[item->slot_].reset();
+    ++gaps_;
+    item = next;
+  }
+  byObject_.erase(it);
+  if (gaps_ > size()) Closed();
+}
+
+void DrawList::clear() {
+  items_.clear();
+  gaps_ = 0;
+  byObject_.clear();
+}
+
+DrawList::Items& DrawList::Closed() const {
+  if (gaps_ == 0) return items_;
+  std::erase(items_, nullptr);
+  gaps_ = 0;
+  Renumber();
+  return items_;
+}
+
+void DrawList::Renumber() const {
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->slot_ = i;
+}
+
+void SortDrawList(DrawList& drawList) {
+  DrawList::Items& list = drawList.Closed();
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (!Precedes(*list[i], *list[i - 1])) continue;
     std::unique_ptr<DrawItem> x = std::move(list[i]);
@@ -42,6 +82,7 @@ void SortDrawList(DrawList& list) {
     }
     list[j] = std::move(x);
   }
+  drawList.Renumber();
 }
 
 bool ResortSchedule::Due(std::size_t count, int interval) {

@@ -147,6 +147,7 @@ void CQWObject::OnObjectDeleted(CQWObject* obj) {
 CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }
 
 bool CQWObject::ActsEverywhere() const { return actsEverywhere != 0; }
+bool CQWObject::InteractsOnlyOnContact() const { return false; }
 
 Box3* CQWObject::GetBoxAt(Box3* out, float, float, float, const ViewParameters&) const {
   *out = Box3{};
@@ -317,13 +318,10 @@ bool CQWObject::SetSelected(bool select) {
 }
 
 void CQWObject::AddDrawEntries(DrawList& list) {
-  const bool listed = std::any_of(list.begin(), list.end(), [this](const auto& item) { return item->Object() == this; });
-  if (!listed) list.push_back(std::make_unique<DrawItem>(this));
+  if (!list.Lists(this)) list.push_back(std::make_unique<DrawItem>(this));
 }
 
-void CQWObject::RemoveDrawEntries(DrawList& list) {
-  std::erase_if(list, [this](const auto& item) { return item->Object() == this; });
-}
+void CQWObject::RemoveDrawEntries(DrawList& list) { list.Remove(this); }
 
 float CQWObject::SurfaceCoordinate(int, bool) const { return 0.0f; }
 float CQWObject::DistanceFromSurface(const Vec3&, const ViewParameters&) const { return 0.0f; }

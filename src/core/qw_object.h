@@ -185,6 +185,10 @@ class CQWObject : public CObject, public QWRemoteTarget {
   // The object as a single body, or null when it is none.
   virtual CQWSimpleObject* AsBody();
   virtual const CQWSimpleObject* AsBody() const;
+  // True when a pair with another such object does nothing at all (no force, impulse, merge,
+  // sound or change of state) unless their physical boxes touch: the pair pass may then skip
+  // pairs that are far apart. False for anything that acts at a distance or pairs as a whole.
+  virtual bool InteractsOnlyOnContact() const;
 
   // The remote interface.
   bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;

@@ -386,8 +386,7 @@ bool CQWSimpleObject::ResetMotion() {
 }
 
 void CQWSimpleObject::AddDrawEntries(DrawList& list) {
-  const bool listed = std::any_of(list.begin(), list.end(), [this](const auto& item) { return item->Object() == this; });
-  if (listed) return;
+  if (list.Lists(this)) return;
   CQWObject::AddDrawEntries(list);
   if (!trackOn) return;
   auto nearPart = std::make_unique<TrackItem>(this, trackLength, 1, nullptr);

@@ -86,6 +86,11 @@ void CQWSimpleSphere::SetHollowIfSelected(bool h) {
 
 bool CQWSimpleSphere::IsHollow(bool want) const { return (hollow != 0) != !want; }
 
+bool CQWSimpleSphere::InteractsOnlyOnContact() const {
+  return !hollow && fieldKind == kOrdinaryBody && interacts == kPairsItself && !ActsEverywhere() &&
+         !TakesPartInGravitation();
+}
+
 Box3* CQWSimpleSphere::GetBoundingBox(Box3* out, bool) {
   *out = Box3::CubeAround(position, GetRadius());
   return out;

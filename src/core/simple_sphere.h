@@ -24,6 +24,8 @@ class CQWSimpleSphere : public CQWSimpleObject {
   void RequestSubsteps() override;
   void SetHollowIfSelected(bool h) override;
   bool IsHollow(bool want) const override;
+  // A solid ordinary sphere that pairs itself and does not gravitate; a shell holds what is inside it.
+  bool InteractsOnlyOnContact() const override;
   Box3* GetBoundingBox(Box3* out, bool recompute) override;
   Box3* GetDisplayBox(Box3* out, const ViewParameters& view) override;
   CQWSimpleSphere* AsSphere() override { return this; }

@@ -20,6 +20,9 @@ struct StepSettings {
   int mutualGravitation = 1;
   int bondsRememberLength = 1;
   float impulseTimeFactor = 0.5f;
+  // Visits every pair of every compound, as the reference for the pass that skips distant
+  // pairs. A choice of the run, never stored.
+  int allPairs = 0;
 
   // ---- What bodies record for display while they step.
   int showComponentForces = 0;

@@ -119,7 +119,7 @@ void CCamera::SetDefaults() {
 
 void CCamera::ForgetObject(const CObject* obj) {
   if (!obj) return;
-  std::erase_if(drawList, [obj](const auto& item) { return item->Object() == obj; });
+  drawList.Remove(obj);
   if (obj == lookFromObject) {
     lookFromObject = nullptr;
     lookFromMode = LookFromPoint;

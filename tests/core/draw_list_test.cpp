@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/draw_item.h"
+#include "support/test_world.h"
 
 namespace qw {
 namespace {
@@ -52,6 +55,39 @@ TEST(DrawList, ResortedEveryFewPaintsOrAtOnceWhenTheLengthChanges) {
   std::string due;
   for (std::size_t count : {5, 5, 5, 5, 5, 6, 6}) due += s.Due(count, 2) ? 'y' : 'n';
   EXPECT_EQ(due, "ynnynyn");
+}
+
+// Removing objects keeps the others in their painter's order, whatever is removed and
+// added in between, also across the pass that closes the gaps.
+TEST(DrawList, RemovingKeepsTheOrderOfTheRest) {
+  std::vector<std::unique_ptr<test::CTestBody>> objects;
+  DrawList list;
+  for (char name = 'a'; name <= 'h'; ++name) {
+    objects.push_back(std::make_unique<test::CTestBody>());
+    objects.back()->name = std::string(1, name);
+    objects.back()->trackOn = name == 'c';  // its own item and two track parts
+    objects.back()->AddDrawEntries(list);
+  }
+  const auto names = [&list] {
+    std::string out;
+    for (const auto& item : list) out += item->Object()->name;
+    return out;
+  };
+  ASSERT_EQ(names(), "abcccdefgh");
+  objects[2]->RemoveDrawEntries(list);
+  objects[4]->RemoveDrawEntries(list);
+  objects[4]->RemoveDrawEntries(list);
+  EXPECT_EQ(list.size(), 6u);
+  objects[4]->AddDrawEntries(list);
+  objects[4]->AddDrawEntries(list);
+  EXPECT_EQ(names(), "abdfghe");
+  // More gaps than items: they close at once.
+  for (std::size_t i : {0u, 1u, 3u, 5u, 6u}) objects[i]->RemoveDrawEntries(list);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->Object()->name, "h");
+  EXPECT_EQ(names(), "he");
+  list.clear();
+  EXPECT_FALSE(list.Lists(objects[7].get()));
 }
 
 }  // namespace

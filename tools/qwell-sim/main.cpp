@@ -50,12 +50,13 @@ constexpr const char* kUsage =
     "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
     "      [--select NAME[,NAME...]] [--command ID ...] [--undo]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
-    "      [--save OUT.qw]\n"
+    "      [--save OUT.qw] [--all-pairs]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
     "                                 its number (in view V when given), --undo undoes the\n"
     "                                 last edit;\n"
+    "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
@@ -173,6 +174,7 @@ struct RunOptions {
   std::optional<int> display;
   int width = 800;
   int height = 600;
+  bool allPairs = false;
 };
 
 std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
@@ -203,6 +205,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
     } else if (a == "--sample" && hasValue) {
       o.sample = args[++i].toLongLong(&ok);
       ok = ok && o.sample > 0;
+    } else if (a == "--all-pairs") {
+      o.allPairs = true;
     } else if (a == "--save" && hasValue) {
       o.save = args[++i];
     } else if (!a.startsWith("--") && o.file.isEmpty()) {
@@ -364,6 +368,7 @@ int Run(const QStringList& args) {
   if (!doc) return 1;
   doc->host = &host;
   if (!ApplyEdits(*doc, *options)) return 1;
+  doc->allPairs = options->allPairs ? 1 : 0;
 
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {

@@ -1,0 +1,79 @@
+// The pair pass that skips what cannot interact against the pass over every pair, and the
+// bookkeeping of many objects: each benchmark takes a second argument, 1 for every pair.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "core/impulse_sphere.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
+#include "doc/qwell_doc.h"
+#include "gas_box.h"
+#include "platform/class_registry.h"
+#include "platform/context.h"
+
+namespace qw {
+namespace {
+
+// One main step of a gas box: count molecules, in 3D or 2D.
+void BM_GasStep(benchmark::State& state) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), int(state.range(2)));
+  doc.allPairs = int(state.range(1));
+  // Past the start, when the lattice has given way to a gas.
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+  for (auto _ : state) doc.MainStep();
+  state.SetLabel(state.range(1) ? "every pair" : "skipping");
+}
+BENCHMARK(BM_GasStep)
+    ->ArgsProduct({{1000, 3000}, {0, 1}, {3}})
+    ->Args({10000, 0, 3})
+    ->Args({1000, 0, 2})
+    ->Args({10000, 0, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The pair pass alone over spheres all touching each other at rest: what a touching pair
+// costs, sitting in the soft contact.
+void BM_TouchingPairs(benchmark::State& state) {
+  ResetGlobalContext();
+  const int n = int(state.range(0));
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  doc.allPairs = int(state.range(1));
+  for (int i = 0; i < n; ++i) {
+    auto ball = std::make_unique<CQWImpulseSphere>();
+    ball->position = {float(i % 4), float(i / 4 % 4), float(i / 16)};
+    doc.world->Add(std::move(ball));
+  }
+  for (auto _ : state) doc.world->Interact(nullptr);
+  const double pairs = double(n) * double(n - 1) / 2.0;
+  state.counters["per_pair"] =
+      benchmark::Counter(pairs * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TouchingPairs)->Args({64, 0})->Args({64, 1})->Unit(benchmark::kMicrosecond);
+
+// Saving a world of count spheres and loading it into a new document, which is then closed.
+void BM_SaveAndLoad(benchmark::State& state) {
+  static const bool registered = (RegisterDocumentClasses(ClassRegistry::Global()), true);
+  benchmark::DoNotOptimize(registered);
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), 3);
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> bytes = SaveDocumentBytes(doc);
+    auto loaded = std::make_unique<CQwellDoc>();
+    std::string error;
+    if (!LoadDocumentBytes(*loaded, bytes, &error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(loaded->world.get());
+  }
+}
+BENCHMARK(BM_SaveAndLoad)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,163 @@
+#include "compound/contact_grid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "core/simple_object.h"
+
+namespace qw {
+
+namespace {
+
+// Beyond the motion in a step, a box grows by this share of its coordinates and radius, so
+// that rounding in the pair code's own distance cannot find a contact the boxes ruled out,
+// and by an absolute floor under which squared distances would underflow.
+constexpr float kRelativeSlack = 1e-5f;
+constexpr float kAbsoluteSlack = 1e-18f;
+constexpr float kMotionSlack = 1.01f;
+
+template <class Box>
+bool Overlap(const Box& a, const Box& b) {
+  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] && a.lo[2] <= b.hi[2] &&
+         b.lo[2] <= a.hi[2];
+}
+
+}  // namespace
+
+bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
+  const std::size_t n = children.size();
+  entries_.assign(n, Entry{});
+  boxes_.resize(n);
+  always_.clear();
+  std::size_t contactCount = 0;
+  float extent = 0.0f;
+  float lowest[3] = {0.0f, 0.0f, 0.0f};
+  float highest[3] = {0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = entries_[i];
+    Box& box = boxes_[i];
+    const CQWObject* obj = children[i].get();
+    e.object = obj;
+    const CQWSimpleObject* body = obj->InteractsOnlyOnContact() ? obj->AsBody() : nullptr;
+    if (body) {
+      const Vec3 p = body->position;
+      const float r = body->GetRadius();
+      const float reach = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) + r;
+      e.slack = body->velocity.Length() * std::fabs(dt) * kMotionSlack;
+      const float half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
+      const float at[3] = {p.x, p.y, p.z};
+      bool finite = r >= 0.0f;
+      for (int k = 0; k < 3; ++k) {
+        e.start[k] = at[k];
+        box.lo[k] = at[k] - half;
+        box.hi[k] = at[k] + half;
+        finite = finite && std::isfinite(box.lo[k]) && std::isfinite(box.hi[k]);
+      }
+      // A body without a finite box is met by everything, as before.
+      e.contactOnly = finite;
+    }
+    if (!e.contactOnly) {
+      always_.push_back(std::uint32_t(i));
+      continue;
+    }
+    e.body = body;
+    for (int k = 0; k < 3; ++k) {
+      lowest[k] = contactCount == 0 ? box.lo[k] : std::min(lowest[k], box.lo[k]);
+      highest[k] = contactCount == 0 ? box.lo[k] : std::max(highest[k], box.lo[k]);
+      extent = std::max(extent, box.hi[k] - box.lo[k]);
+    }
+    ++contactCount;
+  }
+  if (contactCount < 2) return false;
+
+  // Boxes that touch have minimum corners in neighbouring cells when no box is wider than a
+  // cell; the spare percent covers rounding in the cell index. A sparse world gets larger
+  // cells, so that the grid never holds many more cells than bodies.
+  // Spans and cell counts in double, where no difference of floats overflows.
+  cellSize_ = std::max(double(extent) * 1.01, double(kAbsoluteSlack));
+  const double cellLimit = 8.0 * double(contactCount) + 8.0;
+  double counts[3];
+  for (;;) {
+    for (int k = 0; k < 3; ++k) counts[k] = std::floor((double(highest[k]) - double(lowest[k])) / cellSize_) + 1.0;
+    const double cells = counts[0] * counts[1] * counts[2];
+    if (cells <= cellLimit) break;
+    cellSize_ *= std::max(1.25, std::cbrt(cells / cellLimit));
+  }
+  for (int k = 0; k < 3; ++k) {
+    origin_[k] = lowest[k];
+    dims_[k] = std::uint32_t(counts[k]);
+  }
+
+  // A counting sort of the contact-only children by cell, ascending within each cell.
+  cellStart_.assign(std::size_t(dims_[0]) * dims_[1] * dims_[2] + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = entries_[i];
+    if (!e.contactOnly) continue;
+    e.cell = CellOf(boxes_[i].lo);
+    ++cellStart_[e.cell + 1];
+  }
+  for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  members_.resize(contactCount);
+  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (entries_[i].contactOnly) members_[fill[entries_[i].cell]++] = std::uint32_t(i);
+  }
+  return true;
+}
+
+std::uint32_t ContactGrid::CellOf(const float* p) const {
+  std::uint32_t index[3];
+  for (int k = 0; k < 3; ++k) {
+    const double f = (double(p[k]) - double(origin_[k])) / cellSize_;
+    index[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
+  }
+  return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
+}
+
+const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
+  std::vector<std::uint32_t>& out = near_;
+  out.clear();
+  const Entry& e = entries_[i];
+  const Box& box = boxes_[i];
+  assert(e.contactOnly);
+  const std::uint32_t cx = e.cell % dims_[0];
+  const std::uint32_t cy = e.cell / dims_[0] % dims_[1];
+  const std::uint32_t cz = e.cell / dims_[0] / dims_[1];
+  const std::uint32_t x0 = cx > 0 ? cx - 1 : 0;
+  const std::uint32_t x1 = std::min(cx + 1, dims_[0] - 1);
+  for (std::uint32_t z = cz > 0 ? cz - 1 : 0; z <= std::min(cz + 1, dims_[2] - 1); ++z) {
+    for (std::uint32_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cy + 1, dims_[1] - 1); ++y) {
+      // A row of neighbouring cells is one run of members.
+      const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
+      for (std::uint32_t m = cellStart_[row + x0]; m < cellStart_[row + x1 + 1]; ++m) {
+        const std::uint32_t k = members_[m];
+        if (k > i && Overlap(box, boxes_[k])) out.push_back(k);
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void ContactGrid::PairAlways(std::size_t i) {
+  if (!entries_[i].contactOnly) return;
+  entries_[i].contactOnly = false;
+  always_.insert(std::lower_bound(always_.begin(), always_.end(), std::uint32_t(i)), std::uint32_t(i));
+}
+
+std::size_t ContactGrid::NextAlways(std::size_t k) const {
+  const auto it = std::lower_bound(always_.begin(), always_.end(), std::uint32_t(k));
+  return it == always_.end() ? entries_.size() : *it;
+}
+
+bool ContactGrid::InBox(std::size_t i) const {
+  const Entry& e = entries_[i];
+  if (!e.contactOnly) return true;
+  const Vec3 p = e.body->position;
+  // Written so that a position that is no number fails.
+  return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&
+         std::fabs(p.z - e.start[2]) <= e.slack;
+}
+
+}  // namespace qw

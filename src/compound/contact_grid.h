@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qw {
+
+class CQWObject;
+class CQWSimpleObject;
+
+// The broad phase of a compound's pair pass. Each child that interacts only on contact gets
+// a box around its physical size, grown by what it may move in the step; the boxes go into a
+// uniform grid. The pass then asks, child by child, for the later children whose boxes touch,
+// and pairs the others (the always-paired ones) with everything as before.
+//
+// A body may move during the pass (an impact moves both bodies back to the moment of
+// contact, at the velocity the impact gave). The pass asks InBox after each call, and a body
+// that has left its box is paired with everything for the rest of the pass.
+class ContactGrid {
+ public:
+  // Indexes the children for a step of length dt. False when fewer than two of them interact
+  // only on contact: the grid would skip nothing.
+  bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
+
+  // The object child i was when the grid was built.
+  const CQWObject* Object(std::size_t i) const { return entries_[i].object; }
+  // Whether child i is paired with every later child.
+  bool PairsAlways(std::size_t i) const { return !entries_[i].contactOnly; }
+  // From now on child i pairs with everything.
+  void PairAlways(std::size_t i);
+  // The first always-paired child at k or above; the number of children when there is none.
+  std::size_t NextAlways(std::size_t k) const;
+  // The later contact-only children (above i) whose boxes touch that of contact-only child i,
+  // ascending; valid until the next call.
+  const std::vector<std::uint32_t>& NearPartners(std::size_t i);
+  // Whether child i, when it is contact-only, is still inside its grown box.
+  bool InBox(std::size_t i) const;
+
+ private:
+  struct Entry {
+    const CQWObject* object = nullptr;
+    const CQWSimpleObject* body = nullptr;  // contact-only children only
+    float start[3] = {};                    // the position the box was grown around
+    float slack = 0.0f;                     // how far the body may move from there
+    std::uint32_t cell = 0;
+    bool contactOnly = false;
+  };
+  // Apart from the entries, so that the search reads nothing else.
+  struct Box {
+    float lo[3];
+    float hi[3];
+  };
+
+  std::uint32_t CellOf(const float* p) const;
+
+  std::vector<Entry> entries_;
+  std::vector<Box> boxes_;
+  std::vector<std::uint32_t> always_;
+  // The grid: the contact-only children by the cell of their box's minimum corner.
+  float origin_[3] = {};
+  double cellSize_ = 1.0;
+  std::uint32_t dims_[3] = {1, 1, 1};
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<std::uint32_t> members_;
+  std::vector<std::uint32_t> near_;
+};
+
+}  // namespace qw

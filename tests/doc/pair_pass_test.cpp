@@ -1,0 +1,247 @@
+// The pair pass that skips distant pairs makes the same calls in the same order as the pass
+// over every pair, less calls that do nothing: a world ends in the same bytes either way.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compound/compound_object.h"
+#include "compound/contact_grid.h"
+#include "core/attract_sphere.h"
+#include "core/constant_accn.h"
+#include "core/gravity_sphere.h"
+#include "core/impulse_sphere.h"
+#include "core/simple_plane.h"
+#include "doc/document_file.h"
+#include "doc/new_document.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "platform/context.h"
+#include "support/sphere_builder.h"
+
+namespace qw {
+namespace {
+
+// A fixed sequence of numbers in [0, 1).
+class Lcg {
+ public:
+  float Next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return float(state_ >> 40) / float(1 << 24);
+  }
+
+ private:
+  std::uint64_t state_ = 12345;
+};
+
+void AddWalls(CQWCompoundObject& world, int dims, float size) {
+  for (int axis = 0; axis < dims; ++axis) {
+    for (int side : {1, -1}) {
+      auto wall = std::make_unique<CQWSimplePlane>(axis, side);
+      Vec3 at{size / 2, size / 2, size / 2};
+      (axis == 0 ? at.x : axis == 1 ? at.y : at.z) = side > 0 ? 0.0f : size;
+      wall->position = at;
+      wall->free = 0;
+      wall->hardCollisions = 1;
+      world.Add(std::move(wall));
+    }
+  }
+}
+
+// count molecules of type T, radius r, on a jittered lattice in a box of side size, moving
+// at random up to speed; a 2D gas stays in z = 0.
+template <class T = CQWImpulseSphere>
+void AddGas(CQWCompoundObject& into, Lcg& random, int count, int dims, float size, float r, float speed) {
+  const int side = int(std::ceil(std::pow(double(count), 1.0 / dims)));
+  const float spacing = size / float(side);
+  for (int i = 0; i < count; ++i) {
+    const int cell[3] = {i % side, i / side % side, dims == 3 ? i / (side * side) : 0};
+    Vec3 at, v;
+    float* p[3] = {&at.x, &at.y, &at.z};
+    float* w[3] = {&v.x, &v.y, &v.z};
+    for (int k = 0; k < dims; ++k) {
+      *p[k] = (float(cell[k]) + 0.3f + 0.4f * random.Next()) * spacing;
+      *w[k] = (2.0f * random.Next() - 1.0f) * speed;
+    }
+    test::AddSphere<T>(into, {.at = at, .velocity = v, .mass = 1.0f + random.Next(), .radius = r});
+  }
+}
+
+std::vector<std::uint8_t> RunAndSave(CQwellDoc& doc, int steps, bool allPairs) {
+  doc.allPairs = allPairs ? 1 : 0;
+  for (int i = 0; i < steps; ++i) {
+    if (!doc.MainStep()) break;
+  }
+  return SaveDocumentBytes(doc);
+}
+
+class PairPass : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGlobalContext(); }
+  void TearDown() override { ResetGlobalContext(); }
+};
+
+TEST_F(PairPass, EveryBuiltInWorldEndsInTheSameBytesWithEveryPair) {
+  for (int i = 0; i < kWorldCount; ++i) {
+    SCOPED_TRACE(WorldAt(i)->name);
+    CQwellDoc skipping, reference;
+    BuildNewDocument(skipping, i);
+    BuildNewDocument(reference, i);
+    EXPECT_EQ(RunAndSave(skipping, 2000, false), RunAndSave(reference, 2000, true));
+  }
+}
+
+// Dense gases collide every step, and impacts move bodies back mid-pass; the nested gas
+// pairs inside its own compound, beside walls that pair with everything.
+TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
+  struct Case {
+    const char* name;
+    int dims;
+    int count;
+    bool nested;
+  };
+  for (const Case& c : {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false},
+                        Case{"3D nested", 3, 150, true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> saved[2];
+    for (bool allPairs : {false, true}) {
+      ResetGlobalContext();
+      CQwellDoc doc;
+      doc.world = std::make_unique<CQWCompoundObject>(&doc);
+      AddWalls(*doc.world, c.dims, 200.0f);
+      CQWCompoundObject* gas = doc.world.get();
+      if (c.nested) gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+      Lcg random;
+      AddGas(*gas, random, c.count, c.dims, 200.0f, 4.0f, 300.0f);
+      saved[allPairs] = RunAndSave(doc, 600, allPairs);
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+  }
+}
+
+// Each kind of body that acts at a distance or holds others inside, among solid spheres
+// that merge, bounce softly or stand fixed.
+TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
+  std::vector<std::uint8_t> saved[2];
+  for (bool allPairs : {false, true}) {
+    ResetGlobalContext();
+    CQwellDoc doc;
+    doc.world = std::make_unique<CQWCompoundObject>(&doc);
+    CQWCompoundObject& world = *doc.world;
+    AddWalls(world, 3, 300.0f);
+    world.Add(std::make_unique<CConstantAccn>(0.0f, -50.0f, 0.0f));
+    Lcg random;
+    AddGas<CQWSimpleSphere>(world, random, 60, 3, 300.0f, 8.0f, 100.0f);
+    AddGas(world, random, 60, 3, 300.0f, 6.0f, 100.0f);
+    for (int i = 0; i < 10; ++i) {
+      auto* drop = test::AddSphere(world, {.at = {20.0f + 12.0f * float(i), 150.0f, 150.0f}, .radius = 7.0f});
+      drop->mergeable = 1;
+      drop->gravitates = 1;
+    }
+    auto* shell = test::AddSphere(world, {.at = {150, 150, 150}, .mass = 50, .radius = 60});
+    shell->hollow = 1;
+    test::AddSphere<CQWAttractSphere>(world, {.at = {60, 60, 60}, .radius = 15});
+    test::AddSphere<CQWGravitySphere>(world, {.at = {240, 240, 240}, .mass = 1e6f, .radius = 10});
+    auto* heavy = test::AddSphere(world, {.at = {240, 60, 240}, .mass = 1e15f, .radius = 20});
+    heavy->free = 0;
+    heavy->gravitates = 1;
+    saved[allPairs] = RunAndSave(doc, 800, allPairs);
+  }
+  EXPECT_EQ(saved[0], saved[1]);
+}
+
+// The grid's partners include every touching pair and leave out most of a sparse gas.
+TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  Lcg random;
+  AddGas(*doc.world, random, 1000, 3, 400.0f, 6.0f, 50.0f);
+  // A cluster of spheres on top of each other, of mixed sizes.
+  for (int i = 0; i < 20; ++i) {
+    test::AddSphere<CQWImpulseSphere>(*doc.world, {.at = {100.0f + float(i), 100, 100}, .radius = 1.0f + float(i)});
+  }
+  auto& children = doc.world->children;
+  ContactGrid grid;
+  ASSERT_TRUE(grid.Build(children, 0.01f));
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    ASSERT_FALSE(grid.PairsAlways(i));
+    const std::vector<std::uint32_t> near = grid.NearPartners(i);
+    found += near.size();
+    const auto* a = children[i]->AsBody();
+    for (std::size_t k = i + 1; k < children.size(); ++k) {
+      const auto* b = children[k]->AsBody();
+      if ((a->position - b->position).Length() < a->radius + b->radius) {
+        EXPECT_TRUE(std::binary_search(near.begin(), near.end(), std::uint32_t(k))) << i << " " << k;
+      }
+    }
+  }
+  EXPECT_LT(found, children.size() * 4);
+  EXPECT_GE(found, std::size_t(190));  // the cluster's pairs
+}
+
+// Coordinates near the end of the float range, and bodies that are no numbers, give a
+// grid all the same: the far ones in one cell, the broken ones paired with everything.
+TEST_F(PairPass, GridCopesWithExtremeAndBrokenBodies) {
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  CQWCompoundObject& world = *doc.world;
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {-3e38f, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {3e38f, 3e38f, -3e38f}, .radius = 1e38f});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {0, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {1, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {0, 0, 0}, .velocity = {NAN, 0, 0}, .radius = 1});
+  ContactGrid grid;
+  ASSERT_TRUE(grid.Build(world.children, 0.01f));
+  EXPECT_TRUE(grid.NearPartners(0).empty());
+  EXPECT_EQ(grid.NearPartners(2), std::vector<std::uint32_t>{3});
+  // A box beyond the float range stands for no box.
+  EXPECT_TRUE(grid.PairsAlways(1));
+  EXPECT_TRUE(grid.PairsAlways(4));
+  EXPECT_EQ(grid.NextAlways(2), 4u);
+}
+
+// Bodies that act at a distance pair with everything, and so does a body once it left its box.
+TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  CQWCompoundObject& world = *doc.world;
+  auto* moving = test::AddSphere<CQWImpulseSphere>(world, {.at = {0, 0, 0}, .velocity = {100, 0, 0}, .radius = 1});
+  test::AddSphere<CQWImpulseSphere>(world, {.at = {500, 0, 0}, .radius = 1});
+  test::AddSphere<CQWGravitySphere>(world, {.at = {1000, 0, 0}, .radius = 1});
+  test::AddSphere<CQWAttractSphere>(world, {.at = {2000, 0, 0}, .radius = 1});
+  test::AddSphere(world, {.at = {3000, 0, 0}, .radius = 1})->hollow = 1;
+  auto* gravitating = test::AddSphere(world, {.at = {4000, 0, 0}, .radius = 1});
+  gravitating->gravitates = 1;
+  world.Add(std::make_unique<CQWSimplePlane>(0, 1));
+
+  ContactGrid grid;
+  ASSERT_TRUE(grid.Build(world.children, 0.01f));
+  std::string always;
+  for (std::size_t i = 0; i < world.children.size(); ++i) always += grid.PairsAlways(i) ? 'a' : '-';
+  EXPECT_EQ(always, "--aaaaa");
+  EXPECT_EQ(grid.NextAlways(0), 2u);
+  EXPECT_EQ(grid.NextAlways(7), 7u);
+  EXPECT_TRUE(grid.NearPartners(0).empty());
+  EXPECT_EQ(grid.Object(0), moving);
+  moving->position.x += 100.0f * 0.01f;  // a whole step's motion
+  EXPECT_TRUE(grid.InBox(0));
+  moving->position.x += 0.1f;
+  EXPECT_FALSE(grid.InBox(0));
+  grid.PairAlways(0);
+  EXPECT_TRUE(grid.PairsAlways(0));
+  EXPECT_EQ(grid.NextAlways(0), 0u);
+  EXPECT_EQ(grid.NextAlways(1), 2u);
+
+  // Without mutual gravitation the gravitating sphere only meets what it touches.
+  doc.mutualGravitation = 0;
+  ASSERT_TRUE(grid.Build(world.children, 0.01f));
+  EXPECT_FALSE(grid.PairsAlways(5));
+}
+
+}  // namespace
+}  // namespace qw
