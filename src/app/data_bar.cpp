@@ -77,10 +77,10 @@ class DataBar::Canvas final : public QWidget {
  public:
   Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(size / 2);
+    setMinimumSize(size);
     resize(size);
   }
-  QSize sizeHint() const override { return minimumSize() * 2; }
+  QSize sizeHint() const override { return minimumSize(); }
 
  protected:
   void resizeEvent(QResizeEvent*) override { bar_.surface_.Repaint(bar_.doc_, size()); }

@@ -1,4 +1,5 @@
 // The pages of the parameter graph sheet: the current display of each list, and the traces.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -238,6 +239,10 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     auto* period = new QRadioButton(QStringLiteral("Period"), this);
     AddRow({}, frequency);
     AddRow({}, period);
+    // Two pairs of choices on one page.
+    auto* measure = new QButtonGroup(this);
+    measure->addButton(frequency);
+    measure->addButton(period);
     for (QRadioButton* button : {frequency, period}) {
       connect(button, &QRadioButton::clicked, this, [this, frequency] {
         Change([this, frequency](CQwellDoc&) {
@@ -273,6 +278,9 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     down_ = new QRadioButton(QStringLiteral("on DOWN"), this);
     AddRow({}, up_);
     AddRow({}, down_);
+    auto* direction = new QButtonGroup(this);
+    direction->addButton(up_);
+    direction->addButton(down_);
     for (QRadioButton* button : {up_, down_}) connect(button, &QRadioButton::clicked, this, [this] { StoreTrace(false); });
 
     AddLoader([this, frequency, period, level] {
