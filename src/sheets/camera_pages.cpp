@@ -17,7 +17,6 @@
 #include "app/simulation_view.h"
 #include "core/qw_object.h"
 #include "doc/camera.h"
-#include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -200,25 +199,21 @@ class LookFromPage final : public CameraPage {
       selected->setChecked(camera && camera->lookFromMode == LookFromObject && camera->lookFromObject);
     });
 
-    zoom_ = new SheetSlider(
-        SheetSlider::Kind::Log, [this] { return Camera() ? double(Camera()->zoom) : 0.0; },
+    zoom_ = AddSlider(
+        QStringLiteral("Zoom:"), SheetSlider::Kind::Log, [this] { return Camera() ? double(Camera()->zoom) : 0.0; },
         [this](double value) {
           ChangeCamera([value](CCamera& camera) {
             camera.zoom = float(value);
             return true;
           }, kViews);
           Load();
-        },
-        this);
+        });
     zoom_->setObjectName(QStringLiteral("zoomSlider"));
-    Bracket(zoom_);
-    AddRow(QStringLiteral("Zoom:"), zoom_);
     AddNumber(QStringLiteral("Zoom:"), {0.0, 1e30, true}, FromCamera([](CCamera& c) { return double(c.zoom); }),
               [this](CQwellDoc&, double v) {
                 if (CCamera* camera = Camera()) camera->zoom = float(v);
               },
               kViews);
-    AddLoader([this] { zoom_->Reset(); });
 
     lockMagn_ = new QCheckBox(QStringLiteral("Lock magn"), this);
     lockMagn_->setObjectName(QStringLiteral("lockMagn"));
@@ -284,14 +279,6 @@ class LookFromPage final : public CameraPage {
   }
 
  private:
-  void Bracket(SheetSlider* slider) {
-    slider->begin = [this] {
-      if (CQwellDoc* doc = Doc()) doc->edits->Begin();
-    };
-    slider->end = [this] {
-      if (CQwellDoc* doc = Doc(); doc && doc->edits->InEdit()) doc->edits->Commit();
-    };
-  }
   void PickFocus() {
     CQwellDoc* doc = Doc();
     if (!Camera() || !doc) return;
@@ -332,25 +319,16 @@ class LookAtPage final : public CameraPage {
       }, kViews | kReload);
     });
     for (const bool horizontal : {true, false}) {
-      auto* pan = new SheetSlider(
+      auto* pan = AddSlider(
+          horizontal ? QStringLiteral("Horizontal Pan:") : QStringLiteral("Vertical Pan:  down / up"),
           SheetSlider::Kind::Angle, [] { return 0.0; },
           [this, horizontal](double change) {
             ChangeCamera([&](CCamera& camera) {
               camera.Turn(float(horizontal ? change : -change), horizontal);
               return true;
             }, kViews);
-          },
-          this);
+          });
       pan->setObjectName(horizontal ? QStringLiteral("horizontalPan") : QStringLiteral("verticalPan"));
-      pan->begin = [this] {
-        if (CQwellDoc* doc = Doc()) doc->edits->Begin();
-      };
-      pan->end = [this] {
-        if (CQwellDoc* doc = Doc(); doc && doc->edits->InEdit()) doc->edits->Commit();
-        Load();
-      };
-      AddRow(horizontal ? QStringLiteral("Horizontal Pan:") : QStringLiteral("Vertical Pan:  down / up"), pan);
-      AddLoader([pan] { pan->Reset(); });
     }
     direction_ = new VectorRow(*this, grid_, QStringLiteral("LookAt Direction"));
     connect(direction_->apply, &QPushButton::clicked, this, [this] {

@@ -15,7 +15,6 @@
 #include "doc/attractor_display.h"
 #include "doc/display_lists.h"
 #include "doc/distrib_display.h"
-#include "doc/edit_history.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
@@ -145,24 +144,16 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
     AddCheck(QStringLiteral("KE"), Of(&CKEPEDisplay::showKE), kBars);
     AddCheck(QStringLiteral("PE"), Of(&CKEPEDisplay::showPE), kBars);
     AddCheck(QStringLiteral("Energy Scale"), Of(&CKEPEDisplay::showScale), kBars);
-    auto* offset = new SheetSlider(
-        SheetSlider::Kind::Log, [this] { return Current() ? double(Current()->peOffset) : 0.0; },
-        [this](double v) {
-          Change([this, v](CQwellDoc&) {
-            if (CKEPEDisplay* d = Current()) d->peOffset = float(v);
-            return Current() != nullptr;
-          }, kBars);
-          Load();
-        },
-        this);
-    offset->begin = [this] {
-      if (CQwellDoc* doc = Doc()) doc->edits->Begin();
-    };
-    offset->end = [this] {
-      if (CQwellDoc* doc = Doc(); doc && doc->edits->InEdit()) doc->edits->Commit();
-    };
-    AddRow(QStringLiteral("PE Offset:"), offset);
-    AddLoader([offset] { offset->Reset(); });
+    AddSlider(QStringLiteral("PE Offset:"), SheetSlider::Kind::Log,
+              [this] { return Current() ? double(Current()->peOffset) : 0.0; },
+              [this](double v) {
+                Change([this, v](CQwellDoc&) {
+                  CKEPEDisplay* d = Current();
+                  if (d) d->peOffset = float(v);
+                  return d != nullptr;
+                }, kBars);
+                Load();
+              });
     AddNumber(QStringLiteral("PE Offset:"), kAnyNumber, Number(&CKEPEDisplay::peOffset), Store(&CKEPEDisplay::peOffset),
               kBars);
     AddButton(QStringLiteral("Pick Obj."), [this] {
@@ -255,6 +246,10 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     traceCombo_ = new QComboBox(this);
     traceCombo_->setObjectName(QStringLiteral("graphTrace"));
     AddRow(QStringLiteral("This Trace:"), traceCombo_);
+    // Before the controls below load: they show the page's trace.
+    AddLoader([this] {
+      if (const CQwellDoc* doc = Doc()) trace_ = ValidTrace(*doc, trace_);
+    });
     connect(traceCombo_, &QComboBox::activated, this, [this](int index) {
       if (const CQwellDoc* doc = Doc(); doc && TraceAt(*doc, index)) trace_ = TraceAt(*doc, index);
       Load();
@@ -263,17 +258,15 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     visible_ = AddTraceCheck(QStringLiteral("Visible"));
     difference_ = AddTraceCheck(QStringLiteral("d/dt"));
     trigger_ = AddTraceCheck(QStringLiteral("Trigger source"));
-    auto* level = new SheetSlider(
-        SheetSlider::Kind::Linear, [this] { return trace_ ? double(trace_->triggerLevel) : 0.5; },
-        [this](double fraction) {
-          Change([this, fraction](CQwellDoc&) {
-            if (!trace_) return false;
-            trace_->triggerLevel = float(fraction);
-            return true;
-          }, kViews);
-        },
-        this);
-    AddRow(QStringLiteral("Trace trig level:"), level);
+    AddSlider(QStringLiteral("Trace trig level:"), SheetSlider::Kind::Linear,
+              [this] { return trace_ ? double(trace_->triggerLevel) : 0.5; },
+              [this](double fraction) {
+                Change([this, fraction](CQwellDoc&) {
+                  if (!trace_) return false;
+                  trace_->triggerLevel = float(fraction);
+                  return true;
+                }, kViews);
+              });
     up_ = new QRadioButton(QStringLiteral("on UP"), this);
     down_ = new QRadioButton(QStringLiteral("on DOWN"), this);
     AddRow({}, up_);
@@ -283,11 +276,10 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     direction->addButton(down_);
     for (QRadioButton* button : {up_, down_}) connect(button, &QRadioButton::clicked, this, [this] { StoreTrace(false); });
 
-    AddLoader([this, frequency, period, level] {
+    AddLoader([this, frequency, period] {
       const CQwellDoc* doc = Doc();
       const CGraphVsTimeDisplay* d = Current();
       if (!doc || !d) return;
-      trace_ = ValidTrace(*doc, trace_);
       FillTraceCombo(traceCombo_, *doc, trace_);
       (d->showFrequency ? frequency : period)->setChecked(true);
       trigger_->setChecked(d->triggerOn && d->triggerTrace == trace_ && trace_);
@@ -298,7 +290,6 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
         difference_->setChecked(trace_->difference != 0);
         (trace_->triggerRising ? up_ : down_)->setChecked(true);
       }
-      level->Reset();
     });
     Finish();
   }

@@ -178,4 +178,18 @@ QPushButton* PropertyPage::AddButton(const QString& text, std::function<void()> 
   return button;
 }
 
+SheetSlider* PropertyPage::AddSlider(const QString& label, SheetSlider::Kind kind, std::function<double()> value,
+                                     std::function<void(double)> apply) {
+  auto* slider = new SheetSlider(kind, std::move(value), std::move(apply), this);
+  slider->begin = [this] {
+    if (CQwellDoc* doc = Doc()) doc->edits->Begin();
+  };
+  slider->end = [this] {
+    if (CQwellDoc* doc = Doc(); doc && doc->edits->InEdit()) doc->edits->Commit();
+  };
+  AddRow(label, slider);
+  AddLoader([slider] { slider->Reset(); });
+  return slider;
+}
+
 }  // namespace qw

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sheets/number_field.h"
+#include "sheets/sheet_slider.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -75,6 +76,9 @@ class PropertyPage : public QWidget {
   QLineEdit* AddNumber(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,
                        std::function<void(CQwellDoc&, double)> set, unsigned after);
   QPushButton* AddButton(const QString& text, std::function<void()> clicked);
+  // A slider whose drag (or step) is one undoable step; its thumb is placed again at each load.
+  SheetSlider* AddSlider(const QString& label, SheetSlider::Kind kind, std::function<double()> value,
+                         std::function<void(double)> apply);
   // A row with a control of the caller's.
   void AddRow(const QString& label, QWidget* control);
   void AddLoader(std::function<void()> loader) { loaders_.push_back(std::move(loader)); }

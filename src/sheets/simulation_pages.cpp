@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
 #include "doc/time_intervals.h"
 #include "doc/units.h"
@@ -47,20 +46,6 @@ class SimulationPage : public PropertyPage {
   using PropertyPage::PropertyPage;
 
  protected:
-  // A slider whose drag is one undoable step of the document.
-  SheetSlider* AddSlider(const QString& label, SheetSlider::Kind kind, std::function<double()> value,
-                         std::function<void(double)> apply) {
-    auto* slider = new SheetSlider(kind, std::move(value), std::move(apply), this);
-    slider->begin = [this] {
-      if (CQwellDoc* doc = Doc()) doc->edits->Begin();
-    };
-    slider->end = [this] {
-      if (CQwellDoc* doc = Doc(); doc && doc->edits->InEdit()) doc->edits->Commit();
-    };
-    AddRow(label, slider);
-    AddLoader([slider] { slider->Reset(); });
-    return slider;
-  }
   void Finish() { grid_->setRowStretch(grid_->rowCount(), 1); }
 };
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -166,6 +167,22 @@ TEST_F(PropertyFrameTest, InAndOutMoveTheFocusByTwoPercentAClick) {
   View().Model().Camera()->orbitRadius = 100.0f;
   Find<QAbstractButton>(PropertyFrame::kCameraSheet, QStringLiteral("move_in"))->click();
   EXPECT_FLOAT_EQ(View().Model().Camera()->orbitRadius, 98.0f);
+}
+
+TEST_F(PropertyFrameTest, ADragOfTheZoomSliderToItsEndIsOneStepOfTimesFive) {
+  ShowCamera();
+  ASSERT_TRUE(properties->isVisible() || Run(cmd::kEditCamera));
+  auto* slider = Find<QScrollBar>(PropertyFrame::kCameraSheet, QStringLiteral("zoomSlider"));
+  const float zoom = View().Model().Camera()->zoom;
+  slider->setSliderDown(true);
+  for (int p = 110; p <= 200; p += 10) slider->setSliderPosition(p);
+  EXPECT_FLOAT_EQ(View().Model().Camera()->zoom, zoom * 5.0f);
+  slider->setSliderDown(false);
+  // Released, the thumb stands at the centre again, for the new zoom.
+  EXPECT_EQ(slider->sliderPosition(), 100);
+  EXPECT_FLOAT_EQ(View().Model().Camera()->zoom, zoom * 5.0f);
+  ASSERT_TRUE(Run(cmd::kUndo));
+  EXPECT_EQ(View().Model().Camera()->zoom, zoom);
 }
 
 TEST_F(PropertyFrameTest, ARefusedNumberChangesNothing) {
