@@ -27,8 +27,6 @@ class DataBarSurface {
   // Afresh from what the document holds, measuring nothing; an empty picture without one.
   void Repaint(CQwellDoc* doc, QSize size);
   const QImage& Picture() const { return picture_; }
-  // The display shown now, null for none (the index names no display).
-  const void* Display() const { return display_; }
 
   DisplayLook look;
 

@@ -258,6 +258,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     visible_ = AddTraceCheck(QStringLiteral("Visible"));
     difference_ = AddTraceCheck(QStringLiteral("d/dt"));
     trigger_ = AddTraceCheck(QStringLiteral("Trigger source"));
+    trigger_->setObjectName(QStringLiteral("triggerSource"));
     AddSlider(QStringLiteral("Trace trig level:"), SheetSlider::Kind::Linear,
               [this] { return trace_ ? double(trace_->triggerLevel) : 0.5; },
               [this](double fraction) {
@@ -353,6 +354,7 @@ class AttractorPage final : public DisplayPage<CAttractorDisplay> {
   // renames the axis's trace.
   void AddAxis(const QString& label, CParamTrace* CAttractorDisplay::*axis) {
     auto* combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("axis") + QString(label).remove(QLatin1Char(':')).remove(QLatin1Char(' ')));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     AddRow(label, combo);

@@ -9,13 +9,11 @@
 #include "sheets/number_field.h"
 #include "sheets/sheet_slider.h"
 
-class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 
 
 namespace qw {

@@ -72,17 +72,24 @@ class DrawPage final : public SimulationPage {
     AddCheck(QStringLiteral("Use adaptive time"), Field(&DocumentSettings::adaptiveTime), kViews, restartRing);
     AddNumber(QStringLiteral("Adaptive ratio:"), kBufferNumber, Setting(this, &DocumentSettings::adaptiveRatio),
               Store(&DocumentSettings::adaptiveRatio), kViews);
-    // The position buffer is not offered: its switch and numbers are shown disabled.
-    AddCheck(QStringLiteral("Buffer object positions:"), Field(&DocumentSettings::bufferPositions), kViews,
-             restartRing)
-        ->setDisabled(true);
-    AddNumber(QStringLiteral("Buffer size:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSize),
-              Store(&DocumentSettings::bufferSize), kViews)
-        ->setDisabled(true);
-    AddNumber(QStringLiteral("Buffer speed:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSpeed),
-              Store(&DocumentSettings::bufferSpeed), kViews)
-        ->setDisabled(true);
+    // The position buffer is not offered: its switch and numbers are shown, disabled.
+    QCheckBox* buffer = AddCheck(QStringLiteral("Buffer object positions:"), Field(&DocumentSettings::bufferPositions),
+                                 kViews, restartRing);
+    AddLoader([buffer] { buffer->setEnabled(false); });
+    DisableRow(AddNumber(QStringLiteral("Buffer size:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSize),
+                         Store(&DocumentSettings::bufferSize), kViews));
+    DisableRow(AddNumber(QStringLiteral("Buffer speed:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSpeed),
+                         Store(&DocumentSettings::bufferSpeed), kViews));
     Finish();
+  }
+
+ private:
+  // The edit of a row and its ">>".
+  void DisableRow(QLineEdit* edit) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid_->getItemPosition(grid_->indexOf(edit), &row, &column, &rows, &columns);
+    edit->setEnabled(false);
+    if (QLayoutItem* apply = grid_->itemAtPosition(row, 2)) apply->widget()->setEnabled(false);
   }
 };
 

@@ -23,7 +23,10 @@
 #include "app/simulation_view.h"
 #include "doc/camera.h"
 #include "doc/document_classes.h"
+#include "doc/attractor_display.h"
 #include "doc/edit_history.h"
+#include "doc/graph_vs_time_display.h"
+#include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
 #include "platform/clock.h"
@@ -217,6 +220,36 @@ TEST_F(PropertyFrameTest, GraphPagesAddAndDeleteDisplaysAsOneStepEach) {
   EXPECT_EQ(Doc().currentEnergy, int(count));
   ASSERT_TRUE(Run(cmd::kUndo));
   EXPECT_EQ(Doc().energyDisplays.size(), count);
+}
+
+TEST_F(PropertyFrameTest, TheAttractorAndGraphPagesEditTheirTraces) {
+  ASSERT_TRUE(Run(cmd::kEditGraphs));
+  CQwellDoc& doc = Doc();
+  ASSERT_GE(doc.traces.size(), 2u);
+  QTabWidget* sheet = properties->SheetWidget(PropertyFrame::kGraphSheet);
+
+  // Typing a new name into "Horiz:" renames the horizontal trace.
+  auto* horizontal = sheet->widget(3)->findChild<QComboBox*>(QStringLiteral("axisHoriz"));
+  ASSERT_TRUE(horizontal);
+  CParamTrace* axisTrace = doc.attractorDisplays[std::size_t(doc.currentAttractor)]->horizontalTrace;
+  ASSERT_TRUE(axisTrace);
+  horizontal->lineEdit()->setText(QStringLiteral("x of the pendulum"));
+  emit horizontal->lineEdit()->editingFinished();
+  EXPECT_EQ(axisTrace->name, "x of the pendulum");
+
+  // "Trigger source" makes the page's trace the display's trigger trace.
+  sheet->setCurrentIndex(2);
+  auto* graphTrace = sheet->widget(2)->findChild<QComboBox*>(QStringLiteral("graphTrace"));
+  ASSERT_EQ(graphTrace->count(), int(Doc().traces.size()));
+  graphTrace->setCurrentIndex(1);
+  emit graphTrace->activated(1);
+  CGraphVsTimeDisplay& graph = *Doc().graphDisplays[std::size_t(Doc().currentGraph)];
+  auto* trigger = sheet->widget(2)->findChild<QAbstractButton*>(QStringLiteral("triggerSource"));
+  ASSERT_NE(graph.triggerTrace, Doc().traces[1].get());
+  ASSERT_FALSE(trigger->isChecked());
+  trigger->click();
+  EXPECT_EQ(graph.triggerOn, 1);
+  EXPECT_EQ(graph.triggerTrace, Doc().traces[1].get());
 }
 
 TEST_F(PropertyFrameTest, DataBarsToggleAndDrawTheRunningWorld) {
