@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
@@ -113,16 +112,9 @@ class GeneralPage final : public CameraPage {
       }
     });
 
-    description_ = new QPlainTextEdit(this);
-    description_->setMaximumHeight(80);
-    AddRow(QStringLiteral("About this camera:"), description_);
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-      const std::string text = description_->toPlainText().toStdString();
-      ChangeCamera([&](CCamera& camera) {
-        if (camera.description == text) return false;
-        camera.description = text;
-        return true;
-      }, kNothing);
+    AddLongText(QStringLiteral("About this camera:"), [this](CQwellDoc&) -> std::string* {
+      CCamera* camera = Camera();
+      return camera ? &camera->description : nullptr;
     });
 
     planeView_ = new QCheckBox(QStringLiteral("Plane view"), this);
@@ -152,10 +144,6 @@ class GeneralPage final : public CameraPage {
       const CQwellDoc* doc = Doc();
       setEnabled(camera != nullptr);
       if (!camera || !doc) return;
-      const QSignalBlocker quiet(description_);
-      if (description_->toPlainText().toStdString() != camera->description) {
-        description_->setPlainText(ToQString(camera->description));
-      }
       names_->clear();
       for (const auto& c : doc->cameras) names_->addItem(ToQString(c->name));
       names_->setCurrentIndex(ShownCamera(*View(), *doc));
@@ -180,7 +168,6 @@ class GeneralPage final : public CameraPage {
   }
 
   QComboBox* names_;
-  QPlainTextEdit* description_;
   QCheckBox* planeView_;
   QComboBox* axis_;
 };

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/main_frame.h"
@@ -131,6 +132,28 @@ QLineEdit* PropertyPage::AddText(const QString& label, std::function<std::string
       *f = text;
       return true;
     }, after);
+  });
+  return edit;
+}
+
+QPlainTextEdit* PropertyPage::AddLongText(const QString& label, std::function<std::string*(CQwellDoc&)> field) {
+  auto* edit = new QPlainTextEdit(this);
+  edit->setMaximumHeight(80);
+  AddRow(label, edit);
+  AddLoader([this, edit, field] {
+    CQwellDoc* doc = Doc();
+    const std::string* f = doc ? field(*doc) : nullptr;
+    // Setting the same text again would put the cursor back to the start.
+    if (f && edit->toPlainText().toStdString() != *f) edit->setPlainText(ToQString(*f));
+  });
+  connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
+    Change([&](CQwellDoc& doc) {
+      std::string* f = field(doc);
+      const std::string text = edit->toPlainText().toStdString();
+      if (!f || *f == text) return false;
+      *f = text;
+      return true;
+    }, kNothing);
   });
   return edit;
 }

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 
@@ -69,6 +70,8 @@ class PropertyPage : public QWidget {
   QComboBox* AddChoice(const QString& label, const QStringList& items, std::function<int*(CQwellDoc&)> field,
                        unsigned after);
   QLineEdit* AddText(const QString& label, std::function<std::string*(CQwellDoc&)> field, unsigned after);
+  // Several lines, stored as they are typed.
+  QPlainTextEdit* AddLongText(const QString& label, std::function<std::string*(CQwellDoc&)> field);
   // A number read through get (none: no target to show) and stored by set after the typed
   // text was checked against range; ">>" (or Enter) stores it.
   QLineEdit* AddNumber(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,

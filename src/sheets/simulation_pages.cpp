@@ -54,7 +54,7 @@ class GeneralPage final : public SimulationPage {
   explicit GeneralPage(MainFrame& frame) : SimulationPage(frame, QStringLiteral("General")) {
     AddText(QStringLiteral("Simulation name:"), Field(&DocumentSettings::simulationName), kNothing);
     AddText(QStringLiteral("Copyright information:"), Field(&DocumentSettings::copyrightInfo), kNothing);
-    AddText(QStringLiteral("About this simulation:"), Field(&DocumentSettings::aboutText), kNothing);
+    AddLongText(QStringLiteral("About this simulation:"), Field(&DocumentSettings::aboutText));
     Finish();
   }
 };

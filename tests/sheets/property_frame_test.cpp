@@ -188,6 +188,21 @@ TEST_F(PropertyFrameTest, ADragOfTheZoomSliderToItsEndIsOneStepOfTimesFive) {
   EXPECT_EQ(View().Model().Camera()->zoom, zoom);
 }
 
+TEST_F(PropertyFrameTest, TheVectorScalingSliderScalesTheShownVectorsOnly) {
+  ASSERT_TRUE(Run(cmd::kEditSimulation));
+  CQwellDoc& doc = Doc();
+  doc.showVelocity = 1;
+  doc.showForces = doc.showAcceleration = doc.showPressure = doc.colourBondStress = 0;
+  const float velocity = doc.velocityScale;
+  const float force = doc.forceScale;
+  auto* slider = Find<QScrollBar>(PropertyFrame::kSimulationSheet, QStringLiteral("vectorScaling"));
+  slider->setSliderDown(true);
+  for (int p = 150; p <= 200; p += 50) slider->setSliderPosition(p);
+  slider->setSliderDown(false);
+  EXPECT_FLOAT_EQ(Doc().velocityScale, velocity * 5.0f);
+  EXPECT_EQ(Doc().forceScale, force);
+}
+
 TEST_F(PropertyFrameTest, ARefusedNumberChangesNothing) {
   ShowCamera();
   ASSERT_TRUE(properties->isVisible() || Run(cmd::kEditCamera));
