@@ -8,7 +8,7 @@ namespace qw {
 
 DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
   setObjectName(QStringLiteral("dataBars"));
-  struct Spec {
+  struct BarForm {
     BarRole role;
     int id;
     const char* title;
@@ -16,7 +16,7 @@ DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
     const char* name;
   };
   // The sizes of the bars' pictures, roughly what their dialog forms held.
-  static constexpr Spec kSpecs[] = {
+  static constexpr BarForm kForms[] = {
       {BarRole::Energy, cmd::kEnergyBar, "Energy", {104, 136}, "bar32812"},
       {BarRole::Distribution1, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813"},
       {BarRole::Distribution2, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813b"},
@@ -24,7 +24,7 @@ DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
       {BarRole::Attractor, cmd::kAttractorBar, "Attractor", {168, 156}, "bar32826"},
   };
   for (std::size_t i = 0; i < bars_.size(); ++i) {
-    const Spec& s = kSpecs[i];
+    const BarForm& s = kForms[i];
     auto* bar = new DataBar(s.role, QString::fromLatin1(s.title), s.size, &frame);
     // The bar layout is stored by object name.
     bar->setObjectName(QString::fromLatin1(s.name));
