@@ -9,6 +9,7 @@
 #include "doc/document_classes.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "sheets/property_frame.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -20,7 +21,10 @@ int main(int argc, char* argv[]) {
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);
-  qwell.frameCreated = [&documents](qw::MainFrame& frame) { documents.AttachFrame(frame); };
+  qwell.frameCreated = [&documents](qw::MainFrame& frame) {
+    documents.AttachFrame(frame);
+    new qw::PropertyFrame(frame);
+  };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();
 }

@@ -280,7 +280,7 @@ void MainFrame::RegisterFrameCommands() {
   c.SetHandler(cmd::kTile, [this] { mdiArea_->tileSubWindows(); }, whenChild);
   c.SetHandler(cmd::kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
   // The property sheets (32797, 32806, 32824) and the data bars register themselves when
-  // they exist; until then their commands stay disabled.
+  // they are made (PropertyFrame, DataBars); until then their commands stay disabled.
 }
 
 void MainFrame::SetExhibitMode(bool on) {

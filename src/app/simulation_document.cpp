@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/command_ids.h"
+#include "app/data_bars.h"
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
 #include "doc/document_file.h"
@@ -31,6 +32,7 @@ SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock,
 
 SimulationDocument::~SimulationDocument() {
   clock_.UnbindTimer(doc_.get());
+  if (auto* bars = frame_.findChild<DataBars*>()) bars->ForgetDocument(doc_.get());
   doc_->host = nullptr;
 }
 
@@ -108,7 +110,10 @@ void SimulationDocument::PostRewind(CQwellDoc* doc) {
   });
 }
 
-void SimulationDocument::RefreshFrame(CQwellDoc*, bool force) { frame_.RefreshFrame(*this, force ? 1 : 0, !force); }
+void SimulationDocument::RefreshFrame(CQwellDoc* doc, bool force) {
+  if (!frame_.RefreshFrame(*this, force ? 1 : 0, false)) return;
+  if (auto* bars = frame_.findChild<DataBars*>()) bars->Refresh(*doc);
+}
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }
 

@@ -85,6 +85,10 @@ void SimulationDocument::RunEditingCommand(int id) {
   if (id == cmd::kCreateCamera || id == cmd::kDeleteCamera || id == cmd::kUndo || id == cmd::kRedo) {
     frame_.FillViewModeList(this, true);
   }
+  // A new camera opens its sheet, unless the sheet already shows it.
+  if (id == cmd::kCreateCamera && view && !frame_.Commands().State(cmd::kEditCamera).checked) {
+    frame_.Commands().Execute(cmd::kEditCamera);
+  }
 }
 
 }  // namespace qw

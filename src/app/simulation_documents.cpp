@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "app/data_bars.h"
 #include "app/main_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -21,6 +22,7 @@ SimulationDocuments::SimulationDocuments(const qw::Clock& clock, TickTimer& time
 
 void SimulationDocuments::AttachFrame(MainFrame& frame) {
   frame_ = &frame;
+  new DataBars(frame);
   QObject::connect(&frame, &MainFrame::activeDocumentChanged, &frame, [this](ShellDocument* document) {
     if (auto* simulation = dynamic_cast<SimulationDocument*>(document)) clock_.BindTimer(&simulation->Doc());
   });

@@ -25,7 +25,6 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {
     case cmd::kLookFrom:
     case cmd::kLookAt:
-    case cmd::kEditCamera:
       return UpdateCameraCommand(id, state);
     case cmd::kViewModeList:
       state.enabled = true;

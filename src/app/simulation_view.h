@@ -42,7 +42,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  // "Look from", "Look at" and the camera sheet's command (src/app/simulation_view_camera.cpp).
+  // "Look from" and "Look at" (src/app/simulation_view_camera.cpp).
   bool UpdateCameraCommand(int id, CommandState& state);
   void RunCameraCommand(int id);
 

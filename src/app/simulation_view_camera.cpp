@@ -7,16 +7,8 @@
 namespace qw {
 
 bool SimulationView::UpdateCameraCommand(int id, CommandState& state) {
-  CameraCommands::State s;
-  if (id == cmd::kLookFrom) {
-    s = CameraCommands::LookFromState(model_);
-  } else if (id == cmd::kLookAt) {
-    s = CameraCommands::LookAtState(model_);
-  } else {
-    // The camera sheet that this command opens comes later; for now it only says whether the
-    // view has a camera to edit.
-    s.enabled = !model_.IsPlaneView();
-  }
+  const CameraCommands::State s =
+      id == cmd::kLookFrom ? CameraCommands::LookFromState(model_) : CameraCommands::LookAtState(model_);
   state.enabled = s.enabled;
   state.checked = s.checked;
   return true;

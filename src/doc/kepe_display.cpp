@@ -7,6 +7,20 @@ namespace qw {
 
 QW_IMPLEMENT_SERIAL(CKEPEDisplay, CObject, 1)
 
+CKEPEDisplay::CKEPEDisplay(const CKEPEDisplay& other)
+    : CObject(other),
+      object(other.object),
+      showTotal(other.showTotal),
+      showPE(other.showPE),
+      showKE(other.showKE),
+      showScale(other.showScale),
+      heaterOn(other.heaterOn),
+      unitIndex(other.unitIndex),
+      maxEnergy(other.maxEnergy),
+      minEnergy(other.minEnergy),
+      peOffset(other.peOffset),
+      temperatureTarget(other.temperatureTarget) {}
+
 void CKEPEDisplay::ForgetObject(const CObject* obj) {
   if (obj && obj == object) object = nullptr;
 }

@@ -17,7 +17,8 @@ class CKEPEDisplay : public CObject {
   static constexpr std::uint16_t kVersion = 1;
 
   CKEPEDisplay() = default;
-  CKEPEDisplay(const CKEPEDisplay&) = delete;
+  // A copy has the settings and the object, and measures afresh.
+  CKEPEDisplay(const CKEPEDisplay& other);
   CKEPEDisplay& operator=(const CKEPEDisplay&) = delete;
 
   void Serialize(Archive& ar) override;

@@ -81,7 +81,6 @@ TEST_F(CameraViewTest, LookAtAndLookFromFollowTheSelection) {
   EXPECT_FALSE(commands.State(cmd::kLookAt).enabled);
   Choose(4);
   EXPECT_FALSE(commands.State(cmd::kLookAt).enabled);  // nothing selected
-  EXPECT_TRUE(commands.State(cmd::kEditCamera).enabled);
 
   CQWObject* ball = Doc().world->children.back().get();
   ball->SetSelected(true);

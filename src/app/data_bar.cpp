@@ -1,0 +1,115 @@
+#include "app/data_bar.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "app/qpainter_draw_context.h"
+#include "doc/qwell_doc.h"
+
+namespace qw {
+
+namespace {
+
+DisplayRef RefFor(BarRole role, const CQwellDoc& doc) {
+  switch (role) {
+    case BarRole::Energy: return {DisplayKind::Energy, doc.currentEnergy};
+    case BarRole::Distribution1: return {DisplayKind::Distribution, doc.currentDistribution};
+    case BarRole::Distribution2: return {DisplayKind::Distribution, doc.currentDistribution2};
+    case BarRole::Graph: return {DisplayKind::Graph, doc.currentGraph};
+    case BarRole::Attractor: break;
+  }
+  return {DisplayKind::Attractor, doc.currentAttractor};
+}
+
+const void* DisplayAt(const CQwellDoc& doc, DisplayRef ref) {
+  switch (ref.kind) {
+    case DisplayKind::Energy: return EntryAt(doc.energyDisplays, ref.index);
+    case DisplayKind::Distribution: return EntryAt(doc.distributionDisplays, ref.index);
+    case DisplayKind::Graph: return EntryAt(doc.graphDisplays, ref.index);
+    case DisplayKind::Attractor: break;
+  }
+  return EntryAt(doc.attractorDisplays, ref.index);
+}
+
+Size ToSize(QSize size) { return {size.width(), size.height()}; }
+
+}  // namespace
+
+bool DataBarSurface::Follow(CQwellDoc& doc, QSize size) {
+  const DisplayRef ref = RefFor(role_, doc);
+  const void* display = DisplayAt(doc, ref);
+  // Undo reads the document again, so a display is known by its address as well as its index.
+  const bool changed = &doc != doc_ || display != display_ || !painter_ || picture_.size() != size;
+  if (!changed) return false;
+  doc_ = &doc;
+  display_ = display;
+  painter_ = display ? MakeDisplayPainter(ref) : nullptr;
+  if (painter_) painter_->look = look;
+  return true;
+}
+
+void DataBarSurface::Repaint(CQwellDoc* doc, QSize size) {
+  if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
+  if (size.isEmpty()) return;
+  picture_.fill(QColor(RedOf(look.background), GreenOf(look.background), BlueOf(look.background)));
+  if (!doc) {
+    doc_ = nullptr;
+    display_ = nullptr;
+    painter_.reset();
+    return;
+  }
+  Follow(*doc, size);
+  if (!painter_) return;
+  QPainterDrawContext dc(picture_);
+  painter_->Paint(*doc, dc, ToSize(size));
+}
+
+void DataBarSurface::Refresh(CQwellDoc& doc, QSize size) {
+  if (size.isEmpty()) return;
+  if (Follow(doc, size)) Repaint(&doc, size);
+  if (!painter_) return;
+  QPainterDrawContext dc(picture_);
+  painter_->Refresh(doc, dc, ToSize(size));
+}
+
+// The bar's window: the surface's picture, drawn afresh when the window changes size.
+class DataBar::Canvas final : public QWidget {
+ public:
+  Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(size);
+    resize(size);
+  }
+  QSize sizeHint() const override { return minimumSize(); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { bar_.surface_.Repaint(bar_.doc_, size()); }
+  void paintEvent(QPaintEvent*) override {
+    if (bar_.surface_.Picture().size() != size()) bar_.surface_.Repaint(bar_.doc_, size());
+    QPainter(this).drawImage(0, 0, bar_.surface_.Picture());
+  }
+
+ private:
+  DataBar& bar_;
+};
+
+DataBar::DataBar(BarRole role, const QString& title, QSize size, QWidget* parent)
+    : QDockWidget(title, parent), surface_(role), canvas_(new Canvas(*this, size)) {
+  setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  setWidget(canvas_);
+}
+
+void DataBar::Refresh(CQwellDoc& doc) {
+  doc_ = &doc;
+  surface_.Refresh(doc, canvas_->size());
+  canvas_->update();
+}
+
+void DataBar::ForgetDocument(const CQwellDoc* doc) {
+  if (doc != doc_) return;
+  doc_ = nullptr;
+  surface_.Repaint(nullptr, canvas_->size());
+  canvas_->update();
+}
+
+}  // namespace qw

@@ -1,0 +1,49 @@
+#include "app/data_bars.h"
+
+#include "app/command_ids.h"
+#include "app/data_bar.h"
+#include "app/main_frame.h"
+
+namespace qw {
+
+DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
+  setObjectName(QStringLiteral("dataBars"));
+  struct BarForm {
+    BarRole role;
+    int id;
+    const char* title;
+    QSize size;
+    const char* name;
+  };
+  // The sizes of the bars' pictures, roughly what their dialog forms held.
+  static constexpr BarForm kForms[] = {
+      {BarRole::Energy, cmd::kEnergyBar, "Energy", {104, 136}, "bar32812"},
+      {BarRole::Distribution1, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813"},
+      {BarRole::Distribution2, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813b"},
+      {BarRole::Graph, cmd::kGraphBar, "Graph vs time", {168, 136}, "bar32825"},
+      {BarRole::Attractor, cmd::kAttractorBar, "Attractor", {168, 156}, "bar32826"},
+  };
+  for (std::size_t i = 0; i < bars_.size(); ++i) {
+    const BarForm& s = kForms[i];
+    auto* bar = new DataBar(s.role, QString::fromLatin1(s.title), s.size, &frame);
+    // The bar layout is stored by object name.
+    bar->setObjectName(QString::fromLatin1(s.name));
+    frame.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    bar->hide();
+    // The distribution command shows and hides the first distribution bar only.
+    frame.AddBar(s.id, bar);
+    bars_[i] = bar;
+  }
+}
+
+void DataBars::Refresh(CQwellDoc& doc) {
+  for (DataBar* bar : bars_) {
+    if (bar->isVisible()) bar->Refresh(doc);
+  }
+}
+
+void DataBars::ForgetDocument(const CQwellDoc* doc) {
+  for (DataBar* bar : bars_) bar->ForgetDocument(doc);
+}
+
+}  // namespace qw

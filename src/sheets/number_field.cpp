@@ -1,0 +1,41 @@
+#include "sheets/number_field.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace qw {
+
+namespace {
+
+std::string Shortest(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+std::string RangeText(const NumberRange& r) {
+  const std::string kind = r.integral ? "a whole number" : "a number";
+  if (r.minExclusive) return kind + " above " + Shortest(r.min) + " and at most " + Shortest(r.max);
+  return kind + " from " + Shortest(r.min) + " to " + Shortest(r.max);
+}
+
+}  // namespace
+
+std::optional<double> ReadNumberField(std::string_view text, std::string_view field, const NumberRange& range,
+                                      std::string* message) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool parsed = !text.empty() && error == std::errc() && end == text.data() + text.size();
+  const bool inRange = parsed && std::isfinite(value) &&
+                       (range.minExclusive ? value > range.min : value >= range.min) && value <= range.max &&
+                       (!range.integral || value == std::trunc(value));
+  if (inRange) return value;
+  *message = std::string(field) + " needs " + RangeText(range) + "; \"" + std::string(text) + "\" was not taken.";
+  return std::nullopt;
+}
+
+}  // namespace qw
