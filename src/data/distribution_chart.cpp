@@ -122,6 +122,7 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   DrawDisplayAxes(dc, size, x0, y0);
   if (!trace) return;
 
+  const Point nameAt{ToPixel((zero + 0.04f) * w), ToPixel(0.02f * h)};
   if (display->showAverage && display->frameCount != 0.0f) {
     const int x = ToPixel((display->meanSum / display->frameCount - zero) * w + float(x0));
     const int yTop = ToPixel(0.15f * h);
@@ -130,9 +131,12 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
     dc.LineTo({x, yTop});
     dc.MoveTo({x - 4, yTop});
     dc.LineTo({x + 5, yTop});
-    DrawLabelInside(dc, size, {x + 3, yTop - 14}, "mean");
+    // In a short bar the label above the line would run into the trace's name: it goes
+    // below the line's top instead.
+    const int below = nameAt.y + dc.GetTextExtent(trace->name).cy;
+    DrawLabelInside(dc, size, {x + 3, yTop - 14 < below ? yTop + 2 : yTop - 14}, "mean");
   }
-  DrawLabelInside(dc, size, {ToPixel((zero + 0.04f) * w), ToPixel(0.02f * h)}, trace->name);
+  DrawLabelInside(dc, size, nameAt, trace->name);
   DrawLabelInside(dc, size, {ToPixel(0.6f * w), ToPixel((1.0f - kMargin + 0.01f) * h)}, "N");
 }
 
