@@ -92,12 +92,16 @@ CPlanet* AddPlanet(CQWCompoundObject& into, const PlanetData& data, CQWObject* t
   return planet;
 }
 
-// The Earth turning on its tilted axis and the Moon at its apogee, stepped together in
-// sub-steps; the pair's centre of mass has the barycentre's state.
+// The Earth turning on its tilted axis and the Moon at its apogee, in a container of their
+// own; the pair's centre of mass has the barycentre's state. The container steps them once a
+// step: 1 AU from the Sun a single-precision position moves in steps of 8 to 16 km, and the
+// rounding of fourteen short sub-steps a step (128 s, a few hundred such steps of the Moon's
+// path each) shrinks the Moon's orbit by percents within months; one step of 1800 s keeps
+// its month to a few parts in a thousand.
 // The Moon joins others.
 CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>& others) {
   auto pair = std::make_unique<CQWContainerObject>();
-  pair->substeps = 14;
+  pair->substeps = 1;
   CQWContainerObject& container = *world.Add(std::move(pair));
 
   CPlanet* earth = AddPlanet(container, kEarth, nullptr);
@@ -110,9 +114,13 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   CPlanet* moon = AddBody<CPlanet>(container, "Moon", 1738000.0f, 7.35e22f, 0xC0C0C0);
   const double month = 27.32166 * kDay, mean = 384400992.0, apogee = 4.05948e8;
   const double speed = (2.0 * std::numbers::pi * mean / month) * mean / apogee;
-  // Full moon: the Moon beyond the Earth on the line from the Sun, its orbit's normal tilted
-  // from the ecliptic's about that line.
-  Vec3 out = earth->position;
+  // Half way between full moon and last quarter, where the pull of the Sun leaves the month
+  // of its mean distance: at full moon the month runs a percent short, at a quarter two
+  // percents long. The orbit's normal is tilted from the ecliptic's about the line to the Moon.
+  Vec3 out = earth->position, ahead = earth->velocity;
+  out.SetLength(1.0f);
+  ahead.SetLength(1.0f);
+  out += ahead;
   out.SetLength(1.0f);
   const double i = 0.0898041;
   const Vec3 normal{float(-std::sin(i) * out.z), float(std::cos(i)), float(std::sin(i) * out.x)};
