@@ -42,6 +42,11 @@ void CPlanet::Serialize(Archive& ar) {
   tideSamples = ar.ReadWord();
 }
 
+void CPlanet::OnObjectDeleted(CQWObject* obj) {
+  CQWSimpleSphere::OnObjectDeleted(obj);
+  std::erase(tideBodies, obj);
+}
+
 TideVector GravityAt(const TideVector& x, const TideVector& b, double m) {
   constexpr double kG = 6.67e-11;
   const double dx = x.x - b.x, dy = x.y - b.y, dz = x.z - b.z;

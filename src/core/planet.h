@@ -23,6 +23,8 @@ class CPlanet : public CQWSimpleSphere {
   ~CPlanet() override;
 
   void Serialize(Archive& ar) override;
+  // A tide body that dies leaves the list.
+  void OnObjectDeleted(CQWObject* obj) override;
   void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
 

@@ -71,7 +71,7 @@ void WriteCache(CPlanetSurface& surface, const std::string& path) {
 
 void SetPlanetSurfaceFiles(std::string mapFile, std::string cacheFile) {
   SurfaceStore& store = Store();
-  store = SurfaceStore{std::move(mapFile), std::move(cacheFile)};
+  store = SurfaceStore{std::move(mapFile), std::move(cacheFile), nullptr, false};
 }
 
 const CPlanetSurface* GetPlanetSurface(std::uint32_t surfaceId) {

@@ -118,5 +118,14 @@ TEST_F(PlanetPainting, TideArrowsAddComponentsOnRequestAndLeaveOutASwitchedOffBo
   EXPECT_NE(Points(sums), Points(switchedOff));
 }
 
+TEST_F(PlanetPainting, ADeletedTideBodyLeavesTheList) {
+  planet->tideBodies = {lamp, lamp};
+  lamp->SetSelected(true);
+  ASSERT_TRUE(lamp->DeleteIfSelected());
+  EXPECT_TRUE(planet->tideBodies.empty());
+  planet->showTides = 1;
+  Paint();
+}
+
 }  // namespace
 }  // namespace qw
