@@ -19,9 +19,9 @@ namespace {
 struct SurfaceStore {
   std::string mapFile;
   std::string cacheFile;
+  // Once made, never made again: a map that could not be read leaves the grid lines alone,
+  // and its message comes once.
   std::unique_ptr<CPlanetSurface> surface;
-  // The map could not be read: it is not tried again, so the message comes once.
-  bool failed = false;
 };
 
 SurfaceStore& Store() {
@@ -71,21 +71,21 @@ void WriteCache(CPlanetSurface& surface, const std::string& path) {
 
 void SetPlanetSurfaceFiles(std::string mapFile, std::string cacheFile) {
   SurfaceStore& store = Store();
-  store = SurfaceStore{std::move(mapFile), std::move(cacheFile), nullptr, false};
+  store = SurfaceStore{std::move(mapFile), std::move(cacheFile), nullptr};
 }
 
 const CPlanetSurface* GetPlanetSurface(std::uint32_t surfaceId) {
   SurfaceStore& store = Store();
-  if (surfaceId != CPlanet::kEarthSurface || store.failed) return nullptr;
+  if (surfaceId != CPlanet::kEarthSurface) return nullptr;
   if (store.surface) return store.surface.get();
   if (!store.cacheFile.empty()) store.surface = ReadCache(store.cacheFile);
   if (store.surface) return store.surface.get();
   store.surface = ReadMap(store.mapFile);
   if (!store.surface) {
-    store.failed = true;
+    store.surface = std::make_unique<CPlanetSurface>(BuildSurfaceFromMaps({}));
     GlobalContext().notifier->MessageBox("Error opening map file " + store.mapFile, MessageButtons::Ok,
                                          MessageIcon::Error);
-    return nullptr;
+    return store.surface.get();
   }
   if (!store.cacheFile.empty()) WriteCache(*store.surface, store.cacheFile);
   return store.surface.get();

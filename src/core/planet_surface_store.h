@@ -11,10 +11,10 @@ class CPlanetSurface;
 // start-up, before the first planet paints; changing it forgets the surface held.
 void SetPlanetSurfaceFiles(std::string mapFile, std::string cacheFile);
 
-// The surface of a planet's surface id: the world map for the Earth's id, null for any other,
-// or when the map could not be read (said once, with the file's name). The surface is read
-// from the cache file, or, when that is missing, damaged or of a later version, built from
-// the map and written to the cache.
+// The surface of a planet's surface id: the world map for the Earth's id, null for any other.
+// The surface is read from the cache file, or, when that is missing, damaged or of a later
+// version, built from the map and written to the cache. A map that cannot be read is named
+// once, and the Earth keeps only the grid lines of its surface.
 const CPlanetSurface* GetPlanetSurface(std::uint32_t surfaceId);
 
 }  // namespace qw

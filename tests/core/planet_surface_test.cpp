@@ -235,14 +235,16 @@ TEST_F(PlanetSurfaceFiles, ADamagedOrLaterCacheIsRebuiltFromTheMap) {
   }
 }
 
-TEST_F(PlanetSurfaceFiles, AMissingOrCorruptMapIsNamedOnceAndGivesNoSurface) {
+TEST_F(PlanetSurfaceFiles, AMissingOrCorruptMapIsNamedOnceAndLeavesTheGridLines) {
   const std::uint8_t odd[] = {1, 2, 3};
   for (bool present : {false, true}) {
     if (present) WriteBytes(map, odd, sizeof odd);
     SetPlanetSurfaceFiles(map, cache);
     Notices().clear();
-    EXPECT_EQ(GetPlanetSurface(CPlanet::kEarthSurface), nullptr);
-    EXPECT_EQ(GetPlanetSurface(CPlanet::kEarthSurface), nullptr);
+    const CPlanetSurface* grid = GetPlanetSurface(CPlanet::kEarthSurface);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->lines.size(), 5u);
+    EXPECT_EQ(GetPlanetSurface(CPlanet::kEarthSurface), grid);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0].text, "Error opening map file " + map);
     EXPECT_FALSE(std::filesystem::exists(cache));
