@@ -79,13 +79,20 @@ Body* AddBody(CQWCompoundObject& into, const char* name, float radius, float mas
   body->radius = radius;
   body->mass = mass;
   body->colour = colour;
-  body->mergeable = 1;
-  body->outline = 0;
   return into.Add(std::move(body));
 }
 
+// The bodies of the solar worlds merge when they collide, and have no outline.
+template <class Body>
+Body* AddSolarBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour) {
+  Body* body = AddBody<Body>(into, name, radius, mass, colour);
+  body->mergeable = 1;
+  body->outline = 0;
+  return body;
+}
+
 CPlanet* AddPlanet(CQWCompoundObject& into, const PlanetData& data, CQWObject* trackReference) {
-  CPlanet* planet = AddBody<CPlanet>(into, data.name, data.radius, data.mass, data.colour);
+  CPlanet* planet = AddSolarBody<CPlanet>(into, data.name, data.radius, data.mass, data.colour);
   planet->position = Ecliptic(data.position);
   planet->velocity = Ecliptic(data.velocity);
   GiveTrack(*planet, data.trackPeriod, trackReference);
@@ -111,7 +118,7 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   earth->surfaceId = CPlanet::kEarthSurface;
   earth->labelZoom = 4e-10f;
 
-  CPlanet* moon = AddBody<CPlanet>(container, "Moon", 1738000.0f, 7.35e22f, 0xC0C0C0);
+  CPlanet* moon = AddSolarBody<CPlanet>(container, "Moon", 1738000.0f, 7.35e22f, 0xC0C0C0);
   const double month = 27.32166 * kDay, mean = 384400992.0, apogee = 4.05948e8;
   const double speed = (2.0 * std::numbers::pi * mean / month) * mean / apogee;
   // Half way between full moon and last quarter, where the pull of the Sun leaves the month
@@ -141,14 +148,14 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
 }  // namespace
 
 void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
-  CQWGravitySphere* sun = AddBody<CQWGravitySphere>(world, "Sun", 6.5e8f, 1.989e30f, 0xD0FFFF);
+  CQWGravitySphere* sun = AddSolarBody<CQWGravitySphere>(world, "Sun", 6.5e8f, 1.989e30f, 0xD0FFFF);
   sun->displaySizeMode = 3;
   sun->renderStyle = 0;
   extras.lightSource = sun;
   std::vector<CQWSimpleObject*> others{AddPlanet(world, kMercury, nullptr), AddPlanet(world, kVenus, nullptr)};
   CPlanet* earth = AddEarthAndMoon(world, others);
   if (kind == 17) {
-    CPlanet* comet = AddBody<CPlanet>(world, "Comet", 24390.0f, 3.302012e17f, 0xFFFFFF);
+    CPlanet* comet = AddSolarBody<CPlanet>(world, "Comet", 24390.0f, 3.302012e17f, 0xFFFFFF);
     comet->position = others[0]->position * 0.7f;
     comet->velocity = others[0]->velocity * 1.7f;
     comet->trackOn = 1;
@@ -165,7 +172,6 @@ void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   CPlanet* earth = AddBody<CPlanet>(world, "Earth", kEarthRadius, kEarthMass, 0xFF0000);
   earth->angularVelocity = 7.292116e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
-  earth->mergeable = 0;
   extras.lightSource = earth;
   const double r = kEarthRadius, gm = kG * double(kEarthMass);
   const auto satellite = [&](const char* name, float radius, Vec3 position, Vec3 velocity, COLORREF colour,
@@ -179,11 +185,11 @@ void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   extras.energyObject = satellite("Elliptical orbit", kEarthRadius / 10.0f, {float(2.0 * r), 0, 0},
                                   {0, 0, float(1.2 * std::sqrt(gm / (2.0 * r)))}, 0x0000FF, 0.4);
   satellite("Polar orbit", kEarthRadius / 20.0f, {0, float(1.4 * r), 0}, {0, 0, float(std::sqrt(gm / (1.4 * r)))},
-            0xFFFFFF, 0.1);
+            0x008000, 0.1);
   const double day = 86400.0 / (2.0 * std::numbers::pi);
   const double geo = std::cbrt(gm * day * day);
   satellite("Geostationary orbit", kEarthRadius / 10.0f, {float(geo), 0, 0}, {0, 0, float(std::sqrt(gm / geo))},
-            0xFFFFFF, 1.0);
+            0x800080, 1.0);
 }
 
 }  // namespace qw

@@ -111,7 +111,6 @@ void ApplySolarSettings(CQwellDoc& doc, int kind) {
   Follow(doc, *doc.cameras.at(1), earth, "Earth and Moon", 1e-10f, kind != 12);
   if (kind == 17) {
     Follow(doc, *doc.cameras.at(2), doc.world->FindByName("Comet"), "Comet", 1e-10f, false);
-    doc.cameras.at(2)->planeView = 0;
     AddCamera(doc, "Earth", "Comet", "Earth to Comet", 1.2e-14f);
     AddCamera(doc, "Comet", "Sun", "View from Comet", 7.5e-12f);
   }
