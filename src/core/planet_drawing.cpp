@@ -1,8 +1,8 @@
 // How a planet paints itself: a globe whose map turns with its spin, its axis, the side away
 // from the light, and in plane views the tide arrows along its equator.
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "core/camera_call.h"
