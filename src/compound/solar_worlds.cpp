@@ -72,30 +72,34 @@ void GiveTrack(CQWSimpleObject& body, double period, CQWObject* reference) {
   body.trackReference = reference;
 }
 
+// A body with a track holding one trackPeriod (none for 0); the track is given before the
+// body joins the world, which is when the views learn to draw it.
 template <class Body>
-Body* AddBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour) {
+Body* AddBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour,
+              double trackPeriod = 0.0, CQWObject* trackReference = nullptr) {
   auto body = std::make_unique<Body>();
   body->name = name;
   body->radius = radius;
   body->mass = mass;
   body->colour = colour;
+  if (trackPeriod > 0.0) GiveTrack(*body, trackPeriod, trackReference);
   return into.Add(std::move(body));
 }
 
 // The bodies of the solar worlds merge when they collide, and have no outline.
 template <class Body>
-Body* AddSolarBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour) {
-  Body* body = AddBody<Body>(into, name, radius, mass, colour);
+Body* AddSolarBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour,
+                   double trackPeriod = 0.0, CQWObject* trackReference = nullptr) {
+  Body* body = AddBody<Body>(into, name, radius, mass, colour, trackPeriod, trackReference);
   body->mergeable = 1;
   body->outline = 0;
   return body;
 }
 
-CPlanet* AddPlanet(CQWCompoundObject& into, const PlanetData& data, CQWObject* trackReference) {
-  CPlanet* planet = AddSolarBody<CPlanet>(into, data.name, data.radius, data.mass, data.colour);
+CPlanet* AddPlanet(CQWCompoundObject& into, const PlanetData& data) {
+  CPlanet* planet = AddSolarBody<CPlanet>(into, data.name, data.radius, data.mass, data.colour, data.trackPeriod);
   planet->position = Ecliptic(data.position);
   planet->velocity = Ecliptic(data.velocity);
-  GiveTrack(*planet, data.trackPeriod, trackReference);
   return planet;
 }
 
@@ -111,15 +115,15 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   pair->substeps = 1;
   CQWContainerObject& container = *world.Add(std::move(pair));
 
-  CPlanet* earth = AddPlanet(container, kEarth, nullptr);
+  CPlanet* earth = AddPlanet(container, kEarth);
   const double tilt = 0.410152;
   earth->spinAxis = {0.0f, float(std::cos(tilt)), float(std::sin(tilt))};
   earth->angularVelocity = 7.29212e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   earth->labelZoom = 4e-10f;
 
-  CPlanet* moon = AddSolarBody<CPlanet>(container, "Moon", 1738000.0f, 7.35e22f, 0xC0C0C0);
   const double month = 27.32166 * kDay, mean = 384400992.0, apogee = 4.05948e8;
+  CPlanet* moon = AddSolarBody<CPlanet>(container, "Moon", 1738000.0f, 7.35e22f, 0xC0C0C0, month, earth);
   const double speed = (2.0 * std::numbers::pi * mean / month) * mean / apogee;
   // Half way between full moon and last quarter, where the pull of the Sun leaves the month
   // of its mean distance: at full moon the month runs a percent short, at a quarter two
@@ -140,7 +144,6 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   moon->velocity = earth->velocity + along * (1.0f - share);
   earth->position -= offset * share;
   earth->velocity -= along * share;
-  GiveTrack(*moon, month, earth);
   others.push_back(moon);
   return earth;
 }
@@ -148,23 +151,32 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
 }  // namespace
 
 void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
-  CQWGravitySphere* sun = AddSolarBody<CQWGravitySphere>(world, "Sun", 6.5e8f, 1.989e30f, 0xD0FFFF);
+  // Seen from the Earth, the Sun's path takes a year.
+  CQWGravitySphere* sun =
+      AddSolarBody<CQWGravitySphere>(world, "Sun", 6.5e8f, 1.989e30f, 0xD0FFFF, kind == 15 ? kEarth.trackPeriod : 0.0);
   sun->displaySizeMode = 3;
   sun->renderStyle = 0;
   extras.lightSource = sun;
-  std::vector<CQWSimpleObject*> others{AddPlanet(world, kMercury, nullptr), AddPlanet(world, kVenus, nullptr)};
+  std::vector<CQWSimpleObject*> others{AddPlanet(world, kMercury), AddPlanet(world, kVenus)};
   CPlanet* earth = AddEarthAndMoon(world, others);
   if (kind == 17) {
-    CPlanet* comet = AddSolarBody<CPlanet>(world, "Comet", 24390.0f, 3.302012e17f, 0xFFFFFF);
+    auto comet = std::make_unique<CPlanet>();
+    comet->name = "Comet";
+    comet->radius = 24390.0f;
+    comet->mass = 3.302012e17f;
+    comet->colour = 0xFFFFFF;
+    comet->mergeable = 1;
+    comet->outline = 0;
     comet->position = others[0]->position * 0.7f;
     comet->velocity = others[0]->velocity * 1.7f;
     comet->trackOn = 1;
     comet->trackLength = 2048;
+    world.Add(std::move(comet));
   }
-  for (const PlanetData& data : kOuter) others.push_back(AddPlanet(world, data, nullptr));
+  for (const PlanetData& data : kOuter) others.push_back(AddPlanet(world, data));
   if (kind != 15) return;
-  // The paths of everything as seen from the Earth; the Sun's takes a year.
-  GiveTrack(*sun, kEarth.trackPeriod, earth);
+  // The paths of everything as seen from the Earth.
+  others.push_back(sun);
   for (CQWSimpleObject* body : others) body->trackReference = earth;
 }
 
@@ -176,10 +188,9 @@ void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   const double r = kEarthRadius, gm = kG * double(kEarthMass);
   const auto satellite = [&](const char* name, float radius, Vec3 position, Vec3 velocity, COLORREF colour,
                              double trackDays) {
-    CQWGravitySphere* s = AddBody<CQWGravitySphere>(world, name, radius, 1000.0f, colour);
+    CQWGravitySphere* s = AddBody<CQWGravitySphere>(world, name, radius, 1000.0f, colour, trackDays * kDay, earth);
     s->position = position;
     s->velocity = velocity;
-    GiveTrack(*s, trackDays * kDay, earth);
     return s;
   };
   extras.energyObject = satellite("Elliptical orbit", kEarthRadius / 10.0f, {float(2.0 * r), 0, 0},
