@@ -7,6 +7,7 @@
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
 #include "doc/document_classes.h"
+#include "app/planet_map_files.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "sheets/property_frame.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   qw::QtServices services(qw::BuiltInSoundFiles());
   qw::LearnSoundLengths(services.sound, qw::SoundTable::Program());
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
+  qw::LocatePlanetMap();
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);

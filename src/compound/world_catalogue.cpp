@@ -4,6 +4,7 @@
 #include "compound/crash_worlds.h"
 #include "compound/gas_worlds.h"
 #include "compound/rigid_group.h"
+#include "compound/solar_worlds.h"
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
@@ -125,6 +126,8 @@ std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host
     case 5: ThreeBodyOrbit(*world); break;
     case 7: Bricks(*world, CBrick2DMonolith::Shape::Block, 6.0f, 50.0f); break;
     case 9: Bricks(*world, CBrick2DMonolith::Shape::Bar, 1.0f, 100.0f); break;
+    case 12: case 15: case 17: BuildSolarWorld(kind, *world, extras); break;
+    case 14: BuildSatellites(*world, extras); break;
     case 16: CogWheels(*world); break;
     case 20: case 21: case 22: case 23: case 24: case 25: BuildCrashWorld(kind, *world, extras); break;
     case 30: case 31: case 32: case 33: case 34: case 35: BuildGasWorld(kind, *world, extras); break;

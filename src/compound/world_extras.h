@@ -48,6 +48,10 @@ struct WorldExtras {
   CQWObject* gas = nullptr;
   // The walls bounding the gas: low x, high x, low y, high y, low z, high z.
   std::array<CQWObject*, 6> gasWalls{};
+  // The body that lights the planets.
+  CQWObject* lightSource = nullptr;
+  // A body whose energies a display of its own shows, before the document's default displays.
+  CQWObject* energyObject = nullptr;
 };
 
 }  // namespace qw

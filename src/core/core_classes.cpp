@@ -5,6 +5,7 @@
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
+#include "core/planet.h"
 #include "core/qw_object.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
@@ -24,6 +25,7 @@ void RegisterCoreClasses(ClassRegistry& registry) {
   registry.Register(QW_RUNTIME_CLASS(CQWGravitySphere));
   registry.Register(QW_RUNTIME_CLASS(CQWAttractSphere));
   registry.Register(QW_RUNTIME_CLASS(CQWImpulseSphere));
+  registry.Register(QW_RUNTIME_CLASS(CPlanet));
 }
 
 }  // namespace qw

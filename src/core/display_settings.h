@@ -24,6 +24,9 @@ struct DisplaySettings {
   int colourBondStress = 1;
   float bondStressScale = 0.05f;
   int colourBondDeformation = 1;
+  // Whether the tide arrows of planets count the first and the second of their tide bodies.
+  int planetSwitch1 = 1;
+  int planetSwitch2 = 1;
   // Velocity 6, force 4, acceleration 7 and pressure 5 colour the vectors; 3 is the background.
   std::array<COLORREF, 8> colours = {0xFFFFFF, 0x000000, 0x00FFFF, 0xFFFFFF,
                                      0x0000FF, 0x000000, 0xFF0000, Rgb(0, 100, 0)};

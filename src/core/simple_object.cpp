@@ -239,7 +239,7 @@ float CQWSimpleObject::GravitationalPE(CQWObject* other) {
   Separation(&s, other);
   const float d = s.Length();
   if (d == 0.0f) return 0.0f;
-  return -kGravitationalConstant * GetMass() * other->GetMass() / d;
+  return float(-double(kGravitationalConstant) * GetMass() * other->GetMass() / d);
 }
 
 bool CQWSimpleObject::IsTouching(CQWObject* other) { return IsOverlapping(other); }
@@ -498,11 +498,11 @@ Vec3* CQWSimpleObject::GravityForce(Vec3* out, CQWObject* other, bool recordPE) 
   if (d == 0.0f) return out;
   const float m1 = GetMass();
   const float m2 = other->GetMass();
-  const float f = -kGravitationalConstant * m1 * m2 / (d * d);
+  // In double: G·m1·m2 of a star and a planet in SI units is past the range of a float.
+  const double gm1m2 = double(kGravitationalConstant) * m1 * m2;
+  const float f = float(-gm1m2 / (double(d) * d));
   if (recordPE) {
-    if (WorldHost* host = GetHost()) {
-      host->Settings().recordedGravitationalPE -= double(kGravitationalConstant * m1 * m2 / d);
-    }
+    if (WorldHost* host = GetHost()) host->Settings().recordedGravitationalPE -= gm1m2 / d;
   }
   *out = s * (f / d);
   return out;

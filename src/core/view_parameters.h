@@ -23,6 +23,9 @@ struct ViewParameters {
   int sqrtSizes = 0;
   float sizeScale = 1.0f;
   float sizeScale2 = 1.0f;
+  // How planets paint: 0 as globes (else as spheres), 1 their axis, 2 their night side,
+  // 3 the grid lines of a large globe.
+  int planetSwitches[4] = {1, 1, 1, 1};
   COLORREF backgroundColour = 0xFFFFFF;
   Font textFont;
   // Device rectangles objects asked to have repainted; the incremental draw gathers them.

@@ -48,6 +48,8 @@ class WorldHost {
   // per object and its objects' mean kinetic energy (a reading it refreshes every few steps).
   virtual bool HeatBath(int index, float* target, float* meanKinetic) = 0;
   virtual Vec3 WorldCentreOfMassVelocity() const = 0;
+  // The body that lights the planets; null for none.
+  virtual const CQWObject* LightSource() const { return nullptr; }
 
  protected:
   WorldHost(StepSettings& settings, const DisplaySettings& display) : settings_(settings), display_(display) {}

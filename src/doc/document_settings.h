@@ -60,8 +60,6 @@ struct DocumentSettings : StepSettings, DisplaySettings, ExtraDocumentSettings {
   int bufferScreenColour = 1;
   int accumulateDistributions = 0;
   float planeViewZoom = 0.0002f;
-  int planetSwitch1 = 1;
-  int planetSwitch2 = 1;
   int mouseControlToView = 0;
   std::array<Xform2, 3> planeTransforms{};
   Vec3 viewOrigin;

@@ -6,6 +6,7 @@
 #include "compound/world_catalogue.h"
 #include "compound/world_extras.h"
 #include "doc/default_contents.h"
+#include "doc/kepe_display.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_settings.h"
@@ -43,6 +44,13 @@ void AddWorldExtras(CQwellDoc& doc, const WorldExtras& extras) {
   }
   doc.gasSample = extras.gas;
   doc.gasWalls = extras.gasWalls;
+  doc.lightSource = extras.lightSource;
+  doc.referenceObject = extras.lightSource;
+  if (extras.energyObject) {
+    auto energy = std::make_unique<CKEPEDisplay>();
+    energy->object = extras.energyObject;
+    doc.energyDisplays.push_back(std::move(energy));
+  }
 }
 
 // The brick and cog-wheel worlds keep the defaults.
@@ -54,6 +62,8 @@ void ApplyWorldSettings(CQwellDoc& doc, int kind) {
     doc.forceScale = 1e-14f;
     doc.drawInClicks = 1;
   }
+  if (IsSolarKind(kind)) ApplySolarSettings(doc, kind);
+  if (kind == 14) ApplySatelliteSettings(doc);
   if (IsCrashKind(kind)) ApplyCrashSettings(doc, kind);
   if (IsGasKind(kind)) ApplyGasSettings(doc, kind);
 }

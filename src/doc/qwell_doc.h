@@ -78,6 +78,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // Reads the energy display; every call brings the display's refresh interval down to 5 steps.
   bool HeatBath(int index, float* target, float* meanKinetic) override;
   Vec3 WorldCentreOfMassVelocity() const override;
+  const CQWObject* LightSource() const override { return lightSource; }
 
   const std::vector<CQWObject*>& SelectedObjects() const { return selection->Members(); }
   // Takes the object's draw items out of the plane-view draw lists.

@@ -41,7 +41,6 @@ class CQwellView : public ViewParameters {
   int fitHeight = 0;
   int referenceExtent = 0;
   float viewZoom = 1.0f;
-  int planetSwitches[4] = {1, 1, 1, 1};
   int eraseMoving = 1;
   // The document shown; set by InitFromDocument.
   const CQwellDoc* document = nullptr;

@@ -2,7 +2,8 @@
 // the file holds every bit the step reads, except three memories it has no place for: the
 // soft contact's last partner and overlap, a bond's last deformation (both measured at the
 // positions before the last step, which the file does not hold) and the hardening a
-// yielding bond has gathered. A loaded world starts without them, so the uninterrupted run
+// yielding bond has gathered; and a loaded world's clock starts again from 0, so the time
+// of each track's last point moves with it. A loaded world starts without them, so the uninterrupted run
 // below forgets them at the same moment; any other state the file lost would still show.
 
 #include <gtest/gtest.h>
@@ -34,13 +35,15 @@ void Steps(CQwellDoc& doc, int steps) {
   }
 }
 
-void ForgetWhatTheFileCannotHold(CQWObject& obj) {
+void ForgetWhatTheFileCannotHold(CQWObject& obj, double simTime) {
   if (CQWSimpleObject* body = obj.AsBody()) {
     body->lastContactPartner = nullptr;
     body->lastContactOverlap = 0.0f;
+    // A loaded world's clock starts from 0, and the time of a track's last point with it.
+    body->lastTrackTime = simTime;
   }
   if (CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
-    for (auto& child : compound->children) ForgetWhatTheFileCannotHold(*child);
+    for (auto& child : compound->children) ForgetWhatTheFileCannotHold(*child, simTime);
     for (auto& bond : compound->bonds) {
       bond->lastDeformation = 0.0f;
       bond->hardening = 1.0f;
@@ -61,7 +64,7 @@ TEST_F(SaveAndContinue, EveryBuiltInWorldContinuesFromItsFileBitForBit) {
     BuildNewDocument(*straight, i);
     Steps(*straight, kHalf);
     const std::vector<std::uint8_t> halfway = SaveDocumentBytes(*straight);
-    ForgetWhatTheFileCannotHold(*straight->world);
+    ForgetWhatTheFileCannotHold(*straight->world, straight->simTime);
     Steps(*straight, kHalf);
 
     auto resumed = std::make_unique<CQwellDoc>();
@@ -81,7 +84,7 @@ TEST_F(SaveAndContinue, ForgettingTheMemoriesChangesOnlyDampedContactsAndWorking
     BuildNewDocument(forgetting, world);
     Steps(plain, kHalf);
     Steps(forgetting, kHalf);
-    ForgetWhatTheFileCannotHold(*forgetting.world);
+    ForgetWhatTheFileCannotHold(*forgetting.world, forgetting.simTime);
     Steps(plain, 1);
     Steps(forgetting, 1);
     return SaveDocumentBytes(plain) == SaveDocumentBytes(forgetting);

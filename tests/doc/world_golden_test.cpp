@@ -30,21 +30,19 @@ std::uint64_t HashAfterRun(int worldIndex) {
   return hash;
 }
 
-// What a world without bodies hashes to.
-constexpr std::uint64_t kEmptyWorld = 0xCBF29CE484222325ull;
-
 // By dialog index.
 constexpr std::array<std::uint64_t, kWorldCount> kGolden = {
     0x346993BCFD0DC8CCull,  // balls1
     0x9B5EC6F5276D686Full,  // balls2
-    0x95CABB2F0D41BFFCull,  // 3 body orbit
+    0xE8F2866177CB8834ull,  // 3 body orbit
     0xFF8272680EFE2539ull,  // bricks1
     0x0CD0C499FDBD9EA1ull,  // bricks2
-    kEmptyWorld,  // solar system
-    kEmptyWorld,  // satellites
-    kEmptyWorld,  // geocentric universe
+    0x1B55715CB8C518BBull,  // solar system
+    0x5E47AEAB153457D0ull,  // satellites
+    // The solar system's bodies; only the paths it records differ.
+    0x1B55715CB8C518BBull,  // geocentric universe
     0xBE8FD01E5B9D4ADFull,  // cog wheels
-    kEmptyWorld,  // comet solar system
+    0xB3EFA23A00F08DDDull,  // comet solar system
     0xE8F1FAEAEE6B0252ull,  // crumple/bounce crash into wall
     0x51B8A5A6449EDE02ull,  // crumple/bounce shunt crash
     0xACB93F226E088813ull,  // crumple/bounce head-on collision

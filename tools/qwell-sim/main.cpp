@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/planet_map_files.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "data/display_painter.h"
@@ -457,6 +458,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
+  qw::LocatePlanetMap();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2) return UsageError("no command");
   const QString& command = args[1];
