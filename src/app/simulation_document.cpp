@@ -12,6 +12,7 @@
 #include "doc/qwell_doc.h"
 #include "doc/simulation_clock.h"
 #include "doc/units.h"
+#include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
 #include "doc/camera.h"
@@ -111,6 +112,10 @@ void SimulationDocument::PostRewind(CQwellDoc* doc) {
 void SimulationDocument::RefreshFrame(CQwellDoc*, bool force) { frame_.RefreshFrame(*this, force ? 1 : 0, !force); }
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }
+
+bool SimulationDocument::RunsTheClock() const { return clock_.BoundDocument() == doc_.get(); }
+
+double SimulationDocument::Seconds() const { return clock_.TimeSource().TickCount() / 1000.0; }
 
 bool SimulationDocument::IsPlaying() const { return doc_->IsPlaying(); }
 

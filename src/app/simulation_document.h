@@ -23,6 +23,10 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
 
   CQwellDoc& Doc() { return *doc_; }
   const CQwellDoc& Doc() const { return *doc_; }
+  // The program's clock runs this document.
+  bool RunsTheClock() const;
+  // Seconds of the program's millisecond clock, for the mouse's throws.
+  double Seconds() const;
 
   // ShellDocument.
   bool UpdateCommand(int id, CommandState& state) override;

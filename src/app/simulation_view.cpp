@@ -19,7 +19,11 @@ SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : d
   document_->Doc().AddView(this);
 }
 
-SimulationView::~SimulationView() { document_->Doc().RemoveView(this); }
+SimulationView::~SimulationView() {
+  // A drag the closing window leaves behind moves nothing.
+  if (gesture_ != Gesture::None) EndGesture(true);
+  document_->Doc().RemoveView(this);
+}
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <memory>
+
+#include "core/vec3.h"
 
 #include "app/shell_document.h"
 #include "app/view_printing.h"
 #include "doc/document_view.h"
 #include "view/qwell_view.h"
+
+class QRubberBand;
 
 namespace qw {
 
@@ -40,13 +45,35 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void paintEvent(QPaintEvent* event) override;
   // The clock follows the view that takes the focus, as well as the active window.
   void focusInEvent(QFocusEvent* event) override;
+  // The mouse and the keys that edit (src/app/simulation_view_mouse.cpp).
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // "Look from", "Look at" and the camera sheet's command (src/app/simulation_view_camera.cpp).
   bool UpdateCameraCommand(int id, CommandState& state);
   void RunCameraCommand(int id);
 
+  // What a press started, until its button comes up.
+  enum class Gesture { None, Click, Move, Grab, Band };
+  bool MouseEdits() const;
+  Vec2 PlanePoint(QPoint pixel) const;
+  // Ends the gesture; cancelled, nothing it moved stays moved.
+  void EndGesture(bool cancelled);
+  void Nudge(int du, int dv);
+  void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
+
   std::shared_ptr<SimulationDocument> document_;
+  Gesture gesture_ = Gesture::None;
+  Qt::MouseButton gestureButton_ = Qt::NoButton;
+  QPoint pressPixel_;
+  bool pressShift_ = false;
+  QRubberBand* band_ = nullptr;
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;

@@ -374,13 +374,13 @@ void CQWCompoundObject::UpdateVelocity(float dt) {
   for (auto& c : children) c->UpdateVelocity(dt);
 }
 
-void CQWCompoundObject::TransformInPlane(const Xform2& xform) {
+void CQWCompoundObject::TransformInPlane(const Xform2& xform, int axis) {
   for (std::size_t i = bonds.size(); i-- > 0;) {
-    if (bonds[i]->BothEndsSelected()) bonds[i]->TransformInPlane(xform);
+    if (bonds[i]->BothEndsSelected()) bonds[i]->TransformInPlane(xform, axis);
   }
   for (std::size_t i = children.size(); i-- > 0;) {
     CQWObject* c = children[i].get();
-    if (c->IsSelected() || c->IsCompound()) c->TransformInPlane(xform);
+    if (c->IsSelected() || c->IsCompound()) c->TransformInPlane(xform, axis);
   }
 }
 

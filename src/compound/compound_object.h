@@ -73,7 +73,7 @@ class CQWCompoundObject : public CQWObject {
   void Step(float dt) override;
   void UpdatePosition(float dt) override;
   void UpdateVelocity(float dt) override;
-  void TransformInPlane(const Xform2& xform) override;
+  void TransformInPlane(const Xform2& xform, int axis) override;
   void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;

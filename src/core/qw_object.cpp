@@ -221,7 +221,7 @@ Box3* CQWObject::GetBoundingBox(Box3* out, bool) {
 Box3* CQWObject::GetDisplayBox(Box3* out, const ViewParameters&) { return GetBoundingBox(out, false); }
 
 bool CQWObject::IsTouching(CQWObject*) { return false; }
-void CQWObject::TransformInPlane(const Xform2&) {}
+void CQWObject::TransformInPlane(const Xform2&, int) {}
 void CQWObject::DrawTransformPreview(DrawContext*, const Xform2*, int) {}
 void CQWObject::Draw3D(DrawContext*, const CameraCall&) {}
 void CQWObject::DrawShadow(DrawContext*, const CameraCall&, CQWSimplePlane*) {}

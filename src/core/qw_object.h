@@ -111,7 +111,8 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void Step(float dt) = 0;
   virtual void UpdatePosition(float dt) = 0;
   virtual void UpdateVelocity(float dt) = 0;
-  virtual void TransformInPlane(const Xform2& xform);
+  // A move, rotation or resize of the selection, in the plane of a view along axis.
+  virtual void TransformInPlane(const Xform2& xform, int axis);
   virtual void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag);
   virtual void Draw3D(DrawContext* dc, const CameraCall& call);
   virtual void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor);

@@ -1,0 +1,233 @@
+// The mouse in a simulation view: picking and selecting, the rubber band, moving and copying
+// the selection while the simulation stands still, and grabbing bodies while it runs; and the
+// keys that go with them.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <cmath>
+
+#include "app/simulation_document.h"
+#include "app/simulation_view.h"
+#include "compound/compound_object.h"
+#include "compound/selection_set.h"
+#include "core/plane_axis.h"
+#include "doc/document_mouse.h"
+#include "doc/edit_history.h"
+#include "doc/qwell_doc.h"
+#include "view/plane_view_painter.h"
+
+namespace qw {
+
+namespace {
+
+bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+
+}  // namespace
+
+bool SimulationView::MouseEdits() const {
+  const CQwellDoc& doc = document_->Doc();
+  return model_.IsPlaneView() && model_.editEnabled && doc.world && !doc.isPlaceholder && !doc.reloading;
+}
+
+Vec2 SimulationView::PlanePoint(QPoint pixel) const {
+  Xform2 m = PlaneViewPainter::PixelMapping(document_->Doc(), model_, width(), height());
+  m.Inverse();
+  Vec2 p{float(pixel.x()), float(pixel.y())};
+  m.Apply(p.u, p.v);
+  return p;
+}
+
+void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
+  CQwellDoc& doc = document_->Doc();
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (!document_->RunsTheClock()) {
+    // A click makes this document the one the clock runs.
+    shape = Qt::PointingHandCursor;
+  } else if (gesture_ == Gesture::Move) {
+    shape = doc.mouseDrag.copying ? Qt::DragCopyCursor : Qt::SizeAllCursor;
+  } else if (gesture_ == Gesture::None && MouseEdits() && !doc.IsPlaying()) {
+    const Vec2 p = PlanePoint(pixel);
+    if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
+      shape = modifiers & Qt::ControlModifier ? Qt::DragCopyCursor : Qt::SizeAllCursor;
+    }
+  }
+  if (cursor().shape() != shape) setCursor(shape);
+}
+
+void SimulationView::mousePressEvent(QMouseEvent* event) {
+  // A second button during a gesture changes nothing.
+  if (gesture_ != Gesture::None || !MouseEdits()) return;
+  const Qt::MouseButton button = event->button();
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  setFocus(Qt::MouseFocusReason);
+  CQwellDoc& doc = document_->Doc();
+  const QPoint pixel = event->position().toPoint();
+  const Vec2 p = PlanePoint(pixel);
+  pressPixel_ = pixel;
+  pressShift_ = event->modifiers() & Qt::ShiftModifier;
+  gestureButton_ = button;
+  if (doc.IsPlaying()) {
+    const bool grabbed = DocumentMouse::GrabAt(doc, p.u, p.v, model_, button == Qt::LeftButton, model_.ZoomFactor(),
+                                               document_->Seconds());
+    if (grabbed) gesture_ = Gesture::Grab;
+    return;
+  }
+  if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
+    // A click until the pointer moves.
+    gesture_ = Gesture::Click;
+    return;
+  }
+  if (!pressShift_) DocumentMouse::ClearSelection(doc);
+  gesture_ = Gesture::Band;
+  if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+  band_->setGeometry(QRect(pixel, QSize()));
+  band_->show();
+}
+
+void SimulationView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pixel = event->position().toPoint();
+  if (gesture_ == Gesture::None) {
+    ShowCursor(event->modifiers(), pixel);
+    return;
+  }
+  // The release went elsewhere (another window took the pointer): the gesture is lost.
+  if (!(event->buttons() & gestureButton_)) {
+    EndGesture(true);
+    return;
+  }
+  CQwellDoc& doc = document_->Doc();
+  const Vec2 p = PlanePoint(pixel);
+  switch (gesture_) {
+    case Gesture::Click: {
+      if (pixel == pressPixel_) return;
+      const Vec2 press = PlanePoint(pressPixel_);
+      CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_);
+      if (!obj) {
+        gesture_ = Gesture::None;
+        return;
+      }
+      if (!obj->IsSelected()) {
+        if (!pressShift_) DocumentMouse::ClearSelection(doc);
+        DocumentMouse::SelectObject(doc, obj, true);
+      }
+      gesture_ = Gesture::Move;
+      DocumentMouse::BeginDrag(doc, press.u, press.v, model_.axis);
+      [[fallthrough]];
+    }
+    case Gesture::Move:
+      doc.mouseDrag.copying = event->modifiers() & Qt::ControlModifier;
+      DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds());
+      ShowCursor(event->modifiers(), pixel);
+      return;
+    case Gesture::Grab:
+      DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds());
+      return;
+    case Gesture::Band:
+      band_->setGeometry(QRect(pressPixel_, pixel).normalized());
+      return;
+    case Gesture::None:
+      return;
+  }
+}
+
+void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
+  if (gesture_ == Gesture::None || event->button() != gestureButton_) return;
+  CQwellDoc& doc = document_->Doc();
+  const Gesture gesture = std::exchange(gesture_, Gesture::None);
+  switch (gesture) {
+    case Gesture::Click: {
+      const Vec2 press = PlanePoint(pressPixel_);
+      if (CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_)) {
+        if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
+        DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
+      }
+      break;
+    }
+    case Gesture::Move:
+      doc.mouseDrag.copying = event->modifiers() & Qt::ControlModifier;
+      DocumentMouse::EndDrag(doc);
+      if (doc.host) doc.host->RefreshFrame(&doc, true);
+      break;
+    case Gesture::Grab:
+      DocumentMouse::ReleaseHeld(doc, document_->Seconds());
+      break;
+    case Gesture::Band: {
+      const QRect r = band_->geometry();
+      band_->hide();
+      if (r.width() > 1 || r.height() > 1) {
+        const Vec2 a = PlanePoint(r.topLeft()), b = PlanePoint(r.bottomRight());
+        const Rect2 plane{std::min(a.u, b.u), std::max(a.u, b.u), std::min(a.v, b.v), std::max(a.v, b.v)};
+        DocumentMouse::SelectInRect(doc, plane, model_);
+      }
+      break;
+    }
+    case Gesture::None:
+      break;
+  }
+  ShowCursor(event->modifiers(), event->position().toPoint());
+}
+
+void SimulationView::EndGesture(bool cancelled) {
+  const Gesture gesture = std::exchange(gesture_, Gesture::None);
+  if (band_) band_->hide();
+  if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(document_->Doc());
+}
+
+void SimulationView::Nudge(int du, int dv) {
+  CQwellDoc& doc = document_->Doc();
+  if (doc.IsPlaying() || doc.selection->MemberCount() == 0) return;
+  // One grid step: the power of ten nearest below ten pixels' worth of the plane.
+  const Xform2 m = PlaneViewPainter::PixelMapping(doc, model_, width(), height());
+  const double pixel = 1.0 / std::hypot(double(m.a), double(m.c));
+  const float step = float(std::pow(10.0, std::floor(std::log10(10.0 * pixel))));
+  // The plane's v grows upwards, as on the screen.
+  doc.edits->Begin();
+  doc.world->MoveSelected(FromPlane(float(du) * step, float(dv) * step, model_.axis));
+  doc.edits->Commit();
+  doc.UpdateAllViews(Hint::Everything);
+}
+
+bool SimulationView::event(QEvent* event) {
+  // Escape ends a gesture here before the window's Escape leaves the exhibit mode.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Escape && gesture_ != Gesture::None) || IsArrow(key->key())) {
+      event->accept();
+      return true;
+    }
+  }
+  return ShellView::event(event);
+}
+
+void SimulationView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Escape && gesture_ != Gesture::None) {
+    EndGesture(true);
+  } else if (IsArrow(key) && gesture_ == Gesture::None && MouseEdits()) {
+    Nudge(key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0, key == Qt::Key_Down ? -1 : key == Qt::Key_Up ? 1 : 0);
+  } else if (key == Qt::Key_Control && gesture_ == Gesture::Move) {
+    // The dragged picture shows whether the release copies.
+    document_->Doc().mouseDrag.copying = true;
+    document_->Doc().UpdateAllViews(Hint::Everything);
+  } else {
+    ShellView::keyPressEvent(event);
+    return;
+  }
+  ShowCursor(event->modifiers(), mapFromGlobal(QCursor::pos()));
+}
+
+void SimulationView::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Control && gesture_ == Gesture::Move) {
+    document_->Doc().mouseDrag.copying = false;
+    document_->Doc().UpdateAllViews(Hint::Everything);
+  }
+  ShowCursor(event->modifiers(), mapFromGlobal(QCursor::pos()));
+  ShellView::keyReleaseEvent(event);
+}
+
+void SimulationView::hideEvent(QHideEvent* event) {
+  if (gesture_ != Gesture::None) EndGesture(true);
+  ShellView::hideEvent(event);
+}
+
+}  // namespace qw
