@@ -14,6 +14,8 @@ namespace qw {
 SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : document_(std::move(document)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  // The cursor tells what a press would pick.
+  setMouseTracking(true);
   setMinimumSize(120, 80);
   model_.InitFromDocument(document_->Doc());
   document_->Doc().AddView(this);
