@@ -18,12 +18,18 @@ SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : d
   setMouseTracking(true);
   setMinimumSize(120, 80);
   model_.InitFromDocument(document_->Doc());
-  document_->Doc().AddView(this);
+  CQwellDoc& doc = document_->Doc();
+  const bool first = !doc.HasViews();
+  doc.AddView(this);
+  doc.AddDeathListener(this);
+  if (first && doc.mouseControlToView) ToggleMouseControl();
 }
 
 SimulationView::~SimulationView() {
   // A drag the closing window leaves behind moves nothing.
   if (gesture_ != Gesture::None) EndGesture(true);
+  if (mouseController_) mouseController_->SetTouched(0);
+  document_->Doc().RemoveDeathListener(this);
   document_->Doc().RemoveView(this);
 }
 
@@ -44,6 +50,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = model_.showOrbits != 0;
       return true;
+    case cmd::kTakeMouseControl:
+      state.enabled = true;
+      state.checked = mouseController_ != nullptr;
+      return true;
     default:
       return false;
   }
@@ -52,6 +62,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
 void SimulationView::RunCommand(int id) {
   if (id == cmd::kLookFrom || id == cmd::kLookAt) {
     RunCameraCommand(id);
+    return;
+  }
+  if (id == cmd::kTakeMouseControl) {
+    ToggleMouseControl();
     return;
   }
   if (id == cmd::kShowTracks) {

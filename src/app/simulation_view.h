@@ -8,6 +8,8 @@
 
 #include "app/shell_document.h"
 #include "app/view_printing.h"
+#include "core/object_death_listener.h"
+#include "core/remote_target.h"
 #include "doc/document_view.h"
 #include "view/qwell_view.h"
 
@@ -19,7 +21,10 @@ class SimulationDocument;
 
 // The widget of a simulation view: it keeps the picture in an image, repaints it through the
 // plane-view painter when the document says something changed, and shows it.
-class SimulationView final : public ShellView, public DocumentView, public PrintableView {
+class SimulationView final : public ShellView,
+                             public DocumentView,
+                             public PrintableView,
+                             private ObjectDeathListener {
   Q_OBJECT
 
  public:
@@ -34,6 +39,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void OnCameraDeleted(int deleted) override;
 
   const QImage& Picture() const { return picture_; }
+  // The object that took the mouse over ("Take mouse control"); null while the view has it.
+  QWRemoteTarget* MouseController() const { return mouseController_; }
   const CQwellView& Model() const { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
@@ -59,6 +66,12 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   bool UpdateCameraCommand(int id, CommandState& state);
   void RunCameraCommand(int id);
 
+  void OnObjectDying(CQWObject* obj) override;
+  // Attaches the world's mouse controller, or lets go of the one attached.
+  void ToggleMouseControl();
+  // Hands a mouse or key event to the mouse controller first; false when it consumed the event.
+  bool PassToController(QEvent* event);
+
   // What a press started, until its button comes up.
   enum class Gesture { None, Click, Move, Grab, Band };
   bool MouseEdits() const;
@@ -74,6 +87,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   QPoint pressPixel_;
   bool pressShift_ = false;
   QRubberBand* band_ = nullptr;
+  QWRemoteTarget* mouseController_ = nullptr;
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;

@@ -20,9 +20,56 @@ namespace qw {
 
 namespace {
 
+// The flags the mouse controller reads: 1 left button, 2 right, 4 Shift, 8 Ctrl, 16 middle.
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+  return (buttons & Qt::LeftButton ? 1u : 0u) | (buttons & Qt::RightButton ? 2u : 0u) |
+         (keys & Qt::ShiftModifier ? 4u : 0u) | (keys & Qt::ControlModifier ? 8u : 0u) |
+         (buttons & Qt::MiddleButton ? 16u : 0u);
+}
+
 bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
 }  // namespace
+
+void SimulationView::ToggleMouseControl() {
+  CQwellDoc& doc = document_->Doc();
+  if (mouseController_) {
+    std::exchange(mouseController_, nullptr)->SetTouched(0);
+  } else if (doc.world) {
+    mouseController_ = doc.world->GetMouseController();
+    if (mouseController_) mouseController_->SetTouched(1);
+  }
+  OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::OnObjectDying(CQWObject* obj) {
+  if (mouseController_ && CQWObject::FromRemote(mouseController_) == obj) mouseController_ = nullptr;
+}
+
+bool SimulationView::PassToController(QEvent* event) {
+  if (!mouseController_) return true;
+  QWRemoteTarget& c = *mouseController_;
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const unsigned code = unsigned(key->key()), repeat = key->isAutoRepeat() ? 2u : 1u;
+    return event->type() == QEvent::KeyPress ? c.OnKeyDown(code, repeat, key->nativeScanCode())
+                                             : c.OnKeyUp(code, repeat, key->nativeScanCode());
+  }
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint p = mouse->position().toPoint();
+  const unsigned flags = MouseFlags(mouse->buttons(), mouse->modifiers());
+  const bool right = mouse->button() == Qt::RightButton;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      return right ? c.OnRButtonDown(flags, p.x(), p.y()) : c.OnLButtonDown(flags, p.x(), p.y());
+    case QEvent::MouseButtonRelease:
+      return right ? c.OnRButtonUp(flags, p.x(), p.y()) : c.OnLButtonUp(flags, p.x(), p.y());
+    case QEvent::MouseMove:
+      return c.OnMouseMove(flags, p.x(), p.y());
+    default:
+      return true;
+  }
+}
 
 bool SimulationView::MouseEdits() const {
   const CQwellDoc& doc = document_->Doc();
@@ -55,6 +102,7 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
 }
 
 void SimulationView::mousePressEvent(QMouseEvent* event) {
+  if (!PassToController(event)) return;
   // A second button during a gesture changes nothing.
   if (gesture_ != Gesture::None || !MouseEdits()) return;
   const Qt::MouseButton button = event->button();
@@ -85,6 +133,7 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseMoveEvent(QMouseEvent* event) {
+  if (!PassToController(event)) return;
   const QPoint pixel = event->position().toPoint();
   if (gesture_ == Gesture::None) {
     ShowCursor(event->modifiers(), pixel);
@@ -131,6 +180,7 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!PassToController(event)) return;
   if (gesture_ == Gesture::None || event->button() != gestureButton_) return;
   CQwellDoc& doc = document_->Doc();
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
@@ -200,6 +250,7 @@ bool SimulationView::event(QEvent* event) {
 }
 
 void SimulationView::keyPressEvent(QKeyEvent* event) {
+  if (!PassToController(event)) return;
   const int key = event->key();
   if (key == Qt::Key_Escape && gesture_ != Gesture::None) {
     EndGesture(true);
@@ -217,6 +268,7 @@ void SimulationView::keyPressEvent(QKeyEvent* event) {
 }
 
 void SimulationView::keyReleaseEvent(QKeyEvent* event) {
+  if (!PassToController(event)) return;
   if (event->key() == Qt::Key_Control && gesture_ == Gesture::Move) {
     document_->Doc().mouseDrag.copying = false;
     document_->Doc().UpdateAllViews(Hint::Everything);

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QTest>
+#include <array>
 #include <cmath>
 
 #include "app/child_window.h"
+#include "app/command_ids.h"
+#include "app/command_registry.h"
 #include "app/main_frame.h"
 #include "app/qwell_app.h"
 #include "app/simulation_document.h"
@@ -25,6 +28,7 @@
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
 #include "support/sphere_builder.h"
+#include "support/test_world.h"
 #include "view/plane_view_painter.h"
 
 namespace qw {
@@ -300,6 +304,42 @@ TEST_F(ViewMouseTest, ArrowKeysNudgeTheSelectionByOneGridStep) {
   EXPECT_EQ(a->position.z, a0.z);
   ASSERT_TRUE(doc->edits->Undo());
   EXPECT_FLOAT_EQ(doc->world->FindByName("a")->Position().y, a0.y + step);
+}
+
+// An object that takes the mouse over: it keeps the left button's presses to itself and lets
+// the view have everything else.
+class Controller final : public test::CTestObject {
+ public:
+  QWRemoteTarget* GetMouseController() override { return this; }
+  bool OnLButtonDown(unsigned flags, int x, int y) override {
+    presses.push_back({int(flags), x, y});
+    return false;
+  }
+  std::vector<std::array<int, 3>> presses;
+};
+
+TEST_F(ViewMouseTest, AMouseControllerSeesTheEventsFirstAndMayKeepThem) {
+  CQWSimpleSphere* a = Ball("a", {100, 150});
+  auto* controller = static_cast<Controller*>(doc->world->Add(std::make_unique<Controller>()));
+  app->Frame().Commands().Execute(cmd::kTakeMouseControl);
+  ASSERT_EQ(view->MouseController(), controller);
+  EXPECT_NE(controller->remoteTouched, 0);
+  Click({100, 150}, Qt::ShiftModifier);
+  EXPECT_EQ(controller->presses, (std::vector<std::array<int, 3>>{{1 | 4, 100, 150}}));
+  EXPECT_TRUE(Selected().empty());
+  // The right button is the view's again.
+  QTest::mouseClick(view, Qt::RightButton, {}, {100, 150});
+  EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
+  // The command again lets go.
+  app->Frame().Commands().Execute(cmd::kTakeMouseControl);
+  EXPECT_EQ(view->MouseController(), nullptr);
+  EXPECT_EQ(controller->remoteTouched, 0);
+  // A controller that dies is let go of.
+  app->Frame().Commands().Execute(cmd::kTakeMouseControl);
+  doc->world->RemoveChild(controller);
+  EXPECT_EQ(view->MouseController(), nullptr);
+  Click({100, 150});
+  EXPECT_EQ(Selected(), std::vector<CQWObject*>{});
 }
 
 }  // namespace
