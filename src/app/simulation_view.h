@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/vec3.h"
+#include "core/xform2.h"
+#include "platform/device_types.h"
 
 #include "app/shell_document.h"
 #include "app/view_printing.h"
@@ -73,8 +75,14 @@ class SimulationView final : public ShellView,
   bool PassToController(QEvent* event);
 
   // What a press started, until its button comes up.
-  enum class Gesture { None, Click, Move, Grab, Band };
+  enum class Gesture { None, Click, Move, Grab, Band, Velocity };
   bool MouseEdits() const;
+  // The velocity handles work in the view's logical units, about two to a pixel: the plane's
+  // mapping to them, with the arrow limit set for it, and a pixel in them.
+  Xform2 LogicalMapping();
+  Point LogicalPoint(QPoint pixel) const;
+  float VelocityScale() const;
+  CQWObject* VelocityHandleAt(QPoint pixel);
   Vec2 PlanePoint(QPoint pixel) const;
   // Ends the gesture; cancelled, nothing it moved stays moved.
   void EndGesture(bool cancelled);
@@ -88,6 +96,9 @@ class SimulationView final : public ShellView,
   bool pressShift_ = false;
   QRubberBand* band_ = nullptr;
   QWRemoteTarget* mouseController_ = nullptr;
+  // The body whose velocity arrow is being dragged, and its velocity at the press.
+  CQWObject* velocityObject_ = nullptr;
+  Vec3 pressVelocity_;
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;

@@ -10,6 +10,7 @@
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
+#include "core/simple_object.h"
 #include "core/plane_axis.h"
 #include "doc/document_mouse.h"
 #include "doc/edit_history.h"
@@ -44,6 +45,7 @@ void SimulationView::ToggleMouseControl() {
 
 void SimulationView::OnObjectDying(CQWObject* obj) {
   if (mouseController_ && CQWObject::FromRemote(mouseController_) == obj) mouseController_ = nullptr;
+  if (velocityObject_ == obj) velocityObject_ = nullptr;
 }
 
 bool SimulationView::PassToController(QEvent* event) {
@@ -76,6 +78,28 @@ bool SimulationView::MouseEdits() const {
   return model_.IsPlaneView() && model_.editEnabled && doc.world && !doc.isPlaceholder && !doc.reloading;
 }
 
+Xform2 SimulationView::LogicalMapping() {
+  const Xform2 m = PlaneViewPainter::PlaneMapping(document_->Doc(), model_, width(), height());
+  model_.arrowLimit = std::fabs(m.a) * model_.arrowLimitBase;
+  return m;
+}
+
+Point SimulationView::LogicalPoint(QPoint pixel) const {
+  Xform2 toLogical = PlaneViewPainter::LogicalToPixels(width(), height());
+  toLogical.Inverse();
+  Vec2 p{float(pixel.x()), float(pixel.y())};
+  toLogical.Apply(p.u, p.v);
+  return {int(std::lround(p.u)), int(std::lround(p.v))};
+}
+
+float SimulationView::VelocityScale() const { return document_->Doc().velocityScale * model_.vectorScale; }
+
+CQWObject* SimulationView::VelocityHandleAt(QPoint pixel) {
+  const Xform2 m = LogicalMapping();
+  const Point p = LogicalPoint(pixel);
+  return DocumentMouse::HitVelocityHandle(document_->Doc(), p.x, p.y, m, VelocityScale(), model_);
+}
+
 Vec2 SimulationView::PlanePoint(QPoint pixel) const {
   Xform2 m = PlaneViewPainter::PixelMapping(document_->Doc(), model_, width(), height());
   m.Inverse();
@@ -92,9 +116,13 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
     shape = Qt::PointingHandCursor;
   } else if (gesture_ == Gesture::Move) {
     shape = doc.mouseDrag.copying ? Qt::DragCopyCursor : Qt::SizeAllCursor;
+  } else if (gesture_ == Gesture::Velocity) {
+    shape = Qt::CrossCursor;
   } else if (gesture_ == Gesture::None && MouseEdits() && !doc.IsPlaying()) {
     const Vec2 p = PlanePoint(pixel);
-    if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
+    if (VelocityHandleAt(pixel)) {
+      shape = Qt::CrossCursor;
+    } else if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
       shape = modifiers & Qt::ControlModifier ? Qt::DragCopyCursor : Qt::SizeAllCursor;
     }
   }
@@ -118,6 +146,13 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
     const bool grabbed = DocumentMouse::GrabAt(doc, p.u, p.v, model_, button == Qt::LeftButton, model_.ZoomFactor(),
                                                document_->Seconds());
     if (grabbed) gesture_ = Gesture::Grab;
+    return;
+  }
+  if (CQWObject* handle = VelocityHandleAt(pixel)) {
+    gesture_ = Gesture::Velocity;
+    velocityObject_ = handle;
+    pressVelocity_ = handle->AsBody()->Velocity();
+    doc.edits->Begin();
     return;
   }
   if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
@@ -174,6 +209,15 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Band:
       band_->setGeometry(QRect(pressPixel_, pixel).normalized());
       return;
+    case Gesture::Velocity:
+      if (velocityObject_) {
+        const Point to = LogicalPoint(pixel), from = LogicalPoint(pressPixel_);
+        const Xform2 m = LogicalMapping();
+        velocityObject_->DragVelocity(to.x - from.x, to.y - from.y, &m, VelocityScale(), model_, pressVelocity_);
+        doc.UpdateAllViews(Hint::Everything);
+        if (doc.host) doc.host->RefreshFrame(&doc, false);
+      }
+      return;
     case Gesture::None:
       return;
   }
@@ -201,6 +245,11 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
     case Gesture::Grab:
       DocumentMouse::ReleaseHeld(doc, document_->Seconds());
       break;
+    case Gesture::Velocity:
+      velocityObject_ = nullptr;
+      doc.edits->Commit();
+      if (doc.host) doc.host->RefreshFrame(&doc, true);
+      break;
     case Gesture::Band: {
       const QRect r = band_->geometry();
       band_->hide();
@@ -220,7 +269,19 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
 void SimulationView::EndGesture(bool cancelled) {
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
   if (band_) band_->hide();
-  if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(document_->Doc());
+  CQwellDoc& doc = document_->Doc();
+  if (gesture == Gesture::Velocity) {
+    // A body that died on the way has nothing to put back; its death stays an edit.
+    if (cancelled && velocityObject_) {
+      velocityObject_->SetVelocity(pressVelocity_);
+      doc.edits->Abandon();
+      doc.UpdateAllViews(Hint::Everything);
+    } else {
+      doc.edits->Commit();
+    }
+    velocityObject_ = nullptr;
+  }
+  if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(doc);
 }
 
 void SimulationView::Nudge(int du, int dv) {

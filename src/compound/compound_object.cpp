@@ -452,9 +452,9 @@ CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, const ViewParameter
   return nullptr;
 }
 
-CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) {
+CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) {
   for (auto& c : children) {
-    if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, axis)) return hit;
+    if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, view)) return hit;
   }
   return nullptr;
 }

@@ -84,7 +84,7 @@ class CQWCompoundObject : public CQWObject {
   void ForgetOldLengths() override;
   Vec3* GetPosition(Vec3* out) const override;
   CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
-  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) override;
+  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) override;
   bool SetSelected(bool select) override;
   void AddDrawEntries(DrawList& list) override;
   void RemoveDrawEntries(DrawList& list) override;

@@ -306,8 +306,8 @@ void CQWObject::SetPosition(const Vec3&) {}
 void CQWObject::SetVelocity(const Vec3&) {}
 bool CQWObject::ResetMotion() { return false; }
 CQWObject* CQWObject::HitTestPlane(float, float, const ViewParameters&) { return nullptr; }
-CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, int) { return nullptr; }
-void CQWObject::DragVelocity(int, int, const Xform2*, float, int, const Vec3&) {}
+CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, const ViewParameters&) { return nullptr; }
+void CQWObject::DragVelocity(int, int, const Xform2*, float, const ViewParameters&, const Vec3&) {}
 bool CQWObject::IsSelected() const { return selected != 0; }
 
 bool CQWObject::SetSelected(bool select) {

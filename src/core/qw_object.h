@@ -158,8 +158,13 @@ class CQWObject : public CObject, public QWRemoteTarget {
   // True when the object had motion of its own to reset.
   virtual bool ResetMotion();
   virtual CQWObject* HitTestPlane(float u, float v, const ViewParameters& view);
-  virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis);
-  virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, int axis, const Vec3& pressVelocity);
+  // The tip of the velocity arrow as the view draws it: (x, y) and the arrow limit in the
+  // units mapping maps to.
+  virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view);
+  // Sets the velocity to what the tip of its arrow says after a drag by (dx, dy) from where
+  // pressVelocity put it; the component along the view's axis stays.
+  virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, const ViewParameters& view,
+                            const Vec3& pressVelocity);
   virtual bool IsSelected() const;
   // Returns the new state.
   virtual bool SetSelected(bool select);

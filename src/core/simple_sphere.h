@@ -37,6 +37,9 @@ class CQWSimpleSphere : public CQWSimpleObject {
   // (src/core/sphere_manipulation.cpp).
   CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
   void TransformInPlane(const Xform2& xform, int axis) override;
+  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) override;
+  void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, const ViewParameters& view,
+                    const Vec3& pressVelocity) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
 
   // The vector arrows of a camera view: those pointing away from the eye before the disc is

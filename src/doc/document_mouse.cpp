@@ -87,6 +87,12 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
   return nullptr;
 }
 
+CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
+                             const ViewParameters& view) {
+  if (!doc.showVelocity || !doc.velocityHandles || !doc.world) return nullptr;
+  return doc.world->HitTestVelocityTip(x, y, &mapping, scale, view);
+}
+
 void BeginDrag(CQwellDoc& doc, float u, float v, int axis) {
   MouseDragState& s = doc.mouseDrag;
   s.start = s.current = s.previous = {u, v};

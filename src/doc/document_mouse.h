@@ -4,6 +4,7 @@
 
 #include "core/rect2.h"
 #include "core/vec3.h"
+#include "core/xform2.h"
 
 namespace qw {
 
@@ -42,6 +43,11 @@ void SelectInRect(CQwellDoc& doc, const Rect2& rect, const ViewParameters& view)
 // The nearest object at (u, v) in the plane draw list of view's axis; with wholeBrick, a piece
 // of a rigid group answers the group.
 CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool wholeBrick = true);
+
+// The body whose velocity arrow ends at (x, y) of mapping's units, while velocities are shown
+// and may be dragged; scale is the arrows' drawing scale.
+CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
+                             const ViewParameters& view);
 
 // Moving the selection while the simulation stands still: the selection is drawn displaced
 // until EndDrag moves (or, copying, copies) it in one step.

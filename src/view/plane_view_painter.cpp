@@ -159,9 +159,13 @@ Rect Bounding(const std::vector<Rect>& rects) {
 
 }  // namespace
 
-Xform2 PlaneViewPainter::PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+Xform2 PlaneViewPainter::LogicalToPixels(int width, int height) {
   RecordingDrawContext dc({width, height});
-  return DeviceMapping(doc, view, PrepareDevicePixels(dc, width, height), width, height);
+  return PrepareDevicePixels(dc, width, height);
+}
+
+Xform2 PlaneViewPainter::PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  return DeviceMapping(doc, view, LogicalToPixels(width, height), width, height);
 }
 
 void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {

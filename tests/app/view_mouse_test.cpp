@@ -48,6 +48,8 @@ class ViewMouseTest : public ::testing::Test {
     view = static_cast<SimulationView*>(child->View());
     doc = &static_cast<SimulationDocument*>(child->Document())->Doc();
     doc->Pause();
+    // A ball at rest has the handle of its velocity at its centre; most tests pick balls there.
+    doc->showVelocity = 0;
     view->resize(400, 300);
     QApplication::processEvents();
     mapping = PlaneViewPainter::PixelMapping(*doc, view->Model(), view->width(), view->height());
@@ -304,6 +306,39 @@ TEST_F(ViewMouseTest, ArrowKeysNudgeTheSelectionByOneGridStep) {
   EXPECT_EQ(a->position.z, a0.z);
   ASSERT_TRUE(doc->edits->Undo());
   EXPECT_FLOAT_EQ(doc->world->FindByName("a")->Position().y, a0.y + step);
+}
+
+TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep) {
+  CQWSimpleSphere* a = Ball("a", {100, 150});
+  a->velocity = {40.0f / std::fabs(mapping.a), 0, 3};
+  doc->showVelocity = 1;
+  // The tip is 40 pixels to the right of the centre.
+  Press({140, 150});
+  Move({150, 140});
+  Move({160, 130});
+  Release({160, 130});
+  // The handle works in the view's logical units: within a pixel of the pointer.
+  const Vec3 tip = a->position + Displacement({100, 150}, {160, 130});
+  const float pixel = 1.0f / std::fabs(mapping.a);
+  EXPECT_NEAR(a->velocity.x, tip.x - a->position.x, pixel);
+  EXPECT_NEAR(a->velocity.y, tip.y - a->position.y, pixel);
+  EXPECT_EQ(a->velocity.z, 3.0f);
+  EXPECT_TRUE(Selected().empty());
+  ASSERT_TRUE(doc->edits->Undo());
+  a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
+  const Vec3 before = a->velocity;
+  // Escape puts it back, and leaves no step.
+  Press({140, 150});
+  Move({180, 180});
+  EXPECT_NE(a->velocity, before);
+  QTest::keyClick(view, Qt::Key_Escape);
+  Release({180, 180});
+  EXPECT_EQ(a->velocity, before);
+  EXPECT_FALSE(doc->edits->CanUndo());
+  // Without velocity arrows there is no handle: the press picks the ball.
+  doc->showVelocity = 0;
+  Click({110, 150});
+  EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
 }
 
 // An object that takes the mouse over: it keeps the left button's presses to itself and lets

@@ -66,5 +66,42 @@ TEST(SphereManipulation, TransformsMoveRotateAndResizeInTheViewsPlane) {
   }
 }
 
+// Mapped to twice the size and moved; arrows past 100 units grow logarithmically.
+struct VelocityHandle : ::testing::Test {
+  VelocityHandle() {
+    view.arrowLimit = 100;
+    view.arrowCompression = 0.25f;
+    s.position = {0, 0, 7};
+  }
+  Xform2 m{2, 0, 2, 0, 10, 20};
+  ViewParameters view;
+  Ball s;
+};
+
+TEST_F(VelocityHandle, TheTipIsPickedWhereTheCompressedArrowIsDrawn) {
+  s.velocity = {100, 0, 0};
+  // Drawn 100 · (1 + 0.25 · ln 2) = 117.3 long from (10, 20).
+  EXPECT_EQ(s.HitTestVelocityTip(127 + 7, 20 - 7, &m, 1.0f, view), &s);
+  EXPECT_EQ(s.HitTestVelocityTip(127 + 8, 20, &m, 1.0f, view), nullptr);
+  EXPECT_EQ(s.HitTestVelocityTip(210, 20, &m, 1.0f, view), nullptr);
+  s.free = 0;
+  EXPECT_EQ(s.HitTestVelocityTip(127, 20, &m, 1.0f, view), nullptr);
+}
+
+TEST_F(VelocityHandle, DraggingTheTipSetsTheVelocityInThePlane) {
+  // A short arrow: the tip moves with the pointer; the component along the axis stays.
+  s.velocity = {10, 0, 5};
+  s.DragVelocity(4, -6, &m, 1.0f, view, s.velocity);
+  EXPECT_EQ(s.velocity, (Vec3{12, -3, 5}));
+  // A compressed arrow dragged away and back gives back the velocity it had.
+  const Vec3 press{100, 40, 5};
+  s.DragVelocity(30, 10, &m, 2.0f, view, press);
+  EXPECT_GT(s.velocity.x, press.x);
+  s.DragVelocity(0, 0, &m, 2.0f, view, press);
+  EXPECT_NEAR(s.velocity.x, press.x, 1e-3f);
+  EXPECT_NEAR(s.velocity.y, press.y, 1e-3f);
+  EXPECT_EQ(s.velocity.z, press.z);
+}
+
 }  // namespace
 }  // namespace qw
