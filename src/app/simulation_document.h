@@ -40,6 +40,9 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool IsPlaying() const override;
   void SetPlaying(bool playing) override;
 
+  // The plane views' rotate-and-resize frame: one setting for the whole program.
+  static bool& RotateResize();
+
   // The program's clipboard format for copied objects: the object stream of EditingCommands.
   static constexpr const char* kObjectsMimeType = "application/x-quarkwell-objects";
 

@@ -4,6 +4,7 @@
 
 #include "app/command_ids.h"
 #include "app/qpainter_draw_context.h"
+#include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
@@ -139,6 +140,11 @@ void SimulationView::paintEvent(QPaintEvent*) {
   if (stale_ || picture_.size() != size()) Repaint();
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
+  if (gesture_ == Gesture::Frame) {
+    SelectionFrame::Paint(painter, frameNow_);
+  } else if (const std::optional<QRectF> frame = SelectionFrameRect()) {
+    SelectionFrame::Paint(painter, *frame);
+  }
 }
 
 }  // namespace qw

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
+#include <optional>
 #include <memory>
 
 #include "core/vec3.h"
@@ -75,7 +77,7 @@ class SimulationView final : public ShellView,
   bool PassToController(QEvent* event);
 
   // What a press started, until its button comes up.
-  enum class Gesture { None, Click, Move, Grab, Band, Velocity };
+  enum class Gesture { None, Click, Move, Grab, Band, Velocity, Frame };
   bool MouseEdits() const;
   // The velocity handles work in the view's logical units, about two to a pixel: the plane's
   // mapping to them, with the arrow limit set for it, and a pixel in them.
@@ -83,6 +85,10 @@ class SimulationView final : public ShellView,
   Point LogicalPoint(QPoint pixel) const;
   float VelocityScale() const;
   CQWObject* VelocityHandleAt(QPoint pixel);
+  // The rotate-and-resize frame around the selection, in pixels; none while it is not shown.
+  std::optional<QRectF> SelectionFrameRect() const;
+  // Moves and resizes the selection as the frame went from frameStart_ to frameNow_.
+  void ApplyFrame();
   Vec2 PlanePoint(QPoint pixel) const;
   // Ends the gesture; cancelled, nothing it moved stays moved.
   void EndGesture(bool cancelled);
@@ -99,6 +105,9 @@ class SimulationView final : public ShellView,
   // The body whose velocity arrow is being dragged, and its velocity at the press.
   CQWObject* velocityObject_ = nullptr;
   Vec3 pressVelocity_;
+  // The part of the frame being dragged, and the frame at the press and now.
+  int framePart_ = -1;
+  QRectF frameStart_, frameNow_;
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;

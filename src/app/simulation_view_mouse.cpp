@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "app/simulation_document.h"
+#include "app/selection_frame.h"
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
 #include "core/simple_object.h"
+#include "core/box3.h"
 #include "core/plane_axis.h"
 #include "doc/document_mouse.h"
 #include "doc/edit_history.h"
@@ -108,6 +110,54 @@ Vec2 SimulationView::PlanePoint(QPoint pixel) const {
   return p;
 }
 
+std::optional<QRectF> SimulationView::SelectionFrameRect() const {
+  const CQwellDoc& doc = document_->Doc();
+  if (!SimulationDocument::RotateResize() || doc.IsPlaying() || !MouseEdits() || doc.selection->MemberCount() == 0) {
+    return std::nullopt;
+  }
+  Box3 box;
+  bool any = false;
+  for (CQWObject* m : doc.selection->Members()) {
+    Box3 b;
+    m->GetBoundingBox(&b, false);
+    if (b.IsImproper()) continue;
+    if (any) {
+      box.Union(b);
+    } else {
+      box = b;
+    }
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  const Rect2 r = BoxToRect(box, model_.axis);
+  const Xform2 m = PlaneViewPainter::PixelMapping(doc, model_, width(), height());
+  Vec2 a{r.lowU, r.lowV}, b{r.highU, r.highV};
+  m.Apply(a.u, a.v);
+  m.Apply(b.u, b.v);
+  return SelectionFrame::Around(QRectF(QPointF(a.u, a.v), QPointF(b.u, b.v)));
+}
+
+void SimulationView::ApplyFrame() {
+  const QRectF from = frameStart_, to = frameNow_;
+  if (from == to || from.width() == 0 || from.height() == 0) return;
+  // The pixel change, seen in the plane: the plane to pixels, the change, and back.
+  Xform2 change;
+  change.a = float(to.width() / from.width());
+  change.d = float(to.height() / from.height());
+  change.tx = float(to.left() - from.left() * double(change.a));
+  change.ty = float(to.top() - from.top() * double(change.d));
+  CQwellDoc& doc = document_->Doc();
+  const Xform2 m = PlaneViewPainter::PixelMapping(doc, model_, width(), height());
+  Xform2 back = m, pixels, plane;
+  back.Inverse();
+  m.Then(change, pixels);
+  pixels.Then(back, plane);
+  doc.edits->Begin();
+  doc.world->TransformInPlane(plane, model_.axis);
+  doc.edits->Commit();
+  doc.UpdateAllViews(Hint::Everything);
+}
+
 void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
   CQwellDoc& doc = document_->Doc();
   Qt::CursorShape shape = Qt::ArrowCursor;
@@ -118,9 +168,15 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
     shape = doc.mouseDrag.copying ? Qt::DragCopyCursor : Qt::SizeAllCursor;
   } else if (gesture_ == Gesture::Velocity) {
     shape = Qt::CrossCursor;
+  } else if (gesture_ == Gesture::Frame) {
+    shape = SelectionFrame::CursorFor(framePart_);
   } else if (gesture_ == Gesture::None && MouseEdits() && !doc.IsPlaying()) {
     const Vec2 p = PlanePoint(pixel);
-    if (VelocityHandleAt(pixel)) {
+    const std::optional<QRectF> frame = SelectionFrameRect();
+    const int part = frame ? SelectionFrame::PartAt(*frame, pixel) : SelectionFrame::kNone;
+    if (part != SelectionFrame::kNone) {
+      shape = SelectionFrame::CursorFor(part);
+    } else if (VelocityHandleAt(pixel)) {
       shape = Qt::CrossCursor;
     } else if (DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
       shape = modifiers & Qt::ControlModifier ? Qt::DragCopyCursor : Qt::SizeAllCursor;
@@ -147,6 +203,14 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
                                                document_->Seconds());
     if (grabbed) gesture_ = Gesture::Grab;
     return;
+  }
+  if (const std::optional<QRectF> frame = SelectionFrameRect()) {
+    framePart_ = SelectionFrame::PartAt(*frame, pixel);
+    if (framePart_ != SelectionFrame::kNone) {
+      gesture_ = Gesture::Frame;
+      frameStart_ = frameNow_ = *frame;
+      return;
+    }
   }
   if (CQWObject* handle = VelocityHandleAt(pixel)) {
     gesture_ = Gesture::Velocity;
@@ -209,6 +273,10 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Band:
       band_->setGeometry(QRect(pressPixel_, pixel).normalized());
       return;
+    case Gesture::Frame:
+      frameNow_ = SelectionFrame::Dragged(frameStart_, framePart_, pixel - pressPixel_);
+      update();
+      return;
     case Gesture::Velocity:
       if (velocityObject_) {
         const Point to = LogicalPoint(pixel), from = LogicalPoint(pressPixel_);
@@ -245,6 +313,10 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
     case Gesture::Grab:
       DocumentMouse::ReleaseHeld(doc, document_->Seconds());
       break;
+    case Gesture::Frame:
+      ApplyFrame();
+      update();
+      break;
     case Gesture::Velocity:
       velocityObject_ = nullptr;
       doc.edits->Commit();
@@ -269,6 +341,7 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
 void SimulationView::EndGesture(bool cancelled) {
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
   if (band_) band_->hide();
+  if (gesture == Gesture::Frame) update();
   CQwellDoc& doc = document_->Doc();
   if (gesture == Gesture::Velocity) {
     // A body that died on the way has nothing to put back; its death stays an edit.

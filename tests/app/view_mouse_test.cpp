@@ -55,6 +55,7 @@ class ViewMouseTest : public ::testing::Test {
     mapping = PlaneViewPainter::PixelMapping(*doc, view->Model(), view->width(), view->height());
   }
   void TearDown() override {
+    SimulationDocument::RotateResize() = false;
     app.reset();
     ResetGlobalContext();
   }
@@ -339,6 +340,39 @@ TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep
   doc->showVelocity = 0;
   Click({110, 150});
   EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
+}
+
+// "Rotate and resize" frames the selection: a corner dragged to twice the size doubles the
+// radius and multiplies the mass by eight, about the opposite corner; a drag inside moves.
+TEST_F(ViewMouseTest, TheSelectionFrameResizesAndMovesTheSelection) {
+  CQWSimpleSphere* a = Ball("a", {100, 150});
+  const float r0 = a->radius;
+  app->Frame().Commands().Execute(cmd::kRotateResize);
+  ASSERT_TRUE(SimulationDocument::RotateResize());
+  Click({100, 150});
+  ASSERT_EQ(Selected(), std::vector<CQWObject*>{a});
+  // The frame hugs the ball, 24 pixels square from (88, 138); its bottom right handle lies just outside.
+  Press({115, 165});
+  Move({127, 177});
+  Move({139, 189});
+  Release({139, 189});
+  // The view's mapping and its inverse round a little on the way.
+  EXPECT_NEAR(a->radius, 2 * r0, 1e-5f * r0);
+  EXPECT_NEAR(a->mass, 16.0f, 1e-4f);
+  const Vec2 centre = Plane({112, 162});
+  EXPECT_NEAR(a->position.x, centre.u, 1e-3f * std::fabs(centre.u));
+  EXPECT_NEAR(a->position.y, centre.v, 1e-3f * std::fabs(centre.v));
+  // Inside the frame the press moves the selection; the size stays.
+  const Vec3 before = a->position;
+  Press({112, 162});
+  Move({132, 162});
+  Release({132, 162});
+  EXPECT_NEAR(a->position.x - before.x, Displacement({112, 162}, {132, 162}).x, 1e-3f * std::fabs(before.x));
+  EXPECT_NEAR(a->radius, 2 * r0, 1e-5f * r0);
+  // Each is one step.
+  ASSERT_TRUE(doc->edits->Undo());
+  ASSERT_TRUE(doc->edits->Undo());
+  EXPECT_EQ(doc->world->FindByName("a")->GetRadius(), r0);
 }
 
 // An object that takes the mouse over: it keeps the left button's presses to itself and lets
