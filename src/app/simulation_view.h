@@ -3,18 +3,17 @@
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
-#include <optional>
 #include <memory>
-
-#include "core/vec3.h"
-#include "core/xform2.h"
-#include "platform/device_types.h"
+#include <optional>
 
 #include "app/shell_document.h"
 #include "app/view_printing.h"
 #include "core/object_death_listener.h"
 #include "core/remote_target.h"
+#include "core/vec3.h"
+#include "core/xform2.h"
 #include "doc/document_view.h"
+#include "platform/device_types.h"
 #include "view/qwell_view.h"
 
 class QRubberBand;
@@ -90,6 +89,8 @@ class SimulationView final : public ShellView,
   // Moves and resizes the selection as the frame went from frameStart_ to frameNow_.
   void ApplyFrame();
   Vec2 PlanePoint(QPoint pixel) const;
+  // Click and Shift-click at the press: select alone, add or take away one.
+  void ClickAtPress();
   // Ends the gesture; cancelled, nothing it moved stays moved.
   void EndGesture(bool cancelled);
   void Nudge(int du, int dv);

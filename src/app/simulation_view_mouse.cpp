@@ -6,14 +6,14 @@
 #include <QRubberBand>
 #include <cmath>
 
-#include "app/simulation_document.h"
 #include "app/selection_frame.h"
+#include "app/simulation_document.h"
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
-#include "core/simple_object.h"
 #include "core/box3.h"
 #include "core/plane_axis.h"
+#include "core/simple_object.h"
 #include "doc/document_mouse.h"
 #include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
@@ -297,14 +297,9 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
   CQwellDoc& doc = document_->Doc();
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
   switch (gesture) {
-    case Gesture::Click: {
-      const Vec2 press = PlanePoint(pressPixel_);
-      if (CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_)) {
-        if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
-        DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
-      }
+    case Gesture::Click:
+      ClickAtPress();
       break;
-    }
     case Gesture::Move:
       doc.mouseDrag.copying = event->modifiers() & Qt::ControlModifier;
       DocumentMouse::EndDrag(doc);
@@ -317,11 +312,18 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       ApplyFrame();
       update();
       break;
-    case Gesture::Velocity:
+    case Gesture::Velocity: {
+      // A ball at rest has its handle at its centre: a press there that drags nothing picks it.
+      const bool unchanged = velocityObject_ && velocityObject_->AsBody()->Velocity() == pressVelocity_;
       velocityObject_ = nullptr;
       doc.edits->Commit();
-      if (doc.host) doc.host->RefreshFrame(&doc, true);
+      if (unchanged) {
+        ClickAtPress();
+      } else if (doc.host) {
+        doc.host->RefreshFrame(&doc, true);
+      }
       break;
+    }
     case Gesture::Band: {
       const QRect r = band_->geometry();
       band_->hide();
@@ -336,6 +338,15 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       break;
   }
   ShowCursor(event->modifiers(), event->position().toPoint());
+}
+
+void SimulationView::ClickAtPress() {
+  CQwellDoc& doc = document_->Doc();
+  const Vec2 press = PlanePoint(pressPixel_);
+  if (CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_)) {
+    if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
+    DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
+  }
 }
 
 void SimulationView::EndGesture(bool cancelled) {

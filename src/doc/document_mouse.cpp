@@ -124,11 +124,12 @@ void EndDrag(CQwellDoc& doc) {
   MouseDragState& s = doc.mouseDrag;
   if (!s.dragging) return;
   s.dragging = false;
+  const bool copying = std::exchange(s.copying, false);
   const Vec3 offset = std::exchange(doc.selection->dragOffset, {});
-  // A press and release on the spot moves nothing; a copy is made even there.
-  if (doc.world && (s.copying || offset != Vec3{})) {
+  // A drag back to where it started moves nothing; a copy is made even there.
+  if (doc.world && (copying || offset != Vec3{})) {
     doc.edits->Begin();
-    if (s.copying) {
+    if (copying) {
       EditingCommands::DuplicateSelection(doc, offset);
     } else {
       doc.world->MoveSelected(offset);
@@ -182,10 +183,8 @@ void ReleaseHeld(CQwellDoc& doc, double now) {
 
 void Cancel(CQwellDoc& doc) {
   MouseDragState& s = doc.mouseDrag;
-  if (s.dragging) {
-    s.dragging = false;
-    doc.selection->dragOffset = {};
-  }
+  s.dragging = s.copying = false;
+  doc.selection->dragOffset = {};
   if (doc.mouseLink) {
     RemoveMouseLink(doc);
   } else if (doc.heldObject) {
@@ -196,7 +195,5 @@ void Cancel(CQwellDoc& doc) {
   EndGrabEdit(doc, false);
   doc.UpdateAllViews(Hint::Everything);
 }
-
-bool Busy(const CQwellDoc& doc) { return doc.mouseDrag.dragging || doc.heldObject || doc.mouseDrag.grabEditOpen; }
 
 }  // namespace qw::DocumentMouse

@@ -67,7 +67,6 @@ void ReleaseHeld(CQwellDoc& doc, double now);
 // Escape, a lost pointer or a closing view: whatever drag runs ends and nothing it moved
 // stays moved; no undo step is left behind.
 void Cancel(CQwellDoc& doc);
-bool Busy(const CQwellDoc& doc);
 
 }  // namespace DocumentMouse
 

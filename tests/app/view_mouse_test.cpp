@@ -336,10 +336,16 @@ TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep
   Release({180, 180});
   EXPECT_EQ(a->velocity, before);
   EXPECT_FALSE(doc->edits->CanUndo());
-  // Without velocity arrows there is no handle: the press picks the ball.
+  // A ball at rest has its handle at its centre: a click there that drags nothing picks it.
+  a->velocity = {};
+  Click({100, 150});
+  EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
+  EXPECT_EQ(a->velocity, Vec3{});
+  EXPECT_FALSE(doc->edits->CanUndo());
+  // Without the arrows there are no handles.
   doc->showVelocity = 0;
   Click({110, 150});
-  EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
+  EXPECT_TRUE(Selected().empty());
 }
 
 // "Rotate and resize" frames the selection: a corner dragged to twice the size doubles the
