@@ -200,7 +200,8 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     const int index = view.PlaneListIndex();
     SortForPlane(doc, index, view, view.PlaneKeySign());
     const DrawList& list = doc.planeDrawLists[std::size_t(index)];
-    // A dragged selection is drawn last, at its would-be place; a copy leaves the originals.
+    // A dragged selection is drawn last, at its would-be place, without its arrows at the old
+    // one; a copy leaves the originals.
     const bool dragging = doc.mouseDrag.dragging;
     bool& skipSelected = GlobalContext().drawSkipsSelected;
     skipSelected = dragging && !doc.mouseDrag.copying;
@@ -208,7 +209,6 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
       if (skipSelected && (*it)->Object()->IsSelected()) continue;
       (*it)->DrawInPlane(&dc, call, 0);
     }
-    skipSelected = false;
     if (dragging) doc.selection->DrawPlaneView(&dc, call, 0);
     const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
     const auto overlay = [&](int kind, float scale) {
@@ -218,6 +218,7 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     if (doc.showForces) overlay(kForceVector, doc.forceScale);
     if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
     if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
+    skipSelected = false;
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
