@@ -13,6 +13,7 @@
 #include "doc/qwell_doc.h"
 #include "doc/simulation_clock.h"
 #include "doc/units.h"
+#include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
 #include "doc/camera.h"
@@ -116,6 +117,10 @@ void SimulationDocument::RefreshFrame(CQwellDoc* doc, bool force) {
 }
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }
+
+bool SimulationDocument::RunsTheClock() const { return clock_.BoundDocument() == doc_.get(); }
+
+double SimulationDocument::Seconds() const { return clock_.TimeSource().TickCount() / 1000.0; }
 
 bool SimulationDocument::IsPlaying() const { return doc_->IsPlaying(); }
 

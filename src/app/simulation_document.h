@@ -23,6 +23,10 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
 
   CQwellDoc& Doc() { return *doc_; }
   const CQwellDoc& Doc() const { return *doc_; }
+  // The program's clock runs this document.
+  bool RunsTheClock() const;
+  // Seconds of the program's millisecond clock, for the mouse's throws.
+  double Seconds() const;
 
   // ShellDocument.
   bool UpdateCommand(int id, CommandState& state) override;
@@ -35,6 +39,9 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   std::vector<std::string> CameraNames() const override;
   bool IsPlaying() const override;
   void SetPlaying(bool playing) override;
+
+  // The plane views' rotate-and-resize frame: one setting for the whole program.
+  static bool& RotateResize();
 
   // The program's clipboard format for copied objects: the object stream of EditingCommands.
   static constexpr const char* kObjectsMimeType = "application/x-quarkwell-objects";

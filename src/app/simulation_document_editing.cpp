@@ -17,9 +17,6 @@ namespace qw {
 
 namespace {
 
-// The plane views' rotate-and-resize frame: one setting for the whole program.
-bool rotateResize = false;
-
 const QString& ObjectsMime() {
   static const QString mime = QString::fromLatin1(SimulationDocument::kObjectsMimeType);
   return mime;
@@ -49,11 +46,16 @@ EditingCommands::Context ContextIn(const MainFrame& frame, const ShellDocument* 
   const ShellView* view = frame.ActiveDocument() == document ? frame.ActiveView() : nullptr;
   context.viewIndex = view ? view->ViewIndex() : EditingCommands::kNoView;
   context.clipboard = &clipboard;
-  context.rotateResize = &rotateResize;
+  context.rotateResize = &SimulationDocument::RotateResize();
   return context;
 }
 
 }  // namespace
+
+bool& SimulationDocument::RotateResize() {
+  static bool on = false;
+  return on;
+}
 
 bool SimulationDocument::UpdateEditingCommand(int id, CommandState& state) {
   // Paste is enabled while the clipboard holds anything: a byte stands for the objects, which

@@ -4,6 +4,7 @@
 
 #include "app/command_ids.h"
 #include "app/qpainter_draw_context.h"
+#include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
@@ -14,12 +15,24 @@ namespace qw {
 SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : document_(std::move(document)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  // The cursor tells what a press would pick.
+  setMouseTracking(true);
   setMinimumSize(120, 80);
   model_.InitFromDocument(document_->Doc());
-  document_->Doc().AddView(this);
+  CQwellDoc& doc = document_->Doc();
+  const bool first = !doc.HasViews();
+  doc.AddView(this);
+  doc.AddDeathListener(this);
+  if (first && doc.mouseControlToView) ToggleMouseControl();
 }
 
-SimulationView::~SimulationView() { document_->Doc().RemoveView(this); }
+SimulationView::~SimulationView() {
+  // A drag the closing window leaves behind moves nothing.
+  if (gesture_ != Gesture::None) EndGesture(true);
+  if (mouseController_) mouseController_->SetTouched(0);
+  document_->Doc().RemoveDeathListener(this);
+  document_->Doc().RemoveView(this);
+}
 
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {
@@ -37,6 +50,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = model_.showOrbits != 0;
       return true;
+    case cmd::kTakeMouseControl:
+      state.enabled = true;
+      state.checked = mouseController_ != nullptr;
+      return true;
     default:
       return false;
   }
@@ -45,6 +62,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
 void SimulationView::RunCommand(int id) {
   if (id == cmd::kLookFrom || id == cmd::kLookAt) {
     RunCameraCommand(id);
+    return;
+  }
+  if (id == cmd::kTakeMouseControl) {
+    ToggleMouseControl();
     return;
   }
   if (id == cmd::kShowTracks) {
@@ -118,6 +139,11 @@ void SimulationView::paintEvent(QPaintEvent*) {
   if (stale_ || picture_.size() != size()) Repaint();
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
+  if (gesture_ == Gesture::Frame) {
+    SelectionFrame::Paint(painter, frameNow_);
+  } else if (const std::optional<QRectF> frame = SelectionFrameRect()) {
+    SelectionFrame::Paint(painter, *frame);
+  }
 }
 
 }  // namespace qw

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRectF>
 #include <memory>
+#include <optional>
 
 #include "app/shell_document.h"
 #include "app/view_printing.h"
+#include "core/object_death_listener.h"
+#include "core/remote_target.h"
+#include "core/vec3.h"
+#include "core/xform2.h"
 #include "doc/document_view.h"
+#include "platform/device_types.h"
 #include "view/qwell_view.h"
+
+class QRubberBand;
 
 namespace qw {
 
@@ -14,7 +24,10 @@ class SimulationDocument;
 
 // The widget of a simulation view: it keeps the picture in an image, repaints it through the
 // plane-view painter when the document says something changed, and shows it.
-class SimulationView final : public ShellView, public DocumentView, public PrintableView {
+class SimulationView final : public ShellView,
+                             public DocumentView,
+                             public PrintableView,
+                             private ObjectDeathListener {
   Q_OBJECT
 
  public:
@@ -29,6 +42,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void OnCameraDeleted(int deleted) override;
 
   const QImage& Picture() const { return picture_; }
+  // The object that took the mouse over ("Take mouse control"); null while the view has it.
+  QWRemoteTarget* MouseController() const { return mouseController_; }
   const CQwellView& Model() const { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
@@ -40,13 +55,60 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void paintEvent(QPaintEvent* event) override;
   // The clock follows the view that takes the focus, as well as the active window.
   void focusInEvent(QFocusEvent* event) override;
+  // The mouse and the keys that edit (src/app/simulation_view_mouse.cpp).
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // "Look from" and "Look at" (src/app/simulation_view_camera.cpp).
   bool UpdateCameraCommand(int id, CommandState& state);
   void RunCameraCommand(int id);
 
+  void OnObjectDying(CQWObject* obj) override;
+  // Attaches the world's mouse controller, or lets go of the one attached.
+  void ToggleMouseControl();
+  // Hands a mouse or key event to the mouse controller first; false when it consumed the event.
+  bool PassToController(QEvent* event);
+
+  // What a press started, until its button comes up.
+  enum class Gesture { None, Click, Move, Grab, Band, Velocity, Frame };
+  bool MouseEdits() const;
+  // The velocity handles work in the view's logical units, about two to a pixel: the plane's
+  // mapping to them, with the arrow limit set for it, and a pixel in them.
+  Xform2 LogicalMapping();
+  Point LogicalPoint(QPoint pixel) const;
+  float VelocityScale() const;
+  CQWObject* VelocityHandleAt(QPoint pixel);
+  // The rotate-and-resize frame around the selection, in pixels; none while it is not shown.
+  std::optional<QRectF> SelectionFrameRect() const;
+  // Moves and resizes the selection as the frame went from frameStart_ to frameNow_.
+  void ApplyFrame();
+  Vec2 PlanePoint(QPoint pixel) const;
+  // Click and Shift-click at the press: select alone, add or take away one.
+  void ClickAtPress();
+  // Ends the gesture; cancelled, nothing it moved stays moved.
+  void EndGesture(bool cancelled);
+  void Nudge(int du, int dv);
+  void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
+
   std::shared_ptr<SimulationDocument> document_;
+  Gesture gesture_ = Gesture::None;
+  Qt::MouseButton gestureButton_ = Qt::NoButton;
+  QPoint pressPixel_;
+  bool pressShift_ = false;
+  QRubberBand* band_ = nullptr;
+  QWRemoteTarget* mouseController_ = nullptr;
+  // The body whose velocity arrow is being dragged, and its velocity at the press.
+  CQWObject* velocityObject_ = nullptr;
+  Vec3 pressVelocity_;
+  // The part of the frame being dragged, and the frame at the press and now.
+  int framePart_ = -1;
+  QRectF frameStart_, frameNow_;
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;

@@ -421,13 +421,13 @@ void CQWCompoundObject::UpdateVelocity(float dt) {
   for (auto& c : children) c->UpdateVelocity(dt);
 }
 
-void CQWCompoundObject::TransformInPlane(const Xform2& xform) {
+void CQWCompoundObject::TransformInPlane(const Xform2& xform, int axis) {
   for (std::size_t i = bonds.size(); i-- > 0;) {
-    if (bonds[i]->BothEndsSelected()) bonds[i]->TransformInPlane(xform);
+    if (bonds[i]->BothEndsSelected()) bonds[i]->TransformInPlane(xform, axis);
   }
   for (std::size_t i = children.size(); i-- > 0;) {
     CQWObject* c = children[i].get();
-    if (c->IsSelected() || c->IsCompound()) c->TransformInPlane(xform);
+    if (c->IsSelected() || c->IsCompound()) c->TransformInPlane(xform, axis);
   }
 }
 
@@ -499,9 +499,9 @@ CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, const ViewParameter
   return nullptr;
 }
 
-CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) {
+CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) {
   for (auto& c : children) {
-    if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, axis)) return hit;
+    if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, view)) return hit;
   }
   return nullptr;
 }

@@ -74,7 +74,7 @@ class CQWCompoundObject : public CQWObject {
   void Step(float dt) override;
   void UpdatePosition(float dt) override;
   void UpdateVelocity(float dt) override;
-  void TransformInPlane(const Xform2& xform) override;
+  void TransformInPlane(const Xform2& xform, int axis) override;
   void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
@@ -85,7 +85,7 @@ class CQWCompoundObject : public CQWObject {
   void ForgetOldLengths() override;
   Vec3* GetPosition(Vec3* out) const override;
   CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
-  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis) override;
+  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) override;
   bool SetSelected(bool select) override;
   void AddDrawEntries(DrawList& list) override;
   void RemoveDrawEntries(DrawList& list) override;

@@ -1,12 +1,15 @@
 #include "compound/selection_set.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "compound/bond.h"
 #include "compound/centre_of_mass.h"
 #include "compound/rigid_group.h"
 #include "core/simple_object.h"
+#include "core/plane_axis.h"
 #include "core/simple_sphere.h"
+#include "platform/context.h"
 
 namespace qw {
 
@@ -184,6 +187,27 @@ Vec3* SelectionSet::GetPosition(Vec3* out) const {
   if (!members_.empty()) cachedCentre = CentreOfMassOf(members_, true);
   *out = cachedCentre;
   return out;
+}
+
+float SelectionSet::PotentialEnergy(int kind, CQWObject* other, float) {
+  float sum = 0.0f;
+  for (CQWObject* m : members_) {
+    if (!m->IsCompound()) sum += m->PotentialEnergy(kind, other, 0.0f);
+  }
+  return sum;
+}
+
+void SelectionSet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
+  PlaneCall shifted = call;
+  const Vec2 q = ProjectToPlane(dragOffset, call.Axis(), true);
+  Xform2& m = shifted.mapping;
+  m.tx += m.a * q.u + m.b * q.v;
+  m.ty += m.c * q.u + m.d * q.v;
+  // Members that are compounds would leave out their selected members while a drag runs.
+  bool& skips = GlobalContext().drawSkipsSelected;
+  const bool outer = std::exchange(skips, false);
+  for (CQWObject* member : members_) member->DrawPlaneView(dc, shifted, flag);
+  skips = outer;
 }
 
 }  // namespace qw

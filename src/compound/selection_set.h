@@ -59,6 +59,10 @@ class SelectionSet final : public CQWCompoundObject {
   // The centre of mass of the free members (of all when none is free); the last one found
   // while the set is empty.
   Vec3* GetPosition(Vec3* out) const override;
+  // The members' energies; a member that is a compound is left out.
+  float PotentialEnergy(int kind, CQWObject* other, float option) override;
+  // The members, displaced by dragOffset in the view's plane: where a drag would put them.
+  void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
 
   // How far the selection is being dragged.
   Vec3 dragOffset;

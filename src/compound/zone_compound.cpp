@@ -228,13 +228,13 @@ void CQWCompSubObj::DuplicateSelected(const Vec3& offset, CQWCompoundObject* tar
   }
 }
 
-void CQWCompSubObj::TransformInPlane(const Xform2& xform) {
-  CQWCompoundObject::TransformInPlane(xform);
+void CQWCompSubObj::TransformInPlane(const Xform2& xform, int axis) {
+  CQWCompoundObject::TransformInPlane(xform, axis);
   for (List* list : {&zones, &outsideObjects}) {
-    for (auto& o : *list) o->TransformInPlane(xform);
+    for (auto& o : *list) o->TransformInPlane(xform, axis);
   }
   for (auto& o : insideObjects) {
-    if (o->IsSelected() || o->IsCompound()) o->TransformInPlane(xform);
+    if (o->IsSelected() || o->IsCompound()) o->TransformInPlane(xform, axis);
   }
 }
 

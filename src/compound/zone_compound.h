@@ -38,7 +38,7 @@ class CQWCompSubObj : public CQWCompoundObject {
   CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
   void MoveSelected(const Vec3& offset) override;
   void DuplicateSelected(const Vec3& offset, CQWCompoundObject* target) override;
-  void TransformInPlane(const Xform2& xform) override;
+  void TransformInPlane(const Xform2& xform, int axis) override;
   void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;

@@ -222,7 +222,7 @@ Box3* CQWObject::GetBoundingBox(Box3* out, bool) {
 Box3* CQWObject::GetDisplayBox(Box3* out, const ViewParameters&) { return GetBoundingBox(out, false); }
 
 bool CQWObject::IsTouching(CQWObject*) { return false; }
-void CQWObject::TransformInPlane(const Xform2&) {}
+void CQWObject::TransformInPlane(const Xform2&, int) {}
 void CQWObject::DrawTransformPreview(DrawContext*, const Xform2*, int) {}
 void CQWObject::Draw3D(DrawContext*, const CameraCall&) {}
 void CQWObject::DrawShadow(DrawContext*, const CameraCall&, CQWSimplePlane*) {}
@@ -307,8 +307,8 @@ void CQWObject::SetPosition(const Vec3&) {}
 void CQWObject::SetVelocity(const Vec3&) {}
 bool CQWObject::ResetMotion() { return false; }
 CQWObject* CQWObject::HitTestPlane(float, float, const ViewParameters&) { return nullptr; }
-CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, int) { return nullptr; }
-void CQWObject::DragVelocity(int, int, const Xform2*, float, int, const Vec3&) {}
+CQWObject* CQWObject::HitTestVelocityTip(int, int, const Xform2*, float, const ViewParameters&) { return nullptr; }
+void CQWObject::DragVelocity(int, int, const Xform2*, float, const ViewParameters&, const Vec3&) {}
 bool CQWObject::IsSelected() const { return selected != 0; }
 
 bool CQWObject::SetSelected(bool select) {

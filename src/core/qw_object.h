@@ -111,7 +111,8 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void Step(float dt) = 0;
   virtual void UpdatePosition(float dt) = 0;
   virtual void UpdateVelocity(float dt) = 0;
-  virtual void TransformInPlane(const Xform2& xform);
+  // A move, rotation or resize of the selection, in the plane of a view along axis.
+  virtual void TransformInPlane(const Xform2& xform, int axis);
   virtual void DrawTransformPreview(DrawContext* dc, const Xform2* xform, int flag);
   virtual void Draw3D(DrawContext* dc, const CameraCall& call);
   virtual void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor);
@@ -157,8 +158,13 @@ class CQWObject : public CObject, public QWRemoteTarget {
   // True when the object had motion of its own to reset.
   virtual bool ResetMotion();
   virtual CQWObject* HitTestPlane(float u, float v, const ViewParameters& view);
-  virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, int axis);
-  virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, int axis, const Vec3& pressVelocity);
+  // The tip of the velocity arrow as the view draws it: (x, y) and the arrow limit in the
+  // units mapping maps to.
+  virtual CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view);
+  // Sets the velocity to what the tip of its arrow says after a drag by (dx, dy) from where
+  // pressVelocity put it; the component along the view's axis stays.
+  virtual void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, const ViewParameters& view,
+                            const Vec3& pressVelocity);
   virtual bool IsSelected() const;
   // Returns the new state.
   virtual bool SetSelected(bool select);

@@ -35,6 +35,13 @@ class CQWSimpleSphere : public CQWSimpleObject {
   Vec3* Separation(Vec3* out, CQWObject* other) override;
   void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
+  // Picking and the selection's move, rotation and resize in a plane view
+  // (src/core/sphere_manipulation.cpp).
+  CQWObject* HitTestPlane(float u, float v, const ViewParameters& view) override;
+  void TransformInPlane(const Xform2& xform, int axis) override;
+  CQWObject* HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) override;
+  void DragVelocity(int dx, int dy, const Xform2* mapping, float scale, const ViewParameters& view,
+                    const Vec3& pressVelocity) override;
   void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) override;
 
   // The vector arrows of a camera view: those pointing away from the eye before the disc is

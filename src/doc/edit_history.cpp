@@ -85,6 +85,11 @@ void EditHistory::Commit() {
   doc_.modified = 1;
 }
 
+void EditHistory::Abandon() {
+  assert(depth_ > 0);
+  if (--depth_ == 0) before_.reset();
+}
+
 bool EditHistory::Undo() { return CanUndo() && Swap(undo_, redo_); }
 bool EditHistory::Redo() { return CanRedo() && Swap(redo_, undo_); }
 

@@ -38,6 +38,9 @@ class EditHistory {
 
   void Begin();
   void Commit();
+  // Ends an edit like Commit but makes no step of it, whatever it changed: for an edit that
+  // put back what it changed itself.
+  void Abandon();
   bool InEdit() const { return depth_ > 0; }
   bool CanUndo() const { return !InEdit() && !undo_.empty(); }
   bool CanRedo() const { return !InEdit() && !redo_.empty(); }

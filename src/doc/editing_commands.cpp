@@ -309,6 +309,11 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
   return true;
 }
 
+void DuplicateSelection(CQwellDoc& doc, const Vec3& offset) {
+  doc.world->DuplicateSelected(offset, nullptr);
+  AdoptStrays(doc);
+}
+
 int ViewIndexAfterCameraDeletion(int viewIndex, int deleted) {
   if (viewIndex == deleted) return 3;
   return viewIndex > deleted ? viewIndex - 1 : viewIndex;

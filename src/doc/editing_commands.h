@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/vec3.h"
 #include "platform/colour.h"
 
 namespace qw {
@@ -45,6 +46,9 @@ bool Run(CQwellDoc& doc, int id, Context& context);
 // The selection as an object stream, as Copy puts it on the clipboard: the selected objects
 // and the bonds between them, with whatever they borrow from.
 std::vector<std::uint8_t> CopySelection(CQwellDoc& doc);
+// Adds copies of the selected objects to the world, displaced by offset; the copies end
+// selected, the originals not.
+void DuplicateSelection(CQwellDoc& doc, const Vec3& offset);
 // Adds copies of the objects of a stream to the world, selected, at their old places; false
 // (and nothing added) for a stream this program cannot read.
 bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream);

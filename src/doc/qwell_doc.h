@@ -12,6 +12,7 @@
 #include "core/vec3.h"
 #include "core/world_host.h"
 #include "doc/document_contents.h"
+#include "doc/document_mouse.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
 #include "compound/selection_set.h"
@@ -134,6 +135,9 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   CQWObject* heldObject = nullptr;
   // The elastic link that pulls heldObject; it lives in its parent's bond list.
   CQWObject* mouseLink = nullptr;
+  // Multiplies the stiffness of the mouse link.
+  float mouseLinkFactor = 1.0f;
+  MouseDragState mouseDrag;
   // The selection itself when the views follow the selection as a whole.
   CQWObject* referenceObject = nullptr;
   CQWObject* lightSource = nullptr;

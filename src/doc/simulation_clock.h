@@ -32,6 +32,8 @@ class SimulationClock {
   void OnTimer();
 
   CQwellDoc* BoundDocument() const { return boundDocument_; }
+  // The millisecond clock the pace is measured with.
+  const Clock& TimeSource() const { return clock_; }
   unsigned StepsPerTick() const { return stepsPerTick_; }
   unsigned IntervalMs() const { return intervalMs_; }
 

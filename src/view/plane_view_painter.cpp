@@ -8,6 +8,7 @@
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
+#include "platform/recording_draw_context.h"
 #include "platform/draw_context.h"
 #include "platform/scoped_selection.h"
 #include "view/camera_view_painter.h"
@@ -158,6 +159,15 @@ Rect Bounding(const std::vector<Rect>& rects) {
 
 }  // namespace
 
+Xform2 PlaneViewPainter::LogicalToPixels(int width, int height) {
+  RecordingDrawContext dc({width, height});
+  return PrepareDevicePixels(dc, width, height);
+}
+
+Xform2 PlaneViewPainter::PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  return DeviceMapping(doc, view, LogicalToPixels(width, height), width, height);
+}
+
 void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {
   if (doc.reloading) return;
   const Xform2 conversion = PrepareDevicePixels(dc, width, height);
@@ -190,11 +200,16 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     const int index = view.PlaneListIndex();
     SortForPlane(doc, index, view, view.PlaneKeySign());
     const DrawList& list = doc.planeDrawLists[std::size_t(index)];
-    const bool skipSelected = GlobalContext().drawSkipsSelected;
+    // A dragged selection is drawn last, at its would-be place, without its arrows at the old
+    // one; a copy leaves the originals.
+    const bool dragging = doc.mouseDrag.dragging;
+    bool& skipSelected = GlobalContext().drawSkipsSelected;
+    skipSelected = dragging && !doc.mouseDrag.copying;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (skipSelected && (*it)->Object()->IsSelected()) continue;
       (*it)->DrawInPlane(&dc, call, 0);
     }
+    if (dragging) doc.selection->DrawPlaneView(&dc, call, 0);
     const bool asText = doc.showParamsAsText != 0, labels = doc.showObjectLabels != 0;
     const auto overlay = [&](int kind, float scale) {
       DrawWithVectorPen(doc, dc, call, kind, scale * view.vectorScale, asText, labels);
@@ -203,6 +218,7 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     if (doc.showForces) overlay(kForceVector, doc.forceScale);
     if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
     if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
+    skipSelected = false;
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }

@@ -23,6 +23,11 @@ class PlaneViewPainter {
   static Xform2 PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height);
   // Logical units to device pixels of a context prepared with PrepareMapping, as a transform.
   static Xform2 DeviceConversion(const DrawContext& dc);
+  // World plane coordinates to the pixels of a view of the given client size, as Paint draws
+  // them; the mouse maps its pixels back through the inverse.
+  static Xform2 PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height);
+  // Logical units to the pixels of a view of the given client size.
+  static Xform2 LogicalToPixels(int width, int height);
 
   // A full repaint of the view into dc (device size width × height), within the context's
   // clip. Without erase the old picture stays under the new one, so moving bodies leave trails.
