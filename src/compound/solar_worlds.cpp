@@ -10,6 +10,7 @@
 #include "compound/world_extras.h"
 #include "core/gravity_sphere.h"
 #include "core/planet.h"
+#include "core/text_only_object.h"
 
 namespace qw {
 
@@ -116,8 +117,10 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   CQWContainerObject& container = *world.Add(std::move(pair));
 
   CPlanet* earth = AddPlanet(container, kEarth);
+  // The celestial pole turned like the planets' states, so that the seasons fall on their
+  // dates: the axis leans towards −z, towards the Sun when the Earth stands at +z in June.
   const double tilt = 0.410152;
-  earth->spinAxis = {0.0f, float(std::cos(tilt)), float(std::sin(tilt))};
+  earth->spinAxis = {0.0f, float(std::cos(tilt)), float(-std::sin(tilt))};
   earth->angularVelocity = 7.29212e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   earth->labelZoom = 4e-10f;
@@ -148,6 +151,30 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   return earth;
 }
 
+// Where the Earth stands at the equinoxes and solstices: at the March equinox the Sun is
+// seen towards the equinox (+x), so the Earth is on the far side; a quarter of a year on,
+// at the June solstice, it stands at +z.
+void AddSeasonLabels(CQWCompoundObject& world) {
+  constexpr float kAstronomicalUnit = 1.495978707e11f;
+  const struct {
+    const char* name;
+    Vec3 at;
+  } labels[] = {
+      {"March equinox", {-kAstronomicalUnit, 0.0f, 0.0f}},
+      {"June solstice", {0.0f, 0.0f, kAstronomicalUnit}},
+      {"Sept equinox", {kAstronomicalUnit, 0.0f, 0.0f}},
+      {"Dec solstice", {0.0f, 0.0f, -kAstronomicalUnit}},
+  };
+  for (const auto& l : labels) {
+    auto label = std::make_unique<CQWTextOnlyObject>();
+    label->name = l.name;
+    label->position = l.at;
+    label->radius = 1.2f * kEarthRadius;
+    label->labelZoom = 1.2e-9f;
+    world.AddDecoration(std::move(label));
+  }
+}
+
 }  // namespace
 
 void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
@@ -173,6 +200,7 @@ void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
     comet->trackLength = 2048;
     world.Add(std::move(comet));
   }
+  if (kind != 15) AddSeasonLabels(world);
   for (const PlanetData& data : kOuter) others.push_back(AddPlanet(world, data));
   if (kind != 15) return;
   // The paths of everything as seen from the Earth.

@@ -10,6 +10,7 @@
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "core/text_only_object.h"
 #include "platform/class_registry.h"
 
 namespace qw {
@@ -26,6 +27,7 @@ void RegisterCoreClasses(ClassRegistry& registry) {
   registry.Register(QW_RUNTIME_CLASS(CQWAttractSphere));
   registry.Register(QW_RUNTIME_CLASS(CQWImpulseSphere));
   registry.Register(QW_RUNTIME_CLASS(CPlanet));
+  registry.Register(QW_RUNTIME_CLASS(CQWTextOnlyObject));
 }
 
 }  // namespace qw

@@ -164,5 +164,27 @@ TEST_F(AstronomyWorld, ANewSolarSystemHasItsCentreOfMassAtRestAtTheOrigin) {
   EXPECT_LT(v, 1e-2);
 }
 
+// The world starts on 2001 April 9 at noon; the June solstice came 72.82 days later. By then
+// the Earth stands at its label, and its north pole leans towards the Sun by the whole tilt.
+TEST_F(AstronomyWorld, TheEarthReachesTheJuneSolsticeWithItsPoleLeaningSunwards) {
+  Build(kSolarSystem);
+  const CQWSimpleObject* june = nullptr;
+  for (const auto& decoration : doc->world->decorations) {
+    if (decoration->name == "June solstice") june = decoration->AsBody();
+  }
+  ASSERT_NE(june, nullptr);
+  while (doc->simTime < 72.82 * kDay) doc->MainStep();
+
+  Vec3 fromSun = Body("Earth").position - Body("Sun").position;
+  fromSun.SetLength(1.0f);
+  Vec3 label = june->position;
+  label.SetLength(1.0f);
+  EXPECT_GT(Dot(fromSun, label), std::cos(1.0 * std::numbers::pi / 180.0));  // within a degree
+
+  const Vec3& axis = Body("Earth").spinAxis;
+  const double towardsSun = -Dot(axis, fromSun);
+  EXPECT_NEAR(std::asin(towardsSun), 0.410152, 0.01);
+}
+
 }  // namespace
 }  // namespace qw
