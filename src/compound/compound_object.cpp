@@ -10,6 +10,7 @@
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
 #include "core/simple_object.h"
+#include "core/simple_plane.h"
 #include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -349,10 +350,16 @@ void CQWCompoundObject::Interact(CQWObject* other) {
     other->GetBoundingBox(&theirs, false);
     if (!own.Overlaps(theirs)) return;
   }
-  for (std::size_t i = 0; i < children.size(); ++i) children[i]->Interact(other);
+  const WorldHost* worldHost = GetHost();
+  // A wall of a gas box meets every molecule here; most of them are far from it.
+  CQWSimpleObject* body = other->AsBody();
+  CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (plane && plane->IsApartFrom(*children[i])) continue;
+    children[i]->Interact(other);
+  }
   // Files before version 39 also stepped the bonds once for every outside partner; their
   // worlds were tuned with that stiffer response.
-  const WorldHost* worldHost = GetHost();
   if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
 }

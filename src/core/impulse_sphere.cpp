@@ -44,16 +44,18 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   if (!other || !hardCollisions || !other->hardCollisions) return out;
   const WorldHost* host = GetHost();
   if (!host) return out;
-  const StepSettings& settings = host->Settings();
-  const bool freeA = IsFreeNow();
-  const bool freeB = other->IsFreeNow();
-  if (!freeA && !freeB) return out;
-
+  // Most pairs of a pass are apart: that test comes first, before the host is asked who
+  // is held. Both tests only read, so their order changes nothing.
   Vec3 s;
   Separation(&s, other);
   const float d = s.Length();
   const float reach = GetRadius() + other->GetRadius();
   if (!(reach > d) || d == 0.0f) return out;
+
+  const StepSettings& settings = host->Settings();
+  const bool freeA = IsFreeNow();
+  const bool freeB = other->IsFreeNow();
+  if (!freeA && !freeB) return out;
 
   Vec3 w;
   RelativeVelocity(&w, other);
@@ -95,9 +97,6 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
       position += velocity * t;
     }
   }
-  Vec3 n = normal;
-  n.SetLength(1.0f);
-  const float g = Dot(n, w);  // the closing speed along the normal, negative when approaching
   const float h = w.Length();
 
   float overlap = reach - d;
@@ -114,6 +113,11 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
     return out;
   }
   if (overlap == 0.0f) return out;
+
+  // Only impacts need the unit normal: resting contacts above are spared its square root.
+  Vec3 n = normal;
+  n.SetLength(1.0f);
+  const float g = Dot(n, w);  // the closing speed along the normal, negative when approaching
 
   // A contact normal far from the present separation belongs to a pair that is already
   // separating; at a wall, a ball must move into it at 30° or more.

@@ -159,16 +159,6 @@ void CQWObject::SetParent(CQWObject* newParent) {
   parent = newParent;
 }
 
-CQWObject* CQWObject::Root() {
-  CQWObject* root = this;
-  while (root->parent) root = root->parent;
-  return root;
-}
-
-const CQWObject* CQWObject::Root() const { return const_cast<CQWObject*>(this)->Root(); }
-
-WorldHost* CQWObject::GetHost() const { return Root()->OwnHost(); }
-
 Box3* CQWObject::GetRedrawBox() { return &lastDrawBox; }
 void CQWObject::OnStepHook(int) {}
 Vec3* CQWObject::GetDrawPosition(Vec3* out) const { return GetPosition(out); }

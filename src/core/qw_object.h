@@ -217,11 +217,15 @@ class CQWObject : public CObject, public QWRemoteTarget {
   }
   CQWObject* GetParent() const { return parent; }
   // The top of the parent chain: the world root, or the object itself outside any world.
-  CQWObject* Root();
-  const CQWObject* Root() const;
+  CQWObject* Root() {
+    CQWObject* root = this;
+    while (root->parent) root = root->parent;
+    return root;
+  }
+  const CQWObject* Root() const { return const_cast<CQWObject*>(this)->Root(); }
   // The host of the world this object belongs to, found through the parent chain; null
-  // outside a world.
-  WorldHost* GetHost() const;
+  // outside a world. Inline: every pair asks it several times.
+  WorldHost* GetHost() const { return Root()->OwnHost(); }
   // Whether impact spheres may move this object back to the contact point; read through the proxy.
   bool GetCollisionCorrection() const;
   // Free, and not held still by the mouse in its world.

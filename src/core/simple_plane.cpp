@@ -302,6 +302,22 @@ void CQWSimplePlane::AdjustDistance(const Vec3& p, float* distance) {
   if (side != 0 && Component(p, axis) * float(side) <= 0.0f) *distance += std::fabs(Component(p, axis));
 }
 
+bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
+  // The body must lead the pair and ask this plane for the separation.
+  if (fieldKind != kFieldLike || interacts == kHandsPairsBack || !obj.InteractsOnlyOnContact()) return false;
+  CQWSimpleObject* body = obj.AsBody();
+  if (!body || body->fieldKind != kOrdinaryBody) return false;
+  Vec3 s;
+  Separation(&s, body);
+  const float d = s.Length();
+  // As the impact and the soft contact reckon them, body first.
+  const float reach = body->GetRadius() + GetRadius();
+  float overlap = reach - d;
+  body->AdjustOverlap(this, &overlap);
+  AdjustOverlap(body, &overlap);
+  return reach <= d && overlap <= 0.0f;
+}
+
 Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
   out->Clear();
   CQWSimpleObject* body = other->AsBody();

@@ -48,6 +48,11 @@ class CQWSimplePlane : public CQWSimpleObject {
   // vector from it to this plane, as between any two bodies.
   Vec3* Separation(Vec3* out, CQWObject* other) override;
 
+  // True when this plane's pair with obj does nothing at all: obj interacts only on contact
+  // and the overlap the pair code finds between them, and its test for an impact, are nil.
+  // It asks the same functions with the same arguments as the pair code, so it holds at the
+  // moment of asking, wherever either has moved to.
+  bool IsApartFrom(CQWObject& obj);
   // The elasticity of a wall that keeps a gas at a target energy per molecule: a colder
   // gas gains energy at every bounce, a hotter one loses it.
   static float HeatBathElasticity(float target, float meanKinetic);

@@ -6,13 +6,6 @@
 
 namespace qw {
 
-float Vec3::Length() const { return float(std::sqrt(double(LengthSquared()))); }
-
-void Vec3::SetLength(float len) {
-  const float current = Length();
-  if (current != 0.0f && len != 0.0f) Scale(len / current);
-}
-
 void Vec3::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteFloat(x);

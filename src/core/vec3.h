@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace qw {
 
 class Archive;
@@ -25,9 +27,13 @@ struct Vec3 {
     out = {y * oz - z * oy, z * ox - x * oz, x * oy - y * ox};
   }
   float LengthSquared() const { return x * x + y * y + z * z; }
-  float Length() const;
+  // Inline: the pair code asks for lengths in every pair.
+  float Length() const { return float(std::sqrt(double(LengthSquared()))); }
   // Rescales to the given length; a zero vector or a zero length leaves it unchanged.
-  void SetLength(float len);
+  void SetLength(float len) {
+    const float current = Length();
+    if (current != 0.0f && len != 0.0f) Scale(len / current);
+  }
   // Three little-endian floats x, y, z: written when storing, read when loading.
   void Serialize(Archive& ar);
 

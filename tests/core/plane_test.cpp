@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/impulse_sphere.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
@@ -399,6 +400,50 @@ TEST_F(PlaneTest, CollisionSoundOfAPlane) {
   floor->soundId = 5;
   floor->PlayCollisionSound(ball, 0, 1.0f);
   EXPECT_EQ(sounds.played, (std::vector<int>{16, 5}));
+}
+
+// A compound skips the members a plane says it is apart from: for those, the pair must
+// change nothing on either side, and the plane must say so for a body well on its open side.
+// Beside them, pairs that do act, so that the check of the state can fail.
+TEST_F(PlaneTest, APlaneIsApartOnlyFromBodiesItLeavesAlone) {
+  struct Case {
+    const char* what;
+    float ballY;
+    int side;
+    bool hollow;
+    bool apart;
+    bool touched;  // by the pair
+  };
+  // A floor of half-thickness 0.1 at y = 0; balls of radius 20 falling onto it.
+  const Case cases[] = {
+      {"far above", 30, 1, false, true, false},
+      {"exactly at reach", 20.1f, 1, false, true, false},
+      {"within reach: an impact", 20.05f, 1, false, false, true},
+      {"below a one-sided floor: pushed back", -30, 1, false, false, true},
+      {"below a two-sided plane, far", -30, 0, false, true, false},
+      {"hollow: never apart, as it never interacts only on contact", 30, 1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWSimplePlane* floor = AddPlane(1, c.side, 0);
+    floor->free = 0;
+    floor->hardCollisions = 1;
+    auto made = std::make_unique<CQWImpulseSphere>();
+    made->position = {3, c.ballY, 4};
+    made->velocity = {0, c.ballY > 0 ? -2.0f : 2.0f, 0};
+    made->hollow = c.hollow ? 1 : 0;
+    CQWImpulseSphere* ball = world->Add(std::move(made));
+    EXPECT_EQ(floor->IsApartFrom(*ball), c.apart);
+    const Vec3 position = ball->position;
+    const Vec3 velocity = ball->velocity;
+    ball->Interact(floor);
+    const bool untouched = ball->position == position && ball->velocity == velocity &&
+                           ball->force == Vec3{} && ball->recordedImpulse == Vec3{} && floor->force == Vec3{} &&
+                           floor->recordedImpulse == Vec3{};
+    EXPECT_EQ(!untouched, c.touched);
+    world->RemoveChild(ball);
+    world->RemoveChild(floor);
+  }
 }
 
 }  // namespace
