@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "app/qpainter_draw_context.h"
+#include "app/qt_colour.h"
 #include "doc/qwell_doc.h"
 
 namespace qw {
@@ -51,7 +52,7 @@ bool DataBarSurface::Follow(CQwellDoc& doc, QSize size) {
 void DataBarSurface::Repaint(CQwellDoc* doc, QSize size) {
   if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
   if (size.isEmpty()) return;
-  picture_.fill(QColor(RedOf(look.background), GreenOf(look.background), BlueOf(look.background)));
+  picture_.fill(ToQColor(look.background));
   if (!doc) {
     doc_ = nullptr;
     display_ = nullptr;

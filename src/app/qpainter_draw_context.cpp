@@ -9,13 +9,12 @@
 #include <tuple>
 #include <cassert>
 
+#include "app/qt_colour.h"
 #include "app/qt_text.h"
 
 namespace qw {
 
 namespace {
-
-QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QPainter::CompositionMode ModeOf(RasterOp op) {
   switch (op) {

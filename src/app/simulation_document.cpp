@@ -20,20 +20,21 @@
 
 namespace qw {
 
-SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock)
-    : frame_(frame), clock_(clock), doc_(std::make_unique<CQwellDoc>()) {
+SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock, QPointer<DataBars> bars)
+    : frame_(frame), clock_(clock), bars_(std::move(bars)), doc_(std::make_unique<CQwellDoc>()) {
   doc_->host = this;
   BuildNewDocument(*doc_, GlobalContext().newWorldIndex);
 }
 
-SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock, std::unique_ptr<CQwellDoc> doc)
-    : frame_(frame), clock_(clock), doc_(std::move(doc)) {
+SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock, QPointer<DataBars> bars,
+                                       std::unique_ptr<CQwellDoc> doc)
+    : frame_(frame), clock_(clock), bars_(std::move(bars)), doc_(std::move(doc)) {
   doc_->host = this;
 }
 
 SimulationDocument::~SimulationDocument() {
   clock_.UnbindTimer(doc_.get());
-  if (auto* bars = frame_.findChild<DataBars*>()) bars->ForgetDocument(doc_.get());
+  if (bars_) bars_->ForgetDocument(doc_.get());
   doc_->host = nullptr;
 }
 
@@ -113,7 +114,7 @@ void SimulationDocument::PostRewind(CQwellDoc* doc) {
 
 void SimulationDocument::RefreshFrame(CQwellDoc* doc, bool force) {
   if (!frame_.RefreshFrame(*this, force ? 1 : 0, false)) return;
-  if (auto* bars = frame_.findChild<DataBars*>()) bars->Refresh(*doc);
+  if (bars_) bars_->Refresh(*doc);
 }
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }

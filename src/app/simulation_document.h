@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "app/shell_document.h"
@@ -9,6 +10,7 @@
 namespace qw {
 
 class CQwellDoc;
+class DataBars;
 class MainFrame;
 class SimulationClock;
 
@@ -16,9 +18,9 @@ class SimulationClock;
 class SimulationDocument final : public ShellDocument, public DocumentHost {
  public:
   // Builds the built-in world at GlobalContext().newWorldIndex.
-  SimulationDocument(MainFrame& frame, SimulationClock& clock);
+  SimulationDocument(MainFrame& frame, SimulationClock& clock, QPointer<DataBars> bars);
   // Takes a document read from a file.
-  SimulationDocument(MainFrame& frame, SimulationClock& clock, std::unique_ptr<CQwellDoc> doc);
+  SimulationDocument(MainFrame& frame, SimulationClock& clock, QPointer<DataBars> bars, std::unique_ptr<CQwellDoc> doc);
   ~SimulationDocument() override;
 
   CQwellDoc& Doc() { return *doc_; }
@@ -59,6 +61,7 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
 
   MainFrame& frame_;
   SimulationClock& clock_;
+  QPointer<DataBars> bars_;
   std::unique_ptr<CQwellDoc> doc_;
   // Posted commands are delivered through this object, so none arrives after the document died.
   QObject mailbox_;

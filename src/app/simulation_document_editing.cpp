@@ -2,11 +2,11 @@
 // and the views around the document's own commands.
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QMimeData>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/qt_colour.h"
 #include "app/simulation_document.h"
 #include "compound/selection_set.h"
 #include "doc/editing_commands.h"
@@ -72,12 +72,10 @@ void SimulationDocument::RunEditingCommand(int id) {
   std::vector<std::uint8_t> clipboard = id == cmd::kPaste ? ClipboardObjects() : std::vector<std::uint8_t>{};
   EditingCommands::Context context = ContextIn(frame_, this, clipboard);
   if (id == cmd::kSetObjectColour) {
-    const COLORREF first = doc_->selection->SelectedColour();
-    const QColor initial(RedOf(first), GreenOf(first), BlueOf(first));
-    QColorDialog::setCustomColor(0, initial);
-    const QColor chosen = QColorDialog::getColor(initial, &frame_, QStringLiteral("Color"));
-    if (!chosen.isValid()) return;
-    context.colour = Rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+    const std::optional<COLORREF> chosen =
+        ChooseColour(doc_->selection->SelectedColour(), &frame_, QStringLiteral("Color"));
+    if (!chosen) return;
+    context.colour = *chosen;
   }
   if (!EditingCommands::Run(*doc_, id, context)) return;
   if (id == cmd::kCopy || id == cmd::kCut) PutOnClipboard(clipboard);

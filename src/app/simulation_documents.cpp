@@ -22,7 +22,7 @@ SimulationDocuments::SimulationDocuments(const qw::Clock& clock, TickTimer& time
 
 void SimulationDocuments::AttachFrame(MainFrame& frame) {
   frame_ = &frame;
-  new DataBars(frame);
+  dataBars_ = new DataBars(frame);
   QObject::connect(&frame, &MainFrame::activeDocumentChanged, &frame, [this](ShellDocument* document) {
     if (auto* simulation = dynamic_cast<SimulationDocument*>(document)) clock_.BindTimer(&simulation->Doc());
   });
@@ -30,7 +30,7 @@ void SimulationDocuments::AttachFrame(MainFrame& frame) {
 
 std::shared_ptr<ShellDocument> SimulationDocuments::NewDocument() {
   assert(frame_);
-  return std::make_shared<SimulationDocument>(*frame_, clock_);
+  return std::make_shared<SimulationDocument>(*frame_, clock_, dataBars_);
 }
 
 std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::string& path) {
@@ -41,7 +41,7 @@ std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::stri
     GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
     return nullptr;
   }
-  return std::make_shared<SimulationDocument>(*frame_, clock_, std::move(doc));
+  return std::make_shared<SimulationDocument>(*frame_, clock_, dataBars_, std::move(doc));
 }
 
 ShellView* SimulationDocuments::CreateView(const std::shared_ptr<ShellDocument>& document) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 
 #include "app/qt_tick_timer.h"
@@ -9,6 +10,7 @@
 namespace qw {
 
 class Clock;
+class DataBars;
 class MainFrame;
 
 // Makes simulation documents and their views, and owns the one simulation clock, which follows
@@ -31,6 +33,8 @@ class SimulationDocuments final : public DocumentProvider {
   std::unique_ptr<QtTickTimer> qtTimer_;
   SimulationClock clock_;
   MainFrame* frame_ = nullptr;
+  // The frame owns the bars; a document refreshes them on every step.
+  QPointer<DataBars> dataBars_;
 };
 
 }  // namespace qw

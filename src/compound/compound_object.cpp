@@ -354,6 +354,7 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   // A wall of a gas box meets every molecule here; most of them are far from it.
   CQWSimpleObject* body = other->AsBody();
   CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
+  if (plane && !plane->LeavesPairsToBodies()) plane = nullptr;
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (plane && plane->IsApartFrom(*children[i])) continue;
     children[i]->Interact(other);

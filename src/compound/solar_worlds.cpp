@@ -16,7 +16,6 @@ namespace qw {
 
 namespace {
 
-constexpr double kG = 6.67e-11;
 constexpr double kDay = 86400.0;
 constexpr float kEarthRadius = 6378000.0f;
 constexpr float kEarthMass = 5.973941e24f;
@@ -213,7 +212,7 @@ void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   earth->angularVelocity = 7.292116e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   extras.lightSource = earth;
-  const double r = kEarthRadius, gm = kG * double(kEarthMass);
+  const double r = kEarthRadius, gm = CQWSimpleObject::kGravitationalConstantInDouble * double(kEarthMass);
   const auto satellite = [&](const char* name, float radius, Vec3 position, Vec3 velocity, COLORREF colour,
                              double trackDays) {
     CQWGravitySphere* s = AddBody<CQWGravitySphere>(world, name, radius, 1000.0f, colour, trackDays * kDay, earth);

@@ -14,9 +14,6 @@ CPlanet::CPlanet() {
   renderStyle = 0;
 }
 
-// The tide bodies are references: the world owns them.
-CPlanet::~CPlanet() { tideBodies.clear(); }
-
 void CPlanet::Serialize(Archive& ar) {
   CQWSimpleSphere::Serialize(ar);
   if (ar.IsStoring()) {
@@ -48,10 +45,9 @@ void CPlanet::OnObjectDeleted(CQWObject* obj) {
 }
 
 TideVector GravityAt(const TideVector& x, const TideVector& b, double m) {
-  constexpr double kG = 6.67e-11;
   const double dx = x.x - b.x, dy = x.y - b.y, dz = x.z - b.z;
   const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const double k = -kG * m / (d * d * d);
+  const double k = -CQWSimpleObject::kGravitationalConstantInDouble * m / (d * d * d);
   return {k * dx, k * dy, k * dz};
 }
 

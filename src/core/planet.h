@@ -20,7 +20,6 @@ class CPlanet : public CQWSimpleSphere {
   static constexpr std::uint32_t kEarthSurface = 4;
 
   CPlanet();
-  ~CPlanet() override;
 
   void Serialize(Archive& ar) override;
   // A tide body that dies leaves the list.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "core/camera_call.h"
 #include "core/device_point.h"
@@ -287,6 +288,12 @@ void CPlanet::DrawTides(DrawContext* dc, const PlaneCall& call, const Mat34& glo
   const TideVector centre{here.x, here.y, here.z};
   const float scale = float(tideArrowScale);
   CQWSimpleSphere marker;
+  // The pull at the centre, which the tide leaves out, is the same for every sample point.
+  std::vector<TideVector> atCentre;
+  for (const CQWObject* body : tideBodies) {
+    const Vec3 bp = body->Position();
+    atCentre.push_back(GravityAt(centre, {bp.x, bp.y, bp.z}, body->GetMass()));
+  }
   for (int j = -n; j < n; ++j) {
     const std::uint32_t lon = std::uint32_t(j) * (0xFFFFFFFFu / std::uint32_t(2 * n));
     const Vec3 offset = globe.Apply(SurfacePoint::At(0, std::int32_t(lon)).unit) * (GetRadius() / displayRadius);
@@ -300,10 +307,7 @@ void CPlanet::DrawTides(DrawContext* dc, const PlaneCall& call, const Mat34& glo
       const Vec3 bp = body.Position();
       const TideVector b{bp.x, bp.y, bp.z};
       TideVector a = GravityAt(s, b, body.GetMass());
-      if (!absoluteField) {
-        const TideVector g0 = GravityAt(centre, b, body.GetMass());
-        a = {a.x - g0.x, a.y - g0.y, a.z - g0.z};
-      }
+      if (!absoluteField) a = {a.x - atCentre[i].x, a.y - atCentre[i].y, a.z - atCentre[i].z};
       sum = {sum.x + a.x, sum.y + a.y, sum.z + a.z};
       if (components) marker.DrawVector(dc, call, scale, {float(a.x), float(a.y), float(a.z)}, marker.position, false);
     }

@@ -49,12 +49,10 @@ std::unique_ptr<CPlanetSurface> ReadMap(const std::string& path) {
   std::string error;
   std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, &error, 64u << 20);
   if (!bytes || bytes->empty() || bytes->size() % 8 != 0) return nullptr;
+  // Whole little-endian int32 pairs, as checked above, so reading cannot run past the end.
+  Archive ar(*bytes);
   std::vector<std::int32_t> values(bytes->size() / 4);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::uint8_t* b = bytes->data() + 4 * i;
-    values[i] = std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                             std::uint32_t(b[3]) << 24);
-  }
+  for (std::int32_t& v : values) v = ar.ReadInt();
   return std::make_unique<CPlanetSurface>(BuildSurfaceFromMaps(values));
 }
 

@@ -387,7 +387,7 @@ bool CQWSimpleObject::ResetMotion() {
 
 void CQWSimpleObject::AddDrawEntries(DrawList& list) {
   if (list.Lists(this)) return;
-  CQWObject::AddDrawEntries(list);
+  list.push_back(std::make_unique<DrawItem>(this));
   if (!trackOn) return;
   auto nearPart = std::make_unique<TrackItem>(this, trackLength, 1, nullptr);
   auto farPart = std::make_unique<TrackItem>(this, trackLength, 0, nearPart.get());

@@ -35,6 +35,8 @@ class CQWSimpleObject : public CQWObject {
   // Track rings read from files are bounded so that a file cannot ask for unbounded memory.
   static constexpr int kMaxTrackLength = 8192;
   static constexpr float kGravitationalConstant = 6.67e-11f;
+  // The same constant where the sums run in double (tides, orbital speeds).
+  static constexpr double kGravitationalConstantInDouble = 6.67e-11;
 
   CQWSimpleObject() = default;
   ~CQWSimpleObject() override;

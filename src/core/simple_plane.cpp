@@ -1,6 +1,7 @@
 #include "core/simple_plane.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/device_point.h"
@@ -303,8 +304,8 @@ void CQWSimplePlane::AdjustDistance(const Vec3& p, float* distance) {
 }
 
 bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
-  // The body must lead the pair and ask this plane for the separation.
-  if (fieldKind != kFieldLike || interacts == kHandsPairsBack || !obj.InteractsOnlyOnContact()) return false;
+  assert(LeavesPairsToBodies());
+  if (!obj.InteractsOnlyOnContact()) return false;
   CQWSimpleObject* body = obj.AsBody();
   if (!body || body->fieldKind != kOrdinaryBody) return false;
   Vec3 s;

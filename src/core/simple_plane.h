@@ -48,7 +48,10 @@ class CQWSimplePlane : public CQWSimpleObject {
   // vector from it to this plane, as between any two bodies.
   Vec3* Separation(Vec3* out, CQWObject* other) override;
 
-  // True when this plane's pair with obj does nothing at all: obj interacts only on contact
+  // The body leads the pair and asks this plane for the separation: only then can the plane
+  // tell, with IsApartFrom, that a pair does nothing.
+  bool LeavesPairsToBodies() const { return fieldKind == kFieldLike && interacts != kHandsPairsBack; }
+  // For a plane that leaves pairs to bodies, true when its pair with obj does nothing at all: obj interacts only on contact
   // and the overlap the pair code finds between them, and its test for an impact, are nil.
   // It asks the same functions with the same arguments as the pair code, so it holds at the
   // moment of asking, wherever either has moved to.

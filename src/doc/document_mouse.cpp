@@ -157,8 +157,8 @@ bool GrabAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool l
     CQWBond* link = static_cast<CQWCompoundObject*>(parent)->MakeAnchorBond(body, s.heldStart, k, true);
     link->damping = 0.3f;
     doc.mouseLink = link;
-  } else if (parent && parent->IsKindOf(CBrick2DMonolith::StaticClass())) {
-    obj = parent;
+  } else {
+    obj = WholeBrickOf(obj);
     s.heldStart = obj->Position();
   }
   doc.heldObject = obj;

@@ -29,7 +29,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const bool isSwitch = argument.startsWith(QLatin1Char('-')) ||
                           (argument.startsWith(QLatin1Char('/')) && kSwitchWords.contains(word));
     if (isSwitch) {
-      if (word == QLatin1String("automation") || word == QLatin1String("embedding")) line.automation = true;
+      if (kSwitchWords.contains(word)) line.automation = true;
     } else if (line.fileName.isEmpty()) {
       line.fileName = argument;
     }

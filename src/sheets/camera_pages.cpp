@@ -27,8 +27,6 @@ namespace qw {
 
 namespace {
 
-constexpr int kPickBeepHz = 2000;
-constexpr int kPickBeepMs = 200;
 // What one click of a "Move:" button changes: the focus distance by 2 %, or a swing of 0.02.
 constexpr float kMoveStep = 0.02f;
 const NumberRange kCoordinate{-1e30, 1e30};
@@ -270,7 +268,7 @@ class LookFromPage final : public CameraPage {
     CQwellDoc* doc = Doc();
     if (!Camera() || !doc) return;
     if (doc->SelectedObjects().empty()) {
-      GlobalContext().notifier->Tone(kPickBeepHz, kPickBeepMs);
+      PickBeep();
       return;
     }
     ChangeCamera([doc](CCamera& camera) {

@@ -1,7 +1,6 @@
 // The pages of the parameter graph sheet: the current display of each list, and the traces.
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "app/qt_colour.h"
 #include "app/qt_text.h"
 #include "doc/attractor_display.h"
 #include "doc/display_lists.h"
@@ -31,8 +31,6 @@ namespace qw {
 
 namespace {
 
-constexpr int kPickBeepHz = 2000;
-constexpr int kPickBeepMs = 200;
 const NumberRange kAnyNumber{-1e30, 1e30};
 const NumberRange kPositive{0.0, 1e30, true};
 
@@ -513,7 +511,7 @@ class TracePage final : public PropertyPage {
         const CQwellDoc* doc = Doc();
         if (!doc) return;
         if (doc->SelectedObjects().empty() || !trace_) {
-          GlobalContext().notifier->Tone(kPickBeepHz, kPickBeepMs);
+          PickBeep();
           ChangeTrace([](CParamTrace& t, CQwellDoc&) {
             t.SetObject(nullptr);
             return true;
@@ -528,12 +526,9 @@ class TracePage final : public PropertyPage {
       }
       default: {
         if (!trace_) return;
-        const COLORREF old = trace_->colour;
-        const QColor initial(RedOf(old), GreenOf(old), BlueOf(old));
-        QColorDialog::setCustomColor(0, initial);
-        const QColor chosen = QColorDialog::getColor(initial, this, QStringLiteral("Colour"));
-        if (!chosen.isValid()) return;
-        const COLORREF colour = Rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+        const std::optional<COLORREF> chosen = ChooseColour(trace_->colour, this, QStringLiteral("Colour"));
+        if (!chosen) return;
+        const COLORREF colour = *chosen;
         ChangeTrace([colour](CParamTrace& t, CQwellDoc&) {
           if (t.colour == colour) return false;
           t.colour = colour;

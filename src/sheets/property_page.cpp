@@ -215,4 +215,6 @@ SheetSlider* PropertyPage::AddSlider(const QString& label, SheetSlider::Kind kin
   return slider;
 }
 
+void PropertyPage::PickBeep() { GlobalContext().notifier->Tone(2000, 200); }
+
 }  // namespace qw

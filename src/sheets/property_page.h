@@ -61,6 +61,8 @@ class PropertyPage : public QWidget {
   void reloadRequested();
 
  protected:
+  // The beep that says a "Pick" found nothing selected to take.
+  static void PickBeep();
   // Controls that load themselves and write through; each is placed in the next row of the
   // page's grid (label left, control right, ">>" beside an edit).
   // A field accessor answers null when there is nothing to edit (no current display); also

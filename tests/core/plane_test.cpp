@@ -433,6 +433,7 @@ TEST_F(PlaneTest, APlaneIsApartOnlyFromBodiesItLeavesAlone) {
     made->velocity = {0, c.ballY > 0 ? -2.0f : 2.0f, 0};
     made->hollow = c.hollow ? 1 : 0;
     CQWImpulseSphere* ball = world->Add(std::move(made));
+    ASSERT_TRUE(floor->LeavesPairsToBodies());
     EXPECT_EQ(floor->IsApartFrom(*ball), c.apart);
     const Vec3 position = ball->position;
     const Vec3 velocity = ball->velocity;
