@@ -11,6 +11,7 @@
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "sheets/property_frame.h"
+#include "snooker/snooker_world.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
   qw::QtServices services(qw::BuiltInSoundFiles());
   qw::LearnSoundLengths(services.sound, qw::SoundTable::Program());
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
+  qw::RegisterSnookerGame(qw::ClassRegistry::Global());
   qw::LocatePlanetMap();
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);

@@ -1,0 +1,50 @@
+#include "snooker/snooker_world.h"
+
+#include "compound/world_catalogue.h"
+#include "core/constant_accn.h"
+#include "doc/qwell_doc.h"
+#include "platform/class_registry.h"
+#include "snooker/snooker_ball.h"
+#include "snooker/snooker_parent.h"
+#include "snooker/snooker_table.h"
+
+namespace qw {
+
+namespace {
+
+// A game in real time, in steps short enough that a ball at speed meets what it passes,
+// seen from above with the whole table in the view.
+void ApplySnookerSettings(CQwellDoc& doc) {
+  doc.timeStep = 0.001f;
+  doc.timeScaling = 1.0f;
+  doc.drawInClicks = 0;
+  doc.drawInterval = 0.03f;
+  doc.planeViewZoom = 0.2f;
+  doc.showVelocity = 0;
+  doc.showForces = 0;
+  doc.savedViewIndex = 2;
+  doc.askPlayersNames = 1;
+}
+
+// Gravity, then the table, whose builders add the balls and the bed to the game.
+std::unique_ptr<CQWCompoundObject> BuildSnookerWorld(WorldHost* host, WorldExtras&) {
+  if (auto* doc = dynamic_cast<CQwellDoc*>(host)) ApplySnookerSettings(*doc);
+  auto game = std::make_unique<CSnookerParent>(host);
+  game->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
+  CSnookerTable* table = game->Add(std::make_unique<CSnookerTable>(CSnookerTable::Build{}));
+  table->RackBalls();
+  table->AddBed();
+  return game;
+}
+
+}  // namespace
+
+void RegisterSnookerGame(ClassRegistry& registry) {
+  for (const RuntimeClass* cls :
+       {QW_RUNTIME_CLASS(CSnookerParent), QW_RUNTIME_CLASS(CSnookerTable), QW_RUNTIME_CLASS(CQWSnookerBall)}) {
+    registry.Register(cls);
+  }
+  RegisterCatalogueWorld(kSnookerKind, &BuildSnookerWorld);
+}
+
+}  // namespace qw
