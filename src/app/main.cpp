@@ -1,11 +1,14 @@
 #include <QApplication>
 
+#include <memory>
+
 #include "app/main_frame.h"
 #include "app/qt_services.h"
 #include "app/built_in_sounds.h"
 #include "doc/sound_table.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
+#include "app/snooker_windows.h"
 #include "doc/document_classes.h"
 #include "app/planet_map_files.h"
 #include "platform/class_registry.h"
@@ -25,9 +28,11 @@ int main(int argc, char* argv[]) {
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);
-  qwell.frameCreated = [&documents](qw::MainFrame& frame) {
+  std::unique_ptr<qw::SnookerWindows> snooker;
+  qwell.frameCreated = [&documents, &snooker](qw::MainFrame& frame) {
     documents.AttachFrame(frame);
     new qw::PropertyFrame(frame);
+    snooker = std::make_unique<qw::SnookerWindows>(frame);
   };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();

@@ -7,6 +7,7 @@
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_table.h"
+#include "snooker/table_geometry.h"
 
 namespace qw {
 
@@ -19,7 +20,11 @@ void ApplySnookerSettings(CQwellDoc& doc) {
   doc.timeScaling = 1.0f;
   doc.drawInClicks = 0;
   doc.drawInterval = 0.03f;
-  doc.planeViewZoom = 0.2f;
+  // The top view turned a quarter: the baulk end on the left, the black's on the right.
+  doc.planeTransforms[1] = {.a = 0.0f, .b = -1.0f, .d = 0.0f, .c = 1.0f};
+  // The bottom left corner of a view, in the turned plane, a little off the table.
+  doc.viewOrigin = {-(snooker::kLength + 0.15f), 0.0f, -0.15f};
+  doc.planeViewZoom = 0.03f;
   doc.showVelocity = 0;
   doc.showForces = 0;
   doc.savedViewIndex = 2;
