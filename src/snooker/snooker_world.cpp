@@ -1,6 +1,7 @@
 #include "snooker/snooker_world.h"
 
 #include "compound/world_catalogue.h"
+#include "compound/world_extras.h"
 #include "core/constant_accn.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
@@ -32,13 +33,19 @@ void ApplySnookerSettings(CQwellDoc& doc) {
 }
 
 // Gravity, then the table, whose builders add the balls and the bed to the game.
-std::unique_ptr<CQWCompoundObject> BuildSnookerWorld(WorldHost* host, WorldExtras&) {
+std::unique_ptr<CQWCompoundObject> BuildSnookerWorld(WorldHost* host, WorldExtras& extras) {
   if (auto* doc = dynamic_cast<CQwellDoc*>(host)) ApplySnookerSettings(*doc);
   auto game = std::make_unique<CSnookerParent>(host);
   game->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
   CSnookerTable* table = game->Add(std::make_unique<CSnookerTable>(CSnookerTable::Build{}));
   table->RackBalls();
   table->AddBed();
+  // The cameras look down the table from behind the baulk end, as a player does.
+  extras.cameras = WorldExtras::CameraStart{
+      .lookFrom = {snooker::kWidth / 2.0f, 0.6f, snooker::kLength + 1.0f},
+      .direction = {0.0f, -0.3f, -1.0f},
+      .zoom = 0.08f,
+      .focusDistance = 1.5f};
   return game;
 }
 
