@@ -21,7 +21,8 @@ constexpr float kCuePerPixel = 0.002f;
 constexpr float kCueMass = 0.5f;
 constexpr float kCueRadius = 0.02f;
 constexpr short kCueSound = 6;
-constexpr float kStickLength = 1.4f;
+// Short of the camera that looks over the white from 1.5 m behind it.
+constexpr float kStickLength = 1.2f;
 constexpr Pen kStickPen{PenStyle::Solid, 4, 0x2050A0};
 
 }  // namespace

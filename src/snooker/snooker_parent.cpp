@@ -132,6 +132,7 @@ void CSnookerParent::Pot(CQWSnookerBall* ball) {
   if (CQwellDoc* doc = Document()) {
     Redraw(ball);
     doc->UnregisterObject(ball);
+    for (const auto& camera : doc->cameras) ball->RemoveDrawEntries(camera->drawList);
   }
   std::unique_ptr<CQWObject> taken = TakeChild(ball);
   if (!taken) return;
