@@ -105,7 +105,9 @@ void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
       if (gameActive) stoppedBalls.push_back(obj);
       break;
     case 2:
+      // The first shot end from now on starts the game afresh.
       gameActive = 1;
+      gameStarted = 0;
       std::stable_partition(children.begin(), children.end(),
                             [](const auto& c) { return CQWSnookerBall::IsBall(c.get()); });
       break;
@@ -244,18 +246,15 @@ void CSnookerParent::RemoveDrawEntries(DrawList& list) {
 
 void CSnookerParent::OnObjectDeleted(CQWObject* obj) {
   CQWCompoundObject::OnObjectDeleted(obj);
-  if (cue && cue->cueBall == obj) cue->cueBall = nullptr;
+  // The cue and the potted balls are in no list: they hear it from here.
+  if (cue) {
+    cue->OnObjectDeleted(obj);
+    if (cue->cueBall == obj) cue->cueBall = nullptr;
+  }
+  for (auto& ball : pottedBalls) ball->OnObjectDeleted(obj);
   if (table_ == obj) table_ = nullptr;
   std::erase(movedBalls, obj);
   std::erase(stoppedBalls, obj);
-}
-
-bool CSnookerParent::RemoveChild(CQWObject* obj) {
-  if (cue && cue->cueBall == obj) cue->cueBall = nullptr;
-  if (table_ == obj) table_ = nullptr;
-  std::erase(movedBalls, obj);
-  std::erase(stoppedBalls, obj);
-  return CQWCompoundObject::RemoveChild(obj);
 }
 
 bool CSnookerParent::OnLButtonDown(unsigned, int, int) {

@@ -42,7 +42,6 @@ class CSnookerParent : public CQWCompoundObject {
   void AddDrawEntries(DrawList& list) override;
   void RemoveDrawEntries(DrawList& list) override;
   void OnObjectDeleted(CQWObject* obj) override;
-  bool RemoveChild(CQWObject* obj) override;
 
   // The mouse, passed on by the table: a left click nominates, a move aims and plays the
   // cue, a right click takes the cue away and gives it back.
