@@ -36,8 +36,9 @@ CSnookerParent::CSnookerParent(WorldHost* worldHost) : CQWCompoundObject(worldHo
 
 CSnookerParent::~CSnookerParent() {
   tearingDown_ = true;
-  // The potted balls die first: they are out of every list of the world.
-  pottedBalls.clear();
+  // The potted balls and the cue die first: they are out of every list of the world.
+  std::vector<std::unique_ptr<CQWSnookerBall>> potted = std::move(pottedBalls);
+  potted.clear();
   cue.reset();
 }
 
@@ -136,10 +137,9 @@ void CSnookerParent::Pot(CQWSnookerBall* ball) {
     doc->UnregisterObject(ball);
     for (const auto& camera : doc->cameras) ball->RemoveDrawEntries(camera->drawList);
   }
-  std::unique_ptr<CQWObject> taken = TakeChild(ball);
-  if (!taken) return;
-  taken.release();
-  pottedBalls.emplace_back(ball);
+  if (std::unique_ptr<CQWObject> taken = TakeChild(ball)) {
+    pottedBalls.emplace_back(static_cast<CQWSnookerBall*>(taken.release()));
+  }
 }
 
 void CSnookerParent::Interact(CQWObject* other) {
