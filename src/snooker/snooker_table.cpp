@@ -239,25 +239,10 @@ void CSnookerTable::SetTouched(int touched) {
   if (CSnookerParent* game = Game()) game->OnGameEvent(this, touched ? 2 : 3);
 }
 
-bool CSnookerTable::OnLButtonDown(unsigned flags, int x, int y) {
-  CSnookerParent* game = Game();
-  return game ? game->OnLButtonDown(flags, x, y) : true;
-}
-bool CSnookerTable::OnLButtonUp(unsigned flags, int x, int y) {
-  CSnookerParent* game = Game();
-  return game ? game->OnLButtonUp(flags, x, y) : true;
-}
-bool CSnookerTable::OnMouseMove(unsigned flags, int x, int y) {
-  CSnookerParent* game = Game();
-  return game ? game->OnMouseMove(flags, x, y) : true;
-}
-bool CSnookerTable::OnRButtonDown(unsigned flags, int x, int y) {
-  CSnookerParent* game = Game();
-  return game ? game->OnRButtonDown(flags, x, y) : true;
-}
-bool CSnookerTable::OnRButtonUp(unsigned flags, int x, int y) {
-  CSnookerParent* game = Game();
-  return game ? game->OnRButtonUp(flags, x, y) : true;
-}
+bool CSnookerTable::OnLButtonDown(unsigned f, int x, int y) { return !Game() || Game()->OnLButtonDown(f, x, y); }
+bool CSnookerTable::OnLButtonUp(unsigned f, int x, int y) { return !Game() || Game()->OnLButtonUp(f, x, y); }
+bool CSnookerTable::OnMouseMove(unsigned f, int x, int y) { return !Game() || Game()->OnMouseMove(f, x, y); }
+bool CSnookerTable::OnRButtonDown(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonDown(f, x, y); }
+bool CSnookerTable::OnRButtonUp(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonUp(f, x, y); }
 
 }  // namespace qw
