@@ -1,16 +1,20 @@
 #include <QApplication>
 
+#include <memory>
+
 #include "app/main_frame.h"
 #include "app/qt_services.h"
 #include "app/built_in_sounds.h"
 #include "doc/sound_table.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
+#include "app/snooker_windows.h"
 #include "doc/document_classes.h"
 #include "app/planet_map_files.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "sheets/property_frame.h"
+#include "snooker/snooker_world.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,13 +23,16 @@ int main(int argc, char* argv[]) {
   qw::QtServices services(qw::BuiltInSoundFiles());
   qw::LearnSoundLengths(services.sound, qw::SoundTable::Program());
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
+  qw::RegisterSnookerGame(qw::ClassRegistry::Global());
   qw::LocatePlanetMap();
 
   qw::SimulationDocuments documents(*qw::GlobalContext().clock);
   qw::QwellApp qwell(documents);
-  qwell.frameCreated = [&documents](qw::MainFrame& frame) {
+  std::unique_ptr<qw::SnookerWindows> snooker;
+  qwell.frameCreated = [&documents, &snooker](qw::MainFrame& frame) {
     documents.AttachFrame(frame);
     new qw::PropertyFrame(frame);
+    snooker = std::make_unique<qw::SnookerWindows>(frame);
   };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
   return app.exec();

@@ -1,5 +1,7 @@
 #include "compound/world_catalogue.h"
 
+#include <map>
+
 #include "compound/compound_object.h"
 #include "compound/crash_worlds.h"
 #include "compound/gas_worlds.h"
@@ -116,9 +118,17 @@ void CogWheels(CQWCompoundObject& world) {
   world.Add(std::move(second));
 }
 
+std::map<int, CatalogueBuilder>& RegisteredBuilders() {
+  static std::map<int, CatalogueBuilder> builders;
+  return builders;
+}
+
 }  // namespace
 
+void RegisterCatalogueWorld(int kind, CatalogueBuilder builder) { RegisteredBuilders()[kind] = builder; }
+
 std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host, WorldExtras& extras) {
+  if (const auto it = RegisteredBuilders().find(kind); it != RegisteredBuilders().end()) return it->second(host, extras);
   auto world = std::make_unique<CQWCompoundObject>(host);
   switch (kind) {
     case 0: Balls1(*world); break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vec3.h"
 #include "platform/colour.h"
 
 namespace qw {
@@ -52,6 +53,14 @@ struct WorldExtras {
   CQWObject* lightSource = nullptr;
   // A body whose energies a display of its own shows, before the document's default displays.
   CQWObject* energyObject = nullptr;
+  // Where the document's cameras start, for a world whose size their defaults do not suit.
+  struct CameraStart {
+    Vec3 lookFrom;
+    Vec3 direction;
+    float zoom;
+    float focusDistance;
+  };
+  std::optional<CameraStart> cameras;
 };
 
 }  // namespace qw

@@ -5,6 +5,7 @@
 #include "compound/compound_object.h"
 #include "compound/world_catalogue.h"
 #include "compound/world_extras.h"
+#include "doc/camera.h"
 #include "doc/default_contents.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
@@ -83,6 +84,14 @@ void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   if (doc.world) doc.ObjectAdded(doc.world.get());
   AddWorldExtras(doc, extras);
   AddDefaultCameras(doc);
+  if (const auto& start = extras.cameras) {
+    for (const auto& camera : doc.cameras) {
+      camera->SetLookFromPoint(start->lookFrom);
+      camera->SetDirection(start->direction);
+      camera->zoom = start->zoom;
+      camera->focusDistance = start->focusDistance;
+    }
+  }
   AddDefaultTracesAndDisplays(doc);
   doc.currentEnergy = doc.currentDistribution = doc.currentGraph = doc.currentAttractor = 0;
   doc.currentDistribution2 = 1;

@@ -27,6 +27,7 @@ constexpr WorldEntry kWorlds[kWorldCount] = {
     {"gas piston 1", 33},
     {"gas piston 2", 34},
     {"gas piston 3", 35},
+    {"snooker", 10},
 };
 
 }  // namespace

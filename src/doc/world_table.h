@@ -9,7 +9,7 @@ struct WorldEntry {
   int kind;
 };
 
-constexpr int kWorldCount = 22;
+constexpr int kWorldCount = 23;
 // Null for an index outside the table.
 const WorldEntry* WorldAt(int index);
 

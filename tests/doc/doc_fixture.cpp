@@ -1,6 +1,7 @@
 #include "doc_fixture.h"
 
 #include "doc/document_classes.h"
+#include "snooker/snooker_world.h"
 
 namespace qw::test {
 
@@ -28,6 +29,7 @@ const ClassRegistry& DocRegistry() {
   static const ClassRegistry registry = [] {
     ClassRegistry r;
     RegisterDocumentClasses(r);
+    RegisterSnookerGame(r);
     r.Register(QW_RUNTIME_CLASS(DocMarker));
     r.Register(QW_RUNTIME_CLASS(DocWorld));
     return r;

@@ -57,6 +57,7 @@ constexpr std::array<std::uint64_t, kWorldCount> kGolden = {
     // (the traces do not sample here) its gas runs exactly as the perfect gas 3D.
     0x803B55577B4C7D0Full,  // gas piston 2
     0xAD26F9E1F3EFDDB0ull,  // gas piston 3
+    0x33572D72E3F5FE31ull,  // snooker
 };
 
 TEST(WorldGolden, EveryBuiltInWorldEndsInTheSameBitsAfter3000Steps) {

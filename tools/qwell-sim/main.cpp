@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +35,9 @@
 #include "platform/context.h"
 #include "app/qpainter_draw_context.h"
 #include "document_json.h"
+#include "snooker/snooker_parent.h"
+#include "snooker/snooker_world.h"
+#include "snooker_json.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -48,7 +52,7 @@ constexpr const char* kUsage =
     "  worlds                         list the built-in worlds: dialog index, catalogue kind, name\n"
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
-    "  run (FILE.qw | --world INDEX) (--steps N | --until T)\n"
+    "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
     "      [--select NAME[,NAME...]] [--command ID ...] [--undo]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw] [--all-pairs]\n"
@@ -58,6 +62,10 @@ constexpr const char* kUsage =
     "                                 its number (in view V when given), --undo undoes the\n"
     "                                 last edit;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
+    "                                 --shot plays the snooker cue after the steps: the white\n"
+    "                                 goes off at SPEED m/s, ANGLE degrees from the top cushion\n"
+    "                                 (0) towards the right (90), and the run goes on until\n"
+    "                                 every ball rests;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
@@ -136,7 +144,7 @@ bool SaveFile(CQwellDoc& doc, const QString& path) {
 int New(const QStringList& args) {
   bool ok = false;
   const int index = args.size() == 5 && args[3] == "-o" ? args[2].toInt(&ok) : -1;
-  if (!ok || !WorldAt(index)) return UsageError("new needs INDEX (0 to 21) and -o FILE.qw");
+  if (!ok || !WorldAt(index)) return UsageError("new needs INDEX (a dialog index, see: qwell-sim worlds) and -o FILE.qw");
   auto doc = NewWorld(index);
   return SaveFile(*doc, args[4]) ? 0 : 1;
 }
@@ -176,7 +184,13 @@ struct RunOptions {
   int width = 800;
   int height = 600;
   bool allPairs = false;
+  // Angle in degrees and speed in m/s of each shot, in order.
+  std::vector<std::pair<double, double>> shots;
 };
+
+// The longest a shot may take to come to rest, in simulated seconds.
+constexpr double kShotTimeLimit = 600.0;
+constexpr double kMaxShotSpeed = 20.0;
 
 std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
   RunOptions o;
@@ -206,6 +220,14 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
     } else if (a == "--sample" && hasValue) {
       o.sample = args[++i].toLongLong(&ok);
       ok = ok && o.sample > 0;
+    } else if (a == "--shot" && hasValue) {
+      const QStringList parts = args[++i].split(',');
+      bool okSpeed = false;
+      ok = parts.size() == 2;
+      const double angle = ok ? parts[0].toDouble(&ok) : 0.0;
+      const double speed = ok ? parts[1].toDouble(&okSpeed) : 0.0;
+      ok = ok && okSpeed && std::isfinite(angle) && speed > 0.0 && speed <= kMaxShotSpeed;
+      o.shots.emplace_back(angle, speed);
     } else if (a == "--all-pairs") {
       o.allPairs = true;
     } else if (a == "--save" && hasValue) {
@@ -243,11 +265,15 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
     return std::nullopt;
   }
   if (o.file.isEmpty() && !WorldAt(o.world)) {
-    *error = "--world needs a dialog index from 0 to 21 (see: qwell-sim worlds)";
+    *error = "--world needs a dialog index (see: qwell-sim worlds)";
     return std::nullopt;
   }
-  if (o.steps.has_value() == o.until.has_value()) {
-    *error = "give exactly one of --steps and --until";
+  if (o.steps && o.until) {
+    *error = "give one of --steps and --until";
+    return std::nullopt;
+  }
+  if (!o.steps && !o.until && o.shots.empty()) {
+    *error = "give one of --steps and --until, or --shot";
     return std::nullopt;
   }
   if (o.view && o.display) {
@@ -387,6 +413,26 @@ int Run(const QStringList& args) {
     if (!table || !WriteText(*table, TraceTableHeader(*doc))) return 1;
   }
 
+  // Shots are played with the cue, which the game hands to a view that takes the mouse.
+  CSnookerParent* game = nullptr;
+  if (!options->shots.empty()) {
+    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    if (!game) {
+      std::fprintf(stderr, "qwell-sim: --shot needs a snooker world\n");
+      return 1;
+    }
+    if (QWRemoteTarget* controller = game->GetMouseController()) controller->SetTouched(1);
+  }
+  // The end of a tick of the program: the traces sample and the bars follow; the row is
+  // what the traces recorded.
+  const auto endOfTick = [&](long long step) {
+    if ((step + 1) % options->sample != 0) return true;
+    doc->inTick = 1;
+    doc->RefreshDataBars(false);
+    doc->inTick = 0;
+    return !table || WriteText(*table, TraceTableRow(*doc));
+  };
+
   const bool progress = isatty(STDERR_FILENO);
   const double until = options->until.value_or(0.0);
   const long long total = options->steps.value_or(0);
@@ -406,14 +452,7 @@ int Run(const QStringList& args) {
       rewoundTime += doc->simTime - doc->startTime;
       doc->Rewind();
     }
-    // The end of a tick of the program: the traces sample and the bars follow; the row is
-    // what the traces recorded.
-    if ((step + 1) % options->sample == 0) {
-      doc->inTick = 1;
-      doc->RefreshDataBars(false);
-      doc->inTick = 0;
-      if (table && !WriteText(*table, TraceTableRow(*doc))) return 1;
-    }
+    if (!endOfTick(step)) return 1;
     if (progress) {
       const double done = options->steps ? double(step + 1) / double(total) : (rewoundTime + doc->simTime) / until;
       const int percent = int(100.0 * done);
@@ -424,6 +463,30 @@ int Run(const QStringList& args) {
     }
   }
   if (progress) std::fprintf(stderr, "\n");
+
+  // Steps until every ball rests; false after the message on standard error.
+  long long shotSteps = 0;
+  const auto runUntilRest = [&] {
+    const double limit = doc->simTime + kShotTimeLimit;
+    do {
+      if (!doc->MainStep() || !endOfTick(shotSteps++)) return false;
+      if (doc->simTime > limit) {
+        std::fprintf(stderr, "qwell-sim: the balls still move %g s after the shot\n", kShotTimeLimit);
+        return false;
+      }
+    } while (!game->AllBallsAtRest());
+    return true;
+  };
+  for (const auto& [angle, speed] : options->shots) {
+    // A game that has not yet seen its balls at rest looks at them first.
+    if (!game->gameStarted && !runUntilRest()) return 1;
+    if (!game->PlayShot(float(angle * 3.14159265358979 / 180.0), float(speed))) {
+      std::fprintf(stderr, "qwell-sim: a shot needs every ball at rest, and the balls still move at t = %g s\n",
+                   doc->simTime);
+      return 1;
+    }
+    if (!runUntilRest()) return 1;
+  }
   if (table && !table->flush()) return 1;
 
   if (picture && !SavePng(picture->Finish(), options->png)) return 1;
@@ -438,7 +501,11 @@ int Run(const QStringList& args) {
   }
   if (!options->save.isEmpty() && !SaveFile(*doc, options->save)) return 1;
   if (!options->json.isEmpty()) {
-    const QByteArray json = QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented);
+    QJsonObject record = DocumentToJson(*doc);
+    if (const auto* snooker = dynamic_cast<const CSnookerParent*>(doc->world.get())) {
+      record["snooker"] = SnookerToJson(*snooker);
+    }
+    const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Indented);
     if (!WriteOutput(options->json, json)) return 1;
   }
   return 0;
@@ -458,6 +525,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("qwell-sim");
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
+  qw::RegisterSnookerGame(qw::ClassRegistry::Global());
   qw::LocatePlanetMap();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2) return UsageError("no command");

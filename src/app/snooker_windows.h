@@ -1,0 +1,36 @@
+#pragma once
+
+#include "snooker/snooker_ui.h"
+
+class QWidget;
+
+namespace qw {
+
+class MainFrame;
+
+// "Choose a ball", asked when a player has potted a red. Answers the value of the colour
+// chosen (1 red ... 7 black); the preselected one when the dialog is just closed.
+int ChooseBall(QWidget* parent, int preselected);
+
+// What the snooker game asks of the program: the nomination dialog, the view the player looks
+// through, and the mouse held by that view while the player aims.
+class SnookerWindows final : public SnookerUi {
+ public:
+  explicit SnookerWindows(MainFrame& frame);
+  ~SnookerWindows();
+  SnookerWindows(const SnookerWindows&) = delete;
+  SnookerWindows& operator=(const SnookerWindows&) = delete;
+
+  int ChooseBall(CQwellDoc& doc, int preselected) override;
+  int ActiveViewIndex(const CQwellDoc& doc) override;
+  void HoldMouse(CQwellDoc& doc, bool hold) override;
+
+ private:
+  // The active view when it shows doc; null otherwise.
+  QWidget* ActiveViewOf(const CQwellDoc& doc) const;
+
+  MainFrame& frame_;
+  QWidget* holding_ = nullptr;
+};
+
+}  // namespace qw

@@ -1,0 +1,122 @@
+#include "snooker/snooker_cue.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/device_point.h"
+#include "core/view_projection.h"
+#include "core/world_host.h"
+#include "platform/scoped_selection.h"
+#include "snooker/snooker_ball.h"
+#include "snooker/snooker_parent.h"
+
+namespace qw {
+
+namespace {
+
+// Radians of aim per pixel across, metres of cue per pixel up or down.
+constexpr float kAimPerPixel = 0.004f;
+constexpr float kCuePerPixel = 0.002f;
+constexpr float kCueMass = 0.5f;
+constexpr float kCueRadius = 0.02f;
+constexpr short kCueSound = 6;
+// Short of the camera that looks over the white from 1.5 m behind it.
+constexpr float kStickLength = 1.2f;
+constexpr Pen kStickPen{PenStyle::Solid, 4, 0x2050A0};
+
+}  // namespace
+
+CSnookerCue::CSnookerCue() {
+  mass = kCueMass;
+  radius = kCueRadius;
+  soundId = kCueSound;
+  soundPriority = 1;
+}
+
+void CSnookerCue::Reset() {
+  cueTarget = cuePreviousTarget = cueDistance = kRestDistance;
+  cueSpeed = 0.0f;
+  cueGain = kGain;
+  redraw = 1;
+  mouseKnown_ = false;
+  Place();
+}
+
+Vec3 CSnookerCue::AimDirection() const {
+  return {float(std::cos(double(aimAngle))), 0.0f, float(std::sin(double(aimAngle)))};
+}
+
+void CSnookerCue::Place() {
+  const Vec3 aim = AimDirection();
+  if (cueBall) position = cueBall->position + aim * cueDistance;
+  velocity = aim * cueSpeed;
+  // What the white's impacts left on the cue is not the cue's to keep.
+  force.Clear();
+  impulse.Clear();
+  recordedImpulse.Clear();
+}
+
+void CSnookerCue::Move(float dt) {
+  cueSpeed += (cueTarget - cuePreviousTarget) * cueGain;
+  cuePreviousTarget = cueTarget;
+  cueSpeed *= std::max(0.0f, 1.0f - 7.0f * dt);
+  cueDistance += dt * cueSpeed;
+  if (cueDistance < kMinDistance) cueDistance = kMinDistance;
+  if (cueDistance >= kMaxDistance) {
+    cueDistance = kMaxDistance;
+    cueSpeed = 0.0f;
+  }
+  Place();
+}
+
+bool CSnookerCue::OnMouseMove(unsigned, int x, int y) {
+  if (mouseKnown_) {
+    aimAngle += float(x - lastX_) * kAimPerPixel;
+    cueTarget = std::clamp(cueTarget + float(y - lastY_) * kCuePerPixel, -kMaxDistance, kMaxDistance);
+  }
+  mouseKnown_ = true;
+  lastX_ = x;
+  lastY_ = y;
+  return false;
+}
+
+void CSnookerCue::Strike(float angle, float speed) {
+  aimAngle = angle + 1.5707963f;
+  // The impact gives the white m_cue·(1 + e)/(m_cue + m_white) of the cue's speed, e being
+  // the restitution of the pair as impacts combine it.
+  const float eA = cueBall->GetElasticity();
+  const float eB = GetElasticity();
+  const float restitution =
+      eA == 1.0f && eB == 1.0f ? 1.0f : float(std::sqrt(double(std::max(0.0f, 2.0f * eA * eB / (eA + eB)))));
+  const float mW = cueBall->GetMass();
+  const float u = speed * (mW + kCueMass) / ((1.0f + restitution) * kCueMass);
+  // Half a step's travel into the white: the next pass meets it as an impact, not a rest.
+  const WorldHost* host = GetHost();
+  const float dt = host ? host->Settings().timeStep : StepSettings{}.timeStep;
+  cueTarget = cuePreviousTarget = cueDistance = cueBall->GetRadius() + kCueRadius - 0.5f * u * dt;
+  cueSpeed = -u;
+  Place();
+}
+
+bool CSnookerCue::Aiming() const {
+  const auto* game = dynamic_cast<const CSnookerParent*>(parent);
+  return game && game->gameActive && game->AllBallsAtRest() && cueBall;
+}
+
+Vec3 CSnookerCue::Butt() const { return position + AimDirection() * kStickLength; }
+
+void CSnookerCue::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
+  if (!Aiming()) return;
+  ClearCoordinateOverflow();
+  const std::array<Point, 2> stick{ToDevicePoint(ToPlaneView(position, call)), ToDevicePoint(ToPlaneView(Butt(), call))};
+  if (CoordinateOverflowed()) return;
+  const ScopedPen pen(*dc, kStickPen);
+  dc->Polyline(stick);
+}
+
+void CSnookerCue::Draw3D(DrawContext* dc, const CameraCall& call) {
+  if (Aiming()) DrawCameraSegment(dc, call, position, Butt(), kStickPen);
+}
+
+}  // namespace qw

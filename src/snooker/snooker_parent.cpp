@@ -1,0 +1,289 @@
+#include "snooker/snooker_parent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compound/bond.h"
+#include "doc/camera.h"
+#include "doc/document_view.h"
+#include "doc/qwell_doc.h"
+#include "platform/archive.h"
+#include "snooker/snooker_ball.h"
+#include "snooker/snooker_table.h"
+#include "snooker/snooker_ui.h"
+#include "snooker/table_geometry.h"
+
+namespace qw {
+
+QW_IMPLEMENT_SERIAL(CSnookerParent, CQWCompoundObject, 1)
+
+namespace {
+
+constexpr short kPocketSound = 2;
+
+SnookerUi* installedUi = nullptr;
+
+}  // namespace
+
+SnookerUi* GetSnookerUi() { return installedUi; }
+void SetSnookerUi(SnookerUi* ui) { installedUi = ui; }
+
+CSnookerParent::CSnookerParent() : cue(std::make_unique<CSnookerCue>()) { cue->SetParent(this); }
+
+CSnookerParent::CSnookerParent(WorldHost* worldHost) : CQWCompoundObject(worldHost), cue(std::make_unique<CSnookerCue>()) {
+  cue->SetParent(this);
+}
+
+CSnookerParent::~CSnookerParent() {
+  tearingDown_ = true;
+  // The potted balls and the cue die first: they are out of every list of the world.
+  std::vector<std::unique_ptr<CQWSnookerBall>> potted = std::move(pottedBalls);
+  potted.clear();
+  cue.reset();
+}
+
+void CSnookerParent::Serialize(Archive& ar) {
+  CQWCompoundObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(kVersion);
+  } else {
+    ar.ReadWord();  // always 1; no game state is stored
+  }
+}
+
+CQwellDoc* CSnookerParent::Document() const { return dynamic_cast<CQwellDoc*>(GetHost()); }
+
+CSnookerTable* CSnookerParent::Table() {
+  if (!table_) {
+    for (auto& c : children) {
+      if ((table_ = dynamic_cast<CSnookerTable*>(c.get()))) break;
+    }
+  }
+  return table_;
+}
+
+bool CSnookerParent::IsChild(const CQWObject* obj) const {
+  return std::any_of(children.begin(), children.end(), [obj](const auto& c) { return c.get() == obj; });
+}
+
+CQWSnookerBall* CSnookerParent::FindCueBall() const {
+  for (const auto& c : children) {
+    auto* ball = dynamic_cast<CQWSnookerBall*>(c.get());
+    if (ball && ball->value == snooker::kWhite) return ball;
+  }
+  return nullptr;
+}
+
+void CSnookerParent::MoveToHead(CQWObject* ball) {
+  const auto it = std::find_if(children.begin(), children.end(), [ball](const auto& c) { return c.get() == ball; });
+  if (it != children.end()) std::rotate(children.begin(), it, it + 1);
+}
+
+void CSnookerParent::MoveToTail(CQWObject* ball) {
+  const auto it = std::find_if(children.begin(), children.end(), [ball](const auto& c) { return c.get() == ball; });
+  if (it != children.end()) std::rotate(it, it + 1, children.end());
+}
+
+bool CSnookerParent::AllBallsAtRest() const {
+  return !children.empty() && !cueDisabled && !CQWSnookerBall::IsBall(children.front().get());
+}
+
+int CSnookerParent::LowestValueOnTable() const {
+  int lowest = 0;
+  for (const auto& c : children) {
+    const auto* ball = dynamic_cast<const CQWSnookerBall*>(c.get());
+    if (ball && ball->value != snooker::kWhite && (lowest == 0 || ball->value < lowest)) lowest = ball->value;
+  }
+  return lowest;
+}
+
+void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
+  switch (event) {
+    case 0:
+      if (gameActive) movedBalls.push_back(obj);
+      break;
+    case 1:
+      if (gameActive) stoppedBalls.push_back(obj);
+      break;
+    case 2:
+      // The first shot end from now on starts the game afresh.
+      gameActive = 1;
+      gameStarted = 0;
+      std::stable_partition(children.begin(), children.end(),
+                            [](const auto& c) { return CQWSnookerBall::IsBall(c.get()); });
+      break;
+    case 3:
+      gameActive = 0;
+      if (CQwellDoc* doc = Document(); doc && GetSnookerUi()) GetSnookerUi()->HoldMouse(*doc, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CSnookerParent::Redraw(CQWObject* obj) {
+  CQwellDoc* doc = Document();
+  if (!doc) return;
+  obj->UpdateRedrawExtents();
+  doc->UpdateAllViews(Hint::EraseObject, obj);
+}
+
+void CSnookerParent::Pot(CQWSnookerBall* ball) {
+  WorldHost* worldHost = GetHost();
+  if (worldHost) worldHost->PlaySound(kPocketSound, 0);
+  ball->ResetMotion();
+  if (CQwellDoc* doc = Document()) {
+    Redraw(ball);
+    doc->UnregisterObject(ball);
+    for (const auto& camera : doc->cameras) ball->RemoveDrawEntries(camera->drawList);
+  }
+  if (std::unique_ptr<CQWObject> taken = TakeChild(ball)) {
+    pottedBalls.emplace_back(static_cast<CQWSnookerBall*>(taken.release()));
+  }
+}
+
+void CSnookerParent::Interact(CQWObject* other) {
+  if (!gameActive || other) return CQWCompoundObject::Interact(other);
+  if (!cue->cueBall) cue->cueBall = FindCueBall();
+  CQWSnookerBall* white = cue->cueBall;
+  if (AllBallsAtRest() && white) {
+    cue->Place();
+    white->Interact(cue.get());
+    if (white->velocity != Vec3{}) shotTaken = 1;
+  }
+  if (shotTaken && !firstContactRecorded && !children.empty()) {
+    const auto* first = dynamic_cast<const CQWSnookerBall*>(children.front().get());
+    if (first && first->value != snooker::kWhite) {
+      firstContactRecorded = 1;
+      firstContactValue = first->value;
+    }
+  }
+  PairMovingBalls();
+  for (std::size_t i = 0; i < bonds.size(); ++i) {
+    CQWBond* bond = bonds[i].get();
+    bond->Interact(nullptr);
+    if (CQWObject* end = bond->endA; end && end->parent) {
+      if (CQWCompoundObject* owner = CQWCompoundObject::FromObject(end->parent)) owner->OnGameEvent(end, 0);
+    }
+  }
+  SortMovedAndStopped();
+  const bool atRest = AllBallsAtRest();
+  if (atRest != (wasAtRest != 0)) {
+    wasAtRest = atRest ? 1 : 0;
+    if (atRest) ShotEnded();
+    cue->cueBall = FindCueBall();
+    cue->Reset();
+    Redraw(cue.get());
+  }
+  if (atRest) FollowAimWithCamera();
+}
+
+void CSnookerParent::PairMovingBalls() {
+  // A ball potted on the way leaves the list: its partners after it are not visited.
+  for (std::size_t i = 0; i + 1 < children.size() && CQWSnookerBall::IsBall(children[i].get());) {
+    CQWObject* ball = children[i].get();
+    for (std::size_t k = i + 1; k < children.size(); ++k) {
+      children[k]->Interact(ball);
+      if (children[i].get() != ball) break;
+    }
+    if (i < children.size() && children[i].get() == ball) ++i;
+  }
+}
+
+void CSnookerParent::SortMovedAndStopped() {
+  for (CQWObject* ball : stoppedBalls) {
+    if (!IsChild(ball) || std::find(movedBalls.begin(), movedBalls.end(), ball) != movedBalls.end()) continue;
+    MoveToTail(ball);
+    ball->ResetMotion();
+    Redraw(ball);
+  }
+  for (CQWObject* ball : movedBalls) {
+    if (IsChild(ball)) MoveToHead(ball);
+  }
+  stoppedBalls.clear();
+  movedBalls.clear();
+}
+
+void CSnookerParent::FollowAimWithCamera() {
+  CQwellDoc* doc = Document();
+  SnookerUi* ui = GetSnookerUi();
+  if (!doc || !ui || !cue->cueBall || doc->cameras.empty()) return;
+  const int view = ui->ActiveViewIndex(*doc);
+  if (view < 3) return;
+  const std::size_t c = std::size_t(view - 3) < doc->cameras.size() ? std::size_t(view - 3) : 0;
+  const float ca = float(std::cos(double(cue->aimAngle)));
+  const float sa = float(std::sin(double(cue->aimAngle)));
+  CCamera& camera = *doc->cameras[c];
+  camera.SetDirection({-1.5f * ca, -0.225f, -1.5f * sa});
+  camera.SetLookFromPoint(cue->cueBall->position + Vec3{1.5f * ca, 0.335f, 1.5f * sa});
+}
+
+void CSnookerParent::Step(float dt) {
+  if (!gameActive) return CQWCompoundObject::Step(dt);
+  if (!IsFreeNow()) return;
+  boxValid = 0;
+  if (AllBallsAtRest()) cue->Move(dt);
+  for (std::size_t i = 0; i < children.size() && CQWSnookerBall::IsBall(children[i].get()); ++i) children[i]->Step(dt);
+}
+
+bool CSnookerParent::PlayShot(float angle, float speed) {
+  if (!gameActive || !AllBallsAtRest()) return false;
+  cue->cueBall = FindCueBall();
+  if (!cue->cueBall) return false;
+  cue->Strike(angle, speed);
+  return true;
+}
+
+void CSnookerParent::AddDrawEntries(DrawList& list) {
+  CQWCompoundObject::AddDrawEntries(list);
+  cue->AddDrawEntries(list);
+}
+
+void CSnookerParent::RemoveDrawEntries(DrawList& list) {
+  CQWCompoundObject::RemoveDrawEntries(list);
+  cue->RemoveDrawEntries(list);
+}
+
+void CSnookerParent::OnObjectDeleted(CQWObject* obj) {
+  CQWCompoundObject::OnObjectDeleted(obj);
+  // The cue and the potted balls are in no list: they hear it from here.
+  if (cue) {
+    cue->OnObjectDeleted(obj);
+    if (cue->cueBall == obj) cue->cueBall = nullptr;
+  }
+  for (auto& ball : pottedBalls) ball->OnObjectDeleted(obj);
+  if (table_ == obj) table_ = nullptr;
+  std::erase(movedBalls, obj);
+  std::erase(stoppedBalls, obj);
+}
+
+bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
+  if (!AllBallsAtRest()) return false;
+  nominateToggle = !nominateToggle;
+  if (!nominateToggle || !nominationPending) return false;
+  CQwellDoc* doc = Document();
+  SnookerUi* ui = GetSnookerUi();
+  if (!doc || !ui) return false;
+  const bool wasPlaying = doc->IsPlaying();
+  doc->Pause();
+  target = ui->ChooseBall(*doc, std::max(snooker::kYellow, LowestValueOnTable()));
+  UpdateScoreLine();
+  if (wasPlaying) doc->Play();
+  return false;
+}
+
+bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {
+  CQwellDoc* doc = Document();
+  SnookerUi* ui = GetSnookerUi();
+  const bool aiming = gameActive && AllBallsAtRest() && doc && doc->IsPlaying();
+  if (ui && doc) ui->HoldMouse(*doc, aiming);
+  if (aiming) cue->OnMouseMove(flags, x, y);
+  return false;
+}
+
+bool CSnookerParent::OnRButtonDown(unsigned, int, int) {
+  cueDisabled = !cueDisabled;
+  return false;
+}
+
+}  // namespace qw

@@ -1,0 +1,133 @@
+// The snooker game played with the mouse in a view: taking the mouse starts the game, moves
+// aim and strike with the cue, and a click asks for the nominated colour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/child_window.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/qwell_app.h"
+#include "app/simulation_document.h"
+#include "app/simulation_documents.h"
+#include "app/simulation_view.h"
+#include "app/snooker_windows.h"
+#include "doc/qwell_doc.h"
+#include "doc/world_table.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+#include "snooker/snooker_ball.h"
+#include "snooker/snooker_parent.h"
+#include "support/manual_tick_timer.h"
+
+namespace qw {
+namespace {
+
+class SnookerViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalContext();
+    GlobalContext().newWorldIndex = kWorldCount - 1;
+    GlobalContext().askPlayersNamesOption = false;
+    app = std::make_unique<QwellApp>(documents);
+    app->frameCreated = [this](MainFrame& frame) {
+      documents.AttachFrame(frame);
+      snooker = std::make_unique<SnookerWindows>(frame);
+    };
+    ASSERT_EQ(app->Start({QStringLiteral("Qwell")}), std::nullopt);
+    ChildWindow* child = app->Frame().Children().front();
+    view = static_cast<SimulationView*>(child->View());
+    doc = &static_cast<SimulationDocument*>(child->Document())->Doc();
+    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    ASSERT_NE(game, nullptr);
+    view->resize(640, 360);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    app.reset();
+    snooker.reset();
+    ResetGlobalContext();
+  }
+  void RunUntilRest() {
+    do {
+      ASSERT_TRUE(doc->MainStep());
+    } while (!game->AllBallsAtRest());
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(doc->MainStep());
+  }
+
+  FakeClock clock;
+  test::ManualTickTimer timer;
+  SimulationDocuments documents{clock, timer};
+  std::unique_ptr<SnookerWindows> snooker;
+  std::unique_ptr<QwellApp> app;
+  SimulationView* view = nullptr;
+  CQwellDoc* doc = nullptr;
+  CSnookerParent* game = nullptr;
+};
+
+TEST_F(SnookerViewTest, TheMouseAimsAndStrikesTheWhite) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  ASSERT_TRUE(game->gameActive);
+  RunUntilRest();
+  EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Red");
+
+  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre);
+  QTest::mouseMove(view, centre + QPoint(25, 0));
+  // 25 pixels across turn the aim by 0.1 rad; the view keeps the mouse and hides the pointer.
+  EXPECT_NEAR(game->cue->aimAngle, 1.5707963f + 0.1f, 1e-5f);
+  EXPECT_EQ(QWidget::mouseGrabber(), view);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+
+  // Drawn back, then pushed quickly: the cue meets the white and sends it along the aim.
+  QTest::mouseMove(view, centre + QPoint(25, 40));
+  Steps(1000);
+  ASSERT_TRUE(game->AllBallsAtRest());
+  QTest::mouseMove(view, centre + QPoint(25, -60));
+  for (int i = 0; i < 500 && game->AllBallsAtRest(); ++i) Steps(1);
+  const CQWSnookerBall* white = game->cue->cueBall;
+  ASSERT_FALSE(game->AllBallsAtRest());
+  ASSERT_NE(white, nullptr);
+  const Vec3 aim = game->cue->AimDirection();
+  EXPECT_LT(Dot(white->velocity, aim), -1.0f);
+  EXPECT_NEAR(Dot(white->velocity, Vec3{aim.z, 0.0f, -aim.x}), 0.0f, 1e-3f);
+  // Moving balls: the pointer is free again.
+  QTest::mouseMove(view, centre);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  game->SetTarget(1);  // as after a potted red
+  QString title;
+  bool yellowFirst = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
+      if (button->text() == "Yellow") yellowFirst = button->isChecked();
+      if (button->text() == "Pink") button->setChecked(true);
+    }
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(320, 180));
+  EXPECT_EQ(title, "Choose a ball");
+  EXPECT_TRUE(yellowFirst);
+  EXPECT_EQ(game->target, 6);
+  EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
+}
+
+}  // namespace
+}  // namespace qw
