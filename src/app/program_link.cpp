@@ -168,21 +168,17 @@ void ProgramLink::Post(const LinkNotice& notice) { server_->Post(notice); }
 
 bool ProgramLink::WindowExists(std::uint32_t window) const { return server_->WindowExists(window); }
 
-void ProgramLink::FocusBoundDocument() {
+LinkDocument* ProgramLink::BoundDocument() {
   for (LinkDocument* d : Documents()) {
-    if (&d->Doc() == clock_.BoundDocument()) d->FocusFirstView();
+    if (&d->Doc() == clock_.BoundDocument()) return d;
   }
+  return nullptr;
 }
 
 void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) {
   RemoteSurface* surface = Surface(r.controlWindow);
   if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar]) {
     std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
-    if (!shown) {
-      for (LinkDocument* d : Documents()) {
-        if (&d->Doc() == clock_.BoundDocument()) shown = static_cast<Document*>(d)->Shared();
-      }
-    }
     std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
   }

@@ -46,7 +46,7 @@ class ProgramLink final : public QObject, public LinkHost {
   std::vector<LinkDocument*> Documents() override;
   void Post(const LinkNotice& notice) override;
   bool WindowExists(std::uint32_t window) const override;
-  void FocusBoundDocument() override;
+  LinkDocument* BoundDocument() override;
   void ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) override;
   void ShowToolBars(LinkDocument& doc, const ControlRecord& r) override;
   bool HostView(LinkDocument& doc, const ControlRecord& r) override;
