@@ -90,6 +90,7 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
     if (ChildWindow* child = frame_.ActiveChild()) child->View()->setFocus();
     Post({window, 0, std::int32_t(LinkNotice::kProgramWindow)});
   };
+  server_->onBackgroundColour = [this](std::int32_t target, std::uint32_t colour) { SetBackground(target, colour); };
   server_->onSurfaceEvent = [this](std::uint32_t window, const QJsonObject& e) { OnSurfaceEvent(window, e); };
   server_->onWindowGone = [this](std::uint32_t window) {
     // A view hosted in a page lives as long as the control's window.
@@ -183,10 +184,8 @@ void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
   }
   // A bar already shown in the window only takes the record's colours.
-  DataBarSurface& picture = *surface->Bar();
-  if (r.bUseBGColour) picture.look.background = r.colour;
-  if (r.bUseFillColour) picture.look.fill = r.FillColour;
-  surface->sent = QImage();
+  surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
+                         r.bUseFillColour ? std::optional<COLORREF>(r.FillColour) : std::nullopt);
   SendPicture(*surface);
 }
 
@@ -274,6 +273,23 @@ void ProgramLink::SendPicture(RemoteSurface& surface) {
   const QImage picture = surface.Render(measure);
   if (picture.isNull() || picture == surface.sent) return;
   if (server_->SendPicture(surface.Window(), Png(picture))) surface.sent = picture;
+}
+
+void ProgramLink::SetBackground(std::int32_t target, COLORREF colour) {
+  ShellView* current = frame_.ActiveView();
+  if (current) current->setFocus();
+  if (target == -1) {
+    if (auto* view = dynamic_cast<SimulationView*>(current)) view->Model().backgroundColour = colour;
+    return;
+  }
+  // The energy, first distribution, graph and attractor bars, wherever they are shown.
+  constexpr int kBars[] = {0, 1, 3, 4};
+  if (target < 0 || target > 3) return;
+  const BarRole role = kBarRoles[kBars[target]];
+  if (auto* bars = frame_.findChild<DataBars*>()) bars->Bar(kBars[target])->Surface().look.background = colour;
+  for (const auto& s : surfaces_) {
+    if (s->IsBar() && s->Role() == role) s->SetBarColours(colour, std::nullopt);
+  }
 }
 
 void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/link_dispatcher.h"
+#include "platform/colour.h"
 
 namespace qw {
 
@@ -66,6 +67,9 @@ class ProgramLink final : public QObject, public LinkHost {
   void SendPictures(const ShellDocument* doc);
   void SendPicture(RemoteSurface& surface);
   void OnSurfaceEvent(std::uint32_t window, const QJsonObject& event);
+  // "KlaxoGivesQWBGColour": the background of a bar or of the current view; painted as they
+  // next paint.
+  void SetBackground(std::int32_t target, COLORREF colour);
   // Pictures of documents no window shows any more are dropped.
   void DropOrphans();
 
