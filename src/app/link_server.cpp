@@ -258,8 +258,7 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
       Refuse(c, QStringLiteral("a link message the program does not take"));
       return;
     }
-    windows_[std::uint32_t(notice->lParam)] = c;
-    c->windows.insert(std::uint32_t(notice->lParam));
+    if (!Claim(c, std::uint32_t(notice->lParam))) return;
     ++applied_;
     if (onDiscovery) onDiscovery(std::uint32_t(notice->lParam));
     return;
@@ -270,8 +269,7 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
     Refuse(c, QStringLiteral("%1 (%2 bytes)").arg(QLatin1String(RecordFaultText(fault))).arg(frame.size()));
     return;
   }
-  windows_[record.controlWindow] = c;
-  c->windows.insert(record.controlWindow);
+  if (!Claim(c, record.controlWindow)) return;
   const LinkOutcome outcome = onRecord ? onRecord(record) : LinkOutcome{};
   if (outcome.refusal) {
     Refuse(c, QStringLiteral("message %1 from control %2: %3")
@@ -281,6 +279,16 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   } else {
     ++applied_;
   }
+}
+
+bool LinkServer::Claim(Connection* c, std::uint32_t window) {
+  if (!c->windows.count(window) && c->windows.size() >= kMaxControls) {
+    Refuse(c, QStringLiteral("more than %1 controls on one link").arg(kMaxControls));
+    return false;
+  }
+  windows_[window] = c;
+  c->windows.insert(window);
+  return true;
 }
 
 void LinkServer::OnText(Connection* c, const QString& text) {
@@ -295,8 +303,7 @@ void LinkServer::OnText(Connection* c, const QString& text) {
     return;
   }
   const auto window = std::uint32_t(control);
-  windows_[window] = c;
-  c->windows.insert(window);
+  if (!Claim(c, window)) return;
   if (onSurfaceEvent) onSurfaceEvent(window, event);
 }
 

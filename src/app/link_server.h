@@ -42,6 +42,8 @@ class LinkServer final : public QObject {
   static constexpr std::size_t kMaxPendingFrames = 20000;
   // Frames handled in one turn of the event loop, so that the program stays responsive.
   static constexpr int kFramesPerTurn = 200;
+  // Control windows one connection may speak for.
+  static constexpr std::size_t kMaxControls = 1024;
 
   explicit LinkServer(WebFiles files, QStringList extraOrigins = {}, QObject* parent = nullptr);
   ~LinkServer() override;
@@ -89,6 +91,9 @@ class LinkServer final : public QObject {
   void Drain();
   void HandleFrame(Connection* c, const QByteArray& frame);
   void Refuse(Connection* c, const QString& why);
+  // The control's window is reached through this connection from now on; refused when the
+  // connection already speaks for kMaxControls others.
+  bool Claim(Connection* c, std::uint32_t window);
   void Close(Connection* c);
   bool OriginAllowed(const QByteArray& origin) const;
 

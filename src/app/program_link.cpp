@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -99,6 +100,9 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
     sizes_.erase(window);
   };
   connect(&frame_, &MainFrame::refreshed, this, &ProgramLink::OnRefreshed);
+  pictureTimer_.setSingleShot(true);
+  pictureTimer_.setInterval(kPictureDelayMs);
+  connect(&pictureTimer_, &QTimer::timeout, this, &ProgramLink::SendPendingPictures);
   connect(&frame_, &MainFrame::documentRewound, this, [this](const ShellDocument* doc) {
     if (std::unique_ptr<Document> d = Adapter(doc)) NotifyRewound(*this, *d);
   });
@@ -186,7 +190,7 @@ void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc
   // A bar already shown in the window only takes the record's colours.
   surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
                          r.bUseFillColour ? std::optional<COLORREF>(r.FillColour) : std::nullopt);
-  SendPicture(*surface);
+  SchedulePicture(*surface);
 }
 
 void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
@@ -218,7 +222,7 @@ bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   ApplyGeometry(model, r);
   ApplyViewOptions(model, r);
   view->OnUpdate(Hint::Everything, nullptr);
-  SendPicture(*surface);
+  SchedulePicture(*surface);
   return true;
 }
 
@@ -253,16 +257,24 @@ void ProgramLink::OnRefreshed(const ShellDocument* shell) {
     }
   } texts(*this);
   RefreshLinkedWindows(*this, *doc, texts);
-  SendPictures(shell);
+  for (const auto& s : surfaces_) {
+    if (s->Document() == shell) SendPicture(*s);
+  }
 }
 
-void ProgramLink::SendPictures(const ShellDocument* doc) {
+void ProgramLink::SchedulePicture(RemoteSurface& surface) {
+  surface.pending = true;
+  if (!pictureTimer_.isActive()) pictureTimer_.start();
+}
+
+void ProgramLink::SendPendingPictures() {
   for (const auto& s : surfaces_) {
-    if (s->Document() == doc) SendPicture(*s);
+    if (s->pending) SendPicture(*s);
   }
 }
 
 void ProgramLink::SendPicture(RemoteSurface& surface) {
+  surface.pending = false;
   bool measure = false;
   if (surface.IsBar()) {
     // The program's own bar measures while it is shown; the page's picture then only paints.
@@ -299,10 +311,10 @@ void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
     const QSize size(e.value(QLatin1String("width")).toInt(), e.value(QLatin1String("height")).toInt());
     if (!RemoteSurface::SizeAllowed(size)) return;
     sizes_[window] = size;
-    if (surface && surface->Resize(size)) SendPicture(*surface);
+    if (surface && surface->Resize(size)) SchedulePicture(*surface);
     return;
   }
-  if (surface && surface->Forward(e)) SendPicture(*surface);
+  if (surface && surface->Forward(e)) SchedulePicture(*surface);
 }
 
 void ProgramLink::DropOrphans() {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,7 +65,11 @@ class ProgramLink final : public QObject, public LinkHost {
   RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
   // Texts, positions and pictures of the document's page windows, after the frame refreshed.
   void OnRefreshed(const ShellDocument* doc);
-  void SendPictures(const ShellDocument* doc);
+  // A picture that changed outside a tick (a new request, a size, the page's mouse) goes out a
+  // little later, once however many changes came in between.
+  void SchedulePicture(RemoteSurface& surface);
+  void SendPendingPictures();
+  // Sends the surface's picture when it differs from the one the page has.
   void SendPicture(RemoteSurface& surface);
   void OnSurfaceEvent(std::uint32_t window, const QJsonObject& event);
   // "KlaxoGivesQWBGColour": the background of a bar or of the current view; painted as they
@@ -77,6 +82,8 @@ class ProgramLink final : public QObject, public LinkHost {
   DocumentProvider& provider_;
   SimulationClock& clock_;
   std::unique_ptr<LinkServer> server_;
+  static constexpr int kPictureDelayMs = 30;
+  QTimer pictureTimer_;
   std::vector<std::unique_ptr<Document>> documents_;
   std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
   // What each text window shows, so that only changes are sent.

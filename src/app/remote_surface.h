@@ -68,6 +68,8 @@ class RemoteSurface {
 
   // The picture last sent; a new one goes out only when it differs.
   QImage sent;
+  // A picture is due before the next tick.
+  bool pending = false;
 
  private:
   std::uint32_t window_;

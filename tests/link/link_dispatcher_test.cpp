@@ -117,6 +117,18 @@ TEST_F(LinkDispatch, TimeMessagesFollowTheirWorkedExamples) {
   EXPECT_EQ(host.docs[0]->linked.notifyWindows, std::vector<std::uint32_t>{4097});
 }
 
+// The base of the relative messages lasts until the world is built again.
+TEST_F(LinkDispatch, RebuildingTheWorldForgetsTheTimeBase) {
+  CQwellDoc& d = host.Open("abc.qw").doc;
+  ControlRecord r = Record(786);
+  r.value = 2.0f;
+  DispatchRecord(host, r);
+  EXPECT_EQ(d.timeControlBase, 0.01f);
+  EXPECT_EQ(d.timeStep, 0.02f);
+  d.Rewind();
+  EXPECT_EQ(d.timeControlBase, 0.0f);
+}
+
 TEST_F(LinkDispatch, TimeMessagesThatWouldStopTheClockAreRefused) {
   CQwellDoc& d = host.Open("abc.qw").doc;
   struct Case {
