@@ -37,6 +37,8 @@ class QwellApp final : public QObject {
   ViewPrinting& Printing() { return *printing_; }
   RecentFileList& RecentFiles() { return recent_; }
   int LastWorldChoice() const { return lastWorldChoice_; }
+  // The command line's "--link-port", if it had one.
+  std::optional<int> LinkPort() const { return linkPort_; }
 
   // "New" (menu, tool bar and Ctrl+N): pauses the running simulation while the choice of world
   // is open, then makes a document of the chosen world; a cancelled choice makes nothing.
@@ -64,6 +66,7 @@ class QwellApp final : public QObject {
   ViewPrinting* printing_ = nullptr;  // the frame's
   RecentFileList recent_;
   int lastWorldChoice_ = kInitialWorldChoice;
+  std::optional<int> linkPort_;
 };
 
 }  // namespace qw

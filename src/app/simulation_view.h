@@ -45,8 +45,11 @@ class SimulationView final : public ShellView,
   // The object that took the mouse over ("Take mouse control"); null while the view has it.
   QWRemoteTarget* MouseController() const { return mouseController_; }
   const CQwellView& Model() const { return model_; }
+  CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // The picture, painted first when the document changed it or the size is new.
+  const QImage& CurrentPicture();
 
   QImage PrintedPage(const QSize& size, int dotsPerInch) override;
   QImage ScreenPicture() override { return grab().toImage(); }
