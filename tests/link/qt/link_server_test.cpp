@@ -349,6 +349,36 @@ TEST_F(LinkServerTest, BadFramesAreRefusedOneByOneAndTheLinkStays) {
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
+// Frames past those a connection may have waiting are refused, with one log line for the flood
+// rather than one a frame; none is lost, and the link takes records again once it caught up.
+TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  const float scaling = doc.Doc().timeScaling;
+  Server().maxPendingFrames = 10;
+  QSignalSpy log(&Server(), &LinkServer::logged);
+  PageSocket page(Port());
+  const std::uint64_t taken = Taken();
+  const std::uint64_t applied = Server().RecordsApplied();
+  constexpr int kFrames = 2000;
+  const QByteArray nothing = Fixture("nothing_to_do");
+  for (int i = 0; i < kFrames; ++i) page.Send(nothing);
+  ASSERT_TRUE(Handled(taken + kFrames));
+  QTest::qWait(50);
+  EXPECT_EQ(Taken(), taken + kFrames);
+  const std::uint64_t refused = Taken() - taken - (Server().RecordsApplied() - applied);
+  EXPECT_GT(refused, 0u);
+  EXPECT_GE(Server().RecordsApplied() - applied, 10u);
+  const auto floods = std::count_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
+    return line.front().toString().contains(QStringLiteral("flood"));
+  });
+  EXPECT_GE(floods, 1);
+  EXPECT_LT(floods, 10);
+  EXPECT_TRUE(page.Connected());
+  page.Send(Fixture("time_777"));
+  ASSERT_TRUE(Handled(taken + kFrames + 1));
+  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
+}
+
 TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
   SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
   doc.Doc().linkedTexts[7] = "Red: 4";
