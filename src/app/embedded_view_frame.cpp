@@ -29,7 +29,6 @@ constexpr int kScorePaneWidth = 600;
 QLabel* Pane(QToolBar* bar, int maxWidth) {
   auto* pane = new QLabel(bar);
   pane->setMaximumWidth(maxWidth);
-  pane->setWordWrap(false);
   bar->addWidget(pane);
   return pane;
 }
@@ -38,7 +37,10 @@ QLabel* Pane(QToolBar* bar, int maxWidth) {
 
 EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name,
                                      std::weak_ptr<SimulationDocument> document)
-    : view_(view), name_(std::move(name)), document_(std::move(document)), commands_(std::make_unique<CommandRegistry>()) {
+    : view_(view),
+      name_(std::move(name)),
+      document_(std::move(document)),
+      commands_(std::make_unique<CommandRegistry>()) {
   view_->setParent(this);
   // Painted off-screen only: the page shows the picture.
   setAttribute(Qt::WA_DontShowOnScreen);

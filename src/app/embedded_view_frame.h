@@ -31,7 +31,7 @@ class EmbeddedViewFrame final : public QWidget {
   const std::string& Name() const { return name_; }
   QToolBar* ToolBar() const { return bar_; }
   // The tool-bar layout a control asked for (bit 0 play controls, 1 tracks, 2 vectors, 3 time,
-  // 4 activity, 5 score); 0 keeps none.
+  // 4 activity, 5 score); 0 until one asks, and no bar.
   std::uint16_t LayoutBits() const { return layoutBits_; }
   bool ToolBarShown() const { return layoutBits_ != 0; }
   // Shows the tool bar with the buttons the bits choose; 0 leaves it as it is.
@@ -41,7 +41,7 @@ class EmbeddedViewFrame final : public QWidget {
   // The picture a page shows: the tool bar, brought up to date, above the view.
   QImage Picture();
   // A page's mouse event at `at` in the picture goes to what is there, or to what the press
-  // began on until the button comes up; key events go to the view.
+  // began on until the button comes up.
   void SendMouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
                  Qt::KeyboardModifiers modifiers);
 

@@ -200,9 +200,10 @@ void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
   ApplyViewOptions(first.Model(), r);
   // Frames that show a tool bar already keep it; no bits only redraw.
   const std::uint16_t bits = std::uint16_t(r.messageType & 0xFF);
+  const ShellDocument* shown = static_cast<Document&>(doc).Shared().get();
   for (const auto& s : surfaces_) {
     EmbeddedViewFrame* frame = s->Frame();
-    if (!bits || !frame || frame->ToolBarShown() || s->Document() != static_cast<Document&>(doc).Shared().get()) continue;
+    if (!bits || !frame || frame->ToolBarShown() || s->Document() != shown) continue;
     frame->SetToolBarLayout(bits);
     SchedulePicture(*s);
   }

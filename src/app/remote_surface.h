@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QSize>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
