@@ -1,5 +1,7 @@
 #include "app/bar_layouts.h"
 
+#include <initializer_list>
+
 #include "app/command_ids.h"
 
 namespace qw {
@@ -29,6 +31,22 @@ std::vector<int> EditingBarLayout(bool playing) {
   return {kRewind, playing ? kPause : kPlay, 0, kFix, kRelease, 0, kGroupRigidly, kGroupLoosely, kUngroup, 0,
           kBond, kUnbond, 0, kRelativeView, kCenter, 0, kHollowSphere, kSolidSphere, 0,
           kSelectCentresOfMass, kSetObjectColour, kShowOutlines};
+}
+
+std::vector<int> InPlaceBarLayout(unsigned bits, bool playing) {
+  std::vector<int> layout;
+  const auto group = [&layout, bits](unsigned bit, std::initializer_list<int> ids, bool separated) {
+    if (!(bits & bit)) return;
+    if (separated && !layout.empty()) layout.push_back(0);
+    layout.insert(layout.end(), ids);
+  };
+  group(0x10, {kActivityIndicator, kRewind}, false);
+  group(0x01, {kRewind, playing ? kPause : kPlay}, false);
+  group(0x02, {kShowTracks}, true);
+  group(0x04, {kShowVelocity, kShowForces, kShowAcceleration}, true);
+  group(0x08, {kInPlaceTimePane}, true);
+  group(0x20, {kScorePane}, true);
+  return layout;
 }
 
 }  // namespace qw

@@ -13,5 +13,9 @@ std::span<const int> BondsBarLayout();
 // The editing bar shows Pause while the simulation plays and Play while it does not, in the
 // same place.
 std::vector<int> EditingBarLayout(bool playing);
+// The tool bar of a view shown in a web page, for the layout bits a page asked for (bit 0 play
+// controls, 1 tracks, 2 vectors, 3 time, 4 activity, 5 score); the indicator and the two panes
+// stand where their numbers are. Empty for no bits.
+std::vector<int> InPlaceBarLayout(unsigned bits, bool playing);
 
 }  // namespace qw

@@ -52,4 +52,9 @@ constexpr int kAttractorBar = 32826;
 // Status panes that documents fill through update callbacks
 constexpr int kTimePane = 32818;
 
+// Places on the tool bar of a view shown in a web page that hold a picture or a text
+constexpr int kInPlaceTimePane = 32836;
+constexpr int kActivityIndicator = 32837;
+constexpr int kScorePane = 32852;
+
 }  // namespace qw::cmd

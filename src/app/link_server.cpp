@@ -187,14 +187,14 @@ void LinkServer::OnWebSocket() {
 }
 
 void LinkServer::Enqueue(Connection* c, const QByteArray& frame) {
-  if (c->pending.size() >= kMaxPendingFrames) {
+  if (c->pending.size() >= maxPendingFrames) {
     ++c->floodRefused;
     ++refused_;
     // One line a second for a flood, not one a frame.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - c->lastFloodLog >= 1000) {
       c->lastFloodLog = now;
-      Log(QStringLiteral("refused %1 frames of a flood (more than %2 waiting)").arg(c->floodRefused).arg(kMaxPendingFrames));
+      Log(QStringLiteral("refused %1 frames of a flood (more than %2 waiting)").arg(c->floodRefused).arg(maxPendingFrames));
     }
     return;
   }

@@ -48,6 +48,9 @@ class LinkServer final : public QObject {
   explicit LinkServer(WebFiles files, QStringList extraOrigins = {}, QObject* parent = nullptr);
   ~LinkServer() override;
 
+  // Frames a connection may have waiting, kMaxPendingFrames unless a test floods with fewer.
+  std::size_t maxPendingFrames = kMaxPendingFrames;
+
   // Listens on 127.0.0.1 (and ::1 where there is one); port 0 takes any free port.
   bool Listen(quint16 port);
   quint16 Port() const;

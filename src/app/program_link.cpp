@@ -198,10 +198,14 @@ void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
   ApplyGeometry(first.Model(), r);
   ApplyBackground(first.Model(), r);
   ApplyViewOptions(first.Model(), r);
+  // Frames that show a tool bar already keep it; no bits only redraw.
+  const std::uint16_t bits = std::uint16_t(r.messageType & 0xFF);
+  const ShellDocument* shown = static_cast<Document&>(doc).Shared().get();
   for (const auto& s : surfaces_) {
-    if (s->Frame() && s->Document() == static_cast<Document&>(doc).Shared().get()) {
-      s->Frame()->layoutBits = std::uint16_t(r.messageType & 0xFF);
-    }
+    EmbeddedViewFrame* frame = s->Frame();
+    if (!bits || !frame || frame->ToolBarShown() || s->Document() != shown) continue;
+    frame->SetToolBarLayout(bits);
+    SchedulePicture(*s);
   }
   first.Invalidate(true);
 }
@@ -214,7 +218,7 @@ bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   });
   auto* view = dynamic_cast<SimulationView*>(provider_.CreateView(d.Shared()));
   if (!view) return false;
-  auto frame = std::make_unique<EmbeddedViewFrame>(view, r.ViewName);
+  auto frame = std::make_unique<EmbeddedViewFrame>(view, r.ViewName, d.Shared());
   RemoteSurface* surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, d.Shared(), std::move(frame)));
   view->SetViewIndex(r.parameterId);
   CQwellView& model = view->Model();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -52,20 +51,13 @@ int DomKey(const QString& key) {
 
 }  // namespace
 
-EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name) : view_(view), name_(std::move(name)) {
-  view_->setParent(this);
-  // Painted off-screen only: the page shows the picture.
-  setAttribute(Qt::WA_DontShowOnScreen);
-}
-
 RemoteSurface::RemoteSurface(std::uint32_t window, std::weak_ptr<ShellDocument> document, BarRole role)
     : window_(window), document_(std::move(document)), role_(role), bar_(std::make_unique<DataBarSurface>(role)) {}
 
 RemoteSurface::RemoteSurface(std::uint32_t window, std::weak_ptr<ShellDocument> document,
                              std::unique_ptr<EmbeddedViewFrame> frame)
     : window_(window), document_(std::move(document)), frame_(std::move(frame)) {
-  frame_->resize(size_);
-  frame_->View().resize(size_);
+  frame_->SetSize(size_);
 }
 
 RemoteSurface::~RemoteSurface() = default;
@@ -81,10 +73,7 @@ bool RemoteSurface::SizeAllowed(QSize size) {
 bool RemoteSurface::Resize(QSize size) {
   if (!SizeAllowed(size)) return false;
   size_ = size;
-  if (frame_) {
-    frame_->resize(size);
-    frame_->View().resize(size);
-  }
+  if (frame_) frame_->SetSize(size);
   return true;
 }
 
@@ -97,7 +86,7 @@ void RemoteSurface::SetBarColours(std::optional<COLORREF> background, std::optio
 
 QImage RemoteSurface::Render(bool measure) {
   SimulationDocument* doc = Document();
-  if (frame_) return frame_->View().CurrentPicture();
+  if (frame_) return frame_->Picture();
   if (repaintBar_) {
     repaintBar_ = false;
     bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
@@ -112,7 +101,6 @@ QImage RemoteSurface::Render(bool measure) {
 
 bool RemoteSurface::Forward(const QJsonObject& e) {
   if (!frame_) return false;
-  SimulationView& view = frame_->View();
   const QString type = e.value(QLatin1String("type")).toString();
   const QPointF at(std::clamp(e.value(QLatin1String("x")).toDouble(), 0.0, double(size_.width() - 1)),
                    std::clamp(e.value(QLatin1String("y")).toDouble(), 0.0, double(size_.height() - 1)));
@@ -124,9 +112,7 @@ bool RemoteSurface::Forward(const QJsonObject& e) {
   if (type == u"mouseup") qtType = QEvent::MouseButtonRelease;
   if (type == u"mousemove") qtType = QEvent::MouseMove;
   if (qtType != QEvent::None) {
-    const QPointF global = view.mapToGlobal(at);
-    QMouseEvent event(qtType, at, global, qtType == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
-    QCoreApplication::sendEvent(&view, &event);
+    frame_->SendMouse(qtType, at, button, buttons, modifiers);
     return true;
   }
   if (type == u"keydown" || type == u"keyup") {
@@ -135,7 +121,7 @@ bool RemoteSurface::Forward(const QJsonObject& e) {
     if (!code) return false;
     QKeyEvent event(type == u"keydown" ? QEvent::KeyPress : QEvent::KeyRelease, code, modifiers,
                     key.size() == 1 ? key : QString());
-    QCoreApplication::sendEvent(&view, &event);
+    QCoreApplication::sendEvent(&frame_->View(), &event);
     return true;
   }
   return false;

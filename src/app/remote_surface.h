@@ -3,37 +3,18 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QSize>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/data_bar.h"
+#include "app/embedded_view_frame.h"
 
 namespace qw {
 
 class ShellDocument;
 class SimulationDocument;
-class SimulationView;
-
-// The frame that hosts a view shown in a web page: never on the screen, it keeps the view at the
-// size of the control's window, with the name the control gave it.
-class EmbeddedViewFrame final : public QWidget {
-  Q_OBJECT
-
- public:
-  EmbeddedViewFrame(SimulationView* view, std::string name);
-  SimulationView& View() const { return *view_; }
-  const std::string& Name() const { return name_; }
-  // The tool-bar layout a control asked for (bit 0 play controls, 1 tracks, 2 vectors, 3 time,
-  // 4 activity, 5 score); 0 keeps none.
-  std::uint16_t layoutBits = 0;
-
- private:
-  SimulationView* view_;
-  std::string name_;
-};
 
 // What a control's window shows of the program: a data bar or a hosted view, drawn off-screen
 // at the window's size and sent to the page only when the picture changed.

@@ -168,6 +168,28 @@ TEST(ChildRect, FitsAnyAreaAndStartsAgainBeforeLeavingIt) {
   for (const Case& c : cases) EXPECT_EQ(ChildRect(c.area, c.index, 20), c.expected) << c.area.width() << "x" << c.area.height();
 }
 
+// The tool bar of a view shown in a page: groups in a fixed order, each after a separator when
+// something precedes it; the indicator's group brings a Rewind of its own.
+TEST(InPlaceBar, TheLayoutBitsChooseTheGroups) {
+  using namespace cmd;
+  struct Case {
+    unsigned bits;
+    bool playing;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {0x00, true, {}},
+      {0x01, true, {kRewind, kPause}},
+      {0x01, false, {kRewind, kPlay}},
+      {0x11, false, {kActivityIndicator, kRewind, kRewind, kPlay}},
+      {0x2C, true, {kShowVelocity, kShowForces, kShowAcceleration, 0, kInPlaceTimePane, 0, kScorePane}},
+      {0x3F, true, {kActivityIndicator, kRewind, kRewind, kPause, 0, kShowTracks, 0, kShowVelocity, kShowForces,
+                    kShowAcceleration, 0, kInPlaceTimePane, 0, kScorePane}},
+      {0x102, true, {kShowTracks}},  // bits past the sixth choose nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(InPlaceBarLayout(c.bits, c.playing), c.expected) << c.bits;
+}
+
 // Every button of the tool bars shows a picture drawn from its SVG file at whatever size the
 // screen asks for, never an enlarged small one; so does the program's icon.
 TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
@@ -175,6 +197,8 @@ TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
   for (const auto& layout : {EditingBarLayout(true), EditingBarLayout(false)}) ids.insert(ids.end(), layout.begin(), layout.end());
   ids.insert(ids.end(), ProxyBarLayout().begin(), ProxyBarLayout().end());
   ids.insert(ids.end(), BondsBarLayout().begin(), BondsBarLayout().end());
+  const std::vector<int> inPlace = InPlaceBarLayout(0x3F, true);
+  ids.insert(ids.end(), inPlace.begin(), inPlace.end());
   const auto drawn = [](const QIcon& icon, int size) {
     const QImage image = icon.pixmap(size, size).toImage();
     int opaque = 0;
@@ -184,7 +208,10 @@ TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
     return image.size() == QSize(size, size) && opaque > size * size / 20;
   };
   for (const int id : ids) {
-    if (id == 0 || id == cmd::kViewModeList) continue;
+    if (id == 0 || id == cmd::kViewModeList || id == cmd::kActivityIndicator || id == cmd::kInPlaceTimePane ||
+        id == cmd::kScorePane) {
+      continue;
+    }
     ASSERT_TRUE(HasToolIcon(id)) << id;
     for (const int size : {16, 20, 48, 96}) EXPECT_TRUE(drawn(ToolIcon(id), size)) << id << " at " << size;
   }

@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QToolBar>
 
+#include "app/command_ids.h"
 #include "app/remote_surface.h"
 #include "app/simulation_view.h"
 #include "link/data_handles.h"
@@ -203,6 +205,108 @@ TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   EXPECT_EQ(doc.Doc().Views().size(), views);
 }
 
+ControlRecord RecordOf(const char* fixture) {
+  ControlRecord r;
+  const QByteArray bytes = Fixture(fixture);
+  EXPECT_EQ(ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), r), RecordFault::None);
+  return r;
+}
+
+// The commands of a tool bar's buttons, in order; separators and panes are left out.
+std::vector<int> Buttons(const QToolBar& bar) {
+  std::vector<int> ids;
+  for (QAction* action : bar.actions()) {
+    if (action->data().toInt() != 0) ids.push_back(action->data().toInt());
+  }
+  return ids;
+}
+
+QAction* ButtonOf(const QToolBar& bar, int id) {
+  for (QAction* action : bar.actions()) {
+    if (action->data().toInt() == id) return action;
+  }
+  return nullptr;
+}
+
+QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(LinkServerTest, AToolBarRecordShowsItsButtonsAboveTheHostedViewAndTheyWork) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  PageSocket page(Port());
+  page.Send(Fixture("new_view"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
+  EmbeddedViewFrame& frame = *link->Surface(4097)->Frame();
+  EXPECT_FALSE(frame.ToolBarShown());
+
+  // 256 + 0x11: the activity indicator with its Rewind, then Rewind and Pause (the document plays).
+  ASSERT_TRUE(doc.IsPlaying());
+  std::size_t sent = page.binary.size();
+  page.Send(Fixture("in_place_tool_bar"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
+  ASSERT_TRUE(frame.ToolBarShown());
+  const QToolBar& bar = *frame.ToolBar();
+  EXPECT_EQ(Buttons(bar), (std::vector<int>{cmd::kRewind, cmd::kRewind, cmd::kPause}));
+  std::uint32_t window = 0;
+  QImage picture = Opaque(PictureIn(page.binary.back(), &window));
+  EXPECT_EQ(picture.size(), RemoteSurface::kDefaultSize);
+  // The page sees the bar at the top, each button as the bar draws it, and the view below it.
+  QAction* pause = ButtonOf(bar, cmd::kPause);
+  const QRect pauseRect = bar.widgetForAction(pause)->geometry();
+  ASSERT_FALSE(pauseRect.isEmpty());
+  EXPECT_EQ(picture.copy(pauseRect), Opaque(bar.widgetForAction(pause)->grab().toImage()));
+  EXPECT_EQ(frame.View().geometry(), QRect(0, bar.height(), 320, 240 - bar.height()));
+  EXPECT_EQ(picture.copy(frame.View().geometry()), Opaque(frame.View().CurrentPicture()));
+
+  // A click on Pause where the page shows it pauses the document; the bar then offers Play.
+  const QPoint at = pauseRect.center();
+  sent = page.binary.size();
+  page.SendText(QStringLiteral(R"({"control":4097,"type":"mousedown","x":%1,"y":%2,"button":0,"buttons":1})")
+                    .arg(at.x()).arg(at.y()));
+  page.SendText(QStringLiteral(R"({"control":4097,"type":"mouseup","x":%1,"y":%2,"button":0,"buttons":0})")
+                    .arg(at.x()).arg(at.y()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.IsPlaying() && page.binary.size() > sent; }, 5000));
+  EXPECT_EQ(Buttons(*frame.ToolBar()), (std::vector<int>{cmd::kRewind, cmd::kRewind, cmd::kPlay}));
+  picture = Opaque(PictureIn(page.binary.back(), &window));
+  QWidget* play = frame.ToolBar()->widgetForAction(ButtonOf(*frame.ToolBar(), cmd::kPlay));
+  EXPECT_EQ(picture.copy(play->geometry()), Opaque(play->grab().toImage()));
+
+  // No bits only redraw, and a bar shown already keeps its buttons.
+  ControlRecord again = RecordOf("in_place_tool_bar");
+  const std::uint64_t before = Taken();
+  again.messageType = 256;
+  page.Send(test::Bytes(again));
+  again.messageType = 256 + 0x04;
+  page.Send(test::Bytes(again));
+  ASSERT_TRUE(Handled(before + 2));
+  EXPECT_EQ(frame.LayoutBits(), 0x11);
+  EXPECT_EQ(Buttons(*frame.ToolBar()), (std::vector<int>{cmd::kRewind, cmd::kRewind, cmd::kPlay}));
+  EXPECT_FALSE(doc.IsPlaying());
+}
+
+// While "Rotate and resize" is on and the world paused, the page sees the frame around the
+// selection as the program's own views show it.
+TEST_F(LinkServerTest, AHostedViewsPictureShowsTheSelectionFrame) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  PageSocket page(Port());
+  page.Send(Fixture("new_view"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
+  SimulationView& view = link->Surface(4097)->Frame()->View();
+  view.SetViewIndex(0);  // the front view: the frame is a plane view's
+  const bool rotateResize = SimulationDocument::RotateResize();
+  SimulationDocument::RotateResize() = true;
+  doc.SetPlaying(false);
+  doc.RunCommand(cmd::kSelectAll);
+  ASSERT_GT(doc.Doc().selection->MemberCount(), 0);
+  const std::size_t sent = page.binary.size();
+  app->Frame().RefreshFrame(doc, 1, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
+  std::uint32_t window = 0;
+  const QImage picture = Opaque(PictureIn(page.binary.back(), &window));
+  EXPECT_NE(picture, Opaque(view.CurrentPicture()));
+  EXPECT_EQ(picture, Opaque(view.grab().toImage()));
+  SimulationDocument::RotateResize() = rotateResize;
+}
+
 TEST_F(LinkServerTest, AForeignOriginIsRefusedWithALogLine) {
   QSignalSpy log(&Server(), &LinkServer::logged);
   PageSocket foreign(Port(), QStringLiteral("http://evil.example"));
@@ -242,6 +346,36 @@ TEST_F(LinkServerTest, BadFramesAreRefusedOneByOneAndTheLinkStays) {
   ASSERT_TRUE(other.Connected());
   other.Send(good);
   ASSERT_TRUE(Handled(taken + 9));
+  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
+}
+
+// Frames past those a connection may have waiting are refused, with one log line for the flood
+// rather than one a frame; none is lost, and the link takes records again once it caught up.
+TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  const float scaling = doc.Doc().timeScaling;
+  Server().maxPendingFrames = 10;
+  QSignalSpy log(&Server(), &LinkServer::logged);
+  PageSocket page(Port());
+  const std::uint64_t taken = Taken();
+  const std::uint64_t applied = Server().RecordsApplied();
+  constexpr int kFrames = 2000;
+  const QByteArray nothing = Fixture("nothing_to_do");
+  for (int i = 0; i < kFrames; ++i) page.Send(nothing);
+  ASSERT_TRUE(Handled(taken + kFrames));
+  QTest::qWait(50);
+  EXPECT_EQ(Taken(), taken + kFrames);
+  const std::uint64_t refused = Taken() - taken - (Server().RecordsApplied() - applied);
+  EXPECT_GT(refused, 0u);
+  EXPECT_GE(Server().RecordsApplied() - applied, 10u);
+  const auto floods = std::count_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
+    return line.front().toString().contains(QStringLiteral("flood"));
+  });
+  EXPECT_GE(floods, 1);
+  EXPECT_LT(floods, 10);
+  EXPECT_TRUE(page.Connected());
+  page.Send(Fixture("time_777"));
+  ASSERT_TRUE(Handled(taken + kFrames + 1));
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
