@@ -391,7 +391,7 @@ TEST_F(CompoundTest, ABrokenBondWhoseEndDiesLeavesTheRemovalQueue) {
   bond->breaksInTension = 1;
   b->position.x = 20;
   world->Interact(nullptr);
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{bond}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   world->RemoveChild(a);
   EXPECT_TRUE(doc->removalRequests.empty());
   EXPECT_TRUE(world->bonds.empty());
