@@ -319,6 +319,24 @@ bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
   return reach <= d && overlap <= 0.0f;
 }
 
+bool CQWSimplePlane::IsApartFromBox(const Box3& box) const {
+  // A body centred at p with radius r inside the box has p - r >= min and p + r <= max on
+  // the axis, so its distance from the plane beyond r is at least the gap below. At least
+  // the plane's radius, that is beyond the thin layer a sided plane keeps, and a sided
+  // plane adds nothing to the overlap of a body on its open side.
+  const double at = Component(position, axis);
+  const double low = Component(box.min, axis);
+  const double high = Component(box.max, axis);
+  const double r = GetRadius();
+  if (!(r >= 0.0)) return false;
+  // Many times the rounding of the distance and of the sum of the radii, and clear of
+  // squares that underflow.
+  const double margin = 1e-5 * (std::fabs(at) + std::fabs(low) + std::fabs(high) + r) + 1e-18;
+  const bool above = low - at - r > margin;
+  const bool below = at - high - r > margin;
+  return side > 0 ? above : side < 0 ? below : above || below;
+}
+
 Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
   out->Clear();
   CQWSimpleObject* body = other->AsBody();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/box3.h"
 #include "core/simple_object.h"
 
 namespace qw {
@@ -56,6 +57,10 @@ class CQWSimplePlane : public CQWSimpleObject {
   // It asks the same functions with the same arguments as the pair code, so it holds at the
   // moment of asking, wherever either has moved to.
   bool IsApartFrom(CQWObject& obj);
+  // The same answer for a contact-only body known only to lie wholly inside box, true only
+  // when the box lies beyond the plane's reach on a side the plane lets bodies be, by a
+  // margin that covers the pair code's rounding. Costs no call on the body.
+  bool IsApartFromBox(const Box3& box) const;
   // The elasticity of a wall that keeps a gas at a target energy per molecule: a colder
   // gas gains energy at every bounce, a hotter one loses it.
   static float HeatBathElasticity(float target, float meanKinetic);
