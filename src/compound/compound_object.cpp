@@ -359,12 +359,14 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
   CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
   if (plane && !plane->LeavesPairsToBodies()) plane = nullptr;
-  // This step's grid knows most children's extent without asking them.
+  // This step's grid knows most children's extent without asking them. The wall stays put
+  // during the pass: only the bodies' own impacts move them.
   const ContactGrid* grid = plane ? &StepGrid(nullptr) : nullptr;
+  const CQWSimplePlane::Reach reach = plane ? plane->ReachOfBoxes() : CQWSimplePlane::Reach{};
   Box3 box;
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (plane) {
-      if (grid->Encloses(children, i, &box) && plane->IsApartFromBox(box)) continue;
+      if (grid->Encloses(children, i, &box) && reach.Clears(box)) continue;
       if (plane->IsApartFrom(*children[i])) continue;
     }
     children[i]->Interact(other);

@@ -465,7 +465,7 @@ TEST_F(PlaneTest, ABoxBeyondReachIsApartLikeTheBodyInIt) {
           if (i < 3000) y = origin + sign * (40.0f - 0.0065f * float(i));
           ball->position = {3, y, 4};
           const Box3 box = Box3::CubeAround(ball->position, ball->radius);
-          if (plane->IsApartFromBox(box)) {
+          if (plane->ReachOfBoxes().Clears(box)) {
             ++boxSaysApart;
             ASSERT_TRUE(plane->IsApartFrom(*ball)) << "y = " << y;
           }
