@@ -62,7 +62,7 @@ CQWSimpleObject* SelectionSet::FirstSimpleMember() const {
 }
 
 const CQWCompoundObject* SelectionSet::World() const {
-  return Members().empty() ? nullptr : FromObject(Members().front()->Root());
+  return FirstMember() ? FromObject(FirstMember()->Root()) : nullptr;
 }
 
 CQWBond* SelectionSet::FirstBond() const {
@@ -74,12 +74,13 @@ std::vector<CQWBond*> SelectionSet::Bonds() const {
   std::vector<CQWBond*> found;
   const CQWCompoundObject* world = World();
   if (!world) return found;
-  for (std::size_t i = 0; i < Members().size(); ++i) {
-    if (CQWBond* anchor = world->FindBond(Members()[i], nullptr)) found.push_back(anchor);
-    if (!Members()[i]->AsBody()) continue;
-    for (std::size_t j = i + 1; j < Members().size(); ++j) {
-      if (!Members()[j]->AsBody()) continue;
-      if (CQWBond* between = world->FindBond(Members()[i], Members()[j])) found.push_back(between);
+  const std::vector<CQWObject*>& members = Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (CQWBond* anchor = world->FindBond(members[i], nullptr)) found.push_back(anchor);
+    if (!members[i]->AsBody()) continue;
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      if (!members[j]->AsBody()) continue;
+      if (CQWBond* between = world->FindBond(members[i], members[j])) found.push_back(between);
     }
   }
   return found;
@@ -88,10 +89,11 @@ std::vector<CQWBond*> SelectionSet::Bonds() const {
 bool SelectionSet::CanBond() const {
   const CQWCompoundObject* world = World();
   if (!world) return false;
-  if (Members().size() == 1) return !world->FindBond(Members().front(), nullptr);
-  for (std::size_t i = 0; i < Members().size(); ++i) {
-    for (std::size_t j = i + 1; j < Members().size(); ++j) {
-      if (Members()[i]->AsBody() && Members()[j]->AsBody() && !world->FindBond(Members()[i], Members()[j])) return true;
+  const std::vector<CQWObject*>& members = Members();
+  if (members.size() == 1) return !world->FindBond(members.front(), nullptr);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      if (members[i]->AsBody() && members[j]->AsBody() && !world->FindBond(members[i], members[j])) return true;
     }
   }
   return false;
@@ -108,11 +110,12 @@ void SelectionSet::BondSelected(bool bond) {
 void SelectionSet::Bond() {
   const CQWCompoundObject* world = World();
   if (!world) return;
-  for (std::size_t i = 0; i < Members().size(); ++i) {
-    CQWSimpleObject* a = Members()[i]->AsBody();
+  const std::vector<CQWObject*>& members = Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    CQWSimpleObject* a = members[i]->AsBody();
     if (!a) continue;
-    for (std::size_t j = i + 1; j < Members().size(); ++j) {
-      CQWSimpleObject* b = Members()[j]->AsBody();
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      CQWSimpleObject* b = members[j]->AsBody();
       if (!b || world->FindBond(a, b)) continue;
       const float ma = a->GetMass(), mb = b->GetMass();
       // A single body's parent is always a compound.
@@ -126,6 +129,7 @@ void SelectionSet::Unbond() {
     if (bond) static_cast<CQWCompoundObject*>(bond->parent)->RemoveBond(bond);
   };
   const CQWCompoundObject* world = World();
+  // A selected bond that goes leaves the members: read them afresh each time.
   for (std::size_t i = 0; i < Members().size(); ++i) {
     removeBond(world->FindBond(Members()[i], nullptr));
     for (std::size_t j = i + 1; j < Members().size(); ++j) removeBond(world->FindBond(Members()[i], Members()[j]));
@@ -198,7 +202,7 @@ bool SelectionSet::AnyInGroup() const {
 }
 
 Vec3* SelectionSet::GetPosition(Vec3* out) const {
-  if (!Members().empty()) cachedCentre = CentreOfMassOf(Members(), true);
+  if (MemberCount() > 0) cachedCentre = CentreOfMassOf(Members(), true);
   *out = cachedCentre;
   return out;
 }
