@@ -23,6 +23,10 @@ QW_IMPLEMENT_SERIAL(CQWCompoundObject, CQWObject, 1)
 
 namespace {
 
+float StepLengthOf(const WorldHost* host) {
+  return host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
+}
+
 // Takes the element out of its list before it may die, so that whatever its destructor
 // walks sees a list without holes.
 template <class T, class U>
@@ -355,8 +359,16 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
   CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
   if (plane && !plane->LeavesPairsToBodies()) plane = nullptr;
+  // This step's grid knows most children's extent without asking them. The wall stays put
+  // during the pass: only the bodies' own impacts move them.
+  const ContactGrid* grid = plane ? &StepGrid(nullptr) : nullptr;
+  const CQWSimplePlane::Reach reach = plane ? plane->ReachOfBoxes() : CQWSimplePlane::Reach{};
+  Box3 box;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (plane && plane->IsApartFrom(*children[i])) continue;
+    if (plane) {
+      if (grid->Encloses(children, i, &box) && reach.Clears(box)) continue;
+      if (plane->IsApartFrom(*children[i])) continue;
+    }
     children[i]->Interact(other);
   }
   // Files before version 39 also stepped the bonds once for every outside partner; their
@@ -365,15 +377,21 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
 }
 
+ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
+  if (!grid_) grid_ = std::make_unique<ContactGrid>();
+  const bool pairs = grid_->Update(children, StepLengthOf(GetHost()));
+  if (indexesPairs) *indexesPairs = pairs;
+  return *grid_;
+}
+
 void CQWCompoundObject::PairPass() {
   const WorldHost* worldHost = GetHost();
   if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
-  const float dt = worldHost ? worldHost->Settings().currentStepLength : StepSettings{}.currentStepLength;
   const std::size_t n = children.size();
   if (n < 3) return PairAllFrom(0, nullptr, 0);
-  if (!grid_) grid_ = std::make_unique<ContactGrid>();
-  ContactGrid& grid = *grid_;
-  if (!grid.Build(children, dt)) return PairAllFrom(0, nullptr, 0);
+  bool indexesPairs = false;
+  ContactGrid& grid = StepGrid(&indexesPairs);
+  if (!indexesPairs) return PairAllFrom(0, nullptr, 0);
 
   // The calls made are those of the full pass in its order, less pairs of contact-only
   // children whose grown boxes do not touch. That holds while such children stay in their
@@ -416,6 +434,7 @@ void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) 
 }
 
 void CQWCompoundObject::Step(float dt) {
+  if (grid_) grid_->Invalidate();
   if (!IsFreeNow()) return;
   boxValid = 0;
   for (auto& c : children) c->Step(dt);

@@ -241,6 +241,9 @@ class CQWCompoundObject : public CQWObject {
   // Every unordered pair of children once, the later child receiving the earlier as its
   // partner; pairs that cannot interact are skipped unless the settings ask for them all.
   void PairPass();
+  // The grid of the children for this step, built at the first call in it; indexesPairs
+  // tells whether it skips any pair.
+  ContactGrid& StepGrid(bool* indexesPairs);
   // The same calls without skipping, from partner k of child i (c, whose own call is done)
   // on; from child i in full when c is null.
   void PairAllFrom(std::size_t i, CQWObject* c, std::size_t k);

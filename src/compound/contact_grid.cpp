@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/box3.h"
 #include "core/simple_object.h"
 
 namespace qw {
@@ -25,8 +26,21 @@ bool Overlap(const Box& a, const Box& b) {
 
 }  // namespace
 
+bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
+  const bool same = built_ && children.size() == entries_.size() &&
+                    std::equal(children.begin(), children.end(), entries_.begin(),
+                               [](const auto& child, const Entry& e) { return child.get() == e.object; });
+  if (!same) return Build(children, dt);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!InBox(i)) PairAlways(i);
+  }
+  return indexesPairs_;
+}
+
 bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
   const std::size_t n = children.size();
+  built_ = true;
+  indexesPairs_ = false;
   entries_.assign(n, Entry{});
   boxes_.resize(n);
   always_.clear();
@@ -103,6 +117,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (std::size_t i = 0; i < n; ++i) {
     if (entries_[i].contactOnly) members_[fill[entries_[i].cell]++] = std::uint32_t(i);
   }
+  indexesPairs_ = true;
   return true;
 }
 
@@ -153,11 +168,25 @@ std::size_t ContactGrid::NextAlways(std::size_t k) const {
 
 bool ContactGrid::InBox(std::size_t i) const {
   const Entry& e = entries_[i];
-  if (!e.contactOnly) return true;
+  return !e.contactOnly || Within(e);
+}
+
+bool ContactGrid::Within(const Entry& e) {
   const Vec3 p = e.body->position;
   // Written so that a position that is no number fails.
   return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&
          std::fabs(p.z - e.start[2]) <= e.slack;
+}
+
+bool ContactGrid::Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const {
+  if (!built_ || children.size() != entries_.size()) return false;
+  const Entry& e = entries_[i];
+  // A body that left its box stops being contact-only, but its entry keeps the body.
+  if (!e.body || children[i].get() != e.object || !Within(e)) return false;
+  const Box& box = boxes_[i];
+  out->min = {box.lo[0], box.lo[1], box.lo[2]};
+  out->max = {box.hi[0], box.hi[1], box.hi[2]};
+  return true;
 }
 
 }  // namespace qw

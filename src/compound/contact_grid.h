@@ -9,6 +9,7 @@ namespace qw {
 
 class CQWObject;
 class CQWSimpleObject;
+struct Box3;
 
 // The broad phase of a compound's pair pass. Each child that interacts only on contact gets
 // a box around its physical size, grown by what it may move in the step; the boxes go into a
@@ -21,8 +22,13 @@ class CQWSimpleObject;
 class ContactGrid {
  public:
   // Indexes the children for a step of length dt. False when fewer than two of them interact
-  // only on contact: the grid would skip nothing.
+  // only on contact: the grid would skip nothing, though Encloses still answers.
   bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
+  // Build, unless the same children were indexed since Invalidate (a wall asked first, then
+  // the pass): then each child that has left its box since pairs with everything.
+  bool Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
+  // The step is over: the next Update indexes afresh.
+  void Invalidate() { built_ = false; }
 
   // The object child i was when the grid was built.
   const CQWObject* Object(std::size_t i) const { return entries_[i].object; }
@@ -37,6 +43,9 @@ class ContactGrid {
   const std::vector<std::uint32_t>& NearPartners(std::size_t i);
   // Whether child i, when it is contact-only, is still inside its grown box.
   bool InBox(std::size_t i) const;
+  // For the rest of the step: when children[i] is the contact-only body the grid indexed
+  // and has not left its box, a box that holds all of it, and true.
+  bool Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const;
 
  private:
   struct Entry {
@@ -54,7 +63,10 @@ class ContactGrid {
   };
 
   std::uint32_t CellOf(const float* p) const;
+  static bool Within(const Entry& e);
 
+  bool built_ = false;
+  bool indexesPairs_ = false;
   std::vector<Entry> entries_;
   std::vector<Box> boxes_;
   std::vector<std::uint32_t> always_;

@@ -29,26 +29,40 @@ const CQWBond* BondProxyOf(const CQWBond& bond) {
 }  // namespace
 
 int SelectionSet::SetMember(CQWObject* obj, bool selected) {
-  const auto it = std::find(members_.begin(), members_.end(), obj);
-  if (selected && it == members_.end()) members_.push_back(obj);
-  if (!selected && it != members_.end()) members_.erase(it);
+  const auto it = slotOf_.find(obj);
+  if (selected && it == slotOf_.end()) {
+    slotOf_.emplace(obj, members_.size());
+    members_.push_back(obj);
+  }
+  if (!selected && it != slotOf_.end()) {
+    members_[it->second] = nullptr;
+    slotOf_.erase(it);
+    if (members_.size() > 2 * slotOf_.size()) Members();
+  }
   return MemberCount();
+}
+
+const std::vector<CQWObject*>& SelectionSet::Members() const {
+  if (members_.size() == slotOf_.size()) return members_;
+  std::erase(members_, nullptr);
+  for (std::size_t i = 0; i < members_.size(); ++i) slotOf_[members_[i]] = i;
+  return members_;
 }
 
 template <class Pred>
 bool SelectionSet::AnyMember(Pred pred) const {
-  return std::any_of(members_.begin(), members_.end(), [&](const CQWObject* m) { return pred(*m); });
+  return std::any_of(Members().begin(), Members().end(), [&](const CQWObject* m) { return pred(*m); });
 }
 
 CQWSimpleObject* SelectionSet::FirstSimpleMember() const {
-  for (CQWObject* m : members_) {
+  for (CQWObject* m : Members()) {
     if (CQWSimpleObject* body = m->AsBody()) return body;
   }
   return nullptr;
 }
 
 const CQWCompoundObject* SelectionSet::World() const {
-  return members_.empty() ? nullptr : FromObject(members_.front()->Root());
+  return FirstMember() ? FromObject(FirstMember()->Root()) : nullptr;
 }
 
 CQWBond* SelectionSet::FirstBond() const {
@@ -60,12 +74,13 @@ std::vector<CQWBond*> SelectionSet::Bonds() const {
   std::vector<CQWBond*> found;
   const CQWCompoundObject* world = World();
   if (!world) return found;
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    if (CQWBond* anchor = world->FindBond(members_[i], nullptr)) found.push_back(anchor);
-    if (!members_[i]->AsBody()) continue;
-    for (std::size_t j = i + 1; j < members_.size(); ++j) {
-      if (!members_[j]->AsBody()) continue;
-      if (CQWBond* between = world->FindBond(members_[i], members_[j])) found.push_back(between);
+  const std::vector<CQWObject*>& members = Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (CQWBond* anchor = world->FindBond(members[i], nullptr)) found.push_back(anchor);
+    if (!members[i]->AsBody()) continue;
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      if (!members[j]->AsBody()) continue;
+      if (CQWBond* between = world->FindBond(members[i], members[j])) found.push_back(between);
     }
   }
   return found;
@@ -74,10 +89,11 @@ std::vector<CQWBond*> SelectionSet::Bonds() const {
 bool SelectionSet::CanBond() const {
   const CQWCompoundObject* world = World();
   if (!world) return false;
-  if (members_.size() == 1) return !world->FindBond(members_.front(), nullptr);
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    for (std::size_t j = i + 1; j < members_.size(); ++j) {
-      if (members_[i]->AsBody() && members_[j]->AsBody() && !world->FindBond(members_[i], members_[j])) return true;
+  const std::vector<CQWObject*>& members = Members();
+  if (members.size() == 1) return !world->FindBond(members.front(), nullptr);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      if (members[i]->AsBody() && members[j]->AsBody() && !world->FindBond(members[i], members[j])) return true;
     }
   }
   return false;
@@ -94,11 +110,12 @@ void SelectionSet::BondSelected(bool bond) {
 void SelectionSet::Bond() {
   const CQWCompoundObject* world = World();
   if (!world) return;
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    CQWSimpleObject* a = members_[i]->AsBody();
+  const std::vector<CQWObject*>& members = Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    CQWSimpleObject* a = members[i]->AsBody();
     if (!a) continue;
-    for (std::size_t j = i + 1; j < members_.size(); ++j) {
-      CQWSimpleObject* b = members_[j]->AsBody();
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      CQWSimpleObject* b = members[j]->AsBody();
       if (!b || world->FindBond(a, b)) continue;
       const float ma = a->GetMass(), mb = b->GetMass();
       // A single body's parent is always a compound.
@@ -112,14 +129,15 @@ void SelectionSet::Unbond() {
     if (bond) static_cast<CQWCompoundObject*>(bond->parent)->RemoveBond(bond);
   };
   const CQWCompoundObject* world = World();
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    removeBond(world->FindBond(members_[i], nullptr));
-    for (std::size_t j = i + 1; j < members_.size(); ++j) removeBond(world->FindBond(members_[i], members_[j]));
+  // A selected bond that goes leaves the members: read them afresh each time.
+  for (std::size_t i = 0; i < Members().size(); ++i) {
+    removeBond(world->FindBond(Members()[i], nullptr));
+    for (std::size_t j = i + 1; j < Members().size(); ++j) removeBond(world->FindBond(Members()[i], Members()[j]));
   }
 }
 
 void SelectionSet::LinkToProxy(CQWObject* proxyObject) {
-  for (CQWObject* m : members_) {
+  for (CQWObject* m : Members()) {
     CQWSimpleObject* body = m->AsBody();
     if (!body) continue;
     if (!proxyObject) {
@@ -148,7 +166,7 @@ bool SelectionSet::AnyBondLinkedToProxy() const {
 }
 
 COLORREF SelectionSet::SelectedColour() const {
-  for (const CQWObject* m : members_) {
+  for (const CQWObject* m : Members()) {
     const CQWSimpleObject* body = m->AsBody();
     if (body && body->AsSphere()) return body->GetColour();
   }
@@ -176,7 +194,7 @@ bool SelectionSet::AnyNotFreeNow() const {
 }
 
 bool SelectionSet::CanGroup() const {
-  return std::count_if(members_.begin(), members_.end(), [](const CQWObject* m) { return !InGroup(m); }) > 1;
+  return std::count_if(Members().begin(), Members().end(), [](const CQWObject* m) { return !InGroup(m); }) > 1;
 }
 
 bool SelectionSet::AnyInGroup() const {
@@ -184,14 +202,14 @@ bool SelectionSet::AnyInGroup() const {
 }
 
 Vec3* SelectionSet::GetPosition(Vec3* out) const {
-  if (!members_.empty()) cachedCentre = CentreOfMassOf(members_, true);
+  if (MemberCount() > 0) cachedCentre = CentreOfMassOf(Members(), true);
   *out = cachedCentre;
   return out;
 }
 
 float SelectionSet::PotentialEnergy(int kind, CQWObject* other, float) {
   float sum = 0.0f;
-  for (CQWObject* m : members_) {
+  for (CQWObject* m : Members()) {
     if (!m->IsCompound()) sum += m->PotentialEnergy(kind, other, 0.0f);
   }
   return sum;
@@ -206,7 +224,7 @@ void SelectionSet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int fla
   // Members that are compounds would leave out their selected members while a drag runs.
   bool& skips = GlobalContext().drawSkipsSelected;
   const bool outer = std::exchange(skips, false);
-  for (CQWObject* member : members_) member->DrawPlaneView(dc, shifted, flag);
+  for (CQWObject* member : Members()) member->DrawPlaneView(dc, shifted, flag);
   skips = outer;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "compound/compound_object.h"
@@ -18,11 +20,12 @@ class CQWSimpleObject;
 class SelectionSet final : public CQWCompoundObject {
  public:
   // Appends obj when it is selected and not a member yet, takes it out when it is deselected;
-  // answers the number of members.
+  // answers the number of members. Constant time, so that selecting or deleting many objects
+  // costs what they number.
   int SetMember(CQWObject* obj, bool selected);
-  const std::vector<CQWObject*>& Members() const { return members_; }
-  int MemberCount() const { return int(members_.size()); }
-  CQWObject* FirstMember() const { return members_.empty() ? nullptr : members_.front(); }
+  const std::vector<CQWObject*>& Members() const;
+  int MemberCount() const { return int(slotOf_.size()); }
+  CQWObject* FirstMember() const { return slotOf_.empty() ? nullptr : Members().front(); }
   CQWSimpleObject* FirstSimpleMember() const;
 
   // The anchor bond of a member, else the first bond between a member and a later one when
@@ -77,7 +80,10 @@ class SelectionSet final : public CQWCompoundObject {
   // The compound bonds are searched from: the world the members live in.
   const CQWCompoundObject* World() const;
 
-  std::vector<CQWObject*> members_;
+  // The members in order; one that left is a null gap until the list is next read (or the
+  // gaps outnumber the members).
+  mutable std::vector<CQWObject*> members_;
+  mutable std::unordered_map<const CQWObject*, std::size_t> slotOf_;
 };
 
 }  // namespace qw

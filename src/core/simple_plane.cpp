@@ -319,6 +319,27 @@ bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
   return reach <= d && overlap <= 0.0f;
 }
 
+CQWSimplePlane::Reach CQWSimplePlane::ReachOfBoxes() const {
+  return {axis, side, Component(position, axis), GetRadius()};
+}
+
+bool CQWSimplePlane::Reach::Clears(const Box3& box) const {
+  // A body centred at p with radius r inside the box has p - r >= min and p + r <= max on
+  // the axis, so its distance from the plane beyond r is at least the gap below. At least
+  // the plane's radius, that is beyond the thin layer a sided plane keeps, and a sided
+  // plane adds nothing to the overlap of a body on its open side.
+  if (!(radius >= 0.0)) return false;
+  const auto along = [this](const Vec3& v) { return double(axis == 0 ? v.x : axis == 1 ? v.y : v.z); };
+  const double low = along(box.min);
+  const double high = along(box.max);
+  // Many times the rounding of the distance and of the sum of the radii, and clear of
+  // squares that underflow.
+  const double margin = 1e-5 * (std::fabs(at) + std::fabs(low) + std::fabs(high) + radius) + 1e-18;
+  const bool above = side >= 0 && low - at - radius > margin;
+  const bool below = side <= 0 && at - high - radius > margin;
+  return above || below;
+}
+
 Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
   out->Clear();
   CQWSimpleObject* body = other->AsBody();

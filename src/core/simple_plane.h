@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/box3.h"
 #include "core/simple_object.h"
 
 namespace qw {
@@ -56,6 +57,18 @@ class CQWSimplePlane : public CQWSimpleObject {
   // It asks the same functions with the same arguments as the pair code, so it holds at the
   // moment of asking, wherever either has moved to.
   bool IsApartFrom(CQWObject& obj);
+  // The same answer for contact-only bodies known only to lie wholly inside boxes: what the
+  // plane is, taken once for many boxes.
+  struct Reach {
+    int axis;
+    int side;
+    double at;
+    double radius;
+    // True only when the box lies beyond the plane's reach on a side the plane lets bodies
+    // be, by a margin that covers the pair code's rounding. Costs no call on the body.
+    bool Clears(const Box3& box) const;
+  };
+  Reach ReachOfBoxes() const;
   // The elasticity of a wall that keeps a gas at a target energy per molecule: a colder
   // gas gains energy at every bounce, a hotter one loses it.
   static float HeatBathElasticity(float target, float meanKinetic);

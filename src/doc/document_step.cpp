@@ -138,13 +138,11 @@ void CQwellDoc::CarryOutMerges() {
 }
 
 void CQwellDoc::CarryOutRemovals() {
-  while (!removalRequests.empty()) {
-    CQWObject* obj = removalRequests.front();
+  while (CQWObject* obj = removalRequests.PopFront()) {
     if (!(!redrawOnlyWhatMoves && IsPlaying())) {
       obj->UpdateRedrawExtents();
       UpdateAllViews(Hint::EraseObject, obj);
     }
-    removalRequests.erase(removalRequests.begin());
     RemoveFromWorld(obj);
   }
 }

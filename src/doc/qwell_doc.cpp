@@ -30,6 +30,9 @@ CQwellDoc::CQwellDoc()
 
 CQwellDoc::~CQwellDoc() {
   // The world goes first, while everything its objects tell the document about still exists.
+  // The views' lists go before it, all at once rather than item by item as objects die.
+  for (DrawList& list : planeDrawLists) list.clear();
+  for (auto& camera : cameras) camera->drawList.clear();
   world.reset();
 }
 
@@ -39,10 +42,7 @@ void CQwellDoc::RequestMerge(CQWObject* survivor, CQWObject* absorbed) {
 }
 
 void CQwellDoc::RequestRemoval(CQWObject* obj) {
-  assert(obj);
-  if (std::find(removalRequests.begin(), removalRequests.end(), obj) == removalRequests.end()) {
-    removalRequests.push_back(obj);
-  }
+  removalRequests.Push(obj);
 }
 
 void CQwellDoc::ObjectAdded(CQWObject* obj) {
@@ -124,7 +124,7 @@ void CQwellDoc::ForgetObject(CQWObject* obj) {
     if (wall == obj) wall = nullptr;
   }
   selection->SetMember(obj, false);
-  std::erase(removalRequests, obj);
+  removalRequests.Drop(obj);
   std::erase_if(mergeRequests, [obj](const auto& pair) { return pair.first == obj || pair.second == obj; });
   UnregisterObject(obj);
 }

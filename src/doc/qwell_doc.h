@@ -15,6 +15,7 @@
 #include "doc/document_mouse.h"
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
+#include "doc/removal_queue.h"
 #include "compound/selection_set.h"
 
 namespace qw {
@@ -143,7 +144,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   CQWObject* lightSource = nullptr;
   CQWObject* gasSample = nullptr;
   std::vector<std::pair<CQWObject*, CQWObject*>> mergeRequests;
-  std::vector<CQWObject*> removalRequests;
+  RemovalQueue removalRequests;
 
  private:
   void ForgetObject(CQWObject* obj);

@@ -119,7 +119,7 @@ TEST_F(BondTest, BreakingIsJudgedAgainstTheRememberedLength) {
   EXPECT_FLOAT_EQ(bond->restLength, 60.0f);
   b->position.x = 90;
   StepBond();  // yields to 75; 90 / 60 = 1.5 breaks
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{bond}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   EXPECT_EQ(sound.played, (std::vector<int>{3}));
   EXPECT_EQ(a->force, Vec3{});  // a breaking bond exerts nothing
   doc->removalRequests.clear();
@@ -135,7 +135,7 @@ TEST_F(BondTest, BreakingIsJudgedAgainstTheRememberedLength) {
   b->position.x = 98;
   StepBond();
   StepBond();  // asked twice, queued once
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{bond}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   doc->removalRequests.clear();
 
   // Breaking when squeezed plays the other sound.

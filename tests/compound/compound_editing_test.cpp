@@ -8,6 +8,7 @@
 
 #include "compound/loose_group.h"
 #include "compound/rigid_group.h"
+#include "compound/selection_set.h"
 #include "compound_fixture.h"
 #include "platform/archive.h"
 
@@ -136,6 +137,27 @@ TEST_F(CompoundTest, CopiedBondToABodyOutsideTheCopyIsDropped) {
   world->DuplicateSelected({}, &clipboard);
   EXPECT_EQ(clipboard.children.size(), 2u);
   EXPECT_TRUE(clipboard.bonds.empty());
+}
+
+// The selection keeps its members in the order they were selected, through members leaving
+// from anywhere in it, many at a time, and coming back at its end.
+TEST_F(CompoundTest, TheSelectionKeepsItsOrderAsMembersComeAndGo) {
+  std::vector<CQWObject*> body;
+  for (int i = 0; i < 6; ++i) body.push_back(BodyIn(world, {float(10 * i), 0, 0}));
+  SelectionSet set;
+  for (int i : {0, 1, 2, 3, 4, 1}) set.SetMember(body[i], true);
+  EXPECT_EQ(set.MemberCount(), 5);
+  set.SetMember(body[1], false);
+  EXPECT_EQ(set.SetMember(body[3], false), 3);
+  set.SetMember(body[5], false);  // never a member
+  EXPECT_EQ(set.Members(), (std::vector<CQWObject*>{body[0], body[2], body[4]}));
+  set.SetMember(body[0], false);
+  set.SetMember(body[2], false);
+  set.SetMember(body[1], true);
+  EXPECT_EQ(set.Members(), (std::vector<CQWObject*>{body[4], body[1]}));
+  set.SetMember(body[4], false);
+  EXPECT_EQ(set.FirstMember(), body[1]);
+  EXPECT_EQ(set.MemberCount(), 1);
 }
 
 TEST_F(CompoundTest, DeletingSelectedMembersDissolvesCompoundsLeftWithOne) {
@@ -391,7 +413,7 @@ TEST_F(CompoundTest, ABrokenBondWhoseEndDiesLeavesTheRemovalQueue) {
   bond->breaksInTension = 1;
   b->position.x = 20;
   world->Interact(nullptr);
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{bond}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   world->RemoveChild(a);
   EXPECT_TRUE(doc->removalRequests.empty());
   EXPECT_TRUE(world->bonds.empty());

@@ -239,7 +239,7 @@ TEST_F(CompoundTest, RemoteTorqueAndForwarding) {
   // Deletion queues the compound and goes on to its members.
   member->remoteId = 5;
   EXPECT_FALSE(world->HandleRemote(MakeRemoteCode(kRemoteDelete, 5), 0, nullptr, false, 0));
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{c, member}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{c, member}));
   doc->removalRequests.clear();
 }
 
@@ -348,7 +348,7 @@ TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
   }
 
   gas->SetPopulation(2);
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{gas->children[2].get()}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{gas->children[2].get()}));
   EXPECT_EQ(gas->children.size(), 3u);
   doc->removalRequests.clear();
 

@@ -285,7 +285,7 @@ TEST_F(BodyTest, RemoteChangesReachTheProxyFirst) {
 
   // Deleting needs the object's own identifier: the proxy is not queued with it.
   EXPECT_FALSE(b->HandleRemote(MakeRemoteCode(kRemoteDelete, 5), 0, nullptr, false, 0));
-  EXPECT_EQ(doc->removalRequests, std::vector<CQWObject*>{b});
+  EXPECT_EQ(doc->removalRequests.Pending(), std::vector<CQWObject*>{b});
 }
 
 TEST_F(BodyTest, PairForcesAreEqualAndOpposite) {

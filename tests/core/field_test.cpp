@@ -81,7 +81,7 @@ TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
   EXPECT_TRUE(field.HandleRemote(code, 0, &answer, false, 0.5f));
   EXPECT_EQ(answer, 10);
   EXPECT_FALSE(field.HandleRemote(MakeRemoteCode(kRemoteDelete, 4), 0, nullptr, false, 0));
-  EXPECT_EQ(doc->removalRequests, std::vector<CQWObject*>{&field});
+  EXPECT_EQ(doc->removalRequests.Pending(), std::vector<CQWObject*>{&field});
 
   CAirFriction air(-1e-6f);
   air.remoteEnabled = 1;

@@ -55,7 +55,7 @@ TEST_F(ObjectTest, DeleteCodeQueuesEveryObjectWithTheIdentifier) {
   for (int round = 0; round < 2; ++round) {  // asking twice queues nothing twice
     for (CQWObject* o : {a, b, other, disabled}) EXPECT_FALSE(o->HandleRemote(del, 0, nullptr, false, 0));
   }
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{a, b}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{a, b}));
 
   // Any other kind only reports whether the identifier matched.
   EXPECT_TRUE(a->HandleRemote(MakeRemoteCode(7, 5), 1, nullptr, false, 0));
@@ -64,7 +64,7 @@ TEST_F(ObjectTest, DeleteCodeQueuesEveryObjectWithTheIdentifier) {
 
   // A queued object that dies leaves the queue.
   world->RemoveChild(a);
-  EXPECT_EQ(doc->removalRequests, (std::vector<CQWObject*>{b}));
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{b}));
 }
 
 TEST_F(ObjectTest, CollisionSounds) {

@@ -447,5 +447,38 @@ TEST_F(PlaneTest, APlaneIsApartOnlyFromBodiesItLeavesAlone) {
   }
 }
 
+// A box that holds a body answers for it without asking it: beyond the plane's reach the
+// answer agrees with IsApartFrom, to the last representable step across the boundary and
+// far from the origin, where rounding is coarse.
+TEST_F(PlaneTest, ABoxBeyondReachIsApartLikeTheBodyInIt) {
+  for (const float origin : {0.0f, 3.0e4f, -2.0e5f}) {
+    for (const int side : {1, 0, -1}) {
+      SCOPED_TRACE(testing::Message() << "plane at " << origin << ", side " << side);
+      CQWSimplePlane* plane = AddPlane(1, side, origin);
+      plane->radius = 5;  // a thick plane: its reach counts
+      CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.radius = 20});
+      int boxSaysApart = 0;
+      for (const float sign : {1.0f, -1.0f}) {
+        // From well clear of the plane in towards it, one float at a time near the reach.
+        float y = origin + sign * 40.0f;
+        for (int i = 0; i < 4000; ++i) {
+          if (i < 3000) y = origin + sign * (40.0f - 0.0065f * float(i));
+          ball->position = {3, y, 4};
+          const Box3 box = Box3::CubeAround(ball->position, ball->radius);
+          if (plane->ReachOfBoxes().Clears(box)) {
+            ++boxSaysApart;
+            ASSERT_TRUE(plane->IsApartFrom(*ball)) << "y = " << y;
+          }
+          if (i >= 3000) y = std::nextafter(y, origin);
+        }
+      }
+      // Clear of the plane on each side it lets bodies be, the box spares the questions.
+      EXPECT_GE(boxSaysApart, side == 0 ? 2 : 1);
+      world->RemoveChild(ball);
+      world->RemoveChild(plane);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw

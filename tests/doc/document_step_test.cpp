@@ -88,6 +88,25 @@ TEST_F(DocumentStep, MergesFollowTheSurvivorAndRemovalsAreQueuedOnce) {
   EXPECT_TRUE(doc->mergeRequests.empty());
 }
 
+// Removals wait in the order asked; one that dies before its turn leaves the queue, and the
+// queue is empty again once the step has carried the others out.
+TEST_F(DocumentStep, RemovalsWaitInOrderAndLeaveWhenTheyDie) {
+  CTestBody* a = world->AddBody({0, 0, 0}, 1);
+  CTestBody* b = world->AddBody({100, 0, 0}, 1);
+  CTestBody* c = world->AddBody({200, 0, 0}, 1);
+  CTestBody* kept = world->AddBody({300, 0, 0}, 1);
+  for (CQWObject* obj : std::vector<CQWObject*>{c, a, b, c}) doc->RequestRemoval(obj);
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{c, a, b}));
+  world->RemoveChild(a);
+  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{c, b}));
+  doc->SimulateStep(nullptr);
+  ASSERT_EQ(world->children.size(), 1u);
+  EXPECT_EQ(world->children[0].get(), kept);
+  EXPECT_TRUE(doc->removalRequests.empty());
+  doc->RequestRemoval(kept);
+  EXPECT_EQ(doc->removalRequests.Pending(), std::vector<CQWObject*>{kept});
+}
+
 TEST_F(DocumentStep, ControlParameters) {
   CountingView view;
   doc->AddView(&view);
