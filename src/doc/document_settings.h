@@ -37,6 +37,9 @@ struct DocumentSettings : StepSettings, DisplaySettings, ExtraDocumentSettings {
   int minIntervalOn = 0;
   float minInterval = 1.0f;
   int beginStepPerTick = 0;
+  // The base the web control's relative time messages multiply; taken from the setting at the
+  // first such message after the world was built. Never saved.
+  float timeControlBase = 0.0f;
   PaceMeter paceMeter;
   int timeUnitIndex = 8;
   int distanceUnitIndex = 5;

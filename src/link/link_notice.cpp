@@ -1,0 +1,26 @@
+#include "link/link_notice.h"
+
+namespace qw {
+
+namespace {
+
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, LinkNotice::kSize> PackNotice(const LinkNotice& n) {
+  std::array<std::uint8_t, LinkNotice::kSize> b{};
+  const std::uint32_t words[3] = {n.window, std::uint32_t(n.wParam), std::uint32_t(n.lParam)};
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] = std::uint8_t(words[i / 4] >> (8 * (i % 4)));
+  return b;
+}
+
+std::optional<LinkNotice> ParseNotice(std::span<const std::uint8_t> frame) {
+  if (frame.size() != LinkNotice::kSize) return std::nullopt;
+  return LinkNotice{U32(frame, 0), std::int32_t(U32(frame, 4)), std::int32_t(U32(frame, 8))};
+}
+
+}  // namespace qw
