@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import {
   PROPERTIES, RECORD_SIZE, coerceProperty, colourFromCss, defaultProperties, packNotification,
   packRecord, recordFields, unpackNotification, unpackRecord,
@@ -122,14 +122,20 @@ test('a CSS colour becomes 0x00BBGGRR; a transparent one is none', () => {
   assert.equal(colourFromCss('transparent'), null);
 });
 
-// The link server's tests read the same files: both sides must agree on every byte.
+// The link server's tests read the same files: both sides agree on every byte.
 const fixtures = new URL('../fixtures/records/', import.meta.url);
-test('the shared record fixtures', { skip: !existsSync(new URL('records.json', fixtures)) && 'no fixtures yet' }, () => {
-  const table = JSON.parse(readFileSync(new URL('records.json', fixtures)));
-  const entries = Array.isArray(table) ? table.map((e) => [e.name, e.fields ?? e]) : Object.entries(table);
-  assert.ok(entries.length > 0);
-  for (const [name, fields] of entries) {
-    const expected = readFileSync(new URL(`${name}.bin`, fixtures));
-    assert.deepEqual(Buffer.from(packRecord(fields)), expected, name);
+test('the shared record fixtures', () => {
+  const { recordSize, records } = JSON.parse(readFileSync(new URL('records.json', fixtures)));
+  assert.equal(recordSize, RECORD_SIZE);
+  for (const { name, file, refused, fields } of records) {
+    const expected = readFileSync(new URL(file, fixtures));
+    const packed = Buffer.from(packRecord(fields));
+    if (refused === 'text without NUL') {
+      // A text fills its 32 bytes only in a forged record: the control always ends it.
+      assert.equal(packed[39], 0, name);
+      assert.equal(packed[99], 0, name);
+      continue;
+    }
+    assert.deepEqual(packed, expected, name);
   }
 });
