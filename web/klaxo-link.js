@@ -3,8 +3,9 @@
 //
 // Frames from the page:   binary 168 bytes   a control record
 //                         binary 12 bytes    {control id, wParam, lParam}: discovery
-//                         text               JSON {control, type, ...}: a host area's size,
-//                                            mouse and key events
+//                         text               JSON {control, type, ...}: a host area's size
+//                                            ("size": width, height), mouse and key events
+//                                            as the DOM names them (x, y relative to it)
 // Frames from Qwell:      binary 12 bytes    {control id, wParam, lParam}: the link message
 //                         binary id + PNG    a control id (4 bytes), then a PNG of the
 //                                            program's view or data bar placed in it
@@ -20,12 +21,14 @@ export const DEFAULT_PORT = 47800;
 
 // Qwell serves the pages on its link port, so a page it served talks back to where it came
 // from; a page opened from a file or elsewhere talks to the default port on this machine.
-export function linkUrl(location, port) {
-  if (port) return `ws://127.0.0.1:${port}/`;
+// The path names the link message: the program hears only its own.
+export function linkUrl(location, port, linkName) {
+  const path = `/${encodeURIComponent(linkName)}`;
+  if (port) return `ws://127.0.0.1:${port}${path}`;
   if (location && location.protocol === 'http:' && ['127.0.0.1', 'localhost'].includes(location.hostname)) {
-    return `ws://${location.host}/`;
+    return `ws://${location.host}${path}`;
   }
-  return `ws://127.0.0.1:${DEFAULT_PORT}/`;
+  return `ws://127.0.0.1:${DEFAULT_PORT}${path}`;
 }
 
 export function parseServerFrame(data) {

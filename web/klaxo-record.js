@@ -5,8 +5,6 @@
 export const RECORD_SIZE = 168;
 export const NOTIFICATION_SIZE = 12;
 
-// The program's fixed link-message name; a page reaches Qwell only under this name.
-export const LINK_MESSAGE = 'KlaxoCallsQuarkwell';
 // The target of a control that has not found the program yet.
 export const BROADCAST = 0xffff;
 

@@ -6,7 +6,7 @@
 import { KlaxoCore, isButton, isCheckBox, isScrollBar, isTrackBar, isVertical, TRACK_MAX } from './klaxo-core.js';
 import { KlaxoLink, linkUrl } from './klaxo-link.js';
 import {
-  LINK_MESSAGE, PROPERTIES, coerceProperty, colourFromCss, colourToCss, defaultProperties,
+  PROPERTIES, coerceProperty, colourFromCss, colourToCss, defaultProperties,
 } from './klaxo-record.js';
 
 export const NOT_RUNNING = 'Quarkwell is not running';
@@ -126,15 +126,15 @@ export class KlaxoControl extends HTMLElement {
     this.timer = null;
   }
 
-  // Only a page that names the program's link message reaches it.
+  // All controls of a page speak the link message the last one loaded names; without a name
+  // there is no link, and clicks only fire the Click event.
   followLinkName() {
-    const wanted = page.linkName === LINK_MESSAGE;
-    if (wanted && !this.link) {
-      this.link = linkFor(linkUrl(globalThis.location, this.linkPort));
-      this.link.join(this.member());
-    } else if (!wanted && this.link) {
-      this.leaveLink();
-    }
+    const url = page.linkName === '' ? null : linkUrl(globalThis.location, this.linkPort, page.linkName);
+    if (this.link?.url === url) return;
+    this.leaveLink();
+    if (url === null) return;
+    this.link = linkFor(url);
+    this.link.join(this.member());
   }
 
   leaveLink() {
@@ -276,10 +276,10 @@ export class KlaxoControl extends HTMLElement {
         type: event.type.replace('pointer', 'mouse'),
         x: Math.round(event.clientX - box.left), y: Math.round(event.clientY - box.top),
         button: event.button, buttons: event.buttons,
-        shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey,
+        shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
       });
     };
-    for (const type of ['pointerdown', 'pointerup', 'pointermove', 'dblclick']) this.view.addEventListener(type, mouse);
+    for (const type of ['pointerdown', 'pointerup', 'pointermove']) this.view.addEventListener(type, mouse);
     this.view.addEventListener('pointerdown', (event) => {
       this.view.setPointerCapture(event.pointerId);
       this.focus();
@@ -289,8 +289,8 @@ export class KlaxoControl extends HTMLElement {
       if (!this.core.covered) return;
       event.preventDefault();
       this.link?.sendEvent(this.core.id, {
-        type: event.type, key: event.key, code: event.code, keyCode: event.keyCode, repeat: event.repeat,
-        shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey,
+        type: event.type, key: event.key, repeat: event.repeat,
+        shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
       });
     };
     this.addEventListener('keydown', key);
@@ -304,7 +304,7 @@ export class KlaxoControl extends HTMLElement {
 
   reportSize() {
     if (!this.hostArea || !this.link) return;
-    this.link.sendEvent(this.core.id, { type: 'resize', width: this.clientWidth, height: this.clientHeight });
+    this.link.sendEvent(this.core.id, { type: 'size', width: this.clientWidth, height: this.clientHeight });
     this.core.repaint();
   }
 

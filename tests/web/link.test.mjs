@@ -95,10 +95,13 @@ test('a closed socket that is no longer the link changes nothing', () => {
   assert.equal(pending.length, 0);
 });
 
-test('a page served by Qwell talks back to its server; other pages to the default port', () => {
-  assert.equal(linkUrl({ protocol: 'http:', hostname: '127.0.0.1', host: '127.0.0.1:5000' }), 'ws://127.0.0.1:5000/');
-  assert.equal(linkUrl({ protocol: 'file:', hostname: '', host: '' }), 'ws://127.0.0.1:47800/');
-  assert.equal(linkUrl({ protocol: 'https:', hostname: 'example.org', host: 'example.org' }), 'ws://127.0.0.1:47800/');
-  assert.equal(linkUrl(undefined, 6000), 'ws://127.0.0.1:6000/');
+test('a page served by Qwell talks back to its server, on the path of its link message', () => {
+  const name = 'KlaxoCallsQuarkwell';
+  assert.equal(linkUrl({ protocol: 'http:', hostname: '127.0.0.1', host: '127.0.0.1:5000' }, undefined, name),
+    'ws://127.0.0.1:5000/KlaxoCallsQuarkwell');
+  assert.equal(linkUrl({ protocol: 'file:', hostname: '', host: '' }, undefined, name), 'ws://127.0.0.1:47800/KlaxoCallsQuarkwell');
+  assert.equal(linkUrl({ protocol: 'https:', hostname: 'example.org', host: 'example.org' }, undefined, 'a b'),
+    'ws://127.0.0.1:47800/a%20b');
+  assert.equal(linkUrl(undefined, 6000, name), 'ws://127.0.0.1:6000/KlaxoCallsQuarkwell');
   assert.deepEqual(parseServerFrame(new Uint8Array(5).buffer), { kind: 'unknown' });
 });
