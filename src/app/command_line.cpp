@@ -42,7 +42,19 @@ std::optional<Flag> AsFlag(const std::string& arg) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (Lower(arg) == "--link-port") {
+      const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+      const bool digits = !value.empty() && value.size() <= 5 &&
+                          std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+      if (digits && std::stoi(value) <= 65535) {
+        line.linkPort = std::stoi(value);
+      } else {
+        line.error = "--link-port takes a port number from 0 to 65535, not \"" + value + "\"";
+      }
+      continue;
+    }
     if (const auto flag = AsFlag(arg)) {
       switch (*flag) {
         case Flag::Print: line.print = true; break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct CommandLine {
   bool automation = false;  // accepted, likewise
   bool regServer = false;
   bool unregServer = false;
+  // "--link-port N": the port of the link web pages reach the program on, 0 for none; unset,
+  // the settings decide.
+  std::optional<int> linkPort;
+  // Why the command line is refused (a bad link port); empty when it is not.
+  std::string error;
 };
 
 // `args` without the program name.

@@ -8,6 +8,7 @@
 #include "app/simulation_documents.h"
 #include "doc/document_classes.h"
 #include "app/planet_map_files.h"
+#include "app/program_link.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "sheets/property_frame.h"
@@ -28,5 +29,8 @@ int main(int argc, char* argv[]) {
     new qw::PropertyFrame(frame);
   };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;
+  // Gone before the frame: the link's pictures hold views of the frame's documents.
+  const std::unique_ptr<qw::ProgramLink> link =
+      qw::ProgramLink::Start(qwell.Frame(), documents, documents.Clock(), qwell.LinkPort());
   return app.exec();
 }

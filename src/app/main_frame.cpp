@@ -358,6 +358,7 @@ bool MainFrame::RefreshFrame(const ShellDocument& document, int, bool throttle) 
   panes_->SetText(1, ToQString(TimeText(status.simTime, status.timeUnitIndex, status.timeLabel, true)));
   panes_->SetText(0, ToQString(status.statusText));
   panes_->SetText(2, ToQString(PaceText(status.pace)));
+  emit refreshed(&document);
   return true;
 }
 

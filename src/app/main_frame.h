@@ -92,6 +92,10 @@ class MainFrame final : public QMainWindow {
   // The document of the active child changed (null: no child is left).
   void activeDocumentChanged(qw::ShellDocument* document);
   void filesDropped(const QStringList& paths);
+  // The status panes showed the document afresh: the web pages that follow it come next.
+  void refreshed(const qw::ShellDocument* document);
+  // The document was rewound (its pages' controls go back to their start).
+  void documentRewound(const qw::ShellDocument* document);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -41,6 +41,11 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
   std::vector<std::string> args;
   for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ToStdString(arguments[i]));
   const CommandLine line = ParseCommandLine(args);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    return 2;
+  }
+  linkPort_ = line.linkPort;
 
   if (line.regServer || line.unregServer) {
     QString error;

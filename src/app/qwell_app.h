@@ -37,6 +37,8 @@ class QwellApp final : public QObject {
   ViewPrinting& Printing() { return *printing_; }
   RecentFileList& RecentFiles() { return recent_; }
   int LastWorldChoice() const { return lastWorldChoice_; }
+  // The command line's "--link-port", if it had one.
+  std::optional<int> LinkPort() const { return linkPort_; }
 
   // "New" (menu, tool bar and Ctrl+N): pauses the running simulation while the choice of world
   // is open, then makes a document of the chosen world; a cancelled choice makes nothing.
@@ -54,6 +56,7 @@ class QwellApp final : public QObject {
   std::function<QString()> chooseFile;
 
  private:
+  std::optional<int> linkPort_;
   void RegisterCommands();
   void OpenRecent(int index);
   void SyncRecentFileActions();

@@ -61,7 +61,10 @@ void SimulationDocument::RunCommand(int id) {
     return;
   }
   switch (id) {
-    case cmd::kRewind: doc_->Rewind(); break;
+    case cmd::kRewind:
+      doc_->Rewind();
+      emit frame_.documentRewound(this);
+      break;
     case cmd::kFileSave: Save(doc_->pathName); break;
     case cmd::kFileSaveAs: Save({}); break;
     default: break;
@@ -108,7 +111,9 @@ DocumentStatus SimulationDocument::Status() const {
 
 void SimulationDocument::PostRewind(CQwellDoc* doc) {
   QTimer::singleShot(0, &mailbox_, [this, doc] {
-    if (doc == doc_.get()) doc_->Rewind();
+    if (doc != doc_.get()) return;
+    doc_->Rewind();
+    emit frame_.documentRewound(this);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/shell_document.h"
 #include "doc/document_view.h"
+#include "link/data_handles.h"
 
 namespace qw {
 
@@ -42,6 +43,9 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool IsPlaying() const override;
   void SetPlaying(bool playing) override;
 
+  // The web-page windows that follow the document.
+  LinkedWindows& Linked() { return linked_; }
+
   // The plane views' rotate-and-resize frame: one setting for the whole program.
   static bool& RotateResize();
 
@@ -63,6 +67,7 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   SimulationClock& clock_;
   QPointer<DataBars> bars_;
   std::unique_ptr<CQwellDoc> doc_;
+  LinkedWindows linked_;
   // Posted commands are delivered through this object, so none arrives after the document died.
   QObject mailbox_;
 };

@@ -45,6 +45,7 @@ class SimulationView final : public ShellView,
   // The object that took the mouse over ("Take mouse control"); null while the view has it.
   QWRemoteTarget* MouseController() const { return mouseController_; }
   const CQwellView& Model() const { return model_; }
+  CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
 

@@ -5,7 +5,7 @@
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
 #include "doc/param_trace.h"
-#include "link/fake_link_host.h"
+#include "support/fake_link_host.h"
 #include "link/time_messages.h"
 #include "platform/context.h"
 

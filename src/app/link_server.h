@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/link_web_files.h"
+#include "link/link_dispatcher.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace qw {
+
+struct LinkNotice;
+
+// The port web pages reach the program on: plain HTTP for the web control's files, and
+// WebSocket connections that carry control records (168 bytes), link notices (12 bytes) and,
+// as JSON text, texts for the page and the page's size, mouse and key events for the pictures
+// it shows. It listens on the loopback addresses only and lets a socket open only for pages of
+// its own origin, file: pages and the origins the settings list.
+class LinkServer final : public QObject {
+  Q_OBJECT
+
+ public:
+  // The name of the link message; a socket opened on another path speaks another link, and
+  // its records are refused.
+  static constexpr const char* kLinkPath = "/KlaxoCallsQuarkwell";
+  static constexpr quint16 kDefaultPort = 47800;
+  static constexpr int kMaxConnections = 64;
+  // Frames a connection may have waiting; more are refused until it catches up.
+  static constexpr std::size_t kMaxPendingFrames = 20000;
+  // Frames handled in one turn of the event loop, so that the program stays responsive.
+  static constexpr int kFramesPerTurn = 200;
+
+  explicit LinkServer(WebFiles files, QStringList extraOrigins = {}, QObject* parent = nullptr);
+  ~LinkServer() override;
+
+  // Listens on 127.0.0.1 (and ::1 where there is one); port 0 takes any free port.
+  bool Listen(quint16 port);
+  quint16 Port() const;
+
+  // What the program does with what arrives. A record's outcome counts it as applied or refused.
+  std::function<LinkOutcome(const ControlRecord&)> onRecord;
+  // A control looks for the program (a notice with wParam 0): the program answers.
+  std::function<void(std::uint32_t window)> onDiscovery;
+  // A page's event for the picture shown in the control's window.
+  std::function<void(std::uint32_t window, const QJsonObject& event)> onSurfaceEvent;
+  // The connection that held the control's window has closed.
+  std::function<void(std::uint32_t window)> onWindowGone;
+
+  // A window is a control of a connection that is still open.
+  bool WindowExists(std::uint32_t window) const { return windows_.count(window) != 0; }
+  void Post(const LinkNotice& notice);
+  void SendText(std::uint32_t window, const QString& text);
+  // A picture for the control's window: the window's id, then the PNG. False (not sent) while
+  // the page has not taken the last ones.
+  bool SendPicture(std::uint32_t window, const QByteArray& png);
+
+  std::uint64_t RecordsApplied() const { return applied_; }
+  std::uint64_t RecordsRefused() const { return refused_; }
+
+ signals:
+  // One line of the link's log; also written to standard error.
+  void logged(const QString& line);
+
+ private:
+  struct Connection;
+
+  void Log(const QString& line);
+  void OnTcpConnection(QTcpServer* server);
+  void OnRequestBytes(QTcpSocket* socket);
+  void OnWebSocket();
+  void Enqueue(Connection* c, const QByteArray& frame);
+  void OnText(Connection* c, const QString& text);
+  void Drain();
+  void HandleFrame(Connection* c, const QByteArray& frame);
+  void Refuse(Connection* c, const QString& why);
+  void Close(Connection* c);
+  bool OriginAllowed(const QByteArray& origin) const;
+
+  WebFiles files_;
+  QStringList extraOrigins_;
+  QTcpServer* v4_;
+  QTcpServer* v6_;
+  QWebSocketServer* sockets_;
+  std::map<QWebSocket*, std::unique_ptr<Connection>> connections_;
+  std::map<std::uint32_t, Connection*> windows_;
+  std::set<QTcpSocket*> requests_;
+  bool drainScheduled_ = false;
+  std::uint64_t applied_ = 0;
+  std::uint64_t refused_ = 0;
+};
+
+}  // namespace qw

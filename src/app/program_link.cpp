@@ -1,0 +1,304 @@
+#include "app/program_link.h"
+
+#include <QBuffer>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/child_window.h"
+#include "app/command_ids.h"
+#include "app/data_bars.h"
+#include "app/link_server.h"
+#include "app/main_frame.h"
+#include "app/remote_surface.h"
+#include "app/simulation_document.h"
+#include "app/simulation_view.h"
+#include "doc/qwell_doc.h"
+#include "doc/simulation_clock.h"
+#include "link/control_record.h"
+#include "link/data_handles.h"
+#include "link/link_notice.h"
+#include "link/view_record.h"
+#include "platform/context.h"
+#include "platform/settings_store.h"
+
+namespace qw {
+
+namespace {
+
+constexpr BarRole kBarRoles[] = {BarRole::Energy, BarRole::Distribution1, BarRole::Distribution2, BarRole::Graph,
+                                 BarRole::Attractor};
+
+QByteArray Png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+}  // namespace
+
+class ProgramLink::View final : public LinkView {
+ public:
+  View(SimulationView& view, std::string name) : view_(view), name_(std::move(name)) {}
+  CQwellView& Model() override { return view_.Model(); }
+  std::string Name() const override { return name_; }
+  void SetViewIndex(int index) override { view_.SetViewIndex(index); }
+  void Invalidate(bool) override { view_.OnUpdate(Hint::Everything, nullptr); }
+
+ private:
+  SimulationView& view_;
+  std::string name_;
+};
+
+class ProgramLink::Document final : public LinkDocument {
+ public:
+  Document(std::shared_ptr<SimulationDocument> doc, ChildWindow& first, MainFrame& frame)
+      : doc_(std::move(doc)), first_(first), frame_(frame), title_(first.DocumentName().toStdString()) {}
+
+  std::string Title() const override { return title_; }
+  CQwellDoc& Doc() override { return doc_->Doc(); }
+  LinkedWindows& Linked() override { return doc_->Linked(); }
+  std::vector<LinkView*> Views() override {
+    std::vector<LinkView*> out;
+    for (auto& v : views_) out.push_back(v.get());
+    return out;
+  }
+  void FocusFirstView() override {
+    if (frame_.ActiveChild() != &first_) frame_.MdiArea()->setActiveSubWindow(&first_);
+    if (!first_.View()->hasFocus()) first_.View()->setFocus();
+  }
+  void AddView(SimulationView& view, std::string name) { views_.push_back(std::make_unique<View>(view, std::move(name))); }
+  const std::shared_ptr<SimulationDocument>& Shared() const { return doc_; }
+
+ private:
+  std::shared_ptr<SimulationDocument> doc_;
+  ChildWindow& first_;
+  MainFrame& frame_;
+  std::string title_;
+  std::vector<std::unique_ptr<View>> views_;
+};
+
+ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
+                         std::unique_ptr<LinkServer> server)
+    : frame_(frame), provider_(documents), clock_(clock), server_(std::move(server)) {
+  server_->onRecord = [this](const ControlRecord& r) { return DispatchRecord(*this, r); };
+  server_->onDiscovery = [this](std::uint32_t window) {
+    if (ChildWindow* child = frame_.ActiveChild()) child->View()->setFocus();
+    Post({window, 0, std::int32_t(LinkNotice::kProgramWindow)});
+  };
+  server_->onSurfaceEvent = [this](std::uint32_t window, const QJsonObject& e) { OnSurfaceEvent(window, e); };
+  server_->onWindowGone = [this](std::uint32_t window) {
+    // A view hosted in a page lives as long as the control's window.
+    std::erase_if(surfaces_, [window](const auto& s) { return s->Window() == window; });
+    texts_.erase(window);
+    sizes_.erase(window);
+  };
+  connect(&frame_, &MainFrame::refreshed, this, &ProgramLink::OnRefreshed);
+  connect(&frame_, &MainFrame::documentRewound, this, [this](const ShellDocument* doc) {
+    if (std::unique_ptr<Document> d = Adapter(doc)) NotifyRewound(*this, *d);
+  });
+  connect(&frame_, &MainFrame::activeDocumentChanged, this, &ProgramLink::DropOrphans);
+}
+
+ProgramLink::~ProgramLink() {
+  // The connections close with the server; what they held goes before.
+  server_.reset();
+}
+
+std::unique_ptr<ProgramLink> ProgramLink::Start(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
+                                                std::optional<int> port) {
+  const SettingsStore& settings = *GlobalContext().settings;
+  const int chosen = port ? *port : settings.GetInt("Settings", "LinkPort", LinkServer::kDefaultPort);
+  if (chosen <= 0 || chosen > 65535) return nullptr;
+  const QStringList origins = QString::fromStdString(settings.GetString("Settings", "LinkOrigins", ""))
+                                  .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+  auto server = std::make_unique<LinkServer>(WebFiles(WebFiles::DefaultDirectory()), origins);
+  if (!server->Listen(quint16(chosen))) return nullptr;
+  std::fprintf(stderr, "Qwell link: listening on http://127.0.0.1:%d/\n", int(server->Port()));
+  return std::make_unique<ProgramLink>(frame, documents, clock, std::move(server));
+}
+
+RemoteSurface* ProgramLink::Surface(std::uint32_t window) const {
+  for (const auto& s : surfaces_) {
+    if (s->Window() == window) return s.get();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<ProgramLink::Document> ProgramLink::Adapter(const ShellDocument* shell) {
+  std::unique_ptr<Document> d;
+  for (ChildWindow* child : frame_.Children()) {
+    auto* view = dynamic_cast<SimulationView*>(child->View());
+    if (child->Document() != shell || !view) continue;
+    if (!d) {
+      auto doc = std::dynamic_pointer_cast<SimulationDocument>(child->SharedDocument());
+      if (!doc) return nullptr;
+      d = std::make_unique<Document>(doc, *child, frame_);
+    }
+    d->AddView(*view, {});
+  }
+  if (!d) return nullptr;
+  for (const auto& s : surfaces_) {
+    if (s->Frame() && s->Document() == shell) d->AddView(s->Frame()->View(), s->Frame()->Name());
+  }
+  return d;
+}
+
+std::vector<LinkDocument*> ProgramLink::Documents() {
+  documents_.clear();
+  std::vector<LinkDocument*> out;
+  for (ChildWindow* child : frame_.Children()) {
+    const ShellDocument* shell = child->Document();
+    const bool seen = std::any_of(documents_.begin(), documents_.end(),
+                                  [shell](const auto& d) { return d->Shared().get() == shell; });
+    if (seen) continue;
+    if (std::unique_ptr<Document> d = Adapter(shell)) {
+      out.push_back(d.get());
+      documents_.push_back(std::move(d));
+    }
+  }
+  return out;
+}
+
+void ProgramLink::Post(const LinkNotice& notice) { server_->Post(notice); }
+
+bool ProgramLink::WindowExists(std::uint32_t window) const { return server_->WindowExists(window); }
+
+void ProgramLink::FocusBoundDocument() {
+  for (LinkDocument* d : Documents()) {
+    if (&d->Doc() == clock_.BoundDocument()) d->FocusFirstView();
+  }
+}
+
+void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) {
+  RemoteSurface* surface = Surface(r.controlWindow);
+  if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar]) {
+    std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
+    if (!shown) {
+      for (LinkDocument* d : Documents()) {
+        if (&d->Doc() == clock_.BoundDocument()) shown = static_cast<Document*>(d)->Shared();
+      }
+    }
+    std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
+    surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
+  }
+  // A bar already shown in the window only takes the record's colours.
+  DataBarSurface& picture = *surface->Bar();
+  if (r.bUseBGColour) picture.look.background = r.colour;
+  if (r.bUseFillColour) picture.look.fill = r.FillColour;
+  surface->sent = QImage();
+  SendPicture(*surface);
+}
+
+void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
+  LinkView& first = *doc.Views().front();
+  ApplyGeometry(first.Model(), r);
+  ApplyBackground(first.Model(), r);
+  ApplyViewOptions(first.Model(), r);
+  for (const auto& s : surfaces_) {
+    if (s->Frame() && s->Document() == static_cast<Document&>(doc).Shared().get()) {
+      s->Frame()->layoutBits = std::uint16_t(r.messageType & 0xFF);
+    }
+  }
+  first.Invalidate(true);
+}
+
+bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
+  Document& d = static_cast<Document&>(doc);
+  // A control's window shows one picture; a view of the same name elsewhere goes too.
+  std::erase_if(surfaces_, [&r](const auto& s) {
+    return s->Window() == r.controlWindow || (s->Frame() && !r.ViewName.empty() && s->Frame()->Name() == r.ViewName);
+  });
+  auto* view = dynamic_cast<SimulationView*>(provider_.CreateView(d.Shared()));
+  if (!view) return false;
+  auto frame = std::make_unique<EmbeddedViewFrame>(view, r.ViewName);
+  RemoteSurface* surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, d.Shared(), std::move(frame)));
+  view->SetViewIndex(r.parameterId);
+  CQwellView& model = view->Model();
+  ApplyBackground(model, r);
+  ApplyGeometry(model, r);
+  ApplyViewOptions(model, r);
+  view->OnUpdate(Hint::Everything, nullptr);
+  SendPicture(*surface);
+  return true;
+}
+
+RemoteSurface* ProgramLink::Add(std::unique_ptr<RemoteSurface> surface) {
+  const auto size = sizes_.find(surface->Window());
+  if (size != sizes_.end()) surface->Resize(size->second);
+  surfaces_.push_back(std::move(surface));
+  return surfaces_.back().get();
+}
+
+void ProgramLink::Rewind(LinkDocument& doc) { static_cast<Document&>(doc).Shared()->RunCommand(cmd::kRewind); }
+
+void ProgramLink::RefreshFrame(LinkDocument& doc, bool throttle) {
+  SimulationDocument& d = *static_cast<Document&>(doc).Shared();
+  if (!throttle || frame_.RefreshFrame(d, 1, true)) d.RefreshFrame(&d.Doc(), true);
+}
+
+void ProgramLink::BindTimer(LinkDocument& doc) { clock_.BindTimer(&doc.Doc()); }
+
+void ProgramLink::OnRefreshed(const ShellDocument* shell) {
+  const std::unique_ptr<Document> doc = Adapter(shell);
+  if (!doc) return;
+  struct Texts final : LinkTextSink {
+    ProgramLink& link;
+    explicit Texts(ProgramLink& l) : link(l) {}
+    void SetText(std::uint32_t window, const std::string& text) override {
+      const QString now = QString::fromStdString(text);
+      auto [it, added] = link.texts_.try_emplace(window, now);
+      if (!added && it->second == now) return;
+      it->second = now;
+      link.server_->SendText(window, now);
+    }
+  } texts(*this);
+  RefreshLinkedWindows(*this, *doc, texts);
+  SendPictures(shell);
+}
+
+void ProgramLink::SendPictures(const ShellDocument* doc) {
+  for (const auto& s : surfaces_) {
+    if (s->Document() == doc) SendPicture(*s);
+  }
+}
+
+void ProgramLink::SendPicture(RemoteSurface& surface) {
+  bool measure = false;
+  if (surface.IsBar()) {
+    // The program's own bar measures while it is shown; the page's picture then only paints.
+    auto* bars = frame_.findChild<DataBars*>();
+    const int index = int(std::find(std::begin(kBarRoles), std::end(kBarRoles), surface.Role()) - std::begin(kBarRoles));
+    measure = !bars || !bars->Bar(index)->isVisible();
+  }
+  const QImage picture = surface.Render(measure);
+  if (picture.isNull() || picture == surface.sent) return;
+  if (server_->SendPicture(surface.Window(), Png(picture))) surface.sent = picture;
+}
+
+void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
+  RemoteSurface* surface = Surface(window);
+  if (e.value(QLatin1String("type")).toString() == u"size") {
+    // Kept for a picture asked for later, since a page tells its size when it likes.
+    const QSize size(e.value(QLatin1String("width")).toInt(), e.value(QLatin1String("height")).toInt());
+    if (!RemoteSurface::SizeAllowed(size)) return;
+    sizes_[window] = size;
+    if (surface && surface->Resize(size)) SendPicture(*surface);
+    return;
+  }
+  if (surface && surface->Forward(e)) SendPicture(*surface);
+}
+
+void ProgramLink::DropOrphans() {
+  std::vector<const ShellDocument*> shown;
+  for (ChildWindow* child : frame_.Children()) shown.push_back(child->Document());
+  std::erase_if(surfaces_, [&shown](const auto& s) {
+    return s->Document() && std::find(shown.begin(), shown.end(), s->Document()) == shown.end();
+  });
+}
+
+}  // namespace qw

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "link/link_dispatcher.h"
+
+namespace qw {
+
+class DocumentProvider;
+class LinkServer;
+class MainFrame;
+class RemoteSurface;
+class ShellDocument;
+class SimulationClock;
+class SimulationDocument;
+
+// The program's side of the link: the main frame's documents and views as the dispatcher sees
+// them, the pictures shown in pages, and the page windows that follow a document's values.
+class ProgramLink final : public QObject, public LinkHost {
+  Q_OBJECT
+
+ public:
+  ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock, std::unique_ptr<LinkServer> server);
+  ~ProgramLink() override;
+
+  // Starts the link of the program: on the command line's port, else the one of the settings
+  // ("Settings"/"LinkPort", 47800), for the pages of the origins "Settings"/"LinkOrigins" lists
+  // besides its own. Null when the port is 0 or cannot be had.
+  static std::unique_ptr<ProgramLink> Start(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
+                                            std::optional<int> port);
+
+  LinkServer& Server() const { return *server_; }
+  // The picture shown in a control's window; null when there is none.
+  RemoteSurface* Surface(std::uint32_t window) const;
+  int SurfaceCount() const { return int(surfaces_.size()); }
+
+  // LinkHost.
+  std::vector<LinkDocument*> Documents() override;
+  void Post(const LinkNotice& notice) override;
+  bool WindowExists(std::uint32_t window) const override;
+  void FocusBoundDocument() override;
+  void ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) override;
+  void ShowToolBars(LinkDocument& doc, const ControlRecord& r) override;
+  bool HostView(LinkDocument& doc, const ControlRecord& r) override;
+  void Rewind(LinkDocument& doc) override;
+  void RefreshFrame(LinkDocument& doc, bool throttle) override;
+  void BindTimer(LinkDocument& doc) override;
+
+ private:
+  class Document;
+  class View;
+
+  // The document as the dispatcher sees it, with its views; null when no window shows it.
+  std::unique_ptr<Document> Adapter(const ShellDocument* doc);
+  RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
+  // Texts, positions and pictures of the document's page windows, after the frame refreshed.
+  void OnRefreshed(const ShellDocument* doc);
+  void SendPictures(const ShellDocument* doc);
+  void SendPicture(RemoteSurface& surface);
+  void OnSurfaceEvent(std::uint32_t window, const QJsonObject& event);
+  // Pictures of documents no window shows any more are dropped.
+  void DropOrphans();
+
+  MainFrame& frame_;
+  DocumentProvider& provider_;
+  SimulationClock& clock_;
+  std::unique_ptr<LinkServer> server_;
+  std::vector<std::unique_ptr<Document>> documents_;
+  std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
+  // What each text window shows, so that only changes are sent.
+  std::map<std::uint32_t, QString> texts_;
+  // The size each control's window last told.
+  std::map<std::uint32_t, QSize> sizes_;
+};
+
+}  // namespace qw
