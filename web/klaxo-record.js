@@ -120,6 +120,7 @@ export function coerceProperty(property, value) {
     case 'i4': return integerIn(name, value, -2147483648, 2147483647);
     case 'r4': return floatValue(name, value);
     case 'colour': return colourValue(name, value);
+    case 'port': return integerIn(name, value, 1, 65535);
     default: return String(value);
   }
 }

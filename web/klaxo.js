@@ -77,17 +77,30 @@ export class KlaxoControl extends HTMLElement {
       },
     });
     this.attachShadow({ mode: 'open' });
+    // A click inside the control is the control's business; the page hears the Click event.
+    this.shadowRoot.addEventListener('click', (event) => event.stopPropagation());
+    // Keys typed into a host area go to the program's view shown there.
+    const key = (event) => {
+      if (!this.hostArea || !this.core.covered) return;
+      event.preventDefault();
+      this.link?.sendEvent(this.core.id, {
+        type: event.type, key: event.key, repeat: event.repeat,
+        shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
+      });
+    };
+    this.addEventListener('keydown', key);
+    this.addEventListener('keyup', key);
   }
 
   attributeChangedCallback(name, _old, value) {
     if (value === null) return; // a removed attribute leaves the property as it is
     try {
-      if (name === 'link-port') this.linkPort = value;
+      if (name === 'link-port') this.linkPort = coerceProperty({ name: 'link-port', type: 'port' }, value);
       else if (name === 'backcolor') this.BackColor = value;
       else if (name === 'forecolor') this.ForeColor = value;
       else this[PROPERTY_BY_ATTRIBUTE.get(name).name] = value;
     } catch (error) {
-      console.error(`<klaxo-control> ${error.message}; the value stays ${this.props[PROPERTY_BY_ATTRIBUTE.get(name)?.name] ?? ''}`);
+      console.error(`<klaxo-control> ${error.message}; it keeps its value`);
     }
   }
 
@@ -195,8 +208,6 @@ export class KlaxoControl extends HTMLElement {
     this.check = null;
     this.button = null;
     this.hostArea = false;
-    // A click inside the control is the control's business; the page hears the Click event.
-    root.addEventListener('click', (event) => event.stopPropagation());
 
     if (isButton(type) && !this.props.bRadioButton) {
       this.button = document.createElement('button');
@@ -285,16 +296,6 @@ export class KlaxoControl extends HTMLElement {
       this.focus();
     });
     this.view.addEventListener('dragstart', (event) => event.preventDefault());
-    const key = (event) => {
-      if (!this.core.covered) return;
-      event.preventDefault();
-      this.link?.sendEvent(this.core.id, {
-        type: event.type, key: event.key, repeat: event.repeat,
-        shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
-      });
-    };
-    this.addEventListener('keydown', key);
-    this.addEventListener('keyup', key);
   }
 
   resized() {

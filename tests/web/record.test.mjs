@@ -113,6 +113,10 @@ test('page values become the property types; bad ones are refused with the prope
     assert.throws(() => coerceProperty(property(name), value), (e) => e instanceof RangeError && e.message.startsWith(name),
       `${name} = ${JSON.stringify(value)}`);
   }
+  const port = { name: 'link-port', type: 'port' };
+  assert.equal(coerceProperty(port, '47800'), 47800);
+  assert.throws(() => coerceProperty(port, '0'), RangeError);
+  assert.throws(() => coerceProperty(port, '65536'), RangeError);
 });
 
 test('a CSS colour becomes 0x00BBGGRR; a transparent one is none', () => {
