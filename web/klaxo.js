@@ -37,7 +37,7 @@ const STYLE = `
 .label { white-space: pre; overflow: hidden; align-items: flex-start; }
 button { font: inherit; width: 100%; height: 100%; min-height: 1.8em; }
 input[type=range] { flex: 1; margin: 0; min-width: 0; }
-.vertical input[type=range] { writing-mode: vertical-lr; height: 100%; width: auto; flex: 0 1 auto; }
+.vertical input[type=range] { writing-mode: vertical-lr; direction: rtl; height: 100%; width: auto; flex: 0 1 auto; }
 .scroll input[type=range] { accent-color: #888; }
 .view { position: absolute; inset: 0; width: 100%; height: 100%; display: none; }
 :host([covered]) .view { display: block; }
@@ -72,7 +72,7 @@ export class KlaxoControl extends HTMLElement {
       backColour: () => this.effectiveBackColour(),
       hooks: {
         fire: (name) => this.dispatchEvent(new Event(name, { bubbles: name === 'click', composed: true })),
-        moved: () => { if (this.slider) this.slider.value = String(this.core.position); },
+        moved: () => { if (this.slider) this.slider.value = String(this.sliderValue(this.core.position)); },
         checkedChanged: () => { if (this.check) this.check.checked = this.core.checked; },
       },
     });
@@ -238,7 +238,7 @@ export class KlaxoControl extends HTMLElement {
       this.body.classList.add(isScrollBar(type) ? 'scroll' : 'track');
       this.body.classList.toggle('vertical', isVertical(type));
       this.slider.addEventListener('input', () => {
-        this.core.position = this.slider.valueAsNumber;
+        this.core.position = this.sliderValue(this.slider.valueAsNumber);
         this.core.repaint();
       });
       this.body.append(this.slider);
@@ -247,6 +247,12 @@ export class KlaxoControl extends HTMLElement {
       this.setupHostArea();
     }
     this.render();
+  }
+
+  // A vertical bar's position counts from the top; the page's slider fills from the bottom,
+  // so that a fuller bar is more.
+  sliderValue(position) {
+    return isVertical(this.props.SubclassType) ? TRACK_MAX - position : position;
   }
 
   checkClicked() {
