@@ -19,7 +19,10 @@ if (!existsSync(CHROMIUM)) {
   console.log(`skipped: no Chromium at ${CHROMIUM} (Debian package chromium)`);
   process.exit(77);
 }
-const { chromium } = await import('playwright-core');
+const { chromium } = await import('playwright-core').catch(() => {
+  console.log('playwright-core is not installed: run bash scripts/setup (npm ci in tests/web)');
+  process.exit(1);
+});
 
 const work = mkdtempSync(join(tmpdir(), 'klaxo-pages-'));
 mkdirSync(outDir, { recursive: true });
