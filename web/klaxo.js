@@ -50,6 +50,9 @@ input[type=range] { flex: 1; margin: 0; min-width: 0; }
    in its tool tip. */
 :host([offline][roomy]) .notice { display: block; }
 :host([offline]) .body { opacity: .45; }
+dialog { font: 13px sans-serif; min-width: 240px; }
+dialog button { width: auto; height: auto; padding: 2px 18px; }
+form { text-align: right; }
 `;
 
 export class KlaxoControl extends HTMLElement {
