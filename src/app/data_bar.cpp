@@ -41,12 +41,14 @@ bool DataBarSurface::Follow(CQwellDoc& doc, QSize size) {
   const void* display = DisplayAt(doc, ref);
   // Undo reads the document again, so a display is known by its address as well as its index.
   const bool changed = &doc != doc_ || display != display_ || !painter_ || picture_.size() != size;
-  if (!changed) return false;
-  doc_ = &doc;
-  display_ = display;
-  painter_ = display ? MakeDisplayPainter(ref) : nullptr;
+  if (changed) {
+    doc_ = &doc;
+    display_ = display;
+    painter_ = display ? MakeDisplayPainter(ref) : nullptr;
+  }
+  // A page may give the bar new colours at any time.
   if (painter_) painter_->look = look;
-  return true;
+  return changed;
 }
 
 void DataBarSurface::Repaint(CQwellDoc* doc, QSize size) {

@@ -54,8 +54,9 @@ QByteArray Header(const RequestHead& head, const QByteArray& name) {
 }  // namespace
 
 struct LinkServer::Connection {
+  enum class Link { Calls, GivesColour, Other };
   QWebSocket* socket = nullptr;
-  bool rightLink = false;
+  Link link = Link::Other;
   std::deque<QByteArray> pending;
   std::set<std::uint32_t> windows;
   std::uint64_t floodRefused = 0;
@@ -167,7 +168,10 @@ void LinkServer::OnWebSocket() {
   while (QWebSocket* socket = sockets_->nextPendingConnection()) {
     auto c = std::make_unique<Connection>();
     c->socket = socket;
-    c->rightLink = socket->requestUrl().path() == QLatin1String(kLinkPath);
+    const QString path = socket->requestUrl().path();
+    c->link = path == QLatin1String(kLinkPath)     ? Connection::Link::Calls
+              : path == QLatin1String(kColourPath) ? Connection::Link::GivesColour
+                                                   : Connection::Link::Other;
     socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
     socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
     Connection* raw = c.get();
@@ -175,9 +179,9 @@ void LinkServer::OnWebSocket() {
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, raw](const QByteArray& frame) { Enqueue(raw, frame); });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, raw](const QString& text) { OnText(raw, text); });
     connect(socket, &QWebSocket::disconnected, this, [this, raw] { Close(raw); });
-    if (!raw->rightLink) {
-      Log(QStringLiteral("a socket opened on %1, not on %2: its records will be refused")
-              .arg(socket->requestUrl().path(), QLatin1String(kLinkPath)));
+    if (raw->link == Connection::Link::Other) {
+      Log(QStringLiteral("a socket opened on %1, a link message the program does not know: its frames will be refused")
+              .arg(socket->requestUrl().path()));
     }
   }
 }
@@ -234,20 +238,29 @@ void LinkServer::Refuse(Connection*, const QString& why) {
 
 void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(frame.constData()), std::size_t(frame.size()));
-  if (const std::optional<LinkNotice> notice = ParseNotice(bytes)) {
+  if (c->link == Connection::Link::Other) {
+    Refuse(c, QStringLiteral("the socket speaks another link message"));
+    return;
+  }
+  const std::optional<LinkNotice> notice = ParseNotice(bytes);
+  if (c->link == Connection::Link::GivesColour) {
+    if (!notice) {
+      Refuse(c, QStringLiteral("a colour message is 12 bytes (%1 bytes)").arg(frame.size()));
+      return;
+    }
+    ++applied_;
+    if (onBackgroundColour) onBackgroundColour(notice->wParam, std::uint32_t(notice->lParam));
+    return;
+  }
+  if (notice) {
     // A control's link message: wParam 0 looks for the program, lParam naming the control.
     if (notice->wParam != 0) {
       Refuse(c, QStringLiteral("a link message the program does not take"));
       return;
     }
-    windows_[std::uint32_t(notice->lParam)] = c;
-    c->windows.insert(std::uint32_t(notice->lParam));
+    if (!Claim(c, std::uint32_t(notice->lParam))) return;
     ++applied_;
     if (onDiscovery) onDiscovery(std::uint32_t(notice->lParam));
-    return;
-  }
-  if (!c->rightLink) {
-    Refuse(c, QStringLiteral("the socket speaks another link message"));
     return;
   }
   ControlRecord record;
@@ -256,8 +269,7 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
     Refuse(c, QStringLiteral("%1 (%2 bytes)").arg(QLatin1String(RecordFaultText(fault))).arg(frame.size()));
     return;
   }
-  windows_[record.controlWindow] = c;
-  c->windows.insert(record.controlWindow);
+  if (!Claim(c, record.controlWindow)) return;
   const LinkOutcome outcome = onRecord ? onRecord(record) : LinkOutcome{};
   if (outcome.refusal) {
     Refuse(c, QStringLiteral("message %1 from control %2: %3")
@@ -267,6 +279,16 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   } else {
     ++applied_;
   }
+}
+
+bool LinkServer::Claim(Connection* c, std::uint32_t window) {
+  if (!c->windows.count(window) && c->windows.size() >= kMaxControls) {
+    Refuse(c, QStringLiteral("more than %1 controls on one link").arg(kMaxControls));
+    return false;
+  }
+  windows_[window] = c;
+  c->windows.insert(window);
+  return true;
 }
 
 void LinkServer::OnText(Connection* c, const QString& text) {
@@ -281,8 +303,7 @@ void LinkServer::OnText(Connection* c, const QString& text) {
     return;
   }
   const auto window = std::uint32_t(control);
-  windows_[window] = c;
-  c->windows.insert(window);
+  if (!Claim(c, window)) return;
   if (onSurfaceEvent) onSurfaceEvent(window, event);
 }
 

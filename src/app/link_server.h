@@ -31,15 +31,19 @@ class LinkServer final : public QObject {
   Q_OBJECT
 
  public:
-  // The name of the link message; a socket opened on another path speaks another link, and
-  // its records are refused.
+  // A socket's path names the link message its 12-byte frames are: the link message proper, whose
+  // socket alone carries records, or the one that gives a bar or the view its background colour.
+  // On any other path every frame is refused.
   static constexpr const char* kLinkPath = "/KlaxoCallsQuarkwell";
+  static constexpr const char* kColourPath = "/KlaxoGivesQWBGColour";
   static constexpr quint16 kDefaultPort = 47800;
   static constexpr int kMaxConnections = 64;
   // Frames a connection may have waiting; more are refused until it catches up.
   static constexpr std::size_t kMaxPendingFrames = 20000;
   // Frames handled in one turn of the event loop, so that the program stays responsive.
   static constexpr int kFramesPerTurn = 200;
+  // Control windows one connection may speak for.
+  static constexpr std::size_t kMaxControls = 1024;
 
   explicit LinkServer(WebFiles files, QStringList extraOrigins = {}, QObject* parent = nullptr);
   ~LinkServer() override;
@@ -52,6 +56,9 @@ class LinkServer final : public QObject {
   std::function<LinkOutcome(const ControlRecord&)> onRecord;
   // A control looks for the program (a notice with wParam 0): the program answers.
   std::function<void(std::uint32_t window)> onDiscovery;
+  // A background colour (0x00BBGGRR) for a bar (0 energy, 1 distribution, 2 graph, 3 attractor) or
+  // the current view (-1).
+  std::function<void(std::int32_t target, std::uint32_t colour)> onBackgroundColour;
   // A page's event for the picture shown in the control's window.
   std::function<void(std::uint32_t window, const QJsonObject& event)> onSurfaceEvent;
   // The connection that held the control's window has closed.
@@ -84,6 +91,9 @@ class LinkServer final : public QObject {
   void Drain();
   void HandleFrame(Connection* c, const QByteArray& frame);
   void Refuse(Connection* c, const QString& why);
+  // The control's window is reached through this connection from now on; refused when the
+  // connection already speaks for kMaxControls others.
+  bool Claim(Connection* c, std::uint32_t window);
   void Close(Connection* c);
   bool OriginAllowed(const QByteArray& origin) const;
 

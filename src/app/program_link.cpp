@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -90,6 +91,7 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
     if (ChildWindow* child = frame_.ActiveChild()) child->View()->setFocus();
     Post({window, 0, std::int32_t(LinkNotice::kProgramWindow)});
   };
+  server_->onBackgroundColour = [this](std::int32_t target, std::uint32_t colour) { SetBackground(target, colour); };
   server_->onSurfaceEvent = [this](std::uint32_t window, const QJsonObject& e) { OnSurfaceEvent(window, e); };
   server_->onWindowGone = [this](std::uint32_t window) {
     // A view hosted in a page lives as long as the control's window.
@@ -98,6 +100,9 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
     sizes_.erase(window);
   };
   connect(&frame_, &MainFrame::refreshed, this, &ProgramLink::OnRefreshed);
+  pictureTimer_.setSingleShot(true);
+  pictureTimer_.setInterval(kPictureDelayMs);
+  connect(&pictureTimer_, &QTimer::timeout, this, &ProgramLink::SendPendingPictures);
   connect(&frame_, &MainFrame::documentRewound, this, [this](const ShellDocument* doc) {
     if (std::unique_ptr<Document> d = Adapter(doc)) NotifyRewound(*this, *d);
   });
@@ -168,30 +173,24 @@ void ProgramLink::Post(const LinkNotice& notice) { server_->Post(notice); }
 
 bool ProgramLink::WindowExists(std::uint32_t window) const { return server_->WindowExists(window); }
 
-void ProgramLink::FocusBoundDocument() {
+LinkDocument* ProgramLink::BoundDocument() {
   for (LinkDocument* d : Documents()) {
-    if (&d->Doc() == clock_.BoundDocument()) d->FocusFirstView();
+    if (&d->Doc() == clock_.BoundDocument()) return d;
   }
+  return nullptr;
 }
 
 void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) {
   RemoteSurface* surface = Surface(r.controlWindow);
   if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar]) {
     std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
-    if (!shown) {
-      for (LinkDocument* d : Documents()) {
-        if (&d->Doc() == clock_.BoundDocument()) shown = static_cast<Document*>(d)->Shared();
-      }
-    }
     std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
   }
   // A bar already shown in the window only takes the record's colours.
-  DataBarSurface& picture = *surface->Bar();
-  if (r.bUseBGColour) picture.look.background = r.colour;
-  if (r.bUseFillColour) picture.look.fill = r.FillColour;
-  surface->sent = QImage();
-  SendPicture(*surface);
+  surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
+                         r.bUseFillColour ? std::optional<COLORREF>(r.FillColour) : std::nullopt);
+  SchedulePicture(*surface);
 }
 
 void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
@@ -223,7 +222,7 @@ bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   ApplyGeometry(model, r);
   ApplyViewOptions(model, r);
   view->OnUpdate(Hint::Everything, nullptr);
-  SendPicture(*surface);
+  SchedulePicture(*surface);
   return true;
 }
 
@@ -258,16 +257,24 @@ void ProgramLink::OnRefreshed(const ShellDocument* shell) {
     }
   } texts(*this);
   RefreshLinkedWindows(*this, *doc, texts);
-  SendPictures(shell);
+  for (const auto& s : surfaces_) {
+    if (s->Document() == shell) SendPicture(*s);
+  }
 }
 
-void ProgramLink::SendPictures(const ShellDocument* doc) {
+void ProgramLink::SchedulePicture(RemoteSurface& surface) {
+  surface.pending = true;
+  if (!pictureTimer_.isActive()) pictureTimer_.start();
+}
+
+void ProgramLink::SendPendingPictures() {
   for (const auto& s : surfaces_) {
-    if (s->Document() == doc) SendPicture(*s);
+    if (s->pending) SendPicture(*s);
   }
 }
 
 void ProgramLink::SendPicture(RemoteSurface& surface) {
+  surface.pending = false;
   bool measure = false;
   if (surface.IsBar()) {
     // The program's own bar measures while it is shown; the page's picture then only paints.
@@ -280,6 +287,23 @@ void ProgramLink::SendPicture(RemoteSurface& surface) {
   if (server_->SendPicture(surface.Window(), Png(picture))) surface.sent = picture;
 }
 
+void ProgramLink::SetBackground(std::int32_t target, COLORREF colour) {
+  ShellView* current = frame_.ActiveView();
+  if (current) current->setFocus();
+  if (target == -1) {
+    if (auto* view = dynamic_cast<SimulationView*>(current)) view->Model().backgroundColour = colour;
+    return;
+  }
+  // The energy, first distribution, graph and attractor bars, wherever they are shown.
+  constexpr int kBars[] = {0, 1, 3, 4};
+  if (target < 0 || target > 3) return;
+  const BarRole role = kBarRoles[kBars[target]];
+  if (auto* bars = frame_.findChild<DataBars*>()) bars->Bar(kBars[target])->Surface().look.background = colour;
+  for (const auto& s : surfaces_) {
+    if (s->IsBar() && s->Role() == role) s->SetBarColours(colour, std::nullopt);
+  }
+}
+
 void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
   RemoteSurface* surface = Surface(window);
   if (e.value(QLatin1String("type")).toString() == u"size") {
@@ -287,10 +311,10 @@ void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
     const QSize size(e.value(QLatin1String("width")).toInt(), e.value(QLatin1String("height")).toInt());
     if (!RemoteSurface::SizeAllowed(size)) return;
     sizes_[window] = size;
-    if (surface && surface->Resize(size)) SendPicture(*surface);
+    if (surface && surface->Resize(size)) SchedulePicture(*surface);
     return;
   }
-  if (surface && surface->Forward(e)) SendPicture(*surface);
+  if (surface && surface->Forward(e)) SchedulePicture(*surface);
 }
 
 void ProgramLink::DropOrphans() {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "link/link_dispatcher.h"
+#include "platform/colour.h"
 
 namespace qw {
 
@@ -46,7 +48,7 @@ class ProgramLink final : public QObject, public LinkHost {
   std::vector<LinkDocument*> Documents() override;
   void Post(const LinkNotice& notice) override;
   bool WindowExists(std::uint32_t window) const override;
-  void FocusBoundDocument() override;
+  LinkDocument* BoundDocument() override;
   void ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) override;
   void ShowToolBars(LinkDocument& doc, const ControlRecord& r) override;
   bool HostView(LinkDocument& doc, const ControlRecord& r) override;
@@ -63,9 +65,16 @@ class ProgramLink final : public QObject, public LinkHost {
   RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
   // Texts, positions and pictures of the document's page windows, after the frame refreshed.
   void OnRefreshed(const ShellDocument* doc);
-  void SendPictures(const ShellDocument* doc);
+  // A picture that changed outside a tick (a new request, a size, the page's mouse) goes out a
+  // little later, once however many changes came in between.
+  void SchedulePicture(RemoteSurface& surface);
+  void SendPendingPictures();
+  // Sends the surface's picture when it differs from the one the page has.
   void SendPicture(RemoteSurface& surface);
   void OnSurfaceEvent(std::uint32_t window, const QJsonObject& event);
+  // "KlaxoGivesQWBGColour": the background of a bar or of the current view; painted as they
+  // next paint.
+  void SetBackground(std::int32_t target, COLORREF colour);
   // Pictures of documents no window shows any more are dropped.
   void DropOrphans();
 
@@ -73,6 +82,8 @@ class ProgramLink final : public QObject, public LinkHost {
   DocumentProvider& provider_;
   SimulationClock& clock_;
   std::unique_ptr<LinkServer> server_;
+  static constexpr int kPictureDelayMs = 30;
+  QTimer pictureTimer_;
   std::vector<std::unique_ptr<Document>> documents_;
   std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
   // What each text window shows, so that only changes are sent.

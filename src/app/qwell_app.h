@@ -56,7 +56,6 @@ class QwellApp final : public QObject {
   std::function<QString()> chooseFile;
 
  private:
-  std::optional<int> linkPort_;
   void RegisterCommands();
   void OpenRecent(int index);
   void SyncRecentFileActions();
@@ -67,6 +66,7 @@ class QwellApp final : public QObject {
   ViewPrinting* printing_ = nullptr;  // the frame's
   RecentFileList recent_;
   int lastWorldChoice_ = kInitialWorldChoice;
+  std::optional<int> linkPort_;
 };
 
 }  // namespace qw

@@ -88,11 +88,19 @@ bool RemoteSurface::Resize(QSize size) {
   return true;
 }
 
+void RemoteSurface::SetBarColours(std::optional<COLORREF> background, std::optional<COLORREF> fill) {
+  if (!bar_) return;
+  if (background) bar_->look.background = *background;
+  if (fill) bar_->look.fill = *fill;
+  repaintBar_ = true;
+}
+
 QImage RemoteSurface::Render(bool measure) {
   SimulationDocument* doc = Document();
-  if (frame_) {
-    frame_->View().Repaint();
-    return frame_->View().Picture();
+  if (frame_) return frame_->View().CurrentPicture();
+  if (repaintBar_) {
+    repaintBar_ = false;
+    bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
   }
   if (doc && measure) {
     bar_->Refresh(doc->Doc(), size_);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/data_bar.h"
@@ -52,6 +53,8 @@ class RemoteSurface {
   DataBarSurface* Bar() const { return bar_.get(); }
   EmbeddedViewFrame* Frame() const { return frame_.get(); }
   QSize Size() const { return size_; }
+  // New colours for a bar: the next picture is painted afresh in them.
+  void SetBarColours(std::optional<COLORREF> background, std::optional<COLORREF> fill);
   // Sides of 1 to kMaxSide pixels.
   static bool SizeAllowed(QSize size);
   // Refused (false) for a size not allowed.
@@ -65,6 +68,8 @@ class RemoteSurface {
 
   // The picture last sent; a new one goes out only when it differs.
   QImage sent;
+  // A picture is due before the next tick.
+  bool pending = false;
 
  private:
   std::uint32_t window_;
@@ -73,6 +78,7 @@ class RemoteSurface {
   std::unique_ptr<DataBarSurface> bar_;
   std::unique_ptr<EmbeddedViewFrame> frame_;
   QSize size_ = kDefaultSize;
+  bool repaintBar_ = false;
 };
 
 }  // namespace qw

@@ -135,10 +135,14 @@ void SimulationView::focusInEvent(QFocusEvent* event) {
   document_->BindTimer(&document_->Doc());
 }
 
-void SimulationView::paintEvent(QPaintEvent*) {
+const QImage& SimulationView::CurrentPicture() {
   if (stale_ || picture_.size() != size()) Repaint();
+  return picture_;
+}
+
+void SimulationView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_);
+  painter.drawImage(0, 0, CurrentPicture());
   if (gesture_ == Gesture::Frame) {
     SelectionFrame::Paint(painter, frameNow_);
   } else if (const std::optional<QRectF> frame = SelectionFrameRect()) {

@@ -48,6 +48,8 @@ class SimulationView final : public ShellView,
   CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // The picture, painted first when the document changed it or the size is new.
+  const QImage& CurrentPicture();
 
   QImage PrintedPage(const QSize& size, int dotsPerInch) override;
   QImage ScreenPicture() override { return grab().toImage(); }

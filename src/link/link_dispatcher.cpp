@@ -172,7 +172,7 @@ LinkDocument* FindLinkedDocument(LinkHost& host, const std::string& fileTitle) {
 LinkOutcome DispatchRecord(LinkHost& host, const ControlRecord& r) {
   const int type = r.messageType;
   if (type == 1025) {
-    host.FocusBoundDocument();
+    if (LinkDocument* bound = host.BoundDocument()) bound->FocusFirstView();
     return kApplied;
   }
   LinkDocument* doc = FindLinkedDocument(host, r.FileTitle);
@@ -190,13 +190,34 @@ LinkOutcome DispatchRecord(LinkHost& host, const ControlRecord& r) {
     host.Post({r.controlWindow, 0, LinkNotice::kNotOpen});
   }
   if (type >= 0 && type <= 3) {
+    // A bar shows the document the clock runs, which the named one has just become.
+    LinkDocument* shown = doc ? doc : host.BoundDocument();
+    const bool selected = !shown || shown->Doc().reloading || SelectBarDisplay(shown->Doc(), r);
     const int bars[] = {0, r.longData == 1 ? 1 : 2, 3, 4};
-    host.ShowDataBar(bars[type], r, doc);
-    return kApplied;
+    host.ShowDataBar(bars[type], r, shown);
+    return selected ? kApplied : Refused("display index out of range");
   }
   if (type < 256) return kApplied;
   if (!doc) return Refused("no open document has that name");
   return DispatchOnDocument(host, *doc, *first, named, r);
+}
+
+bool SelectBarDisplay(CQwellDoc& doc, const ControlRecord& r) {
+  const std::int32_t i = r.parameterId;
+  auto select = [i](int& current, std::size_t count) {
+    if (i < 0 || std::size_t(i) >= count) return false;
+    current = i;
+    return true;
+  };
+  switch (r.messageType) {
+    case 0: return select(doc.currentEnergy, doc.energyDisplays.size());
+    case 1:
+      return select(std::int16_t(r.longData) == 1 ? doc.currentDistribution : doc.currentDistribution2,
+                    doc.distributionDisplays.size());
+    case 2: return select(doc.currentGraph, doc.graphDisplays.size());
+    case 3: return select(doc.currentAttractor, doc.attractorDisplays.size());
+    default: return false;
+  }
 }
 
 void RefreshLinkedWindows(LinkHost& host, LinkDocument& doc, LinkTextSink& texts) {

@@ -47,10 +47,10 @@ class LinkHost {
   virtual std::vector<LinkDocument*> Documents() = 0;
   virtual void Post(const LinkNotice& notice) = 0;
   virtual bool WindowExists(std::uint32_t window) const = 0;
-  // Message 1025: the document the clock runs takes the focus.
-  virtual void FocusBoundDocument() = 0;
+  // The document the program's clock runs; null when none.
+  virtual LinkDocument* BoundDocument() = 0;
   // Messages 0 to 3: a data bar (0 energy, 1 and 2 the distributions, 3 graph, 4 attractor)
-  // shown in the control's window.
+  // shown in the control's window, for the document it shows (null: none).
   virtual void ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) = 0;
   // Messages 256 to 511: the tool bar of the frame that hosts the document in a page.
   virtual void ShowToolBars(LinkDocument& doc, const ControlRecord& r) = 0;
@@ -78,6 +78,11 @@ LinkDocument* FindLinkedDocument(LinkHost& host, const std::string& fileTitle);
 
 // Handles one record from a control.
 LinkOutcome DispatchRecord(LinkHost& host, const ControlRecord& r);
+
+// A data-bar record (types 0 to 3) makes the display its parameterId names the document's current
+// one for that bar; the distributions choose the first bar's when longData's low half is 1, the
+// second's otherwise. False, nothing changed, for an index outside the list.
+bool SelectBarDisplay(CQwellDoc& doc, const ControlRecord& r);
 
 // The program's refresh of a document's page windows: the linked texts, and the value of every
 // data handle. `setText` gives a window its text (when it changed).

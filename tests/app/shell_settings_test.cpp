@@ -217,5 +217,20 @@ TEST(CommandLine, FlagsFilesAndSlashes) {
   EXPECT_EQ(print.printToArgs, (std::vector<std::string>{"printer", "driver", "port"}));
 }
 
+TEST(CommandLine, LinkPortTakesTheNextArgument) {
+  const CommandLine line = ParseCommandLine({"--link-port", "47801", "a.qw"});
+  EXPECT_EQ(line.linkPort, 47801);
+  EXPECT_EQ(line.fileName, "a.qw");
+  EXPECT_EQ(ParseCommandLine({"--link-port", "0"}).linkPort, 0);  // no link
+  EXPECT_EQ(ParseCommandLine({"a.qw"}).linkPort, std::nullopt);  // the settings' port
+  for (const char* bad : {"65536", "-1", "47a", ""}) {
+    const CommandLine refused = ParseCommandLine({"--link-port", bad});
+    EXPECT_EQ(refused.linkPort, std::nullopt) << bad;
+    EXPECT_NE(refused.error.find("--link-port"), std::string::npos) << bad;
+    EXPECT_TRUE(refused.fileName.empty()) << bad;
+  }
+  EXPECT_FALSE(ParseCommandLine({"--link-port"}).error.empty());
+}
+
 }  // namespace
 }  // namespace qw

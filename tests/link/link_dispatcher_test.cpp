@@ -117,6 +117,18 @@ TEST_F(LinkDispatch, TimeMessagesFollowTheirWorkedExamples) {
   EXPECT_EQ(host.docs[0]->linked.notifyWindows, std::vector<std::uint32_t>{4097});
 }
 
+// The base of the relative messages lasts until the world is built again.
+TEST_F(LinkDispatch, RebuildingTheWorldForgetsTheTimeBase) {
+  CQwellDoc& d = host.Open("abc.qw").doc;
+  ControlRecord r = Record(786);
+  r.value = 2.0f;
+  DispatchRecord(host, r);
+  EXPECT_EQ(d.timeControlBase, 0.01f);
+  EXPECT_EQ(d.timeStep, 0.02f);
+  d.Rewind();
+  EXPECT_EQ(d.timeControlBase, 0.0f);
+}
+
 TEST_F(LinkDispatch, TimeMessagesThatWouldStopTheClockAreRefused) {
   CQwellDoc& d = host.Open("abc.qw").doc;
   struct Case {
@@ -308,7 +320,7 @@ TEST_F(LinkDispatch, ViewControlTurnsTheCameraOnlyInACameraView) {
 }
 
 TEST_F(LinkDispatch, DataBarsAndTheRestGoToTheHost) {
-  host.Open("abc.qw");
+  test::FakeLinkDocument& doc = host.Open("abc.qw");
   ControlRecord r = Record(1);
   r.longData = 2;
   DispatchRecord(host, Record(0));
@@ -317,15 +329,44 @@ TEST_F(LinkDispatch, DataBarsAndTheRestGoToTheHost) {
   DispatchRecord(host, Record(2));
   DispatchRecord(host, Record(3));
   EXPECT_EQ(host.bars, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(host.barDocuments.back(), &doc);
   DispatchRecord(host, Record(769));
   DispatchRecord(host, Record(256 + 0x11));
-  DispatchRecord(host, Record(1025, "nothing.qw"));
   EXPECT_EQ(host.rewinds, 1);
   EXPECT_EQ(host.toolBars, 1);
-  EXPECT_EQ(host.boundFocused, 1);
+  // 1025 names no document: the one the clock runs takes the focus.
+  host.bound = &doc;
+  const int focused = doc.focused;
+  DispatchRecord(host, Record(1025, "nothing.qw"));
+  EXPECT_EQ(doc.focused, focused + 1);
   for (int type : {-5, 4, 255, 788, 1023, 1281, 1 << 30}) {
     EXPECT_TRUE(DispatchRecord(host, Record(type)).result) << type;
   }
+}
+
+// A bar's record chooses the display it shows; the second distribution bar has its own choice.
+TEST_F(LinkDispatch, DataBarRecordsChooseTheDisplay) {
+  CQwellDoc& d = host.Open("abc.qw").doc;
+  d.distributionDisplays.push_back(std::make_unique<CDistribDisplay>());
+  ASSERT_GE(d.distributionDisplays.size(), 2u);
+  ControlRecord second = Record(1);
+  second.longData = 2;
+  second.parameterId = 1;
+  DispatchRecord(host, second);
+  EXPECT_EQ(d.currentDistribution2, 1);
+  EXPECT_EQ(d.currentDistribution, 0);
+  EXPECT_EQ(host.bars.back(), 2);
+  for (std::int32_t bad : {-1, int(d.distributionDisplays.size())}) {
+    second.parameterId = bad;
+    EXPECT_NE(DispatchRecord(host, second).refusal, nullptr);
+    EXPECT_EQ(d.currentDistribution2, 1);
+  }
+  // Without a named document the bar shows the one the clock runs.
+  host.bound = host.docs[0].get();
+  ControlRecord energy = Record(0, "");
+  energy.FileTitle = "nothing.qw";
+  DispatchRecord(host, energy);
+  EXPECT_EQ(host.barDocuments.back(), host.bound);
 }
 
 TEST_F(LinkDispatch, ClearingTheHistoryEmptiesTracesAndDistributions) {

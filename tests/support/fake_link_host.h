@@ -60,8 +60,11 @@ struct FakeLinkHost final : LinkHost {
   }
   void Post(const LinkNotice& notice) override { posts.push_back(notice); }
   bool WindowExists(std::uint32_t window) const override { return window != goneWindow; }
-  void FocusBoundDocument() override { ++boundFocused; }
-  void ShowDataBar(int bar, const ControlRecord&, LinkDocument*) override { bars.push_back(bar); }
+  LinkDocument* BoundDocument() override { return bound; }
+  void ShowDataBar(int bar, const ControlRecord&, LinkDocument* doc) override {
+    bars.push_back(bar);
+    barDocuments.push_back(doc);
+  }
   void ShowToolBars(LinkDocument&, const ControlRecord&) override { ++toolBars; }
   bool HostView(LinkDocument& doc, const ControlRecord& r) override {
     static_cast<FakeLinkDocument&>(doc).AddView(r.ViewName);
@@ -79,8 +82,10 @@ struct FakeLinkHost final : LinkHost {
   std::vector<std::unique_ptr<FakeLinkDocument>> docs;
   std::vector<LinkNotice> posts;
   std::vector<int> bars;
+  std::vector<LinkDocument*> barDocuments;
+  LinkDocument* bound = nullptr;
   std::uint32_t goneWindow = 0xDEAD;
-  int boundFocused = 0, toolBars = 0, rewinds = 0, refreshes = 0, binds = 0;
+  int toolBars = 0, rewinds = 0, refreshes = 0, binds = 0;
 };
 
 // A record as a control with default properties sends it.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -96,9 +98,17 @@ class LinkTest : public ::testing::Test {
   LinkServer& Server() { return link->Server(); }
   quint16 Port() { return Server().Port(); }
   // Waits until the server has taken `count` more frames (applied or refused).
+  // Runs the event loop as the program does, without the pauses of QTest::qWaitFor.
   bool Handled(std::uint64_t count) {
-    const std::uint64_t target = count;
-    return QTest::qWaitFor([&] { return Server().RecordsApplied() + Server().RecordsRefused() >= target; }, 60000);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+      if (Taken() >= count) loop.quit();
+    });
+    check.start(0);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return Taken() >= count;
   }
   std::uint64_t Taken() { return Server().RecordsApplied() + Server().RecordsRefused(); }
   // Opens a document of the first built-in world saved as `name`.

@@ -132,6 +132,43 @@ TEST_F(LinkServerTest, ADataBarIsSentAtTheSizeThePageAsks) {
   EXPECT_EQ(PictureIn(page.binary.back(), &window).size(), QSize(100, 90));
 }
 
+TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  PageSocket page(Port());
+  page.SendText(QStringLiteral(R"({"control":4097,"type":"size","width":60,"height":50})"));
+  page.Send(Fixture("data_bar_energy"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
+
+  // A second record for the bar already shown only brings its colours.
+  ControlRecord again;
+  const QByteArray bytes = Fixture("data_bar_energy");
+  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), again);
+  again.colour = 0x00204080;
+  page.Send(test::Bytes(again));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 2; }, 5000));
+  std::uint32_t window = 0;
+  EXPECT_EQ(PictureIn(page.binary.back(), &window).pixelColor(1, 1), QColor(0x80, 0x40, 0x20));
+
+  // The colour message: target 0 is the energy bar, -1 the current view, 4 nothing.
+  PageSocket colours(Port(), QStringLiteral("null"), LinkServer::kColourPath);
+  ASSERT_TRUE(colours.Connected());
+  const std::uint64_t before = Taken();
+  colours.Send(QByteArray::fromHex("00000000" "00000000" "0000ff00"));  // blue
+  colours.Send(QByteArray::fromHex("00000000" "ffffffff" "00ff0000"));  // green
+  colours.Send(QByteArray::fromHex("00000000" "04000000" "ff000000"));
+  ASSERT_TRUE(Handled(before + 3));
+  app->Frame().RefreshFrame(doc, 1, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 3; }, 5000));
+  EXPECT_EQ(PictureIn(page.binary.back(), &window).pixelColor(1, 1), QColor(0, 0, 0xFF));
+  auto* view = dynamic_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Model().backgroundColour, 0x0000FF00u);
+  // Records on the colour socket are not the link's.
+  colours.Send(Fixture("time_777"));
+  ASSERT_TRUE(Handled(before + 4));
+  EXPECT_EQ(doc.Doc().timeControlBase, 0.0f);
+}
+
 TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
   const std::size_t views = doc.Doc().Views().size();
