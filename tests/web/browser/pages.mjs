@@ -187,6 +187,21 @@ try {
         return { texts, ok: texts.every((t) => /^-?\d/.test(t)) };
       });
       assert.equal(await page.$$eval('klaxo-control[offline]', (all) => all.length), 0);
+      if (lesson === 'gas') {
+        // The temperature slider drives the gas's temperature target: at 60 of 100, three times
+        // the first one; the display of the same trace follows the heated gas.
+        const now = () => page.$eval('klaxo-control[DisplayType="771"][DocControlID="-101"]', (e) => Number(e.windowText));
+        const first = await now();
+        await page.$eval('klaxo-control[SubclassType="8"][DocControlID="-101"]', (e) => {
+          const slider = e.shadowRoot.querySelector('input');
+          slider.value = '60';
+          slider.dispatchEvent(new Event('input'));
+        });
+        await until('the gas warms to three times its temperature', async () => {
+          const t = await now();
+          return { first, t, ok: Math.abs(t - 3 * first) <= 0.02 * first };
+        });
+      }
       await page.waitForTimeout(1500);
       await page.screenshot({ path: join(outDir, `${lesson}.png`), fullPage: true });
       await page.close();
