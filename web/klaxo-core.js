@@ -1,0 +1,194 @@
+// What one control computes and when it talks to Qwell, without the DOM: its value, the
+// track bar's position, discovery, the record sends and the program's notifications.
+// The element (klaxo.js) draws the state kept here and feeds it the user's actions.
+
+import { BROADCAST, packRecord, recordFields } from './klaxo-record.js';
+
+const f32 = Math.fround;
+export const TRACK_MAX = 100;
+const MIN_INIT_FRACTION = f32(0.01);
+// A repaint with an unchanged value resends only after this much quiet, so that the program
+// hears from a control now and then without a flood of records.
+const RESEND_MS = 999;
+
+export const isButton = (type) => type === 0 || type === 1;
+export const isCheckBox = (type) => type >= 0 && type <= 3 && (type & 2) !== 0;
+export const isScrollBar = (type) => type >= 4 && type <= 7;
+export const isTrackBar = (type) => type >= 8 && type <= 11;
+export const isVertical = (type) => (isScrollBar(type) || isTrackBar(type)) && (type & 2) !== 0;
+
+// The track bar's start as a fraction of its range; never 0, because a relative track bar
+// divides by it.
+export function initFractionOf(controlInitVal) {
+  const f = f32(controlInitVal / TRACK_MAX);
+  return f < MIN_INIT_FRACTION ? MIN_INIT_FRACTION : f;
+}
+
+// A vertical track bar counts from the top, so that up is more.
+export function fractionAt(position, vertical) {
+  return f32((vertical ? TRACK_MAX - position : position) / TRACK_MAX);
+}
+
+export function positionFor(fraction, vertical) {
+  const p = Math.min(TRACK_MAX, Math.max(0, Math.trunc(f32(f32(TRACK_MAX * fraction) + 0.5))));
+  return vertical ? TRACK_MAX - p : p;
+}
+
+// The value a control puts into its record.
+export function controlValue(props, { checked, fraction, initFraction }) {
+  const type = props.SubclassType;
+  if (isCheckBox(type)) return f32((checked ? props.ControlMaxVal : props.ControlMinVal) * 0.01);
+  if (!isTrackBar(type)) return props.floatData;
+  const lo = f32(props.ControlMinVal * 0.01);
+  const hi = f32(props.ControlMaxVal * 0.01);
+  let v;
+  if (props.bControlExp) v = f32(Math.exp(f32(f32(fraction - initFraction) * props.ExpProp)));
+  else if (props.bControlAbs) v = Math.min(Math.max(fraction, lo), hi);
+  else v = Math.min(f32(Math.max(fraction, lo) / initFraction), f32(hi / initFraction));
+  return f32(v * props.dataScale);
+}
+
+// Whether a repaint sends: when the value moved, after a second of quiet, or when the clock
+// went back.
+export function repaintSends(value, lastValue, now, lastSendTick) {
+  return !Object.is(value, lastValue) || now - lastSendTick > RESEND_MS || now < lastSendTick;
+}
+
+// One control's link state. `port` is the page's link to Qwell: discover(id), send(bytes).
+// `hooks` lets the element hear what changed: fire(eventName), moved(), checkedChanged().
+export class KlaxoCore {
+  constructor(props, { id, port, now = () => Date.now(), backColour = () => 0xffffff, hooks = {} }) {
+    this.props = props;
+    this.id = id;
+    this.port = port;
+    this.now = now;
+    this.backColour = backColour;
+    this.hooks = hooks;
+    this.target = BROADCAST;
+    this.checked = false;
+    this.position = 0;
+    this.initFraction = MIN_INIT_FRACTION;
+    this.lastSendTick = 0;
+    this.lastValue = undefined;
+    this.covered = false; // a streamed view or data bar fills the control
+    this.windowText = '';
+    this.readyState = 0;
+  }
+
+  get type() { return this.props.SubclassType; }
+
+  fraction() { return fractionAt(this.position, isVertical(this.type)); }
+
+  setFraction(f) {
+    this.position = positionFor(f, isVertical(this.type));
+    this.hooks.moved?.();
+  }
+
+  value() {
+    return controlValue(this.props, { checked: this.checked, fraction: this.fraction(), initFraction: this.initFraction });
+  }
+
+  create() {
+    this.discover();
+    if (isCheckBox(this.type)) this.setChecked(this.props.bCheckBox);
+    if (isTrackBar(this.type)) {
+      this.initFraction = initFractionOf(this.props.ControlInitVal);
+      this.setFraction(this.initFraction);
+    }
+    if (this.readyState !== 4) {
+      this.readyState = 4;
+      this.hooks.fire?.('readystatechange');
+    }
+    this.hooks.fire?.('readystatechange');
+  }
+
+  setChecked(checked) {
+    this.checked = Boolean(checked);
+    this.hooks.checkedChanged?.();
+  }
+
+  discover() { this.port.discover(this.id); }
+
+  send(useRequType = false) {
+    const value = this.value();
+    const messageType = useRequType ? this.props.RequMessageType : this.props.DisplayType;
+    this.lastValue = value;
+    this.port.send(packRecord(recordFields(this.props, {
+      controlWindow: this.id, messageType, value, backColour: this.backColour(),
+    })));
+  }
+
+  sendOrDiscover(useRequType = false) {
+    if (this.target === BROADCAST) this.discover();
+    else this.send(useRequType);
+  }
+
+  // A click of a button, check box or radio button, after its check state changed.
+  click() {
+    if (this.props.CallingExtnApp === '') this.hooks.fire?.('click');
+    else this.sendOrDiscover();
+  }
+
+  sendRequMessage() {
+    this.sendOrDiscover(true);
+    return true;
+  }
+
+  // Whether the element draws a label: its text, then ControlTitle.
+  showsLabel() { return this.type === -1 && this.windowText !== ''; }
+
+  // The occasions on which the control would repaint: a drag, a resize, a new link.
+  repaint() {
+    if (this.covered || isButton(this.type) || this.showsLabel()) return;
+    if (this.target === BROADCAST) {
+      this.discover();
+      return;
+    }
+    const now = this.now();
+    if (repaintSends(this.value(), this.lastValue, now, this.lastSendTick)) {
+      this.lastSendTick = now;
+      this.send();
+    }
+  }
+
+  // One tick of the control's timer; false when the timer should stop.
+  tick() {
+    if (!this.props.bTimerActive) return false;
+    if (!this.props.bTimerBroadcast) this.hooks.fire?.('timer');
+    else if (!this.covered) {
+      if (this.target === BROADCAST) this.discover();
+      else if (this.props.bWantChild) this.send();
+    }
+    return true;
+  }
+
+  // The program's link message to this control.
+  notify(wParam, lParam) {
+    switch (lParam) {
+      case -1:
+        if (!this.props.bDontResetOnRewind && isCheckBox(this.type)) this.setChecked(this.props.bCheckBox);
+        else if (!this.props.bDontResetOnRewind && isTrackBar(this.type)) this.setFraction(this.initFraction);
+        else this.send();
+        return;
+      case -2:
+        if (isTrackBar(this.type)) {
+          const f = f32(wParam / 32767);
+          this.setFraction(this.props.bControlAbs ? f : f32(f * this.initFraction));
+        }
+        return;
+      case -3:
+        this.props.IDParamFlags = (wParam << 16) >> 16;
+        this.send();
+        return;
+      default:
+        this.target = lParam;
+        if (lParam !== BROADCAST) this.send();
+    }
+  }
+
+  // The link to Qwell was lost: whatever window the control knew is gone with it.
+  lost() {
+    this.target = BROADCAST;
+    this.covered = false;
+  }
+}
