@@ -11,6 +11,7 @@
 #include "compound/contact_grid.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
+#include "core/sphere_pair.h"
 #include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -385,7 +386,7 @@ ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
 }
 
 void CQWCompoundObject::PairPass() {
-  const WorldHost* worldHost = GetHost();
+  WorldHost* worldHost = GetHost();
   if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
   const std::size_t n = children.size();
   if (n < 3) return PairAllFrom(0, nullptr, 0);
@@ -396,7 +397,9 @@ void CQWCompoundObject::PairPass() {
   // The calls made are those of the full pass in its order, less pairs of contact-only
   // children whose grown boxes do not touch. That holds while such children stay in their
   // boxes: one that leaves its box pairs with everything from then on. Should the list
-  // change, the rest of the pass visits every pair.
+  // change, the rest of the pass visits every pair. Pairs of plain spheres make their calls
+  // inline; they change no list.
+  StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
   const auto tracked = [&](std::size_t k) {
     if (children.size() != n || children[k].get() != grid.Object(k)) return false;
     if (!grid.InBox(k)) grid.PairAlways(k);
@@ -415,6 +418,15 @@ void CQWCompoundObject::PairPass() {
         while (b < near->size() && (*near)[b] < k) ++b;
         k = std::min(b < near->size() ? std::size_t((*near)[b]) : n, grid.NextAlways(k));
         if (k == n) break;
+      }
+      const PlainSphereKind plain = plainPairs && grid.Plain(i) ? grid.Plain(k) : kNotPlain;
+      if (plain) {
+        if (PairPlainSpheres(static_cast<CQWSimpleObject&>(*children[k]), plain, static_cast<CQWSimpleObject&>(*c),
+                             *plainPairs)) {
+          tracked(i);
+          tracked(k);
+        }
+        continue;
       }
       children[k]->Interact(c);
       if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);

@@ -76,6 +76,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
       continue;
     }
     e.body = body;
+    e.plain = PlainSphereKindOf(*obj);
     for (int k = 0; k < 3; ++k) {
       lowest[k] = contactCount == 0 ? box.lo[k] : std::min(lowest[k], box.lo[k]);
       highest[k] = contactCount == 0 ? box.lo[k] : std::max(highest[k], box.lo[k]);

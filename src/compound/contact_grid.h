@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/sphere_pair.h"
+
 namespace qw {
 
 class CQWObject;
@@ -41,6 +43,9 @@ class ContactGrid {
   // The later contact-only children (above i) whose boxes touch that of contact-only child i,
   // ascending; valid until the next call.
   const std::vector<std::uint32_t>& NearPartners(std::size_t i);
+  // What child i was when the grid was built, for the pairs of plain spheres; kNotPlain for
+  // children that were not contact-only.
+  PlainSphereKind Plain(std::size_t i) const { return entries_[i].plain; }
   // Whether child i, when it is contact-only, is still inside its grown box.
   bool InBox(std::size_t i) const;
   // For the rest of the step: when children[i] is the contact-only body the grid indexed
@@ -55,6 +60,7 @@ class ContactGrid {
     float slack = 0.0f;                     // how far the body may move from there
     std::uint32_t cell = 0;
     bool contactOnly = false;
+    PlainSphereKind plain = kNotPlain;
   };
   // Apart from the entries, so that the search reads nothing else.
   struct Box {
