@@ -410,26 +410,37 @@ void CQWCompoundObject::PairPass() {
     CQWObject* c = children[i].get();
     c->Interact(nullptr);
     if (!tracked(i)) return PairAllFrom(i, c, i + 1);
-    // Null when i pairs with everything; it may come to do so on the way.
-    const std::vector<std::uint32_t>* near = grid.PairsAlways(i) ? nullptr : &grid.NearPartners(i);
-    std::size_t b = 0;
+    // The partners of i when it does not pair with everything; it may come to do so on the way.
+    const std::uint32_t* near = nullptr;
+    const std::uint32_t* nearEnd = nullptr;
+    if (!grid.PairsAlways(i)) {
+      const std::vector<std::uint32_t>& partners = grid.NearPartners(i);
+      near = partners.data();
+      nearEnd = near + partners.size();
+    }
+    // The first always-paired child at or above k, asked again once k passes it or a call
+    // may have changed who pairs always.
+    std::size_t always = i;
+    const bool plainI = plainPairs && grid.Plain(i);
     for (std::size_t k = i + 1; k < n; ++k) {
       if (!grid.PairsAlways(i)) {
-        while (b < near->size() && (*near)[b] < k) ++b;
-        k = std::min(b < near->size() ? std::size_t((*near)[b]) : n, grid.NextAlways(k));
+        while (near != nearEnd && *near < k) ++near;
+        if (always < k) always = grid.NextAlways(k);
+        k = std::min(near != nearEnd ? std::size_t(*near) : n, always);
         if (k == n) break;
       }
-      const PlainSphereKind plain = plainPairs && grid.Plain(i) ? grid.Plain(k) : kNotPlain;
-      if (plain) {
-        if (PairPlainSpheres(static_cast<CQWSimpleObject&>(*children[k]), plain, static_cast<CQWSimpleObject&>(*c),
-                             *plainPairs)) {
+      if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
+        auto& a = static_cast<CQWSimpleObject&>(*children[k]);
+        if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
           tracked(i);
           tracked(k);
+          always = i;
         }
         continue;
       }
       children[k]->Interact(c);
       if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
+      always = i;
     }
   }
 }

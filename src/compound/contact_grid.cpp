@@ -152,7 +152,8 @@ const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
       }
     }
   }
-  std::sort(out.begin(), out.end());
+  // Bodies that share a cell come in ascending order: a lone cell needs no sort.
+  if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
   return out;
 }
 

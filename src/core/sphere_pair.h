@@ -32,13 +32,13 @@ bool PlainPairsAllowed(const WorldHost* host);
 void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 normal, const Vec3& w,
                         StepSettings& settings);
 
-// The soft contact of plain sphere a with b, as CQWSimpleObject::ContactForce computes it.
-// False when it gives no force (apart, no stiffness, coincident centres).
-inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, StepSettings& settings, Vec3* out) {
+// The soft contact of plain sphere a with b, as CQWSimpleObject::ContactForce computes it
+// from their separation s = a − b and its length d. False when it gives no force (apart,
+// no stiffness, coincident centres).
+inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, StepSettings& settings,
+                              Vec3* out) {
   const float k = CQWSimpleObject::CombinedStiffness(a.stiffness, b.stiffness);
   if (k == 0.0f) return false;
-  const Vec3 s = a.position - b.position;
-  const float d = s.Length();
   const float overlap = a.radius + b.radius - d;
   if (overlap <= 0.0f) return false;
   if (settings.recordSpringPE) settings.recordedSpringPE += double(0.5f * k * overlap * overlap);
@@ -58,12 +58,15 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, StepSettin
 // them: the same float operations in the same order and the same changes of state, without
 // the additions of zero impulses and forces. Accumulators start at +0 and only ever add, so
 // they never hold -0 and adding a zero leaves every bit. True when a body moved.
-inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpleObject& b,
+// Inline into the pass even though it is long: the call would cost a fifth of a pair.
+[[gnu::always_inline]] inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpleObject& b,
                              StepSettings& settings) {
+  const Vec3 s = a.position - b.position;
+  const float d = s.Length();
   if (aKind != kPlainImpactSphere || !a.hardCollisions || !b.hardCollisions) {
     // No impulse; the contact force plus the zero gravity and field forces.
     Vec3 f;
-    if (!PlainContactForce(a, b, settings, &f)) return false;
+    if (!PlainContactForce(a, b, s, d, settings, &f)) return false;
     f = f + Vec3{};
     a.force += f;
     b.force += -f;
@@ -71,8 +74,6 @@ inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpl
   }
 
   // CQWImpulseSphere::PairImpulse, both bodies free and movable.
-  const Vec3 s = a.position - b.position;
-  const float d = s.Length();
   const float reach = a.radius + b.radius;
   if (!(reach > d) || d == 0.0f) return false;
   const Vec3 w = a.velocity - b.velocity;
@@ -91,11 +92,14 @@ inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpl
       moved = true;
     }
   }
-  const float h = w.Length();
+  // w.Length(), without the square root of a zero.
+  const float h = w2 != 0.0f ? float(std::sqrt(double(w2))) : 0.0f;
   const float overlap = reach - d;
   if (settings.impulseTimeFactor * overlap > std::fabs(h) * settings.timeStep) {
+    // The separation again where the bodies moved back to their contact.
+    const Vec3 now = moved ? a.position - b.position : s;
     Vec3 f;
-    if (PlainContactForce(a, b, settings, &f)) {
+    if (PlainContactForce(a, b, now, moved ? now.Length() : d, settings, &f)) {
       a.force += f;
       b.force += -f;
     }
