@@ -411,22 +411,25 @@ void CQWCompoundObject::PairPass() {
     c->Interact(nullptr);
     if (!tracked(i)) return PairAllFrom(i, c, i + 1);
     // The partners of i when it does not pair with everything; it may come to do so on the way.
+    bool iAlways = grid.PairsAlways(i);
     const std::uint32_t* near = nullptr;
     const std::uint32_t* nearEnd = nullptr;
-    if (!grid.PairsAlways(i)) {
-      const std::vector<std::uint32_t>& partners = grid.NearPartners(i);
+    if (!iAlways) {
+      const std::span<const std::uint32_t> partners = grid.NearPartners(i);
       near = partners.data();
       nearEnd = near + partners.size();
     }
-    // The first always-paired child at or above k, asked again once k passes it or a call
-    // may have changed who pairs always.
+    // The first always-paired child above k, asked again once k reaches it or a call may
+    // have changed who pairs always.
     std::size_t always = i;
     const bool plainI = plainPairs && grid.Plain(i);
-    for (std::size_t k = i + 1; k < n; ++k) {
-      if (!grid.PairsAlways(i)) {
-        while (near != nearEnd && *near < k) ++near;
-        if (always < k) always = grid.NextAlways(k);
-        k = std::min(near != nearEnd ? std::size_t(*near) : n, always);
+    for (std::size_t k = i;;) {
+      if (iAlways) {
+        if (++k == n) break;
+      } else {
+        if (always <= k) always = grid.NextAlways(k + 1);
+        while (near != nearEnd && *near <= k) ++near;
+        k = near != nearEnd && *near < always ? *near++ : always;
         if (k == n) break;
       }
       if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
@@ -434,12 +437,14 @@ void CQWCompoundObject::PairPass() {
         if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
           tracked(i);
           tracked(k);
+          iAlways = grid.PairsAlways(i);
           always = i;
         }
         continue;
       }
       children[k]->Interact(c);
       if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
+      iAlways = grid.PairsAlways(i);
       always = i;
     }
   }

@@ -44,6 +44,8 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   entries_.assign(n, Entry{});
   boxes_.resize(n);
   always_.clear();
+  partnerStart_.assign(n + 1, 0);
+  partners_.clear();
   std::size_t contactCount = 0;
   float extent = 0.0f;
   float lowest[3] = {0.0f, 0.0f, 0.0f};
@@ -118,8 +120,69 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (std::size_t i = 0; i < n; ++i) {
     if (entries_[i].contactOnly) members_[fill[entries_[i].cell]++] = std::uint32_t(i);
   }
+  FindPartners();
   indexesPairs_ = true;
   return true;
+}
+
+void ContactGrid::FindPartners() {
+  foundLow_.clear();
+  foundHigh_.clear();
+  const auto test = [&](std::uint32_t a, std::uint32_t b) {
+    if (!Overlap(boxes_[a], boxes_[b])) return;
+    foundLow_.push_back(std::min(a, b));
+    foundHigh_.push_back(std::max(a, b));
+  };
+  // The members of cells x0 to x1 of row (z, y), as a range of members_; x1 may lie past the grid.
+  const auto run = [&](std::uint32_t z, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
+    const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
+    return std::pair{cellStart_[row + x0], cellStart_[row + std::min(x1, dims_[0] - 1) + 1]};
+  };
+  for (std::uint32_t z = 0; z < dims_[2]; ++z) {
+    for (std::uint32_t y = 0; y < dims_[1]; ++y) {
+      for (std::uint32_t x = 0; x < dims_[0]; ++x) {
+        const auto [begin, end] = run(z, y, x, x);
+        if (begin == end) continue;
+        const std::uint32_t xl = x > 0 ? x - 1 : 0;
+        // The cell itself and the next one along x are one run; the rows ahead are four more.
+        const std::uint32_t to = run(z, y, x, x + 1).second;
+        for (std::uint32_t m = begin; m < end; ++m) {
+          for (std::uint32_t o = m + 1; o < to; ++o) test(members_[m], members_[o]);
+        }
+        std::pair<std::uint32_t, std::uint32_t> ahead[4];
+        int count = 0;
+        if (y + 1 < dims_[1]) ahead[count++] = run(z, y + 1, xl, x + 1);
+        if (z + 1 < dims_[2]) {
+          for (std::uint32_t yy = y > 0 ? y - 1 : 0; yy <= std::min(y + 1, dims_[1] - 1); ++yy) {
+            ahead[count++] = run(z + 1, yy, xl, x + 1);
+          }
+        }
+        for (int r = 0; r < count; ++r) {
+          for (std::uint32_t m = begin; m < end; ++m) {
+            for (std::uint32_t o = ahead[r].first; o < ahead[r].second; ++o) test(members_[m], members_[o]);
+          }
+        }
+      }
+    }
+  }
+
+  // Two counting sorts, by the higher child and then, keeping that order, by the lower.
+  const std::size_t n = entries_.size();
+  const std::size_t found = foundLow_.size();
+  std::vector<std::uint32_t>& start = partnerStart_;
+  start.assign(n + 1, 0);
+  for (std::uint32_t h : foundHigh_) ++start[h + 1];
+  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+  byHigh_.resize(found);
+  partners_.resize(found);
+  for (std::size_t p = 0; p < found; ++p) byHigh_[start[foundHigh_[p]]++] = std::uint32_t(p);
+  start.assign(n + 1, 0);
+  for (std::uint32_t l : foundLow_) ++start[l + 1];
+  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+  for (std::uint32_t p : byHigh_) partners_[start[foundLow_[p]]++] = foundHigh_[p];
+  // Each start has moved on to the next child's: shift them back.
+  for (std::size_t i = n; i > 0; --i) start[i] = start[i - 1];
+  start[0] = 0;
 }
 
 std::uint32_t ContactGrid::CellOf(const float* p) const {
@@ -129,32 +192,6 @@ std::uint32_t ContactGrid::CellOf(const float* p) const {
     index[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
   }
   return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
-}
-
-const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
-  std::vector<std::uint32_t>& out = near_;
-  out.clear();
-  const Entry& e = entries_[i];
-  const Box& box = boxes_[i];
-  assert(e.contactOnly);
-  const std::uint32_t cx = e.cell % dims_[0];
-  const std::uint32_t cy = e.cell / dims_[0] % dims_[1];
-  const std::uint32_t cz = e.cell / dims_[0] / dims_[1];
-  const std::uint32_t x0 = cx > 0 ? cx - 1 : 0;
-  const std::uint32_t x1 = std::min(cx + 1, dims_[0] - 1);
-  for (std::uint32_t z = cz > 0 ? cz - 1 : 0; z <= std::min(cz + 1, dims_[2] - 1); ++z) {
-    for (std::uint32_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cy + 1, dims_[1] - 1); ++y) {
-      // A row of neighbouring cells is one run of members.
-      const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
-      for (std::uint32_t m = cellStart_[row + x0]; m < cellStart_[row + x1 + 1]; ++m) {
-        const std::uint32_t k = members_[m];
-        if (k > i && Overlap(box, boxes_[k])) out.push_back(k);
-      }
-    }
-  }
-  // Bodies that share a cell come in ascending order: a lone cell needs no sort.
-  if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-  return out;
 }
 
 void ContactGrid::PairAlways(std::size_t i) {

@@ -1,11 +1,13 @@
 // The pair pass that skips distant pairs makes the same calls in the same order as the pass
 // over every pair, less calls that do nothing: a world ends in the same bytes either way.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,7 +172,7 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
   std::size_t found = 0;
   for (std::size_t i = 0; i < children.size(); ++i) {
     ASSERT_FALSE(grid.PairsAlways(i));
-    const std::vector<std::uint32_t> near = grid.NearPartners(i);
+    const std::span<const std::uint32_t> near = grid.NearPartners(i);
     found += near.size();
     const auto* a = children[i]->AsBody();
     for (std::size_t k = i + 1; k < children.size(); ++k) {
@@ -198,7 +200,7 @@ TEST_F(PairPass, GridCopesWithExtremeAndBrokenBodies) {
   ContactGrid grid;
   ASSERT_TRUE(grid.Build(world.children, 0.01f));
   EXPECT_TRUE(grid.NearPartners(0).empty());
-  EXPECT_EQ(grid.NearPartners(2), std::vector<std::uint32_t>{3});
+  EXPECT_THAT(grid.NearPartners(2), testing::ElementsAre(3u));
   // A box beyond the float range stands for no box.
   EXPECT_TRUE(grid.PairsAlways(1));
   EXPECT_TRUE(grid.PairsAlways(4));
