@@ -125,6 +125,48 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
   }
 }
 
+// Plain spheres pair inline in the skipping pass: each branch of their pair (restitution,
+// the damped soft contact of spheres that do not collide hard, recorded spring energy, solid
+// spheres among impact spheres) must end where the full calls end.
+TEST_F(PairPass, PlainSpherePairsEndAsTheFullCallsInEveryBranch) {
+  struct Case {
+    const char* name;
+    void (*tweak)(CQwellDoc& doc, CQWSimpleObject& body, int index);
+  };
+  const Case cases[] = {
+      {"elastic losses", [](CQwellDoc&, CQWSimpleObject& b, int i) { b.elasticity = i % 3 == 0 ? 1.0f : 0.6f; }},
+      {"damped soft contacts",
+       [](CQwellDoc&, CQWSimpleObject& b, int i) {
+         b.hardCollisions = i % 2;
+         b.damping = 0.5f;
+         b.stiffness = i % 5 == 0 ? 0.0f : 2000.0f;
+       }},
+      {"spring energy recorded", [](CQwellDoc& doc, CQWSimpleObject&, int) { doc.recordSpringPE = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> saved[2];
+    double springEnergy[2] = {};
+    for (bool allPairs : {false, true}) {
+      ResetGlobalContext();
+      CQwellDoc doc;
+      doc.world = std::make_unique<CQWCompoundObject>(&doc);
+      AddWalls(*doc.world, 3, 200.0f);
+      Lcg random;
+      AddGas(*doc.world, random, 100, 3, 200.0f, 6.0f, 300.0f);
+      AddGas<CQWSimpleSphere>(*doc.world, random, 50, 3, 200.0f, 5.0f, 300.0f);
+      int index = 0;
+      for (auto& child : doc.world->children) {
+        if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) c.tweak(doc, *body, index++);
+      }
+      saved[allPairs] = RunAndSave(doc, 400, allPairs);
+      springEnergy[allPairs] = doc.recordedSpringPE;
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(springEnergy[0], springEnergy[1]);
+  }
+}
+
 // Each kind of body that acts at a distance or holds others inside, among solid spheres
 // that merge, bounce softly or stand fixed.
 TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
