@@ -126,62 +126,66 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
 }
 
 void ContactGrid::FindPartners() {
-  foundLow_.clear();
-  foundHigh_.clear();
-  const auto test = [&](std::uint32_t a, std::uint32_t b) {
-    if (!Overlap(boxes_[a], boxes_[b])) return;
-    foundLow_.push_back(std::min(a, b));
-    foundHigh_.push_back(std::max(a, b));
-  };
-  // The members of cells x0 to x1 of row (z, y), as a range of members_; x1 may lie past the grid.
-  const auto run = [&](std::uint32_t z, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
-    const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
-    return std::pair{cellStart_[row + x0], cellStart_[row + std::min(x1, dims_[0] - 1) + 1]};
-  };
-  for (std::uint32_t z = 0; z < dims_[2]; ++z) {
-    for (std::uint32_t y = 0; y < dims_[1]; ++y) {
-      for (std::uint32_t x = 0; x < dims_[0]; ++x) {
-        const auto [begin, end] = run(z, y, x, x);
-        if (begin == end) continue;
-        const std::uint32_t xl = x > 0 ? x - 1 : 0;
-        // The cell itself and the next one along x are one run; the rows ahead are four more.
-        const std::uint32_t to = run(z, y, x, x + 1).second;
-        for (std::uint32_t m = begin; m < end; ++m) {
-          for (std::uint32_t o = m + 1; o < to; ++o) test(members_[m], members_[o]);
-        }
-        std::pair<std::uint32_t, std::uint32_t> ahead[4];
-        int count = 0;
-        if (y + 1 < dims_[1]) ahead[count++] = run(z, y + 1, xl, x + 1);
-        if (z + 1 < dims_[2]) {
-          for (std::uint32_t yy = y > 0 ? y - 1 : 0; yy <= std::min(y + 1, dims_[1] - 1); ++yy) {
-            ahead[count++] = run(z + 1, yy, xl, x + 1);
-          }
-        }
-        for (int r = 0; r < count; ++r) {
-          for (std::uint32_t m = begin; m < end; ++m) {
-            for (std::uint32_t o = ahead[r].first; o < ahead[r].second; ++o) test(members_[m], members_[o]);
-          }
-        }
+  found_.clear();
+  const std::uint32_t rowStep = dims_[0];
+  const std::uint32_t layerStep = dims_[0] * dims_[1];
+  // Only the cells that hold someone, one after the other as members_ lists them.
+  for (std::uint32_t begin = 0, end = 0; begin < members_.size(); begin = end) {
+    const std::uint32_t cell = entries_[members_[begin]].cell;
+    end = cellStart_[cell + 1];
+    const std::uint32_t x = cell % dims_[0];
+    const std::uint32_t y = cell / dims_[0] % dims_[1];
+    const std::uint32_t z = cell / layerStep;
+    const std::uint32_t left = x > 0 ? 1 : 0;
+    const std::uint32_t right = x + 1 < dims_[0] ? 1 : 0;
+    // The rows of three cells ahead, each one run of members: the next row in this layer and
+    // three rows of the next layer.
+    std::uint32_t runs[4][2];
+    int count = 0;
+    const auto ahead = [&](std::uint32_t middle) {
+      runs[count][0] = cellStart_[middle - left];
+      runs[count][1] = cellStart_[middle + right + 1];
+      ++count;
+    };
+    if (y + 1 < dims_[1]) ahead(cell + rowStep);
+    if (z + 1 < dims_[2]) {
+      if (y > 0) ahead(cell + layerStep - rowStep);
+      ahead(cell + layerStep);
+      if (y + 1 < dims_[1]) ahead(cell + layerStep + rowStep);
+    }
+    // The rest of this cell and the next one along x are one run.
+    const std::uint32_t to = cellStart_[cell + right + 1];
+    for (std::uint32_t m = begin; m < end; ++m) {
+      const std::uint32_t a = members_[m];
+      const Box& box = boxes_[a];
+      const auto test = [&](std::uint32_t b) {
+        if (Overlap(box, boxes_[b])) found_.push_back(a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a);
+      };
+      for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
+      for (int r = 0; r < count; ++r) {
+        for (std::uint32_t o = runs[r][0]; o < runs[r][1]; ++o) test(members_[o]);
       }
     }
   }
 
   // Two counting sorts, by the higher child and then, keeping that order, by the lower.
   const std::size_t n = entries_.size();
-  const std::size_t found = foundLow_.size();
   std::vector<std::uint32_t>& start = partnerStart_;
-  start.assign(n + 1, 0);
-  for (std::uint32_t h : foundHigh_) ++start[h + 1];
-  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
-  byHigh_.resize(found);
-  partners_.resize(found);
-  for (std::size_t p = 0; p < found; ++p) byHigh_[start[foundHigh_[p]]++] = std::uint32_t(p);
-  start.assign(n + 1, 0);
-  for (std::uint32_t l : foundLow_) ++start[l + 1];
-  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
-  for (std::uint32_t p : byHigh_) partners_[start[foundLow_[p]]++] = foundHigh_[p];
+  const auto countBy = [&](auto child) {
+    start.assign(n + 1, 0);
+    for (std::uint64_t pair : found_) ++start[child(pair) + 1];
+    for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+  };
+  const auto higher = [](std::uint64_t pair) { return std::uint32_t(pair); };
+  const auto lower = [](std::uint64_t pair) { return std::uint32_t(pair >> 32); };
+  countBy(higher);
+  byHigher_.resize(found_.size());
+  for (std::uint64_t pair : found_) byHigher_[start[higher(pair)]++] = pair;
+  countBy(lower);
+  partners_.resize(found_.size());
+  for (std::uint64_t pair : byHigher_) partners_[start[lower(pair)]++] = higher(pair);
   // Each start has moved on to the next child's: shift them back.
-  for (std::size_t i = n; i > 0; --i) start[i] = start[i - 1];
+  std::copy_backward(start.begin(), start.end() - 1, start.end());
   start[0] = 0;
 }
 

@@ -92,8 +92,9 @@ class ContactGrid {
   // partners_[partnerStart_[i + 1]].
   std::vector<std::uint32_t> partnerStart_;
   std::vector<std::uint32_t> partners_;
-  // The pairs as found, lower and higher child, and once sorted by the higher.
-  std::vector<std::uint32_t> foundLow_, foundHigh_, byHigh_;
+  // The pairs as found, the lower child in the high half, and once sorted by the higher child.
+  std::vector<std::uint64_t> found_;
+  std::vector<std::uint64_t> byHigher_;
 };
 
 }  // namespace qw

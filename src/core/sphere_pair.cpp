@@ -1,5 +1,6 @@
 #include "core/sphere_pair.h"
 
+#include <cassert>
 #include <typeinfo>
 
 #include "core/impulse_sphere.h"
@@ -12,7 +13,8 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
   const bool impact = type == typeid(CQWImpulseSphere);
   if (!impact && type != typeid(CQWSimpleSphere)) return kNotPlain;
   const auto& body = static_cast<const CQWSimpleObject&>(obj);
-  if (!body.InteractsOnlyOnContact() || body.proxy || body.mergeable || body.surfaceForces ||
+  assert(body.InteractsOnlyOnContact());
+  if (body.proxy || body.mergeable || body.surfaceForces ||
       !body.collisionCorrection || !body.IsFreeNow() || (body.parent && body.parent->IsRigid())) {
     return kNotPlain;
   }

@@ -19,9 +19,10 @@ enum PlainSphereKind : std::uint8_t {
   kPlainImpactSphere = 2,
 };
 
-// A solid or impact sphere of exactly that class (a subclass may change any step of its
-// pairs), contact-only, free, without proxy, merging or surface forces, that impacts may
-// move back. Nothing a pair pass does changes any of these, so a pass asks once a body.
+// What a body that interacts only on contact is: plain when it is a solid or impact sphere
+// of exactly that class (a subclass may change any step of its pairs), free, without proxy,
+// merging or surface forces, and impacts may move it back. Nothing a pair pass does changes
+// any of these, so a pass asks once a body.
 PlainSphereKind PlainSphereKindOf(const CQWObject& obj);
 
 // Whether the pairs of a world's pass may take PairPlainSpheres: in a world with a host
