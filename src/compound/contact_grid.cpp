@@ -1,7 +1,6 @@
 #include "compound/contact_grid.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "core/box3.h"

@@ -23,12 +23,12 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
 
 bool PlainPairsAllowed(const WorldHost* host) { return host && !host->Settings().showComponentForces; }
 
-void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 normal, const Vec3& w,
+void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 n, const Vec3& w,
                         StepSettings& settings) {
-  normal.SetLength(1.0f);
-  const Vec3 n = normal;
+  n.SetLength(1.0f);
   const float g = Dot(n, w);
   if ((s / d + n).Length() < 1.0f) return;
+  // Both bodies are free.
   const float mA = a.mass;
   const float mB = b.mass;
   if (mA == 0.0f || mB == 0.0f) return;

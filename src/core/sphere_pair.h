@@ -29,8 +29,9 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj);
 // that records no component arrows.
 bool PlainPairsAllowed(const WorldHost* host);
 
-// The rest of an impact of plain spheres that PairPlainSpheres found, from the unit normal on.
-void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 normal, const Vec3& w,
+// The rest of an impact of plain spheres that PairPlainSpheres found: s and d the separation
+// and its length, n the contact normal (of any length), w the relative velocity.
+void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 n, const Vec3& w,
                         StepSettings& settings);
 
 // The soft contact of plain sphere a with b, as CQWSimpleObject::ContactForce computes it
@@ -58,10 +59,10 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
 // a->Interact(b) for plain spheres a (of kind aKind) and b in a world whose settings allow
 // them: the same float operations in the same order and the same changes of state, without
 // the additions of zero impulses and forces. Accumulators start at +0 and only ever add, so
-// they never hold -0 and adding a zero leaves every bit. True when a body moved.
-// Inline into the pass even though it is long: the call would cost a fifth of a pair.
+// they never hold -0 and adding a zero leaves every bit. True when a body moved. Inlined
+// into the pass although it is long: a call would cost a fifth of a pair.
 [[gnu::always_inline]] inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpleObject& b,
-                             StepSettings& settings) {
+                                                    StepSettings& settings) {
   const Vec3 s = a.position - b.position;
   const float d = s.Length();
   if (aKind != kPlainImpactSphere || !a.hardCollisions || !b.hardCollisions) {
