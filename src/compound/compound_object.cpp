@@ -11,6 +11,7 @@
 #include "compound/contact_grid.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
+#include "core/sphere_pair.h"
 #include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -385,7 +386,7 @@ ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
 }
 
 void CQWCompoundObject::PairPass() {
-  const WorldHost* worldHost = GetHost();
+  WorldHost* worldHost = GetHost();
   if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
   const std::size_t n = children.size();
   if (n < 3) return PairAllFrom(0, nullptr, 0);
@@ -396,7 +397,9 @@ void CQWCompoundObject::PairPass() {
   // The calls made are those of the full pass in its order, less pairs of contact-only
   // children whose grown boxes do not touch. That holds while such children stay in their
   // boxes: one that leaves its box pairs with everything from then on. Should the list
-  // change, the rest of the pass visits every pair.
+  // change, the rest of the pass visits every pair. Pairs of plain spheres make their calls
+  // inline; they change no list.
+  StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
   const auto tracked = [&](std::size_t k) {
     if (children.size() != n || children[k].get() != grid.Object(k)) return false;
     if (!grid.InBox(k)) grid.PairAlways(k);
@@ -407,17 +410,42 @@ void CQWCompoundObject::PairPass() {
     CQWObject* c = children[i].get();
     c->Interact(nullptr);
     if (!tracked(i)) return PairAllFrom(i, c, i + 1);
-    // Null when i pairs with everything; it may come to do so on the way.
-    const std::vector<std::uint32_t>* near = grid.PairsAlways(i) ? nullptr : &grid.NearPartners(i);
-    std::size_t b = 0;
-    for (std::size_t k = i + 1; k < n; ++k) {
-      if (!grid.PairsAlways(i)) {
-        while (b < near->size() && (*near)[b] < k) ++b;
-        k = std::min(b < near->size() ? std::size_t((*near)[b]) : n, grid.NextAlways(k));
+    // The partners of i when it does not pair with everything; it may come to do so on the way.
+    bool iAlways = grid.PairsAlways(i);
+    const std::uint32_t* near = nullptr;
+    const std::uint32_t* nearEnd = nullptr;
+    if (!iAlways) {
+      const std::span<const std::uint32_t> partners = grid.NearPartners(i);
+      near = partners.data();
+      nearEnd = near + partners.size();
+    }
+    // The first always-paired child above k, asked again once k reaches it or a call may
+    // have changed who pairs always.
+    std::size_t always = i;
+    const bool plainI = plainPairs && grid.Plain(i);
+    for (std::size_t k = i;;) {
+      if (iAlways) {
+        if (++k == n) break;
+      } else {
+        if (always <= k) always = grid.NextAlways(k + 1);
+        while (near != nearEnd && *near <= k) ++near;
+        k = near != nearEnd && *near < always ? *near++ : always;
         if (k == n) break;
+      }
+      if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
+        auto& a = static_cast<CQWSimpleObject&>(*children[k]);
+        if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
+          tracked(i);
+          tracked(k);
+          iAlways = grid.PairsAlways(i);
+          always = i;
+        }
+        continue;
       }
       children[k]->Interact(c);
       if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
+      iAlways = grid.PairsAlways(i);
+      always = i;
     }
   }
 }

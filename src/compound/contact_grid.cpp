@@ -1,7 +1,6 @@
 #include "compound/contact_grid.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "core/box3.h"
@@ -44,6 +43,8 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   entries_.assign(n, Entry{});
   boxes_.resize(n);
   always_.clear();
+  partnerStart_.assign(n + 1, 0);
+  partners_.clear();
   std::size_t contactCount = 0;
   float extent = 0.0f;
   float lowest[3] = {0.0f, 0.0f, 0.0f};
@@ -76,6 +77,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
       continue;
     }
     e.body = body;
+    e.plain = PlainSphereKindOf(*obj);
     for (int k = 0; k < 3; ++k) {
       lowest[k] = contactCount == 0 ? box.lo[k] : std::min(lowest[k], box.lo[k]);
       highest[k] = contactCount == 0 ? box.lo[k] : std::max(highest[k], box.lo[k]);
@@ -117,8 +119,73 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (std::size_t i = 0; i < n; ++i) {
     if (entries_[i].contactOnly) members_[fill[entries_[i].cell]++] = std::uint32_t(i);
   }
+  FindPartners();
   indexesPairs_ = true;
   return true;
+}
+
+void ContactGrid::FindPartners() {
+  found_.clear();
+  const std::uint32_t rowStep = dims_[0];
+  const std::uint32_t layerStep = dims_[0] * dims_[1];
+  // Only the cells that hold someone, one after the other as members_ lists them.
+  for (std::uint32_t begin = 0, end = 0; begin < members_.size(); begin = end) {
+    const std::uint32_t cell = entries_[members_[begin]].cell;
+    end = cellStart_[cell + 1];
+    const std::uint32_t x = cell % dims_[0];
+    const std::uint32_t y = cell / dims_[0] % dims_[1];
+    const std::uint32_t z = cell / layerStep;
+    const std::uint32_t left = x > 0 ? 1 : 0;
+    const std::uint32_t right = x + 1 < dims_[0] ? 1 : 0;
+    // The rows of three cells ahead, each one run of members: the next row in this layer and
+    // three rows of the next layer.
+    std::uint32_t runs[4][2];
+    int count = 0;
+    const auto ahead = [&](std::uint32_t middle) {
+      runs[count][0] = cellStart_[middle - left];
+      runs[count][1] = cellStart_[middle + right + 1];
+      ++count;
+    };
+    if (y + 1 < dims_[1]) ahead(cell + rowStep);
+    if (z + 1 < dims_[2]) {
+      if (y > 0) ahead(cell + layerStep - rowStep);
+      ahead(cell + layerStep);
+      if (y + 1 < dims_[1]) ahead(cell + layerStep + rowStep);
+    }
+    // The rest of this cell and the next one along x are one run.
+    const std::uint32_t to = cellStart_[cell + right + 1];
+    for (std::uint32_t m = begin; m < end; ++m) {
+      const std::uint32_t a = members_[m];
+      const Box& box = boxes_[a];
+      const auto test = [&](std::uint32_t b) {
+        if (Overlap(box, boxes_[b])) found_.push_back(a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a);
+      };
+      for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
+      for (int r = 0; r < count; ++r) {
+        for (std::uint32_t o = runs[r][0]; o < runs[r][1]; ++o) test(members_[o]);
+      }
+    }
+  }
+
+  // Two counting sorts, by the higher child and then, keeping that order, by the lower.
+  const std::size_t n = entries_.size();
+  std::vector<std::uint32_t>& start = partnerStart_;
+  const auto countBy = [&](auto child) {
+    start.assign(n + 1, 0);
+    for (std::uint64_t pair : found_) ++start[child(pair) + 1];
+    for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+  };
+  const auto higher = [](std::uint64_t pair) { return std::uint32_t(pair); };
+  const auto lower = [](std::uint64_t pair) { return std::uint32_t(pair >> 32); };
+  countBy(higher);
+  byHigher_.resize(found_.size());
+  for (std::uint64_t pair : found_) byHigher_[start[higher(pair)]++] = pair;
+  countBy(lower);
+  partners_.resize(found_.size());
+  for (std::uint64_t pair : byHigher_) partners_[start[lower(pair)]++] = higher(pair);
+  // Each start has moved on to the next child's: shift them back.
+  std::copy_backward(start.begin(), start.end() - 1, start.end());
+  start[0] = 0;
 }
 
 std::uint32_t ContactGrid::CellOf(const float* p) const {
@@ -128,31 +195,6 @@ std::uint32_t ContactGrid::CellOf(const float* p) const {
     index[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
   }
   return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
-}
-
-const std::vector<std::uint32_t>& ContactGrid::NearPartners(std::size_t i) {
-  std::vector<std::uint32_t>& out = near_;
-  out.clear();
-  const Entry& e = entries_[i];
-  const Box& box = boxes_[i];
-  assert(e.contactOnly);
-  const std::uint32_t cx = e.cell % dims_[0];
-  const std::uint32_t cy = e.cell / dims_[0] % dims_[1];
-  const std::uint32_t cz = e.cell / dims_[0] / dims_[1];
-  const std::uint32_t x0 = cx > 0 ? cx - 1 : 0;
-  const std::uint32_t x1 = std::min(cx + 1, dims_[0] - 1);
-  for (std::uint32_t z = cz > 0 ? cz - 1 : 0; z <= std::min(cz + 1, dims_[2] - 1); ++z) {
-    for (std::uint32_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cy + 1, dims_[1] - 1); ++y) {
-      // A row of neighbouring cells is one run of members.
-      const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
-      for (std::uint32_t m = cellStart_[row + x0]; m < cellStart_[row + x1 + 1]; ++m) {
-        const std::uint32_t k = members_[m];
-        if (k > i && Overlap(box, boxes_[k])) out.push_back(k);
-      }
-    }
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 void ContactGrid::PairAlways(std::size_t i) {

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include "core/sphere_pair.h"
 
 namespace qw {
 
@@ -38,9 +41,14 @@ class ContactGrid {
   void PairAlways(std::size_t i);
   // The first always-paired child at k or above; the number of children when there is none.
   std::size_t NextAlways(std::size_t k) const;
-  // The later contact-only children (above i) whose boxes touch that of contact-only child i,
-  // ascending; valid until the next call.
-  const std::vector<std::uint32_t>& NearPartners(std::size_t i);
+  // The later children (above i) that were contact-only when the grid was built and whose
+  // boxes touch that of child i, ascending; valid until the next Build.
+  std::span<const std::uint32_t> NearPartners(std::size_t i) const {
+    return {partners_.data() + partnerStart_[i], partners_.data() + partnerStart_[i + 1]};
+  }
+  // What child i was when the grid was built, for the pairs of plain spheres; kNotPlain for
+  // children that were not contact-only.
+  PlainSphereKind Plain(std::size_t i) const { return entries_[i].plain; }
   // Whether child i, when it is contact-only, is still inside its grown box.
   bool InBox(std::size_t i) const;
   // For the rest of the step: when children[i] is the contact-only body the grid indexed
@@ -55,6 +63,7 @@ class ContactGrid {
     float slack = 0.0f;                     // how far the body may move from there
     std::uint32_t cell = 0;
     bool contactOnly = false;
+    PlainSphereKind plain = kNotPlain;
   };
   // Apart from the entries, so that the search reads nothing else.
   struct Box {
@@ -63,6 +72,9 @@ class ContactGrid {
   };
 
   std::uint32_t CellOf(const float* p) const;
+  // Finds every pair of touching boxes once, looking from each cell to itself and to the 13
+  // neighbours that follow it, and lists them by the lower child, ascending.
+  void FindPartners();
   static bool Within(const Entry& e);
 
   bool built_ = false;
@@ -76,7 +88,13 @@ class ContactGrid {
   std::uint32_t dims_[3] = {1, 1, 1};
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> members_;
-  std::vector<std::uint32_t> near_;
+  // The touching pairs: child i's later partners are partners_[partnerStart_[i]] up to
+  // partners_[partnerStart_[i + 1]].
+  std::vector<std::uint32_t> partnerStart_;
+  std::vector<std::uint32_t> partners_;
+  // The pairs as found, the lower child in the high half, and once sorted by the higher child.
+  std::vector<std::uint64_t> found_;
+  std::vector<std::uint64_t> byHigher_;
 };
 
 }  // namespace qw

@@ -437,14 +437,6 @@ Vec3* CQWSimpleObject::GetVelocity(Vec3* out) const {
 void CQWSimpleObject::AdjustOverlap(CQWObject*, float*) {}
 void CQWSimpleObject::AdjustDistance(const Vec3&, float*) {}
 
-float CQWSimpleObject::CombinedStiffness(float k1, float k2) {
-  if (k1 == 0.0f || k2 == 0.0f) return 0.0f;
-  if (k1 == k2) return k1 / 2.0f;
-  const float sum = k1 + k2;
-  // Opposite stiffnesses would make an infinite spring; treat them as none.
-  return sum != 0.0f ? k1 * k2 / sum : 0.0f;
-}
-
 float CQWSimpleObject::OverlapWith(CQWObject* other, Vec3* s, float* d) {
   Separation(s, other);
   *d = s->Length();

@@ -118,8 +118,14 @@ class CQWSimpleObject : public CQWObject {
   virtual Vec3* SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap);
   virtual Vec3* GetFieldVector(Vec3* out) const;
 
-  // The stiffness of two springs in series; 0 when either is 0.
-  static float CombinedStiffness(float k1, float k2);
+  // The stiffness of two springs in series; 0 when either is 0. Inline: touching pairs ask it.
+  static float CombinedStiffness(float k1, float k2) {
+    if (k1 == 0.0f || k2 == 0.0f) return 0.0f;
+    if (k1 == k2) return k1 / 2.0f;
+    const float sum = k1 + k2;
+    // Opposite stiffnesses would make an infinite spring; treat them as none.
+    return sum != 0.0f ? k1 * k2 / sum : 0.0f;
+  }
   // The overlap of the two surfaces after both bodies adjusted it (planes add the depth of a
   // body behind them); s is the separation from other to this and d its length.
   float OverlapWith(CQWObject* other, Vec3* s, float* d);

@@ -1,11 +1,13 @@
 // The pair pass that skips distant pairs makes the same calls in the same order as the pass
 // over every pair, less calls that do nothing: a world ends in the same bytes either way.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,48 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
   }
 }
 
+// Plain spheres pair inline in the skipping pass: each branch of their pair (restitution,
+// the damped soft contact of spheres that do not collide hard, recorded spring energy, solid
+// spheres among impact spheres) must end where the full calls end.
+TEST_F(PairPass, PlainSpherePairsEndAsTheFullCallsInEveryBranch) {
+  struct Case {
+    const char* name;
+    void (*tweak)(CQwellDoc& doc, CQWSimpleObject& body, int index);
+  };
+  const Case cases[] = {
+      {"elastic losses", [](CQwellDoc&, CQWSimpleObject& b, int i) { b.elasticity = i % 3 == 0 ? 1.0f : 0.6f; }},
+      {"damped soft contacts",
+       [](CQwellDoc&, CQWSimpleObject& b, int i) {
+         b.hardCollisions = i % 2;
+         b.damping = 0.5f;
+         b.stiffness = i % 5 == 0 ? 0.0f : 2000.0f;
+       }},
+      {"spring energy recorded", [](CQwellDoc& doc, CQWSimpleObject&, int) { doc.recordSpringPE = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> saved[2];
+    double springEnergy[2] = {};
+    for (bool allPairs : {false, true}) {
+      ResetGlobalContext();
+      CQwellDoc doc;
+      doc.world = std::make_unique<CQWCompoundObject>(&doc);
+      AddWalls(*doc.world, 3, 200.0f);
+      Lcg random;
+      AddGas(*doc.world, random, 100, 3, 200.0f, 6.0f, 300.0f);
+      AddGas<CQWSimpleSphere>(*doc.world, random, 50, 3, 200.0f, 5.0f, 300.0f);
+      int index = 0;
+      for (auto& child : doc.world->children) {
+        if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) c.tweak(doc, *body, index++);
+      }
+      saved[allPairs] = RunAndSave(doc, 400, allPairs);
+      springEnergy[allPairs] = doc.recordedSpringPE;
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(springEnergy[0], springEnergy[1]);
+  }
+}
+
 // Each kind of body that acts at a distance or holds others inside, among solid spheres
 // that merge, bounce softly or stand fixed.
 TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
@@ -170,7 +214,7 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
   std::size_t found = 0;
   for (std::size_t i = 0; i < children.size(); ++i) {
     ASSERT_FALSE(grid.PairsAlways(i));
-    const std::vector<std::uint32_t> near = grid.NearPartners(i);
+    const std::span<const std::uint32_t> near = grid.NearPartners(i);
     found += near.size();
     const auto* a = children[i]->AsBody();
     for (std::size_t k = i + 1; k < children.size(); ++k) {
@@ -198,7 +242,7 @@ TEST_F(PairPass, GridCopesWithExtremeAndBrokenBodies) {
   ContactGrid grid;
   ASSERT_TRUE(grid.Build(world.children, 0.01f));
   EXPECT_TRUE(grid.NearPartners(0).empty());
-  EXPECT_EQ(grid.NearPartners(2), std::vector<std::uint32_t>{3});
+  EXPECT_THAT(grid.NearPartners(2), testing::ElementsAre(3u));
   // A box beyond the float range stands for no box.
   EXPECT_TRUE(grid.PairsAlways(1));
   EXPECT_TRUE(grid.PairsAlways(4));
