@@ -6,10 +6,14 @@
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/simulation_document.h"
+#include "app/simulation_view.h"
 #include "doc/qwell_doc.h"
+#include "snooker/snooker_ball.h"
 
 namespace qw {
 
@@ -18,9 +22,8 @@ int ChooseBall(QWidget* parent, int preselected) {
   dialog.setWindowTitle(QStringLiteral("Choose a ball"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* group = new QButtonGroup(&dialog);
-  const char* names[] = {"Red", "Yellow", "Green", "Brown", "Blue", "Pink", "Black"};
   for (int value = 1; value <= 7; ++value) {
-    auto* button = new QRadioButton(QString::fromLatin1(names[value - 1]), &dialog);
+    auto* button = new QRadioButton(QString::fromLatin1(CQWSnookerBall::NameOf(value)), &dialog);
     group->addButton(button, value);
     layout->addWidget(button);
     if (value == preselected) button->setChecked(true);
@@ -57,8 +60,34 @@ int SnookerWindows::ActiveViewIndex(const CQwellDoc& doc) {
   return view ? view->ViewIndex() : -1;
 }
 
+bool SnookerWindows::Shows(const QWidget* view, const CQwellDoc& doc) const {
+  const auto& views = doc.Views();
+  return std::any_of(views.begin(), views.end(),
+                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
+}
+
+QWidget* SnookerWindows::ControllingViewOf(const CQwellDoc& doc) const {
+  QWRemoteTarget* table = doc.world ? doc.world->GetMouseController() : nullptr;
+  if (!table) return nullptr;
+  std::vector<SimulationView*> controlling;
+  for (DocumentView* v : doc.Views()) {
+    auto* view = dynamic_cast<SimulationView*>(v);
+    if (view && view->isVisible() && view->MouseController() == table) controlling.push_back(view);
+  }
+  if (controlling.empty()) return nullptr;
+  for (SimulationView* view : controlling) {
+    if (view == holding_) return view;
+  }
+  for (SimulationView* view : controlling) {
+    if (view->rect().contains(view->mapFromGlobal(QCursor::pos()))) return view;
+  }
+  return controlling.front();
+}
+
 void SnookerWindows::HoldMouse(CQwellDoc& doc, bool hold) {
-  QWidget* view = hold ? ActiveViewOf(doc) : nullptr;
+  // Letting go concerns only a view of doc: another document's game may be aiming.
+  if (!hold && holding_ && !Shows(holding_, doc)) return;
+  QWidget* view = hold ? ControllingViewOf(doc) : nullptr;
   if (view == holding_) return;
   if (holding_) {
     holding_->releaseMouse();
