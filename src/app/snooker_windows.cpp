@@ -17,6 +17,36 @@
 
 namespace qw {
 
+namespace {
+
+bool IsViewOf(const QWidget* view, const CQwellDoc& doc) {
+  const auto& views = doc.Views();
+  return std::any_of(views.begin(), views.end(),
+                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
+}
+
+// The shown view of doc that passes its mouse to the game's table: the one holding the mouse
+// already, else the one under the pointer, else the first; null for none.
+QWidget* ControllingViewOf(const CQwellDoc& doc, const QWidget* holding) {
+  QWRemoteTarget* table = doc.world ? doc.world->GetMouseController() : nullptr;
+  if (!table) return nullptr;
+  std::vector<SimulationView*> controlling;
+  for (DocumentView* v : doc.Views()) {
+    auto* view = dynamic_cast<SimulationView*>(v);
+    if (view && view->isVisible() && view->MouseController() == table) controlling.push_back(view);
+  }
+  if (controlling.empty()) return nullptr;
+  for (SimulationView* view : controlling) {
+    if (view == holding) return view;
+  }
+  for (SimulationView* view : controlling) {
+    if (view->rect().contains(view->mapFromGlobal(QCursor::pos()))) return view;
+  }
+  return controlling.front();
+}
+
+}  // namespace
+
 int ChooseBall(QWidget* parent, int preselected) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Choose a ball"));
@@ -60,34 +90,10 @@ int SnookerWindows::ActiveViewIndex(const CQwellDoc& doc) {
   return view ? view->ViewIndex() : -1;
 }
 
-bool SnookerWindows::Shows(const QWidget* view, const CQwellDoc& doc) const {
-  const auto& views = doc.Views();
-  return std::any_of(views.begin(), views.end(),
-                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
-}
-
-QWidget* SnookerWindows::ControllingViewOf(const CQwellDoc& doc) const {
-  QWRemoteTarget* table = doc.world ? doc.world->GetMouseController() : nullptr;
-  if (!table) return nullptr;
-  std::vector<SimulationView*> controlling;
-  for (DocumentView* v : doc.Views()) {
-    auto* view = dynamic_cast<SimulationView*>(v);
-    if (view && view->isVisible() && view->MouseController() == table) controlling.push_back(view);
-  }
-  if (controlling.empty()) return nullptr;
-  for (SimulationView* view : controlling) {
-    if (view == holding_) return view;
-  }
-  for (SimulationView* view : controlling) {
-    if (view->rect().contains(view->mapFromGlobal(QCursor::pos()))) return view;
-  }
-  return controlling.front();
-}
-
 void SnookerWindows::HoldMouse(CQwellDoc& doc, bool hold) {
   // Letting go concerns only a view of doc: another document's game may be aiming.
-  if (!hold && holding_ && !Shows(holding_, doc)) return;
-  QWidget* view = hold ? ControllingViewOf(doc) : nullptr;
+  if (!hold && holding_ && !IsViewOf(holding_, doc)) return;
+  QWidget* view = hold ? ControllingViewOf(doc, holding_) : nullptr;
   if (view == holding_) return;
   if (holding_) {
     holding_->releaseMouse();

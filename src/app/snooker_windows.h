@@ -29,10 +29,6 @@ class SnookerWindows final : public SnookerUi {
  private:
   // The active view when it shows doc; null otherwise.
   QWidget* ActiveViewOf(const CQwellDoc& doc) const;
-  // The shown view of doc that passes its mouse to the game's table: the one holding the
-  // mouse already, else the one under the pointer, else the first; null for none.
-  QWidget* ControllingViewOf(const CQwellDoc& doc) const;
-  bool Shows(const QWidget* view, const CQwellDoc& doc) const;
 
   MainFrame& frame_;
   // A view closed while it holds the mouse leaves this null.

@@ -413,10 +413,13 @@ int Run(const QStringList& args) {
     if (!table || !WriteText(*table, TraceTableHeader(*doc))) return 1;
   }
 
-  if (!options->shots.empty() && !dynamic_cast<CSnookerParent*>(doc->world.get())) {
-    std::fprintf(stderr, "qwell-sim: --shot needs a snooker world\n");
-    return 1;
-  }
+  // Shots are played with the cue, which the game hands to a view that takes the mouse.
+  const auto snookerGame = [&doc]() -> CSnookerParent* {
+    auto* game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    if (!game) std::fprintf(stderr, "qwell-sim: --shot needs a snooker world\n");
+    return game;
+  };
+  if (!options->shots.empty() && !snookerGame()) return 1;
   // The end of a tick of the program: the traces sample and the bars follow; the row is
   // what the traces recorded.
   const auto endOfTick = [&](long long step) {
@@ -458,11 +461,10 @@ int Run(const QStringList& args) {
   }
   if (progress) std::fprintf(stderr, "\n");
 
-  // Shots are played with the cue, which the game hands to a view that takes the mouse. The
-  // game is the world of now: the steps before may have rewound it.
+  // The game of now: the steps before may have rewound the world.
   CSnookerParent* game = nullptr;
   if (!options->shots.empty()) {
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    if (!(game = snookerGame())) return 1;
     if (QWRemoteTarget* controller = game->GetMouseController()) controller->SetTouched(1);
   }
   // Steps until every ball rests; false after the message on standard error.
