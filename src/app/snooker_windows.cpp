@@ -6,21 +6,54 @@
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/simulation_document.h"
+#include "app/simulation_view.h"
 #include "doc/qwell_doc.h"
+#include "snooker/snooker_ball.h"
 
 namespace qw {
+
+namespace {
+
+bool IsViewOf(const QWidget* view, const CQwellDoc& doc) {
+  const auto& views = doc.Views();
+  return std::any_of(views.begin(), views.end(),
+                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
+}
+
+// The shown view of doc that passes its mouse to the game's table: the one holding the mouse
+// already, else the one under the pointer, else the first; null for none.
+QWidget* ControllingViewOf(const CQwellDoc& doc, const QWidget* holding) {
+  QWRemoteTarget* table = doc.world ? doc.world->GetMouseController() : nullptr;
+  if (!table) return nullptr;
+  std::vector<SimulationView*> controlling;
+  for (DocumentView* v : doc.Views()) {
+    auto* view = dynamic_cast<SimulationView*>(v);
+    if (view && view->isVisible() && view->MouseController() == table) controlling.push_back(view);
+  }
+  if (controlling.empty()) return nullptr;
+  for (SimulationView* view : controlling) {
+    if (view == holding) return view;
+  }
+  for (SimulationView* view : controlling) {
+    if (view->rect().contains(view->mapFromGlobal(QCursor::pos()))) return view;
+  }
+  return controlling.front();
+}
+
+}  // namespace
 
 int ChooseBall(QWidget* parent, int preselected) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Choose a ball"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* group = new QButtonGroup(&dialog);
-  const char* names[] = {"Red", "Yellow", "Green", "Brown", "Blue", "Pink", "Black"};
   for (int value = 1; value <= 7; ++value) {
-    auto* button = new QRadioButton(QString::fromLatin1(names[value - 1]), &dialog);
+    auto* button = new QRadioButton(QString::fromLatin1(CQWSnookerBall::NameOf(value)), &dialog);
     group->addButton(button, value);
     layout->addWidget(button);
     if (value == preselected) button->setChecked(true);
@@ -58,7 +91,9 @@ int SnookerWindows::ActiveViewIndex(const CQwellDoc& doc) {
 }
 
 void SnookerWindows::HoldMouse(CQwellDoc& doc, bool hold) {
-  QWidget* view = hold ? ActiveViewOf(doc) : nullptr;
+  // Letting go concerns only a view of doc: another document's game may be aiming.
+  if (!hold && holding_ && !IsViewOf(holding_, doc)) return;
+  QWidget* view = hold ? ControllingViewOf(doc, holding_) : nullptr;
   if (view == holding_) return;
   if (holding_) {
     holding_->releaseMouse();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "snooker/snooker_ui.h"
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include "snooker/snooker_ui.h"
 
 namespace qw {
 
@@ -30,7 +31,8 @@ class SnookerWindows final : public SnookerUi {
   QWidget* ActiveViewOf(const CQwellDoc& doc) const;
 
   MainFrame& frame_;
-  QWidget* holding_ = nullptr;
+  // A view closed while it holds the mouse leaves this null.
+  QPointer<QWidget> holding_;
 };
 
 }  // namespace qw

@@ -35,6 +35,8 @@ class WorldHost {
   virtual void RemoveDeathListener(ObjectDeathListener* listener) = 0;
   // The object the mouse holds, and the direct members of a held compound, stand still.
   virtual bool HoldsStill(const CQWObject* obj) const = 0;
+  // The object the mouse holds, whether it stands still or a mouse link pulls it; null for none.
+  virtual const CQWObject* HeldObject() const = 0;
   virtual bool IsPlaying() const = 0;
 
   // ---- Readings of the world as a whole.

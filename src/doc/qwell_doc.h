@@ -73,6 +73,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // The held object, and the direct members of a held compound, stand still unless a
   // mouse link pulls them.
   bool HoldsStill(const CQWObject* obj) const override;
+  const CQWObject* HeldObject() const override { return heldObject; }
   bool IsPlaying() const override { return playing != 0; }
   const CQWObject* GasWall(int index) const override;
   float ContainerVolume() const override;

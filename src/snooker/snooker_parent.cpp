@@ -36,6 +36,8 @@ CSnookerParent::CSnookerParent(WorldHost* worldHost) : CQWCompoundObject(worldHo
 
 CSnookerParent::~CSnookerParent() {
   tearingDown_ = true;
+  // A game that dies while the player aims (a rewind, say) leaves no view holding the mouse.
+  if (CQwellDoc* doc = Document(); doc && GetSnookerUi()) GetSnookerUi()->HoldMouse(*doc, false);
   // The potted balls and the cue die first: they are out of every list of the world.
   std::vector<std::unique_ptr<CQWSnookerBall>> potted = std::move(pottedBalls);
   potted.clear();
@@ -48,6 +50,8 @@ void CSnookerParent::Serialize(Archive& ar) {
     ar.WriteWord(kVersion);
   } else {
     ar.ReadWord();  // always 1; no game state is stored
+    // A file saved while the white was down a pocket has none.
+    SpotMissingWhite();
   }
 }
 
@@ -109,6 +113,7 @@ void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
       // The first shot end from now on starts the game afresh.
       gameActive = 1;
       gameStarted = 0;
+      SpotMissingWhite();
       std::stable_partition(children.begin(), children.end(),
                             [](const auto& c) { return CQWSnookerBall::IsBall(c.get()); });
       break;
@@ -266,8 +271,13 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   if (!doc || !ui) return false;
   const bool wasPlaying = doc->IsPlaying();
   doc->Pause();
-  target = ui->ChooseBall(*doc, std::max(snooker::kYellow, LowestValueOnTable()));
-  UpdateScoreLine();
+  const int chosen = ui->ChooseBall(*doc, std::max(snooker::kYellow, LowestValueOnTable()));
+  // While the dialog was open a rewind may have built a new world and ended this game: the
+  // answer goes to the document's game, if that still waits for it.
+  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); game && game->nominationPending) {
+    game->target = chosen;
+    game->UpdateScoreLine();
+  }
   if (wasPlaying) doc->Play();
   return false;
 }

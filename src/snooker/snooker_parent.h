@@ -66,6 +66,8 @@ class CSnookerParent : public CQWCompoundObject {
   void RespotPotted();
   bool ShouldStayPotted(const CQWSnookerBall& ball) const;
   void Respot(std::unique_ptr<CQWSnookerBall> ball);
+  // A table without a white, on the table or down a pocket this shot, gets one in the D.
+  void SpotMissingWhite();
   void SetTarget(int value);
   void ResetGame();
   // The score line, into the document's status text and first linked text.

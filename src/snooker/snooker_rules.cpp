@@ -34,8 +34,10 @@ void CSnookerParent::ResetGame() {
 void CSnookerParent::ShotEnded() {
   if (tableCleared) return RespotPotted();
   if (!gameStarted) {
-    RespotPotted();
+    // A fresh game: what went down before it started is judged by its rules, and the reds
+    // that stay down are counted in it.
     ResetGame();
+    RespotPotted();
     gameStarted = 1;
     UpdateScoreLine();
     return;
@@ -156,6 +158,14 @@ void CSnookerParent::Respot(std::unique_ptr<CQWSnookerBall> ball) {
   ball->ResetMotion();
   ball->position = place;
   AddChild(std::move(ball));
+}
+
+void CSnookerParent::SpotMissingWhite() {
+  const auto isWhite = [](const auto& ball) { return ball->value == kWhite; };
+  if (!Table() || FindCueBall() || std::any_of(pottedBalls.begin(), pottedBalls.end(), isWhite)) return;
+  auto white = std::make_unique<CQWSnookerBall>(kWhite, kBallMass, kBallRadius);
+  white->name = CQWSnookerBall::NameOf(kWhite);
+  Respot(std::move(white));
 }
 
 std::string CSnookerParent::ScoreLine() const {

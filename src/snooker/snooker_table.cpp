@@ -200,12 +200,13 @@ void CSnookerTable::Interact(CQWObject* other) {
   const float reach = kCushionRadius + ball->GetRadius();
   if (p.x >= reach && p.x <= kWidth - reach && p.z >= reach && p.z <= kLength - reach) return;
   const bool offTable = p.x < 0.0f || p.x > kWidth || p.z < 0.0f || p.z > kLength;
+  // A ball the mouse holds, or any ball while the game is off, stays in the world: only the
+  // game keeps potted balls, and it keeps them in no file.
   const WorldHost* host = GetHost();
-  if (offTable && TouchesHole(*ball) && !(host && host->HoldsStill(ball))) {
-    if (CSnookerParent* game = Game()) {
-      game->Pot(ball);
-      return;
-    }
+  CSnookerParent* game = Game();
+  if (offTable && game && game->gameActive && TouchesHole(*ball) && !(host && host->HeldObject() == ball)) {
+    game->Pot(ball);
+    return;
   }
   CQWCompSubObj::Interact(other);
 }

@@ -14,7 +14,8 @@ class SnookerUi {
   // The view index (0 to 2 plane views, 3 + k camera k) of the document's active view;
   // -1 when none of its views is active.
   virtual int ActiveViewIndex(const CQwellDoc& doc) = 0;
-  // While the player aims, the active view keeps the mouse and hides the pointer.
+  // While the player aims, the view whose mouse controller is the game's table keeps the
+  // mouse and hides the pointer; false lets any view of doc that holds it go.
   virtual void HoldMouse(CQwellDoc& doc, bool hold) = 0;
 
  protected:

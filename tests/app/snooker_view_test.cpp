@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -60,6 +62,10 @@ class SnookerViewTest : public ::testing::Test {
     do {
       ASSERT_TRUE(doc->MainStep());
     } while (!game->AllBallsAtRest());
+  }
+  static void MoveOver(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(doc->MainStep());
@@ -127,6 +133,58 @@ TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
   EXPECT_TRUE(yellowFirst);
   EXPECT_EQ(game->target, 6);
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
+}
+
+// A rewind while the nomination dialog is open ends the game that asked: the answer goes to
+// nobody, and the new game is left as it began.
+TEST_F(SnookerViewTest, ARewindWhileTheColourIsAskedForLeavesTheNewGameAlone) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  game->SetTarget(1);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    app->Frame().Commands().Execute(cmd::kRewind);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(320, 180));
+  auto* rebuilt = dynamic_cast<CSnookerParent*>(doc->world.get());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->target, 1);
+  EXPECT_EQ(rebuilt->nominationPending, 0);
+}
+
+// The mouse is held by the view that passes it to the table, whichever view is active, and
+// let go when the game dies under the aim.
+TEST_F(SnookerViewTest, TheViewThatControlsTheTableHoldsTheMouseUntilTheGameDies) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWindow));
+  auto* other = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(other, view);
+  ASSERT_EQ(other->MouseController(), nullptr);
+
+  // Straight to the view: the active window is on top of it.
+  MoveOver(view, QPoint(320, 180));
+  MoveOver(view, QPoint(330, 180));
+  EXPECT_EQ(QWidget::mouseGrabber(), view);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+  EXPECT_NE(other->cursor().shape(), Qt::BlankCursor);
+
+  app->Frame().Commands().Execute(cmd::kRewind);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_NE(view->cursor().shape(), Qt::BlankCursor);
+  // With the view closed, a move in the other view of a new game finds nothing stale.
+  QPointer<QWidget> closed = view;
+  app->Frame().Children().front()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(closed.isNull());
+  game = dynamic_cast<CSnookerParent*>(doc->world.get());
+  other->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  MoveOver(other, QPoint(100, 100));
+  MoveOver(other, QPoint(110, 100));
+  EXPECT_EQ(QWidget::mouseGrabber(), other);
 }
 
 }  // namespace

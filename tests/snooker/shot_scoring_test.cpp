@@ -63,5 +63,24 @@ TEST_F(SnookerGame, APottedRedLeavesTheScoreLineAskingForAColour) {
   EXPECT_EQ(doc->linkedTexts[0], doc->statusText);
 }
 
+TEST_F(SnookerGame, TheNominationGoesToTheGameThatStillWaitsForIt) {
+  Layout({{kWhite, 0.6f, 0.6f}, {kRed, 1.2f, 2.0f}});
+  Start();
+  game->SetTarget(kRed);
+  game->OnLButtonDown(0, 0, 0);
+  EXPECT_EQ(game->target, ui.answer);
+  EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
+
+  // A rewind while the dialog is open ends the game that asked; the new one is left alone.
+  game->SetTarget(kRed);
+  game->nominateToggle = 0;
+  ui.whileAsking = [](CQwellDoc& d) { d.Rewind(); };
+  game->OnLButtonDown(0, 0, 0);
+  auto* rebuilt = dynamic_cast<CSnookerParent*>(doc->world.get());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->target, kRed);
+  EXPECT_EQ(rebuilt->nominationPending, 0);
+}
+
 }  // namespace
 }  // namespace qw::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,9 @@ struct BallAt {
 // Answers the nomination dialog with a scripted colour and remembers what it preselected.
 class ScriptedSnookerUi final : public SnookerUi {
  public:
-  int ChooseBall(CQwellDoc&, int preselected) override {
+  int ChooseBall(CQwellDoc& doc, int preselected) override {
     preselectedValue = preselected;
+    if (whileAsking) whileAsking(doc);
     return answer;
   }
   int ActiveViewIndex(const CQwellDoc&) override { return activeView; }
@@ -36,6 +38,8 @@ class ScriptedSnookerUi final : public SnookerUi {
 
   int answer = 6;
   int preselectedValue = 0;
+  // What happens while the dialog is open, as the link's messages may.
+  std::function<void(CQwellDoc&)> whileAsking;
   int activeView = -1;
 };
 

@@ -414,15 +414,12 @@ int Run(const QStringList& args) {
   }
 
   // Shots are played with the cue, which the game hands to a view that takes the mouse.
-  CSnookerParent* game = nullptr;
-  if (!options->shots.empty()) {
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
-    if (!game) {
-      std::fprintf(stderr, "qwell-sim: --shot needs a snooker world\n");
-      return 1;
-    }
-    if (QWRemoteTarget* controller = game->GetMouseController()) controller->SetTouched(1);
-  }
+  const auto snookerGame = [&doc]() -> CSnookerParent* {
+    auto* game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    if (!game) std::fprintf(stderr, "qwell-sim: --shot needs a snooker world\n");
+    return game;
+  };
+  if (!options->shots.empty() && !snookerGame()) return 1;
   // The end of a tick of the program: the traces sample and the bars follow; the row is
   // what the traces recorded.
   const auto endOfTick = [&](long long step) {
@@ -464,12 +461,24 @@ int Run(const QStringList& args) {
   }
   if (progress) std::fprintf(stderr, "\n");
 
+  // The game of now: the steps before may have rewound the world.
+  CSnookerParent* game = nullptr;
+  if (!options->shots.empty()) {
+    if (!(game = snookerGame())) return 1;
+    if (QWRemoteTarget* controller = game->GetMouseController()) controller->SetTouched(1);
+  }
   // Steps until every ball rests; false after the message on standard error.
   long long shotSteps = 0;
   const auto runUntilRest = [&] {
     const double limit = doc->simTime + kShotTimeLimit;
     do {
       if (!doc->MainStep() || !endOfTick(shotSteps++)) return false;
+      // A rewind would end the game between the shots: nothing of the shots would be left.
+      if (host.rewindPosted) {
+        std::fprintf(stderr, "qwell-sim: the document rewinds itself at t = %g s, before the shots end\n",
+                     doc->simTime);
+        return false;
+      }
       if (doc->simTime > limit) {
         std::fprintf(stderr, "qwell-sim: the balls still move %g s after the shot\n", kShotTimeLimit);
         return false;
