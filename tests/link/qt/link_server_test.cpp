@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
@@ -392,31 +394,45 @@ TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
-// A record may run an event loop of its own (a dialog asking for players' names); the frames
-// that come meanwhile wait for it instead of running inside it.
-TEST_F(LinkServerTest, ARecordThatRunsAnEventLoopHasTheNextWaitForIt) {
-  OpenAs(QStringLiteral("abc.qw"));
+// A record may open a dialog (a paused game asks for its players' names before it steps): the
+// frames that come meanwhile wait for it to close instead of running inside its event loop,
+// where they would drop the document the record still holds.
+TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  GlobalContext().askPlayersNamesOption = true;
+  doc.Doc().askPlayersNames = 1;
+  doc.SetPlaying(false);
   PageSocket first(Port());
   PageSocket second(Port());
   const std::uint64_t before = Taken();
-  int depth = 0;
-  int deepest = 0;
-  bool dialogShown = false;
-  const auto dispatch = Server().onRecord;
-  Server().onRecord = [&](const ControlRecord& r) {
-    deepest = std::max(deepest, ++depth);
-    if (!dialogShown) {
-      dialogShown = true;
-      second.Send(Fixture("attach_parameter"));
-      QTest::qWait(300);
-    }
-    const LinkOutcome outcome = dispatch(r);
-    --depth;
-    return outcome;
-  };
+  const std::uint64_t refused = Server().RecordsRefused();
+  std::optional<std::uint64_t> takenWhileAsking;
+  QWidget* asking = nullptr;
+  QTimer dialogWatch;
+  QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+    asking = QApplication::activeModalWidget();
+    if (!asking) return;
+    dialogWatch.stop();
+    second.Send(Fixture("attach_parameter"));
+    second.Send(Fixture("nothing_to_do"));
+    QTest::qWait(300);
+    takenWhileAsking = Taken();
+    static_cast<QDialog*>(asking)->reject();
+  });
+  dialogWatch.start(10);
+  // Were the second page's record to run inside the dialog, it would ask again: answered too.
+  QTimer nestedWatch;
+  QObject::connect(&nestedWatch, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && asking && dialog != asking) static_cast<QDialog*>(dialog)->reject();
+  });
+  nestedWatch.start(10);
   first.Send(Fixture("attach_parameter"));
-  ASSERT_TRUE(Handled(before + 2));
-  EXPECT_EQ(deepest, 1);
+  ASSERT_TRUE(Handled(before + 3));
+  ASSERT_TRUE(takenWhileAsking.has_value());
+  EXPECT_EQ(*takenWhileAsking, before);
+  EXPECT_EQ(Server().RecordsRefused(), refused);
+  EXPECT_EQ(doc.Doc().playersAsked, 1);
 }
 
 // Every page numbers its controls from 1: two pages with the same ids keep their own texts and
