@@ -250,7 +250,8 @@ void LinkServer::Drain() {
       if (connections_.count(socket) && !c->pending.empty()) more = true;
     }
   }
-  more = more || std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
+  // Frames that came while a record ran its own event loop wait too.
+  more = std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
   if (more && !drainScheduled_) {
     drainScheduled_ = true;
     QTimer::singleShot(0, this, &LinkServer::Drain);
