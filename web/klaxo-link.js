@@ -25,7 +25,7 @@ export const DEFAULT_PORT = 47800;
 export function linkUrl(location, port, linkName) {
   const path = `/${encodeURIComponent(linkName)}`;
   if (port) return `ws://127.0.0.1:${port}${path}`;
-  if (location && location.protocol === 'http:' && ['127.0.0.1', 'localhost'].includes(location.hostname)) {
+  if (location && location.protocol === 'http:' && ['127.0.0.1', 'localhost', '[::1]'].includes(location.hostname)) {
     return `ws://${location.host}${path}`;
   }
   return `ws://127.0.0.1:${DEFAULT_PORT}${path}`;

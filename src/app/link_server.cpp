@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QScopedValueRollback>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <cstdio>
 
 #include "link/control_record.h"
@@ -58,7 +60,8 @@ struct LinkServer::Connection {
   QWebSocket* socket = nullptr;
   Link link = Link::Other;
   std::deque<QByteArray> pending;
-  std::set<std::uint32_t> windows;
+  // The program's id of each of the page's control ids.
+  std::map<std::uint32_t, std::uint32_t> windows;
   std::uint64_t floodRefused = 0;
   qint64 lastFloodLog = 0;
 };
@@ -102,8 +105,9 @@ void LinkServer::Log(const QString& line) {
 bool LinkServer::OriginAllowed(const QByteArray& origin) const {
   const QString o = QString::fromLatin1(origin);
   const QString port = QString::number(Port());
-  return o == u"null" || o == QStringLiteral("http://127.0.0.1:") + port || o == QStringLiteral("http://localhost:") + port ||
-         (!o.isEmpty() && extraOrigins_.contains(o));
+  // Any site can send "null" (a sandboxed frame, a data: page), so only the settings let it in.
+  return o == QStringLiteral("http://127.0.0.1:") + port || o == QStringLiteral("http://localhost:") + port ||
+         o == QStringLiteral("http://[::1]:") + port || (!o.isEmpty() && extraOrigins_.contains(o));
 }
 
 void LinkServer::OnTcpConnection(QTcpServer* server) {
@@ -186,7 +190,25 @@ void LinkServer::OnWebSocket() {
   }
 }
 
+QString LinkServer::SizeFault(const Connection& c, qsizetype size) {
+  switch (c.link) {
+    case Connection::Link::Other: return QStringLiteral("the socket speaks another link message");
+    case Connection::Link::GivesColour:
+      if (size == qsizetype(LinkNotice::kSize)) return {};
+      return QStringLiteral("a colour message is 12 bytes (%1 bytes)").arg(size);
+    case Connection::Link::Calls:
+      if (size == qsizetype(LinkNotice::kSize) || size == qsizetype(ControlRecord::kSize)) return {};
+      return QStringLiteral("%1 (%2 bytes)").arg(QLatin1String(RecordFaultText(RecordFault::WrongSize))).arg(size);
+  }
+  return {};
+}
+
 void LinkServer::Enqueue(Connection* c, const QByteArray& frame) {
+  // Refused before it waits, so that what waits is small.
+  if (const QString fault = SizeFault(*c, frame.size()); !fault.isNull()) {
+    Refuse(c, fault);
+    return;
+  }
   if (c->pending.size() >= maxPendingFrames) {
     ++c->floodRefused;
     ++refused_;
@@ -207,6 +229,9 @@ void LinkServer::Enqueue(Connection* c, const QByteArray& frame) {
 
 void LinkServer::Drain() {
   drainScheduled_ = false;
+  // A record may run an event loop (a dialog); the frames that come meanwhile wait for it to end.
+  if (draining_) return;
+  const QScopedValueRollback draining(draining_, true);
   int budget = kFramesPerTurn;
   bool more = true;
   while (budget > 0 && more) {
@@ -225,6 +250,8 @@ void LinkServer::Drain() {
       if (connections_.count(socket) && !c->pending.empty()) more = true;
     }
   }
+  // Frames that came while a record ran its own event loop wait too.
+  more = std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
   if (more && !drainScheduled_) {
     drainScheduled_ = true;
     QTimer::singleShot(0, this, &LinkServer::Drain);
@@ -238,16 +265,9 @@ void LinkServer::Refuse(Connection*, const QString& why) {
 
 void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(frame.constData()), std::size_t(frame.size()));
-  if (c->link == Connection::Link::Other) {
-    Refuse(c, QStringLiteral("the socket speaks another link message"));
-    return;
-  }
+  // Frames of the wrong size were refused as they came.
   const std::optional<LinkNotice> notice = ParseNotice(bytes);
   if (c->link == Connection::Link::GivesColour) {
-    if (!notice) {
-      Refuse(c, QStringLiteral("a colour message is 12 bytes (%1 bytes)").arg(frame.size()));
-      return;
-    }
     ++applied_;
     if (onBackgroundColour) onBackgroundColour(notice->wParam, std::uint32_t(notice->lParam));
     return;
@@ -258,9 +278,10 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
       Refuse(c, QStringLiteral("a link message the program does not take"));
       return;
     }
-    if (!Claim(c, std::uint32_t(notice->lParam))) return;
+    const std::optional<std::uint32_t> window = Claim(c, std::uint32_t(notice->lParam));
+    if (!window) return;
     ++applied_;
-    if (onDiscovery) onDiscovery(std::uint32_t(notice->lParam));
+    if (onDiscovery) onDiscovery(*window);
     return;
   }
   ControlRecord record;
@@ -269,26 +290,46 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
     Refuse(c, QStringLiteral("%1 (%2 bytes)").arg(QLatin1String(RecordFaultText(fault))).arg(frame.size()));
     return;
   }
-  if (!Claim(c, record.controlWindow)) return;
+  const std::uint32_t pageWindow = record.controlWindow;
+  const std::optional<std::uint32_t> window = Claim(c, pageWindow);
+  if (!window) return;
+  record.controlWindow = *window;
   const LinkOutcome outcome = onRecord ? onRecord(record) : LinkOutcome{};
   if (outcome.refusal) {
     Refuse(c, QStringLiteral("message %1 from control %2: %3")
                   .arg(record.messageType)
-                  .arg(record.controlWindow)
+                  .arg(pageWindow)
                   .arg(QLatin1String(outcome.refusal)));
   } else {
     ++applied_;
   }
 }
 
-bool LinkServer::Claim(Connection* c, std::uint32_t window) {
-  if (!c->windows.count(window) && c->windows.size() >= kMaxControls) {
+std::optional<std::uint32_t> LinkServer::Claim(Connection* c, std::uint32_t pageWindow) {
+  const auto known = c->windows.find(pageWindow);
+  if (known != c->windows.end()) return known->second;
+  if (c->windows.size() >= kMaxControls) {
     Refuse(c, QStringLiteral("more than %1 controls on one link").arg(kMaxControls));
-    return false;
+    return std::nullopt;
   }
-  windows_[window] = c;
-  c->windows.insert(window);
-  return true;
+  // A new id each time, so that what the program keeps of a closed page's window never matches
+  // another page's control.
+  const std::uint32_t window = nextWindow_++;
+  Q_ASSERT(window != 0);
+  windows_[window] = {c, pageWindow};
+  c->windows[pageWindow] = window;
+  return window;
+}
+
+std::uint32_t LinkServer::PageWindow(std::uint32_t window) const {
+  const auto it = windows_.find(window);
+  return it == windows_.end() ? 0 : it->second.page;
+}
+
+bool LinkServer::SameLink(std::uint32_t a, std::uint32_t b) const {
+  const auto first = windows_.find(a);
+  const auto second = windows_.find(b);
+  return first != windows_.end() && second != windows_.end() && first->second.connection == second->second.connection;
 }
 
 void LinkServer::OnText(Connection* c, const QString& text) {
@@ -302,17 +343,17 @@ void LinkServer::OnText(Connection* c, const QString& text) {
     Refuse(c, QStringLiteral("an event without a control and a type"));
     return;
   }
-  const auto window = std::uint32_t(control);
-  if (!Claim(c, window)) return;
-  if (onSurfaceEvent) onSurfaceEvent(window, event);
+  const std::optional<std::uint32_t> window = Claim(c, std::uint32_t(control));
+  if (!window) return;
+  if (onSurfaceEvent) onSurfaceEvent(*window, event);
 }
 
 void LinkServer::Close(Connection* c) {
   QWebSocket* socket = c->socket;
-  const std::set<std::uint32_t> windows = c->windows;
-  for (std::uint32_t window : windows) {
-    const auto it = windows_.find(window);
-    if (it != windows_.end() && it->second == c) windows_.erase(it);
+  std::vector<std::uint32_t> windows;
+  for (const auto& [page, window] : c->windows) {
+    windows.push_back(window);
+    windows_.erase(window);
   }
   const auto it = connections_.find(socket);
   if (it != connections_.end()) {
@@ -323,30 +364,30 @@ void LinkServer::Close(Connection* c) {
   }
   socket->deleteLater();
   for (std::uint32_t window : windows) {
-    if (!WindowExists(window) && onWindowGone) onWindowGone(window);
+    if (onWindowGone) onWindowGone(window);
   }
 }
 
 void LinkServer::Post(const LinkNotice& notice) {
   const auto it = windows_.find(notice.window);
   if (it == windows_.end()) return;
-  const auto bytes = PackNotice(notice);
-  it->second->socket->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  const auto bytes = PackNotice({it->second.page, notice.wParam, notice.lParam});
+  it->second.connection->socket->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 void LinkServer::SendText(std::uint32_t window, const QString& text) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  const QJsonObject message{{QStringLiteral("control"), double(window)}, {QStringLiteral("text"), text}};
-  it->second->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
+  it->second.connection->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 bool LinkServer::SendPicture(std::uint32_t window, const QByteArray& png) {
   const auto it = windows_.find(window);
-  if (it == windows_.end() || it->second->socket->bytesToWrite() > kMaxUnsentBytes) return false;
+  if (it == windows_.end() || it->second.connection->socket->bytesToWrite() > kMaxUnsentBytes) return false;
   QByteArray frame(4, '\0');
-  for (int i = 0; i < 4; ++i) frame[i] = char(window >> (8 * i));
-  it->second->socket->sendBinaryMessage(frame + png);
+  for (int i = 0; i < 4; ++i) frame[i] = char(it->second.page >> (8 * i));
+  it->second.connection->socket->sendBinaryMessage(frame + png);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/link_web_files.h"
@@ -26,7 +27,10 @@ struct LinkNotice;
 // WebSocket connections that carry control records (168 bytes), link notices (12 bytes) and,
 // as JSON text, texts for the page and the page's size, mouse and key events for the pictures
 // it shows. It listens on the loopback addresses only and lets a socket open only for pages of
-// its own origin, file: pages and the origins the settings list.
+// its own origin and the origins the settings list.
+//
+// Each page numbers its controls from 1, so the program knows a page's control by an id of its
+// own, never given twice; the page sees only its own ids.
 class LinkServer final : public QObject {
   Q_OBJECT
 
@@ -64,12 +68,18 @@ class LinkServer final : public QObject {
   std::function<void(std::int32_t target, std::uint32_t colour)> onBackgroundColour;
   // A page's event for the picture shown in the control's window.
   std::function<void(std::uint32_t window, const QJsonObject& event)> onSurfaceEvent;
-  // The connection that held the control's window has closed.
+  // The connection that held the control's window has closed: the id is never seen again.
   std::function<void(std::uint32_t window)> onWindowGone;
 
   // A window is a control of a connection that is still open.
   bool WindowExists(std::uint32_t window) const { return windows_.count(window) != 0; }
+  // The id the page knows the window by; 0 when the window is gone.
+  std::uint32_t PageWindow(std::uint32_t window) const;
+  // Both windows are controls of the same open connection.
+  bool SameLink(std::uint32_t a, std::uint32_t b) const;
   void Post(const LinkNotice& notice);
+  // One line of the link's log.
+  void Log(const QString& line);
   void SendText(std::uint32_t window, const QString& text);
   // A picture for the control's window: the window's id, then the PNG. False (not sent) while
   // the page has not taken the last ones.
@@ -85,18 +95,19 @@ class LinkServer final : public QObject {
  private:
   struct Connection;
 
-  void Log(const QString& line);
   void OnTcpConnection(QTcpServer* server);
   void OnRequestBytes(QTcpSocket* socket);
   void OnWebSocket();
+  // Why a frame of this size cannot be on the connection; null when it can.
+  static QString SizeFault(const Connection& c, qsizetype size);
   void Enqueue(Connection* c, const QByteArray& frame);
   void OnText(Connection* c, const QString& text);
   void Drain();
   void HandleFrame(Connection* c, const QByteArray& frame);
   void Refuse(Connection* c, const QString& why);
-  // The control's window is reached through this connection from now on; refused when the
-  // connection already speaks for kMaxControls others.
-  bool Claim(Connection* c, std::uint32_t window);
+  // The program's id of the page's control, reached through this connection from now on;
+  // refused when the connection already speaks for kMaxControls others.
+  std::optional<std::uint32_t> Claim(Connection* c, std::uint32_t pageWindow);
   void Close(Connection* c);
   bool OriginAllowed(const QByteArray& origin) const;
 
@@ -106,9 +117,15 @@ class LinkServer final : public QObject {
   QTcpServer* v6_;
   QWebSocketServer* sockets_;
   std::map<QWebSocket*, std::unique_ptr<Connection>> connections_;
-  std::map<std::uint32_t, Connection*> windows_;
+  struct Window {
+    Connection* connection;
+    std::uint32_t page;
+  };
+  std::map<std::uint32_t, Window> windows_;
+  std::uint32_t nextWindow_ = 1;
   std::set<QTcpSocket*> requests_;
   bool drainScheduled_ = false;
+  bool draining_ = false;
   std::uint64_t applied_ = 0;
   std::uint64_t refused_ = 0;
 };

@@ -86,7 +86,12 @@ class ProgramLink::Document final : public LinkDocument {
 ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
                          std::unique_ptr<LinkServer> server)
     : frame_(frame), provider_(documents), clock_(clock), server_(std::move(server)) {
-  server_->onRecord = [this](const ControlRecord& r) { return DispatchRecord(*this, r); };
+  server_->onRecord = [this](const ControlRecord& r) {
+    ++dispatching_;
+    const LinkOutcome outcome = DispatchRecord(*this, r);
+    if (--dispatching_ == 0) retired_.clear();
+    return outcome;
+  };
   server_->onDiscovery = [this](std::uint32_t window) {
     if (ChildWindow* child = frame_.ActiveChild()) child->View()->setFocus();
     Post({window, 0, std::int32_t(LinkNotice::kProgramWindow)});
@@ -154,6 +159,12 @@ std::unique_ptr<ProgramLink::Document> ProgramLink::Adapter(const ShellDocument*
 }
 
 std::vector<LinkDocument*> ProgramLink::Documents() {
+  // A record still holds what it was given before (a dialog's event loop may ask again meanwhile).
+  if (dispatching_ > 0) {
+    for (auto& d : documents_) retired_.push_back(std::move(d));
+  } else {
+    retired_.clear();
+  }
   documents_.clear();
   std::vector<LinkDocument*> out;
   for (ChildWindow* child : frame_.Children()) {
@@ -186,6 +197,7 @@ void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc
     std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
     std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
+    if (!surface) return;
   }
   // A bar already shown in the window only takes the record's colours.
   surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
@@ -216,6 +228,7 @@ bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   std::erase_if(surfaces_, [&r](const auto& s) {
     return s->Window() == r.controlWindow || (s->Frame() && !r.ViewName.empty() && s->Frame()->Name() == r.ViewName);
   });
+  if (!Room(r.controlWindow)) return false;
   auto* view = dynamic_cast<SimulationView*>(provider_.CreateView(d.Shared()));
   if (!view) return false;
   auto frame = std::make_unique<EmbeddedViewFrame>(view, r.ViewName, d.Shared());
@@ -230,7 +243,19 @@ bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   return true;
 }
 
+bool ProgramLink::Room(std::uint32_t window) const {
+  const auto onLink = std::count_if(surfaces_.begin(), surfaces_.end(),
+                                    [&](const auto& s) { return server_->SameLink(s->Window(), window); });
+  if (surfaces_.size() < kMaxSurfaces && onLink < kMaxSurfacesPerLink) return true;
+  server_->Log(QStringLiteral("refused a picture for control %1: %2 pictures are shown, %3 for its page")
+                   .arg(server_->PageWindow(window))
+                   .arg(surfaces_.size())
+                   .arg(onLink));
+  return false;
+}
+
 RemoteSurface* ProgramLink::Add(std::unique_ptr<RemoteSurface> surface) {
+  if (!Room(surface->Window())) return nullptr;
   const auto size = sizes_.find(surface->Window());
   if (size != sizes_.end()) surface->Resize(size->second);
   surfaces_.push_back(std::move(surface));

@@ -43,6 +43,9 @@ class ProgramLink final : public QObject, public LinkHost {
   // The picture shown in a control's window; null when there is none.
   RemoteSurface* Surface(std::uint32_t window) const;
   int SurfaceCount() const { return int(surfaces_.size()); }
+  // Each picture is rendered and encoded at every refresh, so a page cannot ask for many.
+  static constexpr std::size_t kMaxSurfaces = 64;
+  static constexpr std::ptrdiff_t kMaxSurfacesPerLink = 32;
 
   // LinkHost.
   std::vector<LinkDocument*> Documents() override;
@@ -62,6 +65,9 @@ class ProgramLink final : public QObject, public LinkHost {
 
   // The document as the dispatcher sees it, with its views; null when no window shows it.
   std::unique_ptr<Document> Adapter(const ShellDocument* doc);
+  // Another picture may be shown in the control's window; logged when not.
+  bool Room(std::uint32_t window) const;
+  // Null, the surface dropped, when there is no room for it.
   RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
   // Texts, positions and pictures of the document's page windows, after the frame refreshed.
   void OnRefreshed(const ShellDocument* doc);
@@ -85,6 +91,9 @@ class ProgramLink final : public QObject, public LinkHost {
   static constexpr int kPictureDelayMs = 30;
   QTimer pictureTimer_;
   std::vector<std::unique_ptr<Document>> documents_;
+  // Adapters given out earlier in the record being dispatched, kept until it is done.
+  std::vector<std::unique_ptr<Document>> retired_;
+  int dispatching_ = 0;
   std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
   // What each text window shows, so that only changes are sent.
   std::map<std::uint32_t, QString> texts_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "link/little_endian.h"
+
 namespace qw {
 
 namespace {
@@ -41,12 +43,8 @@ enum Offset : std::size_t {
   kLongData = 164,
 };
 
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-         std::uint32_t(b[at + 3]) << 24;
-}
-std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) { return std::int32_t(U32(b, at)); }
-float F32(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(U32(b, at)); }
+std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) { return std::int32_t(ReadU32(b, at)); }
+float F32(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(ReadU32(b, at)); }
 
 // The text up to its NUL; false when the field has none.
 bool Text(std::span<const std::uint8_t> b, std::size_t at, std::string& out) {
@@ -81,13 +79,13 @@ RecordFault ParseRecord(std::span<const std::uint8_t> b, ControlRecord& record) 
   if (b.size() != ControlRecord::kSize) return RecordFault::WrongSize;
   ControlRecord r;
   if (!Text(b, kFileTitle, r.FileTitle) || !Text(b, kViewName, r.ViewName)) return RecordFault::TextWithoutNul;
-  r.controlWindow = U32(b, kControlWindow);
+  r.controlWindow = ReadU32(b, kControlWindow);
   r.messageType = I32(b, kMessageType);
-  r.colour = U32(b, kColour);
+  r.colour = ReadU32(b, kColour);
   r.bUseBGColour = I32(b, kUseBGColour);
   r.value = F32(b, kValue);
   r.parameterId = I32(b, kParameterId);
-  r.FillColour = U32(b, kFillColour);
+  r.FillColour = ReadU32(b, kFillColour);
   r.bUseFillColour = I32(b, kUseFillColour);
   r.ScaleView = F32(b, kScaleView);
   r.bLogRadius = I32(b, kLogRadius);

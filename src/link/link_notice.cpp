@@ -1,15 +1,8 @@
 #include "link/link_notice.h"
 
+#include "link/little_endian.h"
+
 namespace qw {
-
-namespace {
-
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-         std::uint32_t(b[at + 3]) << 24;
-}
-
-}  // namespace
 
 std::array<std::uint8_t, LinkNotice::kSize> PackNotice(const LinkNotice& n) {
   std::array<std::uint8_t, LinkNotice::kSize> b{};
@@ -20,7 +13,7 @@ std::array<std::uint8_t, LinkNotice::kSize> PackNotice(const LinkNotice& n) {
 
 std::optional<LinkNotice> ParseNotice(std::span<const std::uint8_t> frame) {
   if (frame.size() != LinkNotice::kSize) return std::nullopt;
-  return LinkNotice{U32(frame, 0), std::int32_t(U32(frame, 4)), std::int32_t(U32(frame, 8))};
+  return LinkNotice{ReadU32(frame, 0), std::int32_t(ReadU32(frame, 4)), std::int32_t(ReadU32(frame, 8))};
 }
 
 }  // namespace qw

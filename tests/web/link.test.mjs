@@ -99,6 +99,9 @@ test('a page served by Qwell talks back to its server, on the path of its link m
   const name = 'KlaxoCallsQuarkwell';
   assert.equal(linkUrl({ protocol: 'http:', hostname: '127.0.0.1', host: '127.0.0.1:5000' }, undefined, name),
     'ws://127.0.0.1:5000/KlaxoCallsQuarkwell');
+  // A URL's hostname keeps the brackets of an IPv6 address.
+  const v6 = new URL('http://[::1]:5000/lesson.html');
+  assert.equal(linkUrl(v6, undefined, name), 'ws://[::1]:5000/KlaxoCallsQuarkwell');
   assert.equal(linkUrl({ protocol: 'file:', hostname: '', host: '' }, undefined, name), 'ws://127.0.0.1:47800/KlaxoCallsQuarkwell');
   assert.equal(linkUrl({ protocol: 'https:', hostname: 'example.org', host: 'example.org' }, undefined, 'a b'),
     'ws://127.0.0.1:47800/a%20b');

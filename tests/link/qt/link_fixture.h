@@ -46,9 +46,9 @@ inline QByteArray Bytes(const ControlRecord& r) {
 // A page's end of a link: a real WebSocket that keeps what the program sends.
 class PageSocket {
  public:
-  PageSocket(quint16 port, const QString& origin = QStringLiteral("null"),
-             const char* path = LinkServer::kLinkPath)
-      : socket_(origin) {
+  // A page of the program's own origin unless told another.
+  explicit PageSocket(quint16 port, const QString& origin = {}, const char* path = LinkServer::kLinkPath)
+      : socket_(origin.isNull() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : origin) {
     QObject::connect(&socket_, &QWebSocket::binaryMessageReceived, [this](const QByteArray& m) { binary.push_back(m); });
     QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& m) { texts.push_back(m); });
     socket_.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path))));
@@ -111,6 +111,13 @@ class LinkTest : public ::testing::Test {
     return Taken() >= count;
   }
   std::uint64_t Taken() { return Server().RecordsApplied() + Server().RecordsRefused(); }
+  // The picture shown in the page's control; null when there is none.
+  RemoteSurface* PageSurface(std::uint32_t pageWindow) {
+    for (std::uint32_t window = 1; window <= 4 * LinkServer::kMaxControls; ++window) {
+      if (Server().PageWindow(window) == pageWindow) return link->Surface(window);
+    }
+    return nullptr;
+  }
   // Opens a document of the first built-in world saved as `name`.
   SimulationDocument& OpenAs(const QString& name) {
     const QString path = files.filePath(name);

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -34,10 +37,10 @@ TEST_F(LinkServerTest, AFileTitleNamesTheFirstDocumentItPrefixes) {
   upperRecord.parameterId = 6;
   page.Send(test::Bytes(upperRecord));
   ASSERT_TRUE(Handled(before + 2));
-  EXPECT_EQ(longer.Linked().linkedTextWindows[7], 4097u);
+  EXPECT_EQ(Server().PageWindow(longer.Linked().linkedTextWindows[7]), 4097u);
   EXPECT_EQ(exact.Linked().linkedTextWindows[7], 0u);
   EXPECT_EQ(upper.Linked().linkedTextWindows[7], 0u);
-  EXPECT_EQ(upper.Linked().linkedTextWindows[6], 4097u);
+  EXPECT_EQ(Server().PageWindow(upper.Linked().linkedTextWindows[6]), 4097u);
   // The named document takes the focus, and with it the clock.
   EXPECT_EQ(documents.Clock().BoundDocument(), &upper.Doc());
   EXPECT_TRUE(page.Notices().empty());
@@ -152,7 +155,7 @@ TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
   EXPECT_EQ(PictureIn(page.binary.back(), &window).pixelColor(1, 1), QColor(0x80, 0x40, 0x20));
 
   // The colour message: target 0 is the energy bar, -1 the current view, 4 nothing.
-  PageSocket colours(Port(), QStringLiteral("null"), LinkServer::kColourPath);
+  PageSocket colours(Port(), {}, LinkServer::kColourPath);
   ASSERT_TRUE(colours.Connected());
   const std::uint64_t before = Taken();
   colours.Send(QByteArray::fromHex("00000000" "00000000" "0000ff00"));  // blue
@@ -187,8 +190,8 @@ TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   ASSERT_TRUE(Handled(before + 2));
   EXPECT_EQ(link->SurfaceCount(), 1);
   EXPECT_EQ(doc.Doc().Views().size(), views + 1);
-  ASSERT_NE(link->Surface(4098), nullptr);
-  EXPECT_EQ(link->Surface(4098)->Frame()->Name(), "orbit");
+  ASSERT_NE(PageSurface(4098), nullptr);
+  EXPECT_EQ(PageSurface(4098)->Frame()->Name(), "orbit");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !second.binary.empty(); }, 5000));
   std::uint32_t window = 0;
   EXPECT_EQ(PictureIn(second.binary.back(), &window).size(), RemoteSurface::kDefaultSize);
@@ -199,7 +202,7 @@ TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   index.parameterId = 1;
   second.Send(test::Bytes(index));
   ASSERT_TRUE(Handled(before + 3));
-  EXPECT_EQ(link->Surface(4098)->Frame()->View().ViewIndex(), 1);
+  EXPECT_EQ(PageSurface(4098)->Frame()->View().ViewIndex(), 1);
   second.Socket().close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return link->SurfaceCount() == 0; }, 5000));
   EXPECT_EQ(doc.Doc().Views().size(), views);
@@ -235,7 +238,7 @@ TEST_F(LinkServerTest, AToolBarRecordShowsItsButtonsAboveTheHostedViewAndTheyWor
   PageSocket page(Port());
   page.Send(Fixture("new_view"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
-  EmbeddedViewFrame& frame = *link->Surface(4097)->Frame();
+  EmbeddedViewFrame& frame = *PageSurface(4097)->Frame();
   EXPECT_FALSE(frame.ToolBarShown());
 
   // 256 + 0x11: the activity indicator with its Rewind, then Rewind and Pause (the document plays).
@@ -290,7 +293,7 @@ TEST_F(LinkServerTest, AHostedViewsPictureShowsTheSelectionFrame) {
   PageSocket page(Port());
   page.Send(Fixture("new_view"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
-  SimulationView& view = link->Surface(4097)->Frame()->View();
+  SimulationView& view = PageSurface(4097)->Frame()->View();
   view.SetViewIndex(0);  // the front view: the frame is a plane view's
   const bool rotateResize = SimulationDocument::RotateResize();
   SimulationDocument::RotateResize() = true;
@@ -313,9 +316,21 @@ TEST_F(LinkServerTest, AForeignOriginIsRefusedWithALogLine) {
   EXPECT_FALSE(foreign.Connected());
   ASSERT_FALSE(log.isEmpty());
   EXPECT_TRUE(log.back().front().toString().contains(QStringLiteral("http://evil.example")));
-  // The program's own origin is let in, by either name.
-  PageSocket own(Port(), QStringLiteral("http://localhost:%1").arg(Port()));
-  EXPECT_TRUE(own.Connected());
+  // The program's own origin is let in, by any of its names; "null", which any site can send,
+  // is not.
+  for (const QString& host : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"), QStringLiteral("[::1]")}) {
+    PageSocket own(Port(), QStringLiteral("http://%1:%2").arg(host).arg(Port()));
+    EXPECT_TRUE(own.Connected()) << host.toStdString();
+  }
+  PageSocket null(Port(), QStringLiteral("null"));
+  EXPECT_FALSE(null.Connected());
+}
+
+TEST(LinkServerOrigins, NullOpensOnlyWhenTheSettingsListIt) {
+  LinkServer server(WebFiles(QDir::tempPath()), {QStringLiteral("null")});
+  ASSERT_TRUE(server.Listen(0));
+  PageSocket page(server.Port(), QStringLiteral("null"));
+  EXPECT_TRUE(page.Connected());
 }
 
 TEST_F(LinkServerTest, BadFramesAreRefusedOneByOneAndTheLinkStays) {
@@ -342,7 +357,7 @@ TEST_F(LinkServerTest, BadFramesAreRefusedOneByOneAndTheLinkStays) {
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 
   // A socket opened for another link message has every record refused.
-  PageSocket other(Port(), QStringLiteral("null"), "/SomeOtherLink");
+  PageSocket other(Port(), {}, "/SomeOtherLink");
   ASSERT_TRUE(other.Connected());
   other.Send(good);
   ASSERT_TRUE(Handled(taken + 9));
@@ -377,6 +392,138 @@ TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
   page.Send(Fixture("time_777"));
   ASSERT_TRUE(Handled(taken + kFrames + 1));
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
+}
+
+// A record may open a dialog (a paused game asks for its players' names before it steps): the
+// frames that come meanwhile wait for it to close instead of running inside its event loop,
+// where they would drop the document the record still holds.
+TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  GlobalContext().askPlayersNamesOption = true;
+  doc.Doc().askPlayersNames = 1;
+  doc.SetPlaying(false);
+  PageSocket first(Port());
+  PageSocket second(Port());
+  const std::uint64_t before = Taken();
+  const std::uint64_t refused = Server().RecordsRefused();
+  std::optional<std::uint64_t> takenWhileAsking;
+  QWidget* asking = nullptr;
+  QTimer dialogWatch;
+  QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+    asking = QApplication::activeModalWidget();
+    if (!asking) return;
+    dialogWatch.stop();
+    second.Send(Fixture("attach_parameter"));
+    second.Send(Fixture("nothing_to_do"));
+    QTest::qWait(300);
+    takenWhileAsking = Taken();
+    static_cast<QDialog*>(asking)->reject();
+  });
+  dialogWatch.start(10);
+  // Were the second page's record to run inside the dialog, it would ask again: answered too.
+  QTimer nestedWatch;
+  QObject::connect(&nestedWatch, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && asking && dialog != asking) static_cast<QDialog*>(dialog)->reject();
+  });
+  nestedWatch.start(10);
+  first.Send(Fixture("attach_parameter"));
+  ASSERT_TRUE(Handled(before + 3));
+  ASSERT_TRUE(takenWhileAsking.has_value());
+  EXPECT_EQ(*takenWhileAsking, before);
+  EXPECT_EQ(Server().RecordsRefused(), refused);
+  EXPECT_EQ(doc.Doc().playersAsked, 1);
+}
+
+// Every page numbers its controls from 1: two pages with the same ids keep their own texts and
+// pictures, and what a closed page left behind never reaches a page that came after it.
+TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  doc.Doc().linkedTexts[7] = "Red: 4";
+  const QByteArray discovery = QByteArray::fromHex("011000000000000001100000");  // control 4097
+  auto texted = std::make_unique<PageSocket>(Port());
+  PageSocket viewer(Port());
+  std::uint64_t before = Taken();
+  texted->Send(Fixture("linked_text"));  // text 7 in control 4097
+  ASSERT_TRUE(Handled(before + 1));
+  ControlRecord view;
+  const QByteArray bytes = Fixture("new_view");
+  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), view);
+  view.controlWindow = 4097;
+  viewer.Send(test::Bytes(view));
+  viewer.Send(discovery);
+  ASSERT_TRUE(Handled(before + 3));
+  ASSERT_EQ(link->SurfaceCount(), 1);
+  app->Frame().RefreshFrame(doc, 1, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !texted->texts.empty(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_TRUE(viewer.texts.empty());
+  EXPECT_EQ(viewer.Notices(), (std::vector<LinkNotice>{{4097, 0, 1}}));
+  EXPECT_TRUE(texted->binary.empty());
+
+  // The page with the text goes; the other's view stays, and a new page's 4097 gets no text.
+  texted.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Server().PageWindow(doc.Linked().linkedTextWindows[7]) == 0; }, 5000));
+  EXPECT_EQ(link->SurfaceCount(), 1);
+  PageSocket next(Port());
+  before = Taken();
+  next.Send(discovery);
+  ASSERT_TRUE(Handled(before + 1));
+  doc.Doc().linkedTexts[7] = "Red: 5";
+  app->Frame().RefreshFrame(doc, 1, false);
+  QTest::qWait(100);
+  EXPECT_TRUE(next.texts.empty());
+  EXPECT_TRUE(viewer.texts.empty());
+}
+
+// Pictures cost a render and an encoding each refresh: a page may show a bounded number of them.
+TEST_F(LinkServerTest, APageShowsABoundedNumberOfPictures) {
+  OpenAs(QStringLiteral("abc.qw"));
+  QSignalSpy log(&Server(), &LinkServer::logged);
+  ControlRecord bar;
+  const QByteArray bytes = Fixture("data_bar_energy");
+  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), bar);
+  std::vector<std::unique_ptr<PageSocket>> pages;
+  const std::uint64_t before = Taken();
+  std::uint64_t sent = 0;
+  for (int p = 0; p < 3; ++p) {
+    pages.push_back(std::make_unique<PageSocket>(Port()));
+    for (std::uint32_t control = 1; control <= std::uint32_t(ProgramLink::kMaxSurfacesPerLink) + 1; ++control) {
+      bar.controlWindow = control;
+      pages.back()->Send(test::Bytes(bar));
+      ++sent;
+    }
+  }
+  ASSERT_TRUE(Handled(before + sent));
+  EXPECT_EQ(std::size_t(link->SurfaceCount()), ProgramLink::kMaxSurfaces);
+  const auto refusals = std::count_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
+    return line.front().toString().startsWith(QStringLiteral("refused a picture"));
+  });
+  EXPECT_EQ(refusals, std::ptrdiff_t(sent - ProgramLink::kMaxSurfaces));
+  // A page's window may still change what it shows.
+  bar.messageType = 2;
+  bar.controlWindow = 1;
+  pages.front()->Send(test::Bytes(bar));
+  ASSERT_TRUE(Handled(before + sent + 1));
+  EXPECT_EQ(std::size_t(link->SurfaceCount()), ProgramLink::kMaxSurfaces);
+  EXPECT_EQ(PageSurface(1)->Role(), BarRole::Graph);
+}
+
+// A frame that is neither a notice nor a record is refused as it comes, never held waiting.
+TEST_F(LinkServerTest, FramesOfNoLinkSizeAreRefusedBeforeTheyWait) {
+  Server().maxPendingFrames = 10;
+  QSignalSpy log(&Server(), &LinkServer::logged);
+  PageSocket page(Port());
+  const std::uint64_t refused = Server().RecordsRefused();
+  constexpr int kFrames = 2000;
+  for (int i = 0; i < kFrames; ++i) page.Send(QByteArray(1000, '\x01'));
+  ASSERT_TRUE(Handled(Taken() - Server().RecordsRefused() + refused + kFrames));
+  EXPECT_EQ(Server().RecordsRefused(), refused + kFrames);
+  EXPECT_EQ(log.size(), kFrames);
+  EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](const QList<QVariant>& line) {
+    return line.front().toString().endsWith(QStringLiteral("(1000 bytes)"));
+  }));
+  EXPECT_TRUE(page.Connected());
 }
 
 TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
