@@ -192,7 +192,7 @@ struct RunOptions {
 constexpr double kShotTimeLimit = 600.0;
 constexpr double kMaxShotSpeed = 20.0;
 
-std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) {
+std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) {
   RunOptions o;
   for (int i = 2; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -256,7 +256,11 @@ std::optional<RunOptions> ParseRun(const QStringList& args, const char** error) 
       return std::nullopt;
     }
     if (!ok) {
-      *error = "an option's value is not valid";
+      *error = "the value of " + a.toStdString() + " is not valid: \"" + args[i].toStdString() + "\"";
+      if (a == "--shot") {
+        *error += " (ANGLE,SPEED in degrees and m/s, SPEED above 0 and at most " +
+                  QString::number(kMaxShotSpeed).toStdString() + ")";
+      }
       return std::nullopt;
     }
   }
@@ -385,9 +389,9 @@ bool ApplyEdits(CQwellDoc& doc, const RunOptions& options) {
 }
 
 int Run(const QStringList& args) {
-  const char* error = "";
+  std::string error;
   const std::optional<RunOptions> options = ParseRun(args, &error);
-  if (!options) return UsageError(error);
+  if (!options) return UsageError(error.c_str());
 
   HeadlessHost host;
   std::unique_ptr<CQwellDoc> doc =
