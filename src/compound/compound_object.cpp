@@ -360,27 +360,48 @@ void CQWCompoundObject::Interact(CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
   CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
   if (plane && !plane->LeavesPairsToBodies()) plane = nullptr;
-  // This step's grid knows most children's extent without asking them. The wall stays put
-  // during the pass: only the bodies' own impacts move them.
+  // This step's grid knows most children's extent without asking them, and which of them
+  // lie in layers of cells the wall cannot reach. The wall stays put during the pass: only
+  // the bodies' own impacts move them.
   const ContactGrid* grid = plane ? &StepGrid(nullptr) : nullptr;
   const CQWSimplePlane::Reach reach = plane ? plane->ReachOfBoxes() : CQWSimplePlane::Reach{};
   Box3 box;
-  for (std::size_t i = 0; i < children.size(); ++i) {
+  const auto meet = [&](std::size_t i) {
     if (plane) {
-      if (grid->Encloses(children, i, &box) && reach.Clears(box)) continue;
-      if (plane->IsApartFrom(*children[i])) continue;
+      if (grid->Encloses(children, i, &box) && reach.Clears(box)) return;
+      if (plane->IsApartFrom(*children[i])) return;
     }
     children[i]->Interact(other);
+    if (grid_) grid_->Follow(children, i);
+  };
+  std::size_t rest = 0;
+  if (plane) {
+    const std::size_t n = children.size();
+    rest = n;
+    for (std::uint32_t i : grid->ChildrenMeeting(reach)) {
+      meet(i);
+      // Should the list change, the children after i are taken one by one.
+      if (children.size() != n) {
+        rest = i + 1;
+        break;
+      }
+    }
   }
+  for (std::size_t i = rest; i < children.size(); ++i) meet(i);
   // Files before version 39 also stepped the bonds once for every outside partner; their
   // worlds were tuned with that stiffer response.
   if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
   for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
 }
 
+void CQWCompoundObject::DistrustContactGrid() {
+  if (grid_) grid_->Distrust();
+}
+
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
-  const bool pairs = grid_->Update(children, StepLengthOf(GetHost()));
+  const WorldHost* host = GetHost();
+  const bool pairs = grid_->Update(children, StepLengthOf(host), host ? host->Settings().interactionPass : 0);
   if (indexesPairs) *indexesPairs = pairs;
   return *grid_;
 }
@@ -451,6 +472,7 @@ void CQWCompoundObject::PairPass() {
 }
 
 void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) {
+  DistrustContactGrid();
   for (; i < children.size(); ++i, c = nullptr) {
     if (!c) {
       c = children[i].get();

@@ -224,6 +224,9 @@ class CQWCompoundObject : public CQWObject {
   // Reads a list of members, each adopted by this compound.
   void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
   void Register(CQWObject* obj);
+  // For a compound that calls its children's Interact in loops of its own: during a pass,
+  // the broad phase follows only the calls of this class's loops.
+  void DistrustContactGrid();
   // Set from the start of the destructor: the whole subtree is going.
   bool tearingDown_ = false;
 

@@ -1,9 +1,12 @@
 #include "compound/contact_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/box3.h"
+#include "core/plane_axis.h"
 #include "core/simple_object.h"
 
 namespace qw {
@@ -25,21 +28,30 @@ bool Overlap(const Box& a, const Box& b) {
 
 }  // namespace
 
-bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
+bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
   const bool same = built_ && children.size() == entries_.size() &&
                     std::equal(children.begin(), children.end(), entries_.begin(),
                                [](const auto& child, const Entry& e) { return child.get() == e.object; });
-  if (!same) return Build(children, dt);
+  if (!same) return Build(children, dt, pass);
+  if (pass != 0 && pass == checkedInPass_) return indexesPairs_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!InBox(i)) PairAlways(i);
   }
+  checkedInPass_ = pass;
   return indexesPairs_;
 }
 
-bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt) {
+void ContactGrid::Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i) {
+  // A changed list is indexed afresh by the next Update.
+  if (!built_ || children.size() != entries_.size() || children[i].get() != entries_[i].object) return;
+  if (!InBox(i)) PairAlways(i);
+}
+
+bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
   const std::size_t n = children.size();
   built_ = true;
   indexesPairs_ = false;
+  checkedInPass_ = pass;
   entries_.assign(n, Entry{});
   boxes_.resize(n);
   always_.clear();
@@ -103,6 +115,8 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (int k = 0; k < 3; ++k) {
     origin_[k] = lowest[k];
     dims_[k] = std::uint32_t(counts[k]);
+    layerLow_[k].assign(dims_[k], std::numeric_limits<float>::infinity());
+    layerHigh_[k].assign(dims_[k], -std::numeric_limits<float>::infinity());
   }
 
   // A counting sort of the contact-only children by cell, ascending within each cell.
@@ -110,8 +124,15 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     if (!e.contactOnly) continue;
-    e.cell = CellOf(boxes_[i].lo);
+    const Box& box = boxes_[i];
+    e.cell = CellOf(box.lo, e.slot);
     ++cellStart_[e.cell + 1];
+    for (int k = 0; k < 3; ++k) {
+      float& low = layerLow_[k][e.slot[k]];
+      float& high = layerHigh_[k][e.slot[k]];
+      low = std::min(low, box.lo[k]);
+      high = std::max(high, box.hi[k]);
+    }
   }
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   members_.resize(contactCount);
@@ -130,11 +151,12 @@ void ContactGrid::FindPartners() {
   const std::uint32_t layerStep = dims_[0] * dims_[1];
   // Only the cells that hold someone, one after the other as members_ lists them.
   for (std::uint32_t begin = 0, end = 0; begin < members_.size(); begin = end) {
-    const std::uint32_t cell = entries_[members_[begin]].cell;
+    const Entry& first = entries_[members_[begin]];
+    const std::uint32_t cell = first.cell;
     end = cellStart_[cell + 1];
-    const std::uint32_t x = cell % dims_[0];
-    const std::uint32_t y = cell / dims_[0] % dims_[1];
-    const std::uint32_t z = cell / layerStep;
+    const std::uint32_t x = first.slot[0];
+    const std::uint32_t y = first.slot[1];
+    const std::uint32_t z = first.slot[2];
     const std::uint32_t left = x > 0 ? 1 : 0;
     const std::uint32_t right = x + 1 < dims_[0] ? 1 : 0;
     // The rows of three cells ahead, each one run of members: the next row in this layer and
@@ -188,13 +210,52 @@ void ContactGrid::FindPartners() {
   start[0] = 0;
 }
 
-std::uint32_t ContactGrid::CellOf(const float* p) const {
-  std::uint32_t index[3];
+std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) const {
   for (int k = 0; k < 3; ++k) {
     const double f = (double(p[k]) - double(origin_[k])) / cellSize_;
-    index[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
+    slot[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
   }
-  return (index[2] * dims_[1] + index[1]) * dims_[0] + index[0];
+  return (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
+}
+
+std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Reach& reach) const {
+  const std::size_t n = entries_.size();
+  std::vector<std::uint32_t> meeting;
+  if (!indexesPairs_) {
+    for (std::uint32_t i = 0; i < n; ++i) meeting.push_back(i);
+    return meeting;
+  }
+  // Marks, one bit a child, read out in ascending order at the end.
+  std::vector<std::uint64_t> marks((n + 63) / 64, 0);
+  const auto mark = [&marks](std::uint32_t i) { marks[i / 64] |= std::uint64_t(1) << (i % 64); };
+  for (std::uint32_t i : always_) mark(i);
+  const int axis = reach.axis;
+  const std::uint32_t across[2] = {dims_[axis == 0 ? 1 : 0], dims_[axis == 2 ? 1 : 2]};
+  for (std::uint32_t layer = 0; layer < dims_[axis]; ++layer) {
+    const float low = layerLow_[axis][layer];
+    const float high = layerHigh_[axis][layer];
+    if (!(low <= high)) continue;
+    Box3 slab;
+    SetComponentAt(slab.min, axis, low);
+    SetComponentAt(slab.max, axis, high);
+    if (reach.Clears(slab)) continue;
+    std::uint32_t slot[3];
+    slot[axis] = layer;
+    for (std::uint32_t v = 0; v < across[1]; ++v) {
+      for (std::uint32_t u = 0; u < across[0]; ++u) {
+        slot[axis == 0 ? 1 : 0] = u;
+        slot[axis == 2 ? 1 : 2] = v;
+        const std::uint32_t cell = (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
+        for (std::uint32_t m = cellStart_[cell]; m < cellStart_[cell + 1]; ++m) mark(members_[m]);
+      }
+    }
+  }
+  for (std::size_t w = 0; w < marks.size(); ++w) {
+    for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+      meeting.push_back(std::uint32_t(w * 64 + std::size_t(std::countr_zero(bits))));
+    }
+  }
+  return meeting;
 }
 
 void ContactGrid::PairAlways(std::size_t i) {
@@ -223,8 +284,8 @@ bool ContactGrid::Within(const Entry& e) {
 bool ContactGrid::Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const {
   if (!built_ || children.size() != entries_.size()) return false;
   const Entry& e = entries_[i];
-  // A body that left its box stops being contact-only, but its entry keeps the body.
-  if (!e.body || children[i].get() != e.object || !Within(e)) return false;
+  // Update and Follow leave contact-only only the bodies still in their boxes.
+  if (!e.contactOnly || children[i].get() != e.object) return false;
   const Box& box = boxes_[i];
   out->min = {box.lo[0], box.lo[1], box.lo[2]};
   out->max = {box.hi[0], box.hi[1], box.hi[2]};

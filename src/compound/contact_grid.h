@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/simple_plane.h"
 #include "core/sphere_pair.h"
 
 namespace qw {
@@ -24,14 +25,21 @@ struct Box3;
 // that has left its box is paired with everything for the rest of the pass.
 class ContactGrid {
  public:
-  // Indexes the children for a step of length dt. False when fewer than two of them interact
-  // only on contact: the grid would skip nothing, though Encloses still answers.
-  bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
-  // Build, unless the same children were indexed since Invalidate (a wall asked first, then
-  // the pass): then each child that has left its box since pairs with everything.
-  bool Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt);
+  // Indexes the children for a step of length dt, during interaction pass `pass` (0 outside
+  // a pass). False when fewer than two of them interact only on contact: the grid would skip
+  // nothing, though Encloses still answers.
+  bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass = 0);
+  // Build, unless the same children were indexed since Invalidate. Then, in the pass in which
+  // every body was last checked, Follow has seen each move (only pairs move bodies during a
+  // pass); otherwise each child that has left its box since pairs with everything.
+  bool Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass);
   // The step is over: the next Update indexes afresh.
   void Invalidate() { built_ = false; }
+  // After a call that may have moved children[i]: if it left its box, it pairs with
+  // everything from now on.
+  void Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i);
+  // Calls were made that Follow did not see: the next Update checks every body.
+  void Distrust() { checkedInPass_ = 0; }
 
   // The object child i was when the grid was built.
   const CQWObject* Object(std::size_t i) const { return entries_[i].object; }
@@ -51,8 +59,13 @@ class ContactGrid {
   PlainSphereKind Plain(std::size_t i) const { return entries_[i].plain; }
   // Whether child i, when it is contact-only, is still inside its grown box.
   bool InBox(std::size_t i) const;
-  // For the rest of the step: when children[i] is the contact-only body the grid indexed
-  // and has not left its box, a box that holds all of it, and true.
+  // Right after Update: the children a plane with that reach may meet, ascending. The others
+  // are contact-only children in a layer of cells, across the plane's axis, whose boxes the
+  // reach clears all together; Encloses and Clears would rule each of them out.
+  std::vector<std::uint32_t> ChildrenMeeting(const CQWSimplePlane::Reach& reach) const;
+  // Right after Update, and after Follow saw every call since: when children[i] is the
+  // contact-only body the grid indexed and has not left its box, a box that holds all of it,
+  // and true.
   bool Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const;
 
  private:
@@ -62,6 +75,7 @@ class ContactGrid {
     float start[3] = {};                    // the position the box was grown around
     float slack = 0.0f;                     // how far the body may move from there
     std::uint32_t cell = 0;
+    std::uint32_t slot[3] = {};  // the cell's index along each axis
     bool contactOnly = false;
     PlainSphereKind plain = kNotPlain;
   };
@@ -71,7 +85,8 @@ class ContactGrid {
     float hi[3];
   };
 
-  std::uint32_t CellOf(const float* p) const;
+  // The cell whose index along each axis it writes to slot.
+  std::uint32_t CellOf(const float* p, std::uint32_t slot[3]) const;
   // Finds every pair of touching boxes once, looking from each cell to itself and to the 13
   // neighbours that follow it, and lists them by the lower child, ascending.
   void FindPartners();
@@ -79,6 +94,8 @@ class ContactGrid {
 
   bool built_ = false;
   bool indexesPairs_ = false;
+  // The pass in which every body was last found in its box or paired always; 0 for none.
+  std::uint32_t checkedInPass_ = 0;
   std::vector<Entry> entries_;
   std::vector<Box> boxes_;
   std::vector<std::uint32_t> always_;
@@ -88,6 +105,9 @@ class ContactGrid {
   std::uint32_t dims_[3] = {1, 1, 1};
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> members_;
+  // Along each axis, the extent of the boxes in each layer of cells; empty layers low > high.
+  std::vector<float> layerLow_[3];
+  std::vector<float> layerHigh_[3];
   // The touching pairs: child i's later partners are partners_[partnerStart_[i]] up to
   // partners_[partnerStart_[i + 1]].
   std::vector<std::uint32_t> partnerStart_;

@@ -333,8 +333,9 @@ bool CQWSimplePlane::Reach::Clears(const Box3& box) const {
   const double low = along(box.min);
   const double high = along(box.max);
   // Many times the rounding of the distance and of the sum of the radii, and clear of
-  // squares that underflow.
-  const double margin = 1e-5 * (std::fabs(at) + std::fabs(low) + std::fabs(high) + radius) + 1e-18;
+  // squares that underflow. It grows with the box, so a box that clears clears every box
+  // inside it.
+  const double margin = 1e-5 * (std::fabs(at) + 2.0 * std::max(std::fabs(low), std::fabs(high)) + radius) + 1e-18;
   const bool above = side >= 0 && low - at - radius > margin;
   const bool below = side <= 0 && at - high - radius > margin;
   return above || below;

@@ -65,7 +65,8 @@ class CQWSimplePlane : public CQWSimpleObject {
     double at;
     double radius;
     // True only when the box lies beyond the plane's reach on a side the plane lets bodies
-    // be, by a margin that covers the pair code's rounding. Costs no call on the body.
+    // be, by a margin that covers the pair code's rounding. Costs no call on the body. A box
+    // that clears clears every box inside it.
     bool Clears(const Box3& box) const;
   };
   Reach ReachOfBoxes() const;

@@ -41,6 +41,10 @@ struct StepSettings {
   // Set while a container runs its inner sub-steps, so displayed vectors accumulate.
   int containerSubstepping = 0;
   std::array<int, 4> stepCounters{};
+  // The number of the interaction pass under way, 0 between passes. During a pass only the
+  // pairs move bodies, so a compound's broad phase can follow the moves call by call.
+  std::uint32_t interactionPass = 0;
+  std::uint32_t lastInteractionPass = 0;
   // Mutual energies recorded by the pairs during a step, when the record options are on.
   double recordedSpringPE = 0.0;
   double recordedGravitationalPE = 0.0;

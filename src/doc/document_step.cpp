@@ -85,7 +85,10 @@ void CQwellDoc::SimulateStep(CQWObject* partner) {
   recordedSpringPE = 0.0;
   recordedGravitationalPE = 0.0;
   if (!beginStepPerTick) world->ClearForceArrows();
+  if (++lastInteractionPass == 0) ++lastInteractionPass;
+  interactionPass = lastInteractionPass;
   world->Interact(partner);
+  interactionPass = 0;
   CarryOutMerges();
   CarryOutRemovals();
 }

@@ -164,6 +164,7 @@ void CSnookerParent::Interact(CQWObject* other) {
     }
   }
   PairMovingBalls();
+  DistrustContactGrid();
   for (std::size_t i = 0; i < bonds.size(); ++i) {
     CQWBond* bond = bonds[i].get();
     bond->Interact(nullptr);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -98,25 +99,28 @@ TEST_F(PairPass, EveryBuiltInWorldEndsInTheSameBytesWithEveryPair) {
 }
 
 // Dense gases collide every step, and impacts move bodies back mid-pass; the nested gas
-// pairs inside its own compound, beside walls that pair with everything.
+// pairs inside its own compound, beside walls that pair with everything, before or after
+// the walls meet it (a body bounced by a wall may leave its box before the next wall).
 TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
   struct Case {
     const char* name;
     int dims;
     int count;
     bool nested;
+    bool wallsLast = false;
   };
   for (const Case& c : {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false},
-                        Case{"3D nested", 3, 150, true}}) {
+                        Case{"3D nested", 3, 150, true}, Case{"3D nested, walls last", 3, 300, true, true}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> saved[2];
     for (bool allPairs : {false, true}) {
       ResetGlobalContext();
       CQwellDoc doc;
       doc.world = std::make_unique<CQWCompoundObject>(&doc);
-      AddWalls(*doc.world, c.dims, 200.0f);
+      if (!c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       CQWCompoundObject* gas = doc.world.get();
       if (c.nested) gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+      if (c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       Lcg random;
       AddGas(*gas, random, c.count, c.dims, 200.0f, 4.0f, 300.0f);
       saved[allPairs] = RunAndSave(doc, 600, allPairs);
@@ -247,6 +251,49 @@ TEST_F(PairPass, GridCopesWithExtremeAndBrokenBodies) {
   EXPECT_TRUE(grid.PairsAlways(1));
   EXPECT_TRUE(grid.PairsAlways(4));
   EXPECT_EQ(grid.NextAlways(2), 4u);
+}
+
+// A wall meets every child it cannot clear box by box: those it skips all at once lie
+// wholly beyond its reach. Walls on each axis and side, inside the gas, on its faces, at
+// the origin and far off, with the gas on either side of the origin.
+TEST_F(PairPass, WallsSkipOnlyChildrenTheirReachClears) {
+  for (float offset : {0.0f, -150.0f}) {
+    CQwellDoc doc;
+    doc.world = std::make_unique<CQWCompoundObject>(&doc);
+    Lcg random;
+    const auto anywhere = [&] { return offset + 100.0f * random.Next(); };
+    for (int i = 0; i < 1000; ++i) {
+      test::AddSphere<CQWImpulseSphere>(*doc.world, {.at = {anywhere(), anywhere(), anywhere()},
+                                                     .velocity = {50.0f * random.Next(), 0, -20.0f},
+                                                     .radius = 0.5f + 2.0f * random.Next()});
+    }
+    test::AddSphere<CQWGravitySphere>(*doc.world, {.at = {50, 50, 50}, .radius = 1});
+    auto& children = doc.world->children;
+    ContactGrid grid;
+    ASSERT_TRUE(grid.Build(children, 0.01f));
+    for (int axis = 0; axis < 3; ++axis) {
+      for (int side : {1, 0, -1}) {
+        for (float at : {0.0f, 50.0f, 47.3f, -3.0f, -153.0f, -150.0f, -47.0f, -101.7f, 103.0f, 1e6f}) {
+          SCOPED_TRACE(testing::Message() << "offset " << offset << " axis " << axis << " side " << side << " at " << at);
+          const CQWSimplePlane::Reach reach{axis, side, at, 0.0};
+          const std::vector<std::uint32_t> meeting = grid.ChildrenMeeting(reach);
+          ASSERT_TRUE(std::is_sorted(meeting.begin(), meeting.end()));
+          std::size_t skipped = 0;
+          Box3 box;
+          for (std::uint32_t i = 0; i < children.size(); ++i) {
+            if (std::binary_search(meeting.begin(), meeting.end(), i)) continue;
+            ++skipped;
+            ASSERT_TRUE(grid.Encloses(children, i, &box) && reach.Clears(box)) << i;
+          }
+          // The far-reaching body is always met; a wall on a face of the gas meets few.
+          EXPECT_TRUE(std::binary_search(meeting.begin(), meeting.end(), std::uint32_t(1000)));
+          if ((side == 1 && at == offset - 3.0f) || (side == -1 && at == offset + 103.0f)) {
+            EXPECT_GT(skipped, 800u);
+          }
+        }
+      }
+    }
+  }
 }
 
 // Bodies that act at a distance pair with everything, and so does a body once it left its box.
