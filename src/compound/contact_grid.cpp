@@ -103,15 +103,16 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   // cell; the spare percent covers rounding in the cell index. A sparse world gets larger
   // cells, so that the grid never holds many more cells than bodies.
   // Spans and cell counts in double, where no difference of floats overflows.
-  cellSize_ = std::max(double(extent) * 1.01, double(kAbsoluteSlack));
+  double cellSize = std::max(double(extent) * 1.01, double(kAbsoluteSlack));
   const double cellLimit = 8.0 * double(contactCount) + 8.0;
   double counts[3];
   for (;;) {
-    for (int k = 0; k < 3; ++k) counts[k] = std::floor((double(highest[k]) - double(lowest[k])) / cellSize_) + 1.0;
+    for (int k = 0; k < 3; ++k) counts[k] = std::floor((double(highest[k]) - double(lowest[k])) / cellSize) + 1.0;
     const double cells = counts[0] * counts[1] * counts[2];
     if (cells <= cellLimit) break;
-    cellSize_ *= std::max(1.25, std::cbrt(cells / cellLimit));
+    cellSize *= std::max(1.25, std::cbrt(cells / cellLimit));
   }
+  cellsPerLength_ = 1.0 / cellSize;
   for (int k = 0; k < 3; ++k) {
     origin_[k] = lowest[k];
     dims_[k] = std::uint32_t(counts[k]);
@@ -119,14 +120,15 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     layerHigh_[k].assign(dims_[k], -std::numeric_limits<float>::infinity());
   }
 
-  // A counting sort of the contact-only children by cell, ascending within each cell.
+  // A counting sort of the contact-only children by cell, ascending within each cell, with
+  // what the search reads of them, so that it reads them in order.
   cellStart_.assign(std::size_t(dims_[0]) * dims_[1] * dims_[2] + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     if (!e.contactOnly) continue;
     const Box& box = boxes_[i];
     e.cell = CellOf(box.lo, e.slot);
-    ++cellStart_[e.cell + 1];
+    ++cellStart_[e.cell];
     for (int k = 0; k < 3; ++k) {
       float& low = layerLow_[k][e.slot[k]];
       float& high = layerHigh_[k][e.slot[k]];
@@ -134,11 +136,17 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
       high = std::max(high, box.hi[k]);
     }
   }
+  // Each cell's end, then, filling from the back, each cell's start.
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   members_.resize(contactCount);
-  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (entries_[i].contactOnly) members_[fill[entries_[i].cell]++] = std::uint32_t(i);
+  for (std::size_t i = n; i-- > 0;) {
+    const Entry& e = entries_[i];
+    if (!e.contactOnly) continue;
+    Member& m = members_[--cellStart_[e.cell]];
+    m.box = boxes_[i];
+    m.child = std::uint32_t(i);
+    m.cell = e.cell;
+    std::copy(e.slot, e.slot + 3, m.slot);
   }
   FindPartners();
   indexesPairs_ = true;
@@ -151,7 +159,7 @@ void ContactGrid::FindPartners() {
   const std::uint32_t layerStep = dims_[0] * dims_[1];
   // Only the cells that hold someone, one after the other as members_ lists them.
   for (std::uint32_t begin = 0, end = 0; begin < members_.size(); begin = end) {
-    const Entry& first = entries_[members_[begin]];
+    const Member& first = members_[begin];
     const std::uint32_t cell = first.cell;
     end = cellStart_[cell + 1];
     const std::uint32_t x = first.slot[0];
@@ -177,10 +185,10 @@ void ContactGrid::FindPartners() {
     // The rest of this cell and the next one along x are one run.
     const std::uint32_t to = cellStart_[cell + right + 1];
     for (std::uint32_t m = begin; m < end; ++m) {
-      const std::uint32_t a = members_[m];
-      const Box& box = boxes_[a];
-      const auto test = [&](std::uint32_t b) {
-        if (Overlap(box, boxes_[b])) found_.push_back(a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a);
+      const Member& a = members_[m];
+      const auto test = [&](const Member& b) {
+        if (!Overlap(a.box, b.box)) return;
+        found_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child : std::uint64_t(b.child) << 32 | a.child);
       };
       for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
       for (int r = 0; r < count; ++r) {
@@ -212,7 +220,7 @@ void ContactGrid::FindPartners() {
 
 std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) const {
   for (int k = 0; k < 3; ++k) {
-    const double f = (double(p[k]) - double(origin_[k])) / cellSize_;
+    const double f = (double(p[k]) - double(origin_[k])) * cellsPerLength_;
     slot[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
   }
   return (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
@@ -246,7 +254,7 @@ std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Re
         slot[axis == 0 ? 1 : 0] = u;
         slot[axis == 2 ? 1 : 2] = v;
         const std::uint32_t cell = (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
-        for (std::uint32_t m = cellStart_[cell]; m < cellStart_[cell + 1]; ++m) mark(members_[m]);
+        for (std::uint32_t m = cellStart_[cell]; m < cellStart_[cell + 1]; ++m) mark(members_[m].child);
       }
     }
   }

@@ -101,10 +101,16 @@ class ContactGrid {
   std::vector<std::uint32_t> always_;
   // The grid: the contact-only children by the cell of their box's minimum corner.
   float origin_[3] = {};
-  double cellSize_ = 1.0;
+  double cellsPerLength_ = 1.0;
   std::uint32_t dims_[3] = {1, 1, 1};
+  struct Member {
+    Box box;
+    std::uint32_t child;
+    std::uint32_t cell;
+    std::uint32_t slot[3];
+  };
   std::vector<std::uint32_t> cellStart_;
-  std::vector<std::uint32_t> members_;
+  std::vector<Member> members_;
   // Along each axis, the extent of the boxes in each layer of cells; empty layers low > high.
   std::vector<float> layerLow_[3];
   std::vector<float> layerHigh_[3];

@@ -307,7 +307,9 @@ void CQWSimpleObject::UpdateVelocity(float dt) {
 void CQWSimpleObject::UpdatePosition(float dt) {
   if (!IsFreeNow()) return;
   position += velocity * dt;
-  angle = std::fmod(angle + angularVelocity * dt, 2.0f * kPi);
+  // fmod leaves an angle within a turn as it is, bit for bit; most bodies never turn far.
+  const float turned = angle + angularVelocity * dt;
+  angle = std::fabs(turned) < 2.0f * kPi ? turned : std::fmod(turned, 2.0f * kPi);
   if (!trackOn) return;
   if (!track) track = std::make_unique<TrackRing>(trackLength, trackReference);
   const WorldHost* host = GetHost();
