@@ -427,10 +427,14 @@ void CQWCompoundObject::PairPass() {
     return true;
   };
   for (std::size_t i = 0; i < n; ++i) {
-    if (!tracked(i)) return PairAllFrom(i, nullptr, 0);
     CQWObject* c = children[i].get();
-    c->Interact(nullptr);
-    if (!tracked(i)) return PairAllFrom(i, c, i + 1);
+    const bool plainI = plainPairs && grid.Plain(i);
+    // A plain sphere's own call does nothing, and the calls before it were followed.
+    if (!plainI) {
+      if (!tracked(i)) return PairAllFrom(i, nullptr, 0);
+      c->Interact(nullptr);
+      if (!tracked(i)) return PairAllFrom(i, c, i + 1);
+    }
     // The partners of i when it does not pair with everything; it may come to do so on the way.
     bool iAlways = grid.PairsAlways(i);
     const std::uint32_t* near = nullptr;
@@ -443,7 +447,6 @@ void CQWCompoundObject::PairPass() {
     // The first always-paired child above k, asked again once k reaches it or a call may
     // have changed who pairs always.
     std::size_t always = i;
-    const bool plainI = plainPairs && grid.Plain(i);
     for (std::size_t k = i;;) {
       if (iAlways) {
         if (++k == n) break;

@@ -19,6 +19,7 @@ namespace {
 constexpr float kRelativeSlack = 1e-5f;
 constexpr float kAbsoluteSlack = 1e-18f;
 constexpr float kMotionSlack = 1.01f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 template <class Box>
 bool Overlap(const Box& a, const Box& b) {
@@ -27,6 +28,14 @@ bool Overlap(const Box& a, const Box& b) {
 }
 
 }  // namespace
+
+inline std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) const {
+  for (int k = 0; k < 3; ++k) {
+    const double f = (double(p[k]) - double(origin_[k])) * cellsPerLength_;
+    slot[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
+  }
+  return (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
+}
 
 bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
   const bool same = built_ && children.size() == entries_.size() &&
@@ -52,25 +61,27 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   built_ = true;
   indexesPairs_ = false;
   checkedInPass_ = pass;
-  entries_.assign(n, Entry{});
+  entries_.resize(n);
   boxes_.resize(n);
   always_.clear();
-  partnerStart_.assign(n + 1, 0);
   partners_.clear();
   std::size_t contactCount = 0;
   float extent = 0.0f;
-  float lowest[3] = {0.0f, 0.0f, 0.0f};
-  float highest[3] = {0.0f, 0.0f, 0.0f};
+  float lowest[3] = {kInfinity, kInfinity, kInfinity};
+  float highest[3] = {-kInfinity, -kInfinity, -kInfinity};
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     Box& box = boxes_[i];
     const CQWObject* obj = children[i].get();
     e.object = obj;
+    e.body = nullptr;
+    e.contactOnly = false;
+    e.plain = kNotPlain;
     const CQWSimpleObject* body = obj->InteractsOnlyOnContact() ? obj->AsBody() : nullptr;
     if (body) {
       const Vec3 p = body->position;
       const float r = body->GetRadius();
-      const float reach = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) + r;
+      const float reach = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)) + r;
       e.slack = body->velocity.Length() * std::fabs(dt) * kMotionSlack;
       const float half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
@@ -91,13 +102,16 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     e.body = body;
     e.plain = PlainSphereKindOf(*obj);
     for (int k = 0; k < 3; ++k) {
-      lowest[k] = contactCount == 0 ? box.lo[k] : std::min(lowest[k], box.lo[k]);
-      highest[k] = contactCount == 0 ? box.lo[k] : std::max(highest[k], box.lo[k]);
+      lowest[k] = std::min(lowest[k], box.lo[k]);
+      highest[k] = std::max(highest[k], box.lo[k]);
       extent = std::max(extent, box.hi[k] - box.lo[k]);
     }
     ++contactCount;
   }
-  if (contactCount < 2) return false;
+  if (contactCount < 2) {
+    partnerStart_.assign(n + 1, 0);
+    return false;
+  }
 
   // Boxes that touch have minimum corners in neighbouring cells when no box is wider than a
   // cell; the spare percent covers rounding in the cell index. A sparse world gets larger
@@ -116,8 +130,8 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
   for (int k = 0; k < 3; ++k) {
     origin_[k] = lowest[k];
     dims_[k] = std::uint32_t(counts[k]);
-    layerLow_[k].assign(dims_[k], std::numeric_limits<float>::infinity());
-    layerHigh_[k].assign(dims_[k], -std::numeric_limits<float>::infinity());
+    layerLow_[k].assign(dims_[k], kInfinity);
+    layerHigh_[k].assign(dims_[k], -kInfinity);
   }
 
   // A counting sort of the contact-only children by cell, ascending within each cell, with
@@ -216,14 +230,6 @@ void ContactGrid::FindPartners() {
   // Each start has moved on to the next child's: shift them back.
   std::copy_backward(start.begin(), start.end() - 1, start.end());
   start[0] = 0;
-}
-
-std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) const {
-  for (int k = 0; k < 3; ++k) {
-    const double f = (double(p[k]) - double(origin_[k])) * cellsPerLength_;
-    slot[k] = f > 0.0 ? std::uint32_t(std::min(f, double(dims_[k] - 1))) : 0u;
-  }
-  return (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
 }
 
 std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Reach& reach) const {
