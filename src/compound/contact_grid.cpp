@@ -285,10 +285,7 @@ std::size_t ContactGrid::NextAlways(std::size_t k) const {
 
 bool ContactGrid::InBox(std::size_t i) const {
   const Entry& e = entries_[i];
-  return !e.contactOnly || Within(e);
-}
-
-bool ContactGrid::Within(const Entry& e) {
+  if (!e.contactOnly) return true;
   const Vec3 p = e.body->position;
   // Written so that a position that is no number fails.
   return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&

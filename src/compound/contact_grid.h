@@ -21,8 +21,9 @@ struct Box3;
 // and pairs the others (the always-paired ones) with everything as before.
 //
 // A body may move during the pass (an impact moves both bodies back to the moment of
-// contact, at the velocity the impact gave). The pass asks InBox after each call, and a body
-// that has left its box is paired with everything for the rest of the pass.
+// contact, at the velocity the impact gave). The compound follows each call it makes on a
+// child (Follow, InBox), and a body that has left its box is paired with everything for the
+// rest of the pass. Walls ask which children they may meet, layer of cells by layer.
 class ContactGrid {
  public:
   // Indexes the children for a step of length dt, during interaction pass `pass` (0 outside
@@ -79,10 +80,16 @@ class ContactGrid {
     bool contactOnly = false;
     PlainSphereKind plain = kNotPlain;
   };
-  // Apart from the entries, so that the search reads nothing else.
   struct Box {
     float lo[3];
     float hi[3];
+  };
+  // A contact-only child as the search reads it, in cell order.
+  struct Member {
+    Box box;
+    std::uint32_t child;
+    std::uint32_t cell;
+    std::uint32_t slot[3];
   };
 
   // The cell whose index along each axis it writes to slot.
@@ -90,7 +97,6 @@ class ContactGrid {
   // Finds every pair of touching boxes once, looking from each cell to itself and to the 13
   // neighbours that follow it, and lists them by the lower child, ascending.
   void FindPartners();
-  static bool Within(const Entry& e);
 
   bool built_ = false;
   bool indexesPairs_ = false;
@@ -103,12 +109,6 @@ class ContactGrid {
   float origin_[3] = {};
   double cellsPerLength_ = 1.0;
   std::uint32_t dims_[3] = {1, 1, 1};
-  struct Member {
-    Box box;
-    std::uint32_t child;
-    std::uint32_t cell;
-    std::uint32_t slot[3];
-  };
   std::vector<std::uint32_t> cellStart_;
   std::vector<Member> members_;
   // Along each axis, the extent of the boxes in each layer of cells; empty layers low > high.
