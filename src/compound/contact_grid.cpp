@@ -21,10 +21,12 @@ constexpr float kAbsoluteSlack = 1e-18f;
 constexpr float kMotionSlack = 1.01f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Without a branch per comparison: most boxes tested do not touch, but which comparison
+// tells so is anybody's guess.
 template <class Box>
 bool Overlap(const Box& a, const Box& b) {
-  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] && a.lo[2] <= b.hi[2] &&
-         b.lo[2] <= a.hi[2];
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
 }
 
 }  // namespace
