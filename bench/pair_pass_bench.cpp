@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "gas_box.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+
+#include <sys/resource.h>
 
 namespace qw {
 namespace {
@@ -58,13 +61,30 @@ void BM_TouchingPairs(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchingPairs)->Args({64, 0})->Args({64, 1})->Unit(benchmark::kMicrosecond);
 
-// Saving a world of count spheres and loading it into a new document, which is then closed.
-void BM_SaveAndLoad(benchmark::State& state) {
+long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The pages the process touched afresh per iteration: memory the allocator gave back to
+// the system and took again, which costs time that instruction counts do not show.
+void CountPageFaults(benchmark::State& state, long before) {
+  state.counters["page_faults"] = benchmark::Counter(double(MinorPageFaults() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BuildSpheres(CQwellDoc& doc, int count) {
   static const bool registered = (RegisterDocumentClasses(ClassRegistry::Global()), true);
   benchmark::DoNotOptimize(registered);
   ResetGlobalContext();
+  bench::BuildGasBox(doc, count, 3);
+}
+
+// Saving a world of count spheres and loading it into a new document, which is then closed.
+void BM_SaveAndLoad(benchmark::State& state) {
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), 3);
+  BuildSpheres(doc, int(state.range(0)));
+  const long faults = MinorPageFaults();
   for (auto _ : state) {
     const std::vector<std::uint8_t> bytes = SaveDocumentBytes(doc);
     auto loaded = std::make_unique<CQwellDoc>();
@@ -72,8 +92,37 @@ void BM_SaveAndLoad(benchmark::State& state) {
     if (!LoadDocumentBytes(*loaded, bytes, &error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(loaded->world.get());
   }
+  CountPageFaults(state, faults);
 }
 BENCHMARK(BM_SaveAndLoad)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same round, timing one of its phases: 0 the save, 1 the load, 2 the close.
+void BM_SaveAndLoadPhase(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  CQwellDoc doc;
+  BuildSpheres(doc, int(state.range(0)));
+  const int phase = int(state.range(1));
+  const long faults = MinorPageFaults();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const std::vector<std::uint8_t> bytes = SaveDocumentBytes(doc);
+    const Clock::time_point saved = Clock::now();
+    auto loaded = std::make_unique<CQwellDoc>();
+    std::string error;
+    if (!LoadDocumentBytes(*loaded, bytes, &error)) state.SkipWithError(error.c_str());
+    const Clock::time_point read = Clock::now();
+    loaded.reset();
+    const Clock::time_point closed = Clock::now();
+    const Clock::duration spent = phase == 0 ? saved - start : phase == 1 ? read - saved : closed - read;
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+  }
+  CountPageFaults(state, faults);
+  state.SetLabel(phase == 0 ? "save" : phase == 1 ? "load" : "close");
+}
+BENCHMARK(BM_SaveAndLoadPhase)
+    ->ArgsProduct({{10000, 20000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw
