@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "compound/compound_object.h"
+#include "compound/container_object.h"
 #include "core/impulse_sphere.h"
 #include "core/simple_plane.h"
 
@@ -50,7 +51,7 @@ std::vector<Molecule> GasMolecules(int count, int dims, float scale) {
   return molecules;
 }
 
-void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale) {
+void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale, int substeps) {
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
   const float side = GasBoxSide(count, dims, scale);
   for (int axis = 0; axis < 3; ++axis) {
@@ -65,7 +66,14 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale) {
       doc.gasWalls[std::size_t(2 * axis + (s > 0 ? 0 : 1))] = doc.world->Add(std::move(wall));
     }
   }
-  auto* gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+  CQWCompoundObject* gas = nullptr;
+  if (substeps > 0) {
+    auto container = std::make_unique<CQWContainerObject>();
+    container->substeps = substeps;
+    gas = doc.world->Add(std::move(container));
+  } else {
+    gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+  }
   for (const Molecule& m : GasMolecules(count, dims, scale)) {
     auto molecule = std::make_unique<CQWImpulseSphere>();
     molecule->radius = GasRadius(scale);

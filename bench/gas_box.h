@@ -24,6 +24,7 @@ std::vector<Molecule> GasMolecules(int count, int dims, float scale = 1.0f);
 
 // A document of that gas as impact spheres of mass 1, in a compound of their own inside six
 // fixed wall planes (the z walls a little apart in 2D and 1D), which become the document's walls.
-void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale = 1.0f);
+// With substeps the compound is a container that steps the gas in that many sub-steps.
+void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale = 1.0f, int substeps = 0);
 
 }  // namespace qw::bench

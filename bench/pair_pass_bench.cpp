@@ -41,6 +41,17 @@ BENCHMARK(BM_GasStep)
     ->Args({10000, 0, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// One main step of a gas box whose molecules a container steps in four sub-steps, each
+// with its own pair pass.
+void BM_ContainerGasStep(benchmark::State& state) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), 3, 1.0f, 4);
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+  for (auto _ : state) doc.MainStep();
+}
+BENCHMARK(BM_ContainerGasStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // The pair pass alone over spheres all touching each other at rest: what a touching pair
 // costs, sitting in the soft contact.
 void BM_TouchingPairs(benchmark::State& state) {

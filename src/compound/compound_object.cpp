@@ -398,6 +398,10 @@ void CQWCompoundObject::DistrustContactGrid() {
   if (grid_) grid_->Distrust();
 }
 
+void CQWCompoundObject::ForgetContactGrid() {
+  if (grid_) grid_->Invalidate();
+}
+
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
   const WorldHost* host = GetHost();
@@ -487,7 +491,7 @@ void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) 
 }
 
 void CQWCompoundObject::Step(float dt) {
-  if (grid_) grid_->Invalidate();
+  ForgetContactGrid();
   if (!IsFreeNow()) return;
   boxValid = 0;
   for (auto& c : children) c->Step(dt);

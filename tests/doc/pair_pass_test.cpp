@@ -14,6 +14,7 @@
 
 #include "compound/compound_object.h"
 #include "compound/contact_grid.h"
+#include "compound/container_object.h"
 #include "core/attract_sphere.h"
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
@@ -100,7 +101,8 @@ TEST_F(PairPass, EveryBuiltInWorldEndsInTheSameBytesWithEveryPair) {
 
 // Dense gases collide every step, and impacts move bodies back mid-pass; the nested gas
 // pairs inside its own compound, beside walls that pair with everything, before or after
-// the walls meet it (a body bounced by a wall may leave its box before the next wall).
+// the walls meet it (a body bounced by a wall may leave its box before the next wall), or
+// inside a container that pairs it in sub-steps.
 TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
   struct Case {
     const char* name;
@@ -108,9 +110,11 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
     int count;
     bool nested;
     bool wallsLast = false;
+    bool contained = false;
   };
   for (const Case& c : {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false},
-                        Case{"3D nested", 3, 150, true}, Case{"3D nested, walls last", 3, 300, true, true}}) {
+                        Case{"3D nested", 3, 150, true}, Case{"3D nested, walls last", 3, 300, true, true},
+                        Case{"3D in a container", 3, 200, true, false, true}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> saved[2];
     for (bool allPairs : {false, true}) {
@@ -119,7 +123,11 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
       doc.world = std::make_unique<CQWCompoundObject>(&doc);
       if (!c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       CQWCompoundObject* gas = doc.world.get();
-      if (c.nested) gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+      if (c.contained) {
+        gas = doc.world->Add(std::make_unique<CQWContainerObject>());
+      } else if (c.nested) {
+        gas = doc.world->Add(std::make_unique<CQWCompoundObject>());
+      }
       if (c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       Lcg random;
       AddGas(*gas, random, c.count, c.dims, 200.0f, 4.0f, 300.0f);
