@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compound/compound_object.h"
+#include "compound/contact_grid.h"
 #include "core/impulse_sphere.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
@@ -40,6 +41,42 @@ BENCHMARK(BM_GasStep)
     ->Args({1000, 0, 2})
     ->Args({10000, 0, 2})
     ->Unit(benchmark::kMicrosecond);
+
+// The main step of BM_GasStep in its two phases, timed apart: 0 the interaction pass (the
+// grid, the pairs, the walls), 1 the motion (every body's velocity, position and displayed
+// vectors). The document steps as MainStep does it at a fixed step length.
+void BM_GasStepPhase(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), 3);
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+  const int phase = int(state.range(1));
+  for (auto _ : state) {
+    doc.simTime += doc.timeStep;
+    const Clock::time_point start = Clock::now();
+    doc.SimulateStep(nullptr);
+    const Clock::time_point interacted = Clock::now();
+    doc.world->Step(doc.timeStep);
+    const Clock::time_point moved = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(phase == 0 ? interacted - start : moved - interacted).count());
+  }
+  state.SetLabel(phase == 0 ? "pass" : "motion");
+}
+BENCHMARK(BM_GasStepPhase)->ArgsProduct({{10000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The broad phase alone: indexing the molecules of that gas box, as the pass does first.
+void BM_ContactGridBuild(benchmark::State& state) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), 3);
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+  // The walls come first, then the compound of the gas.
+  const auto& gas = static_cast<const CQWCompoundObject&>(*doc.world->children.back());
+  ContactGrid grid;
+  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(gas.children, doc.timeStep));
+}
+BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One main step of a gas box whose molecules a container steps in four sub-steps, each
 // with its own pair pass.
