@@ -12,6 +12,7 @@
 #include "compound/compound_object.h"
 #include "compound/contact_grid.h"
 #include "core/impulse_sphere.h"
+#include "core/sphere_pair.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
 #include "doc/qwell_doc.h"
@@ -77,6 +78,25 @@ void BM_ContactGridBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(grid.Build(gas.children, doc.timeStep));
 }
 BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// What the broad phase must ask every molecule afresh each step, since nothing reports a
+// change of a body's fields: whether it meets others only on contact, its radius, its kind.
+void BM_ClassifyBodies(benchmark::State& state) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  bench::BuildGasBox(doc, int(state.range(0)), 3);
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+  const auto& gas = static_cast<const CQWCompoundObject&>(*doc.world->children.back());
+  for (auto _ : state) {
+    for (const auto& child : gas.children) {
+      const CQWSimpleObject* body = child->InteractsOnlyOnContact() ? child->AsBody() : nullptr;
+      if (!body) continue;
+      benchmark::DoNotOptimize(body->GetRadius());
+      benchmark::DoNotOptimize(PlainSphereKindOf(*child));
+    }
+  }
+}
+BENCHMARK(BM_ClassifyBodies)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One main step of a gas box whose molecules a container steps in four sub-steps, each
 // with its own pair pass.
