@@ -5,6 +5,7 @@
 
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
+#include "core/sphere_pair.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
 
@@ -78,11 +79,8 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   bool tooDeep = false;
   Vec3 normal = s;
   if (w2 != 0.0f) {
-    const float b = 2.0f * Dot(w, s);
-    const float c = Dot(s, s) - reach * reach;
-    const float q = float(std::sqrt(std::fabs(double(b * b - 4.0f * w2 * c))));
-    const float t = std::min(-b - q, q - b) / (2.0f * w2);
-    const bool closing = b < 0.0f;
+    bool closing = false;
+    const float t = ContactTime(s, w, w2, reach, &closing);
     if (!plane) {
       if (kRejectTooDeepImpacts && -t >= 1.001f * stepLength) {
         tooDeep = true;
@@ -139,18 +137,7 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
 
   const float inverseA = freeA ? 1.0f / mA : 0.0f;
   const float inverseB = freeB ? 1.0f / mB : 0.0f;
-  const float eA = GetElasticity();
-  const float eB = other->GetElasticity();
-  float v = 0.0f;
-  if (eA == 1.0f && eB == 1.0f) {
-    v = mA == mB && freeA && freeB ? mA * g : 2.0f * g / (inverseA + inverseB);
-  } else {
-    // Elasticity acts on energy: the velocities are restored by its square root.
-    const float sum = eA + eB;
-    const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
-    const float restitution = float(std::sqrt(double(combined)));
-    v = g * (1.0f + restitution) / (inverseA + inverseB);
-  }
+  const float v = ImpactImpulse(g, mA, mB, inverseA, inverseB, GetElasticity(), other->GetElasticity(), freeA && freeB);
   PlayCollisionSound(other, 0, -v);
 
   Vec3 j = n * std::fabs(v);

@@ -21,6 +21,15 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
   return impact ? kPlainImpactSphere : kPlainSolidSphere;
 }
 
+float ImpactImpulse(float g, float mA, float mB, float inverseA, float inverseB, float eA, float eB, bool bothFree) {
+  if (eA == 1.0f && eB == 1.0f) return mA == mB && bothFree ? mA * g : 2.0f * g / (inverseA + inverseB);
+  // Elasticity acts on energy: the velocities are restored by its square root.
+  const float sum = eA + eB;
+  const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
+  const float restitution = float(std::sqrt(double(combined)));
+  return g * (1.0f + restitution) / (inverseA + inverseB);
+}
+
 bool PlainPairsAllowed(const WorldHost* host) { return host && !host->Settings().showComponentForces; }
 
 void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 n, const Vec3& w,
@@ -38,17 +47,7 @@ void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, f
   b.handledThisStep = 1;
   const float inverseA = 1.0f / mA;
   const float inverseB = 1.0f / mB;
-  const float eA = a.elasticity;
-  const float eB = b.elasticity;
-  float v = 0.0f;
-  if (eA == 1.0f && eB == 1.0f) {
-    v = mA == mB ? mA * g : 2.0f * g / (inverseA + inverseB);
-  } else {
-    const float sum = eA + eB;
-    const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
-    const float restitution = float(std::sqrt(double(combined)));
-    v = g * (1.0f + restitution) / (inverseA + inverseB);
-  }
+  const float v = ImpactImpulse(g, mA, mB, inverseA, inverseB, a.elasticity, b.elasticity, true);
   a.PlayCollisionSound(&b, 0, -v);
 
   const Vec3 j = n * std::fabs(v);

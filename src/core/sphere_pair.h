@@ -29,6 +29,21 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj);
 // that records no component arrows.
 bool PlainPairsAllowed(const WorldHost* host);
 
+// The moment of contact of two spheres at separation s, closing at relative velocity w with
+// w2 = |w|² > 0: the earlier time t (normally <= 0) at which |s + t·w| = reach. closing is
+// set when the pair approaches.
+inline float ContactTime(const Vec3& s, const Vec3& w, float w2, float reach, bool* closing) {
+  const float b = 2.0f * Dot(w, s);
+  const float c = Dot(s, s) - reach * reach;
+  const float q = float(std::sqrt(std::fabs(double(b * b - 4.0f * w2 * c))));
+  *closing = b < 0.0f;
+  return std::min(-b - q, q - b) / (2.0f * w2);
+}
+
+// The size of the impulse of an impact closing at speed g along the normal, from the masses,
+// their inverses (0 for a body that does not move) and the elasticities.
+float ImpactImpulse(float g, float mA, float mB, float inverseA, float inverseB, float eA, float eB, bool bothFree);
+
 // The rest of an impact of plain spheres that PairPlainSpheres found: s and d the separation
 // and its length, n the contact normal (of any length), w the relative velocity.
 void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, float d, Vec3 n, const Vec3& w,
@@ -83,12 +98,10 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
   bool moved = false;
   Vec3 normal = s;
   if (w2 != 0.0f) {
-    const float bq = 2.0f * Dot(w, s);
-    const float c = Dot(s, s) - reach * reach;
-    const float q = float(std::sqrt(std::fabs(double(bq * bq - 4.0f * w2 * c))));
-    const float t = std::min(-bq - q, q - bq) / (2.0f * w2);
+    bool closing = false;
+    const float t = ContactTime(s, w, w2, reach, &closing);
     normal = s + w * t;
-    if (bq < 0.0f && -t < 1.001f * settings.currentStepLength) {
+    if (closing && -t < 1.001f * settings.currentStepLength) {
       a.position += a.velocity * t;
       b.position += b.velocity * t;
       moved = true;
