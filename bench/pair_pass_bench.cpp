@@ -25,14 +25,23 @@
 namespace qw {
 namespace {
 
+// The gas box of count molecules, run past its start, when the lattice has given way to a gas.
+void RunGasPastStart(CQwellDoc& doc, int count, int dims, int allPairs = 0, int substeps = 0) {
+  bench::BuildGasBox(doc, count, dims, 1.0f, substeps);
+  doc.allPairs = allPairs;
+  for (int i = 0; i < 20; ++i) doc.MainStep();
+}
+
+// The compound of the gas: the walls come first.
+const CQWCompoundObject& GasOf(const CQwellDoc& doc) {
+  return static_cast<const CQWCompoundObject&>(*doc.world->children.back());
+}
+
 // One main step of a gas box: count molecules, in 3D or 2D.
 void BM_GasStep(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), int(state.range(2)));
-  doc.allPairs = int(state.range(1));
-  // Past the start, when the lattice has given way to a gas.
-  for (int i = 0; i < 20; ++i) doc.MainStep();
+  RunGasPastStart(doc, int(state.range(0)), int(state.range(2)), int(state.range(1)));
   for (auto _ : state) doc.MainStep();
   state.SetLabel(state.range(1) ? "every pair" : "skipping");
 }
@@ -50,8 +59,7 @@ void BM_GasStepPhase(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   ResetGlobalContext();
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), 3);
-  for (int i = 0; i < 20; ++i) doc.MainStep();
+  RunGasPastStart(doc, int(state.range(0)), 3);
   const int phase = int(state.range(1));
   for (auto _ : state) {
     doc.simTime += doc.timeStep;
@@ -70,12 +78,9 @@ BENCHMARK(BM_GasStepPhase)->ArgsProduct({{10000}, {0, 1}})->UseManualTime()->Uni
 void BM_ContactGridBuild(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), 3);
-  for (int i = 0; i < 20; ++i) doc.MainStep();
-  // The walls come first, then the compound of the gas.
-  const auto& gas = static_cast<const CQWCompoundObject&>(*doc.world->children.back());
+  RunGasPastStart(doc, int(state.range(0)), 3);
   ContactGrid grid;
-  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(gas.children, doc.timeStep));
+  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(GasOf(doc).children, doc.timeStep));
 }
 BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -84,11 +89,9 @@ BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void BM_ClassifyBodies(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), 3);
-  for (int i = 0; i < 20; ++i) doc.MainStep();
-  const auto& gas = static_cast<const CQWCompoundObject&>(*doc.world->children.back());
+  RunGasPastStart(doc, int(state.range(0)), 3);
   for (auto _ : state) {
-    for (const auto& child : gas.children) {
+    for (const auto& child : GasOf(doc).children) {
       const CQWSimpleObject* body = child->InteractsOnlyOnContact() ? child->AsBody() : nullptr;
       if (!body) continue;
       benchmark::DoNotOptimize(body->GetRadius());
@@ -103,8 +106,7 @@ BENCHMARK(BM_ClassifyBodies)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void BM_ContainerGasStep(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
-  bench::BuildGasBox(doc, int(state.range(0)), 3, 1.0f, 4);
-  for (int i = 0; i < 20; ++i) doc.MainStep();
+  RunGasPastStart(doc, int(state.range(0)), 3, 0, 4);
   for (auto _ : state) doc.MainStep();
 }
 BENCHMARK(BM_ContainerGasStep)->Arg(1000)->Unit(benchmark::kMicrosecond);

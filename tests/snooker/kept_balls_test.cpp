@@ -67,9 +67,7 @@ TEST_F(SnookerGame, AGameWithoutAWhiteGetsOneInTheDAndCanBePlayed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    doc = std::make_unique<CQwellDoc>();
-    BuildNewDocument(*doc, kSnookerIndex);
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    NewGame();
     Layout(c.balls);
     if (c.savedAfterAnInOff) {
       game->GetMouseController()->SetTouched(1);

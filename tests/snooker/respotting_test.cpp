@@ -26,9 +26,7 @@ TEST_F(SnookerGame, ANominatedColourPottedWhileRedsRemainComesBackToItsSpotOrThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    doc = std::make_unique<CQwellDoc>();
-    BuildNewDocument(*doc, kSnookerIndex);
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    NewGame();
     std::vector<BallAt> balls = {{kWhite, 0.6f, 0.6f}, {kRed, kPinkX, kPinkZ}, {kRed, 1.2f, 2.0f}};
     balls.insert(balls.end(), c.extra.begin(), c.extra.end());
     Layout(balls);

@@ -38,9 +38,7 @@ TEST_F(SnookerGame, ShotsScoreAsTheRulesSay) {
   };
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    doc = std::make_unique<CQwellDoc>();
-    BuildNewDocument(*doc, kSnookerIndex);
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    NewGame();
     Layout(c.balls);
     Start();
     Shoot(c.degrees, c.speed);

@@ -50,15 +50,20 @@ class SnookerGame : public ::testing::Test {
 
   SnookerGame() {
     ResetGlobalContext();
-    doc = std::make_unique<CQwellDoc>();
-    BuildNewDocument(*doc, kSnookerIndex);
-    game = dynamic_cast<CSnookerParent*>(doc->world.get());
+    NewGame();
     SetSnookerUi(&ui);
   }
   ~SnookerGame() override {
     SetSnookerUi(nullptr);
     doc.reset();
     ResetGlobalContext();
+  }
+
+  // A fresh document of the snooker world in place of the last one.
+  void NewGame() {
+    doc = std::make_unique<CQwellDoc>();
+    BuildNewDocument(*doc, kSnookerIndex);
+    game = dynamic_cast<CSnookerParent*>(doc->world.get());
   }
 
   // Only these balls stay on the table, in this order.
