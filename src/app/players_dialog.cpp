@@ -17,6 +17,8 @@ bool AskPlayersNames(QWidget* parent, std::string& first, std::string& second) {
   auto* secondEdit = new QLineEdit(ToQString(second), &dialog);
   layout->addRow(QStringLiteral("First player:"), firstEdit);
   layout->addRow(QStringLiteral("Second player:"), secondEdit);
+  // Typing replaces the name shown, as it does in the second field once tabbed to.
+  firstEdit->selectAll();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   layout->addRow(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

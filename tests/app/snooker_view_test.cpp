@@ -16,6 +16,7 @@
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/players_dialog.h"
 #include "app/qwell_app.h"
 #include "app/simulation_document.h"
 #include "app/simulation_documents.h"
@@ -185,6 +186,25 @@ TEST_F(SnookerViewTest, TheViewThatControlsTheTableHoldsTheMouseUntilTheGameDies
   MoveOver(other, QPoint(100, 100));
   MoveOver(other, QPoint(110, 100));
   EXPECT_EQ(QWidget::mouseGrabber(), other);
+}
+
+// Names typed into "Who's playing?" replace the ones it shows, in the first field as in the
+// second.
+TEST_F(SnookerViewTest, TypedPlayersNamesReplaceTheShownOnes) {
+  std::string first = "Player1";
+  std::string second = "Player2";
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->focusWidget(), "Ann");
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(dialog->focusWidget(), "Ben");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(AskPlayersNames(nullptr, first, second));
+  EXPECT_EQ(first, "Ann");
+  EXPECT_EQ(second, "Ben");
 }
 
 }  // namespace
