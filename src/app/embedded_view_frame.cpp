@@ -20,7 +20,6 @@ namespace qw {
 
 namespace {
 
-constexpr int kToolIconSize = 20;
 constexpr int kIndicatorSize = 16;
 // The widest the panes grow; they are as wide as their texts below that.
 constexpr int kTimePaneWidth = 256;
@@ -45,9 +44,7 @@ EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name,
   // Painted off-screen only: the page shows the picture.
   setAttribute(Qt::WA_DontShowOnScreen);
   AddCatalogue(*commands_);
-  for (const int id : commands_->Ids()) {
-    if (HasToolIcon(id)) commands_->Action(id)->setIcon(ToolIcon(id));
-  }
+  SetToolIcons(*commands_);
   // The commands act on this view and its document, as on the active ones in the main window.
   commands_->SetRouter([this] {
     std::vector<CommandTarget*> targets{view_};
@@ -89,6 +86,7 @@ void EmbeddedViewFrame::Rebuild() {
   bar_ = new QToolBar(this);
   bar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
   indicator_ = timePane_ = scorePane_ = nullptr;
+  indicatorLit_.reset();
   for (const int id : InPlaceBarLayout(layoutBits_, barShowsPause_)) {
     if (id == 0) {
       bar_->addSeparator();
@@ -125,10 +123,11 @@ void EmbeddedViewFrame::Sync() {
   }
   commands_->RefreshActions(bar_->actions());
   if (!doc) return;
-  if (indicator_) {
-    // Lit while this document drives the clock.
-    const QIcon::Mode mode = doc->RunsTheClock() ? QIcon::Normal : QIcon::Disabled;
-    indicator_->setPixmap(ProgramIcon().pixmap(kIndicatorSize, mode));
+  // Lit while this document drives the clock; drawn again only when that changes, since
+  // every picture of the view passes here.
+  if (indicator_ && indicatorLit_ != doc->RunsTheClock()) {
+    indicatorLit_ = doc->RunsTheClock();
+    indicator_->setPixmap(ProgramIcon().pixmap(kIndicatorSize, *indicatorLit_ ? QIcon::Normal : QIcon::Disabled));
   }
   if (timePane_) {
     CommandState time;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -59,6 +60,8 @@ class EmbeddedViewFrame final : public QWidget {
   std::uint16_t layoutBits_ = 0;
   bool barShowsPause_ = false;
   QLabel* indicator_ = nullptr;
+  // What the indicator shows; none before it is first drawn.
+  std::optional<bool> indicatorLit_;
   QLabel* timePane_ = nullptr;
   QLabel* scorePane_ = nullptr;
   QPointer<QWidget> pressed_;

@@ -9,10 +9,12 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "link/control_record.h"
 #include "link/link_notice.h"
+#include "link/little_endian.h"
 
 namespace qw {
 
@@ -385,9 +387,9 @@ void LinkServer::SendText(std::uint32_t window, const QString& text) {
 bool LinkServer::SendPicture(std::uint32_t window, const QByteArray& png) {
   const auto it = windows_.find(window);
   if (it == windows_.end() || it->second.connection->socket->bytesToWrite() > kMaxUnsentBytes) return false;
-  QByteArray frame(4, '\0');
-  for (int i = 0; i < 4; ++i) frame[i] = char(it->second.page >> (8 * i));
-  it->second.connection->socket->sendBinaryMessage(frame + png);
+  std::array<std::uint8_t, 4> page{};
+  WriteU32(page, 0, it->second.page);
+  it->second.connection->socket->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(page.data()), 4) + png);
   return true;
 }
 

@@ -66,11 +66,9 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
   connect(leaveExhibit_, &QShortcut::activated, this, [this] { SetExhibitMode(false); });
 
   AddCatalogue(*commands_);
-  for (const int id : commands_->Ids()) {
-    if (HasToolIcon(id)) commands_->Action(id)->setIcon(ToolIcon(id));
-    // Shortcuts work whether or not the command is in a menu.
-    addAction(commands_->Action(id));
-  }
+  SetToolIcons(*commands_);
+  // Shortcuts work whether or not the command is in a menu.
+  for (const int id : commands_->Ids()) addAction(commands_->Action(id));
   commands_->SetRouter([this] {
     std::vector<CommandTarget*> targets;
     if (ShellView* view = ActiveView()) targets.push_back(view);

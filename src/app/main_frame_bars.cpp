@@ -6,12 +6,12 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qt_text.h"
+#include "app/tool_icons.h"
 
 namespace qw {
 
 namespace {
 
-constexpr int kToolIconSize = 20;
 const char* const kPlaneViews[] = {"Front view", "Side view", "Top view"};
 
 std::vector<int> AsVector(std::span<const int> layout) { return {layout.begin(), layout.end()}; }

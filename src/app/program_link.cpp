@@ -196,8 +196,8 @@ void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc
   if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar]) {
     std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
     std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
+    if (!Room(r.controlWindow)) return;
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
-    if (!surface) return;
   }
   // A bar already shown in the window only takes the record's colours.
   surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
@@ -255,7 +255,6 @@ bool ProgramLink::Room(std::uint32_t window) const {
 }
 
 RemoteSurface* ProgramLink::Add(std::unique_ptr<RemoteSurface> surface) {
-  if (!Room(surface->Window())) return nullptr;
   const auto size = sizes_.find(surface->Window());
   if (size != sizes_.end()) surface->Resize(size->second);
   surfaces_.push_back(std::move(surface));

@@ -67,7 +67,7 @@ class ProgramLink final : public QObject, public LinkHost {
   std::unique_ptr<Document> Adapter(const ShellDocument* doc);
   // Another picture may be shown in the control's window; logged when not.
   bool Room(std::uint32_t window) const;
-  // Null, the surface dropped, when there is no room for it.
+  // Shows the surface, at the size its window last reported; Room said there is room.
   RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
   // Texts, positions and pictures of the document's page windows, after the frame refreshed.
   void OnRefreshed(const ShellDocument* doc);

@@ -87,15 +87,11 @@ void RemoteSurface::SetBarColours(std::optional<COLORREF> background, std::optio
 QImage RemoteSurface::Render(bool measure) {
   SimulationDocument* doc = Document();
   if (frame_) return frame_->Picture();
-  if (repaintBar_) {
-    repaintBar_ = false;
-    bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
-  }
-  if (doc && measure) {
-    bar_->Refresh(doc->Doc(), size_);
-  } else {
-    bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
-  }
+  // New colours repaint the whole bar before a measurement adds to it.
+  const bool measuring = doc && measure;
+  if (repaintBar_ || !measuring) bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
+  repaintBar_ = false;
+  if (measuring) bar_->Refresh(doc->Doc(), size_);
   return bar_->Picture();
 }
 

@@ -1,9 +1,11 @@
 #include "app/tool_icons.h"
 
+#include <QAction>
 #include <QString>
 #include <map>
 
 #include "app/command_ids.h"
+#include "app/command_registry.h"
 
 namespace qw {
 
@@ -77,6 +79,12 @@ QIcon IconFile(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg")
 }  // namespace
 
 bool HasToolIcon(int commandId) { return IconFiles().count(commandId) != 0; }
+
+void SetToolIcons(CommandRegistry& registry) {
+  for (const int id : registry.Ids()) {
+    if (HasToolIcon(id)) registry.Action(id)->setIcon(ToolIcon(id));
+  }
+}
 
 QIcon ToolIcon(int commandId) {
   const auto it = IconFiles().find(commandId);

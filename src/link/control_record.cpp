@@ -55,10 +55,7 @@ bool Text(std::span<const std::uint8_t> b, std::size_t at, std::string& out) {
   return true;
 }
 
-void PutU32(RecordBytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-void PutF32(RecordBytes& b, std::size_t at, float v) { PutU32(b, at, std::bit_cast<std::uint32_t>(v)); }
+void PutF32(RecordBytes& b, std::size_t at, float v) { WriteU32(b, at, std::bit_cast<std::uint32_t>(v)); }
 void PutText(RecordBytes& b, std::size_t at, const std::string& text) {
   std::memcpy(b.data() + at, text.data(), std::min(text.size(), ControlRecord::kTextSize - 1));
 }
@@ -114,35 +111,35 @@ RecordFault ParseRecord(std::span<const std::uint8_t> b, ControlRecord& record) 
 
 RecordBytes PackRecord(const ControlRecord& r) {
   RecordBytes b{};
-  PutU32(b, kControlWindow, r.controlWindow);
-  PutU32(b, kMessageType, std::uint32_t(r.messageType));
+  WriteU32(b, kControlWindow, r.controlWindow);
+  WriteU32(b, kMessageType, std::uint32_t(r.messageType));
   PutText(b, kFileTitle, r.FileTitle);
-  PutU32(b, kColour, r.colour);
-  PutU32(b, kUseBGColour, std::uint32_t(r.bUseBGColour));
+  WriteU32(b, kColour, r.colour);
+  WriteU32(b, kUseBGColour, std::uint32_t(r.bUseBGColour));
   PutF32(b, kValue, r.value);
-  PutU32(b, kParameterId, std::uint32_t(r.parameterId));
-  PutU32(b, kFillColour, r.FillColour);
-  PutU32(b, kUseFillColour, std::uint32_t(r.bUseFillColour));
+  WriteU32(b, kParameterId, std::uint32_t(r.parameterId));
+  WriteU32(b, kFillColour, r.FillColour);
+  WriteU32(b, kUseFillColour, std::uint32_t(r.bUseFillColour));
   PutF32(b, kScaleView, r.ScaleView);
   PutText(b, kViewName, r.ViewName);
-  PutU32(b, kLogRadius, std::uint32_t(r.bLogRadius));
+  WriteU32(b, kLogRadius, std::uint32_t(r.bLogRadius));
   PutF32(b, kPropRadius, r.propRadius);
   PutF32(b, kPropRadius2, r.propRadius2);
   PutF32(b, kArrowMax, r.ArrowMax);
   PutF32(b, kLogScale, r.LogScale);
-  PutU32(b, kDrawOrbits, std::uint32_t(r.bDrawOrbits));
-  PutU32(b, kRedraw, std::uint32_t(r.bRedraw));
-  PutU32(b, kReadArrowLog, std::uint32_t(r.bReadArrowLog));
-  PutU32(b, kShowPlanetDetail, std::uint32_t(r.bShowPlanetDetail));
-  PutU32(b, kShowPlanetAxis, std::uint32_t(r.bShowPlanetAxis));
-  PutU32(b, kShowPlanetShadow, std::uint32_t(r.bShowPlanetShadow));
-  PutU32(b, kShowPlanetLatLong, std::uint32_t(r.bShowPlanetLatLong));
-  PutU32(b, kDrawLabels, std::uint32_t(r.bDrawLabels));
-  PutU32(b, kWindowHeight, std::uint32_t(r.bWindowHeight));
+  WriteU32(b, kDrawOrbits, std::uint32_t(r.bDrawOrbits));
+  WriteU32(b, kRedraw, std::uint32_t(r.bRedraw));
+  WriteU32(b, kReadArrowLog, std::uint32_t(r.bReadArrowLog));
+  WriteU32(b, kShowPlanetDetail, std::uint32_t(r.bShowPlanetDetail));
+  WriteU32(b, kShowPlanetAxis, std::uint32_t(r.bShowPlanetAxis));
+  WriteU32(b, kShowPlanetShadow, std::uint32_t(r.bShowPlanetShadow));
+  WriteU32(b, kShowPlanetLatLong, std::uint32_t(r.bShowPlanetLatLong));
+  WriteU32(b, kDrawLabels, std::uint32_t(r.bDrawLabels));
+  WriteU32(b, kWindowHeight, std::uint32_t(r.bWindowHeight));
   b[kWindowWidth] = std::uint8_t(std::uint16_t(r.nWindowWidth));
   b[kWindowWidth + 1] = std::uint8_t(std::uint16_t(r.nWindowWidth) >> 8);
   PutF32(b, kFloatData, r.floatData);
-  PutU32(b, kLongData, std::uint32_t(r.longData));
+  WriteU32(b, kLongData, std::uint32_t(r.longData));
   return b;
 }
 

@@ -6,8 +6,9 @@ namespace qw {
 
 std::array<std::uint8_t, LinkNotice::kSize> PackNotice(const LinkNotice& n) {
   std::array<std::uint8_t, LinkNotice::kSize> b{};
-  const std::uint32_t words[3] = {n.window, std::uint32_t(n.wParam), std::uint32_t(n.lParam)};
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = std::uint8_t(words[i / 4] >> (8 * (i % 4)));
+  WriteU32(b, 0, n.window);
+  WriteU32(b, 4, std::uint32_t(n.wParam));
+  WriteU32(b, 8, std::uint32_t(n.lParam));
   return b;
 }
 
