@@ -86,12 +86,7 @@ class ProgramLink::Document final : public LinkDocument {
 ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
                          std::unique_ptr<LinkServer> server)
     : frame_(frame), provider_(documents), clock_(clock), server_(std::move(server)) {
-  server_->onRecord = [this](const ControlRecord& r) {
-    ++dispatching_;
-    const LinkOutcome outcome = DispatchRecord(*this, r);
-    if (--dispatching_ == 0) retired_.clear();
-    return outcome;
-  };
+  server_->onRecord = [this](const ControlRecord& r) { return DispatchRecord(*this, r); };
   server_->onDiscovery = [this](std::uint32_t window) {
     if (ChildWindow* child = frame_.ActiveChild()) child->View()->setFocus();
     Post({window, 0, std::int32_t(LinkNotice::kProgramWindow)});
@@ -159,12 +154,8 @@ std::unique_ptr<ProgramLink::Document> ProgramLink::Adapter(const ShellDocument*
 }
 
 std::vector<LinkDocument*> ProgramLink::Documents() {
-  // A record still holds what it was given before (a dialog's event loop may ask again meanwhile).
-  if (dispatching_ > 0) {
-    for (auto& d : documents_) retired_.push_back(std::move(d));
-  } else {
-    retired_.clear();
-  }
+  // Valid until the next call: only a record asks, and the server runs one record at a time,
+  // even while a record's dialog runs an event loop.
   documents_.clear();
   std::vector<LinkDocument*> out;
   for (ChildWindow* child : frame_.Children()) {

@@ -91,9 +91,6 @@ class ProgramLink final : public QObject, public LinkHost {
   static constexpr int kPictureDelayMs = 30;
   QTimer pictureTimer_;
   std::vector<std::unique_ptr<Document>> documents_;
-  // Adapters given out earlier in the record being dispatched, kept until it is done.
-  std::vector<std::unique_ptr<Document>> retired_;
-  int dispatching_ = 0;
   std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
   // What each text window shows, so that only changes are sent.
   std::map<std::uint32_t, QString> texts_;

@@ -38,6 +38,15 @@ inline QByteArray Fixture(const char* name) {
   return file.readAll();
 }
 
+// The record a fixture holds.
+inline ControlRecord RecordOf(const char* name) {
+  ControlRecord r;
+  const QByteArray bytes = Fixture(name);
+  EXPECT_EQ(ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), r), RecordFault::None)
+      << name;
+  return r;
+}
+
 inline QByteArray Bytes(const ControlRecord& r) {
   const RecordBytes b = PackRecord(r);
   return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));

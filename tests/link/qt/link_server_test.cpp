@@ -19,6 +19,7 @@ namespace {
 
 using test::Fixture;
 using test::PageSocket;
+using test::RecordOf;
 
 class LinkServerTest : public test::LinkTest {};
 
@@ -31,8 +32,7 @@ TEST_F(LinkServerTest, AFileTitleNamesTheFirstDocumentItPrefixes) {
   ASSERT_TRUE(page.Connected());
   const std::uint64_t before = Taken();
   page.Send(Fixture("linked_text"));  // abc.qw, text 7, control 4097
-  ControlRecord upperRecord;
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(Fixture("linked_text").constData()), 168), upperRecord);
+  ControlRecord upperRecord = RecordOf("linked_text");
   upperRecord.FileTitle = "Abc.qw";
   upperRecord.parameterId = 6;
   page.Send(test::Bytes(upperRecord));
@@ -98,9 +98,7 @@ TEST_F(LinkServerTest, AGroupOfPositionHandlesSwitchesAndFollows) {
   ASSERT_TRUE(Handled(before + 2));
   ASSERT_EQ(doc.Linked().dataHandles.size(), 1u);
   EXPECT_EQ(page.Notices().back(), (LinkNotice{4097, 2, -3}));
-  ControlRecord follow;
-  const QByteArray bytes = Fixture("switch_group");
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), follow);
+  ControlRecord follow = RecordOf("switch_group");
   follow.value = 0.0f;
   page.Send(test::Bytes(follow));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.Notices().size() == 2; }, 5000));
@@ -145,9 +143,7 @@ TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
 
   // A second record for the bar already shown only brings its colours.
-  ControlRecord again;
-  const QByteArray bytes = Fixture("data_bar_energy");
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), again);
+  ControlRecord again = RecordOf("data_bar_energy");
   again.colour = 0x00204080;
   page.Send(test::Bytes(again));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 2; }, 5000));
@@ -182,9 +178,7 @@ TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   const std::uint64_t before = Taken();
   first.Send(Fixture("new_view"));  // "orbit", view index 3: the first camera
   ASSERT_TRUE(Handled(before + 1));
-  ControlRecord again;
-  const QByteArray bytes = Fixture("new_view");
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), again);
+  ControlRecord again = RecordOf("new_view");
   again.controlWindow = 4098;
   second.Send(test::Bytes(again));
   ASSERT_TRUE(Handled(before + 2));
@@ -206,13 +200,6 @@ TEST_F(LinkServerTest, TheSameViewNameTwiceLeavesOneView) {
   second.Socket().close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return link->SurfaceCount() == 0; }, 5000));
   EXPECT_EQ(doc.Doc().Views().size(), views);
-}
-
-ControlRecord RecordOf(const char* fixture) {
-  ControlRecord r;
-  const QByteArray bytes = Fixture(fixture);
-  EXPECT_EQ(ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), r), RecordFault::None);
-  return r;
 }
 
 // The commands of a tool bar's buttons, in order; separators and panes are left out.
@@ -446,9 +433,7 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   std::uint64_t before = Taken();
   texted->Send(Fixture("linked_text"));  // text 7 in control 4097
   ASSERT_TRUE(Handled(before + 1));
-  ControlRecord view;
-  const QByteArray bytes = Fixture("new_view");
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), view);
+  ControlRecord view = RecordOf("new_view");
   view.controlWindow = 4097;
   viewer.Send(test::Bytes(view));
   viewer.Send(discovery);
@@ -480,9 +465,7 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
 TEST_F(LinkServerTest, APageShowsABoundedNumberOfPictures) {
   OpenAs(QStringLiteral("abc.qw"));
   QSignalSpy log(&Server(), &LinkServer::logged);
-  ControlRecord bar;
-  const QByteArray bytes = Fixture("data_bar_energy");
-  ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), bar);
+  ControlRecord bar = RecordOf("data_bar_energy");
   std::vector<std::unique_ptr<PageSocket>> pages;
   const std::uint64_t before = Taken();
   std::uint64_t sent = 0;
