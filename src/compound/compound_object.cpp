@@ -398,10 +398,6 @@ void CQWCompoundObject::DistrustContactGrid() {
   if (grid_) grid_->Distrust();
 }
 
-void CQWCompoundObject::ForgetContactGrid() {
-  if (grid_) grid_->Invalidate();
-}
-
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
   const WorldHost* host = GetHost();
@@ -425,19 +421,14 @@ void CQWCompoundObject::PairPass() {
   // change, the rest of the pass visits every pair. Pairs of plain spheres make their calls
   // inline; they change no list.
   StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
-  const auto tracked = [&](std::size_t k) {
-    if (children.size() != n || children[k].get() != grid.Object(k)) return false;
-    if (!grid.InBox(k)) grid.PairAlways(k);
-    return true;
-  };
   for (std::size_t i = 0; i < n; ++i) {
     CQWObject* c = children[i].get();
     const bool plainI = plainPairs && grid.Plain(i);
     // A plain sphere's own call does nothing, and the calls before it were followed.
     if (!plainI) {
-      if (!tracked(i)) return PairAllFrom(i, nullptr, 0);
+      if (!grid.Follow(children, i)) return PairAllFrom(i, nullptr, 0);
       c->Interact(nullptr);
-      if (!tracked(i)) return PairAllFrom(i, c, i + 1);
+      if (!grid.Follow(children, i)) return PairAllFrom(i, c, i + 1);
     }
     // The partners of i when it does not pair with everything; it may come to do so on the way.
     bool iAlways = grid.PairsAlways(i);
@@ -463,15 +454,15 @@ void CQWCompoundObject::PairPass() {
       if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
         auto& a = static_cast<CQWSimpleObject&>(*children[k]);
         if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
-          tracked(i);
-          tracked(k);
+          grid.Follow(children, i);
+          grid.Follow(children, k);
           iAlways = grid.PairsAlways(i);
           always = i;
         }
         continue;
       }
       children[k]->Interact(c);
-      if (!tracked(i) || !tracked(k)) return PairAllFrom(i, c, k + 1);
+      if (!grid.Follow(children, i) || !grid.Follow(children, k)) return PairAllFrom(i, c, k + 1);
       iAlways = grid.PairsAlways(i);
       always = i;
     }
@@ -491,7 +482,6 @@ void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) 
 }
 
 void CQWCompoundObject::Step(float dt) {
-  ForgetContactGrid();
   if (!IsFreeNow()) return;
   boxValid = 0;
   for (auto& c : children) c->Step(dt);

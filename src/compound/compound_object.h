@@ -227,8 +227,6 @@ class CQWCompoundObject : public CQWObject {
   // For a compound that calls its children's Interact in loops of its own: during a pass,
   // the broad phase follows only the calls of this class's loops.
   void DistrustContactGrid();
-  // The children moved outside the step of this class: the next pass indexes them afresh.
-  void ForgetContactGrid();
   // Set from the start of the destructor: the whole subtree is going.
   bool tearingDown_ = false;
 

@@ -40,11 +40,11 @@ inline std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) 
 }
 
 bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
-  const bool same = built_ && children.size() == entries_.size() &&
+  const bool same = built_ && pass != 0 && pass == builtInPass_ && children.size() == entries_.size() &&
                     std::equal(children.begin(), children.end(), entries_.begin(),
                                [](const auto& child, const Entry& e) { return child.get() == e.object; });
   if (!same) return Build(children, dt, pass);
-  if (pass != 0 && pass == checkedInPass_) return indexesPairs_;
+  if (pass == checkedInPass_) return indexesPairs_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!InBox(i)) PairAlways(i);
   }
@@ -52,15 +52,17 @@ bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children
   return indexesPairs_;
 }
 
-void ContactGrid::Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i) {
+bool ContactGrid::Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i) {
   // A changed list is indexed afresh by the next Update.
-  if (!built_ || children.size() != entries_.size() || children[i].get() != entries_[i].object) return;
+  if (!built_ || children.size() != entries_.size() || children[i].get() != entries_[i].object) return false;
   if (!InBox(i)) PairAlways(i);
+  return true;
 }
 
 bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
   const std::size_t n = children.size();
   built_ = true;
+  builtInPass_ = pass;
   indexesPairs_ = false;
   checkedInPass_ = pass;
   entries_.resize(n);

@@ -30,15 +30,14 @@ class ContactGrid {
   // a pass). False when fewer than two of them interact only on contact: the grid would skip
   // nothing, though Encloses still answers.
   bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass = 0);
-  // Build, unless the same children were indexed since Invalidate. Then, in the pass in which
-  // every body was last checked, Follow has seen each move (only pairs move bodies during a
-  // pass); otherwise each child that has left its box since pairs with everything.
+  // Build, unless the same children were indexed earlier in this pass: an index serves one
+  // pass, since between passes anything about a body may change. Then, while every body was
+  // checked since, Follow has seen each move (only pairs move bodies during a pass);
+  // otherwise each child that has left its box since pairs with everything.
   bool Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass);
-  // The step is over: the next Update indexes afresh.
-  void Invalidate() { built_ = false; }
   // After a call that may have moved children[i]: if it left its box, it pairs with
-  // everything from now on.
-  void Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i);
+  // everything from now on. False when the children are no longer those indexed.
+  bool Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i);
   // Calls were made that Follow did not see: the next Update checks every body.
   void Distrust() { checkedInPass_ = 0; }
 
@@ -100,6 +99,8 @@ class ContactGrid {
 
   bool built_ = false;
   bool indexesPairs_ = false;
+  // The pass the index was built in; 0 outside a pass, which no later call trusts.
+  std::uint32_t builtInPass_ = 0;
   // The pass in which every body was last found in its box or paired always; 0 for none.
   std::uint32_t checkedInPass_ = 0;
   std::vector<Entry> entries_;

@@ -77,15 +77,13 @@ void CQWContainerObject::Step(float dt) {
   const float h = substeps > 0 ? dt / float(substeps) : 0.0f;
   for (int i = 0; i < substeps; ++i) {
     if (i == substeps - 1) switches.Restore();
-    // Each sub-step's pairs find the members where the last one moved them.
-    ForgetContactGrid();
+    // Outside the document's pass, each sub-step's pairs index the members afresh.
     CQWCompoundObject::Interact(nullptr);
     for (std::size_t k = 0; k < children.size(); ++k) {
       children[k]->UpdateVelocity(h);
       children[k]->UpdatePosition(h);
     }
   }
-  ForgetContactGrid();
 }
 
 }  // namespace qw

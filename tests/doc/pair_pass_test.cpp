@@ -304,6 +304,23 @@ TEST_F(PairPass, WallsSkipOnlyChildrenTheirReachClears) {
   }
 }
 
+// A grid serves one pass. A compound whose own step never reaches the base class (a game's
+// table, a monolith) keeps no grid from an earlier pass: bodies that have come to gravitate
+// since meet each other.
+TEST_F(PairPass, AGridServesOnePassOnly) {
+  CQwellDoc doc;
+  doc.world = std::make_unique<CQWCompoundObject>(&doc);
+  auto* a = test::AddSphere(*doc.world, {.at = {0, 0, 0}, .radius = 1});
+  auto* b = test::AddSphere(*doc.world, {.at = {100, 0, 0}, .radius = 1});
+  test::AddSphere(*doc.world, {.at = {200, 0, 0}, .radius = 1});
+  doc.SimulateStep(nullptr);
+  ASSERT_EQ(a->force, Vec3{});
+  a->gravitates = b->gravitates = 1;
+  doc.SimulateStep(nullptr);
+  EXPECT_GT(a->force.x, 0.0f);
+  EXPECT_EQ(b->force.x, -a->force.x);
+}
+
 // Bodies that act at a distance pair with everything, and so does a body once it left its box.
 TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   CQwellDoc doc;
