@@ -24,10 +24,6 @@ QW_IMPLEMENT_SERIAL(CQWCompoundObject, CQWObject, 1)
 
 namespace {
 
-float StepLengthOf(const WorldHost* host) {
-  return host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
-}
-
 // Takes the element out of its list before it may die, so that whatever its destructor
 // walks sees a list without holes.
 template <class T, class U>
@@ -401,7 +397,7 @@ void CQWCompoundObject::DistrustContactGrid() {
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
   const WorldHost* host = GetHost();
-  const bool pairs = grid_->Update(children, StepLengthOf(host), host ? host->Settings().interactionPass : 0);
+  const bool pairs = grid_->Update(children, StepLength(host), host ? host->Settings().interactionPass : 0);
   if (indexesPairs) *indexesPairs = pairs;
   return *grid_;
 }

@@ -448,9 +448,7 @@ float CQWSimpleObject::OverlapWith(CQWObject* other, Vec3* s, float* d) {
   return overlap;
 }
 
-// The soft contact every pair of bodies shares: a spring along the line of centres whose
-// force grows by the damping share while the overlap grows and shrinks by it while the
-// overlap shrinks, so a bounce loses energy.
+// The soft contact every pair of bodies shares: a damped spring along the line of centres.
 Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject* other, bool recordPE) {
   out->Clear();
   const float k = CombinedStiffness(GetStiffness(), other->GetStiffness());
@@ -463,14 +461,7 @@ Vec3* CQWSimpleObject::ContactForce(Vec3* out, CQWObject* other, bool recordPE) 
     if (WorldHost* host = GetHost()) host->Settings().recordedSpringPE += double(0.5f * k * overlap * overlap);
   }
   if (d == 0.0f) return out;
-  float f = k * overlap;
-  // Only the partner of the last contact is remembered, so hysteresis needs the same partner.
-  if (lastContactPartner == other) {
-    const float m = (GetDamping() + other->GetDamping()) / 2.0f;
-    f = overlap > lastContactOverlap ? f * (1.0f + m) : f * (1.0f - m);
-  }
-  lastContactOverlap = overlap;
-  lastContactPartner = other;
+  const float f = ContactSpring(other, k, overlap, [&] { return (GetDamping() + other->GetDamping()) / 2.0f; });
   *out = s * (f / d);
   CQWSimpleObject* body = other->AsBody();
   if (body && (HasSurfaceForces() || body->HasSurfaceForces())) {

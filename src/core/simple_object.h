@@ -126,6 +126,21 @@ class CQWSimpleObject : public CQWObject {
     // Opposite stiffnesses would make an infinite spring; treat them as none.
     return sum != 0.0f ? k1 * k2 / sum : 0.0f;
   }
+  // The size of the soft contact's force at stiffness k and this overlap. Only the partner
+  // of the last contact is remembered, so hysteresis needs the same partner: then the mean
+  // damping (asked only then) makes the force grow while the overlap grows and shrink while
+  // it shrinks, so a bounce loses energy.
+  template <class MeanDamping>
+  float ContactSpring(CQWObject* partner, float k, float overlap, MeanDamping meanDamping) {
+    float f = k * overlap;
+    if (lastContactPartner == partner) {
+      const float m = meanDamping();
+      f = overlap > lastContactOverlap ? f * (1.0f + m) : f * (1.0f - m);
+    }
+    lastContactOverlap = overlap;
+    lastContactPartner = partner;
+    return f;
+  }
   // The overlap of the two surfaces after both bodies adjusted it (planes add the depth of a
   // body behind them); s is the separation from other to this and d its length.
   float OverlapWith(CQWObject* other, Vec3* s, float* d);

@@ -329,9 +329,8 @@ bool CQWSimplePlane::Reach::Clears(const Box3& box) const {
   // the plane's radius, that is beyond the thin layer a sided plane keeps, and a sided
   // plane adds nothing to the overlap of a body on its open side.
   if (!(radius >= 0.0)) return false;
-  const auto along = [this](const Vec3& v) { return double(axis == 0 ? v.x : axis == 1 ? v.y : v.z); };
-  const double low = along(box.min);
-  const double high = along(box.max);
+  const double low = ComponentAt(box.min, axis);
+  const double high = ComponentAt(box.max, axis);
   // Many times the rounding of the distance and of the sum of the radii, and clear of
   // squares that underflow. It grows with the box, so a box that clears clears every box
   // inside it.

@@ -28,12 +28,6 @@ Vec3 VelocityOf(CQWObject* obj) {
   return v;
 }
 
-// The length of the step being taken; a body outside a world takes the default step.
-float StepLength(const CQWObject& obj) {
-  const WorldHost* host = obj.GetHost();
-  return host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
-}
-
 }  // namespace
 
 CQWSimpleSphere::CQWSimpleSphere() {
@@ -113,7 +107,7 @@ float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option)
       if (!other) return 0.0f;
       if (const auto* field = dynamic_cast<const CConstantAccn*>(other)) {
         // Measured from the middle of the step, where the integrator's energy is balanced.
-        const float dt = StepLength(*this);
+        const float dt = StepLength(GetHost());
         const Vec3 q = position - Velocity() * (dt / 2.0f);
         return GetMass() * Dot(field->acceleration, field->position - q);
       }
@@ -170,7 +164,7 @@ Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
   const float e = s.Length();
   Vec3 w;
   RelativeVelocity(&w, inner);
-  const Vec3 predicted = s - w * StepLength(*this);
+  const Vec3 predicted = s - w * StepLength(GetHost());
   const float shellRadius = GetRadius();
   if (shellRadius >= predicted.Length()) {
     // The shell acts as a body whose centre is the mirror point 2R from the shell's centre,

@@ -60,13 +60,7 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
   if (overlap <= 0.0f) return false;
   if (settings.recordSpringPE) settings.recordedSpringPE += double(0.5f * k * overlap * overlap);
   if (d == 0.0f) return false;
-  float f = k * overlap;
-  if (a.lastContactPartner == &b) {
-    const float m = (a.damping + b.damping) / 2.0f;
-    f = overlap > a.lastContactOverlap ? f * (1.0f + m) : f * (1.0f - m);
-  }
-  a.lastContactOverlap = overlap;
-  a.lastContactPartner = &b;
+  const float f = a.ContactSpring(&b, k, overlap, [&] { return (a.damping + b.damping) / 2.0f; });
   *out = s * (f / d);
   return true;
 }

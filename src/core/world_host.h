@@ -64,4 +64,9 @@ class WorldHost {
   const DisplaySettings& display_;
 };
 
+// The length of the step being taken; outside a world, the default step.
+inline float StepLength(const WorldHost* host) {
+  return host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
+}
+
 }  // namespace qw

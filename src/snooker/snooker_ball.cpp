@@ -77,8 +77,7 @@ Vec3* CQWSnookerBall::SurfaceForce(Vec3* out, CQWSimpleObject* other, float) {
   const float s = u.Length();
   const float mu = (GetFriction() + other->GetFriction()) / 2.0f;
   float a = s * mu + ballFrictionDecel;
-  const WorldHost* host = GetHost();
-  const float dt = host ? host->Settings().currentStepLength : StepSettings{}.currentStepLength;
+  const float dt = StepLength(GetHost());
   if (s < a * dt) {
     // It would stop within this step: the force stops it exactly.
     TellParent(1);
