@@ -63,12 +63,13 @@ bool CQWSimpleSphere::RestoreState() {
   const bool saved = marked != 0;
   marked = 0;
   if (!saved) return false;
-  // The document flips the slot right after every save: the latest one is the other slot.
-  const int slot = 1 - SaveSlot(*this);
+  const int slot = LatestSaveSlot();
   velocity = savedVelocity[slot];
   position = savedPosition[slot];
   return true;
 }
+
+int CQWSimpleSphere::LatestSaveSlot() const { return 1 - SaveSlot(*this); }
 
 void CQWSimpleSphere::RequestSubsteps() {
   if (WorldHost* host = GetHost()) host->Settings().substepRequested = 1;

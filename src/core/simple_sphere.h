@@ -21,6 +21,8 @@ class CQWSimpleSphere : public CQWSimpleObject {
   Box3* GetBoxAt(Box3* out, float x, float y, float z, const ViewParameters& view) const override;
   void SaveState() override;
   bool RestoreState() override;
+  // The snapshot slot the latest SaveState wrote: the document flips the slot after every save.
+  int LatestSaveSlot() const;
   void RequestSubsteps() override;
   void SetHollowIfSelected(bool h) override;
   bool IsHollow(bool want) const override;

@@ -23,11 +23,7 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
 
 float ImpactImpulse(float g, float mA, float mB, float inverseA, float inverseB, float eA, float eB, bool bothFree) {
   if (eA == 1.0f && eB == 1.0f) return mA == mB && bothFree ? mA * g : 2.0f * g / (inverseA + inverseB);
-  // Elasticity acts on energy: the velocities are restored by its square root.
-  const float sum = eA + eB;
-  const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
-  const float restitution = float(std::sqrt(double(combined)));
-  return g * (1.0f + restitution) / (inverseA + inverseB);
+  return g * (1.0f + CombinedRestitution(eA, eB)) / (inverseA + inverseB);
 }
 
 bool PlainPairsAllowed(const WorldHost* host) { return host && !host->Settings().showComponentForces; }

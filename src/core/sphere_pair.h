@@ -40,6 +40,14 @@ inline float ContactTime(const Vec3& s, const Vec3& w, float w2, float reach, bo
   return std::min(-b - q, q - b) / (2.0f * w2);
 }
 
+// The restitution of an impact of bodies of elasticities eA and eB: elasticity acts on
+// energy, so the velocities are restored by the square root of the combined one.
+inline float CombinedRestitution(float eA, float eB) {
+  const float sum = eA + eB;
+  const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
+  return float(std::sqrt(double(combined)));
+}
+
 // The size of the impulse of an impact closing at speed g along the normal, from the masses,
 // their inverses (0 for a body that does not move) and the elasticities.
 float ImpactImpulse(float g, float mA, float mB, float inverseA, float inverseB, float eA, float eB, bool bothFree);

@@ -87,6 +87,8 @@ struct DocumentSettings : StepSettings, DisplaySettings, ExtraDocumentSettings {
 
   // ---- Position buffer and adaptive time.
   int bufferPositions = 0;
+  // How many positions the buffer keeps at most; snooker balls keep a ring of this many.
+  static constexpr int kPositionRingSize = 256;
   int bufferSize = 32;
   int bufferSpeed = 2;
   int ringHead = 0;

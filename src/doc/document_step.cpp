@@ -17,7 +17,6 @@ namespace qw {
 
 namespace {
 
-constexpr int kRingLimit = 256;  // snooker balls keep 256 history entries
 
 void RemoveFromWorld(CQWObject* obj) {
   if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
@@ -264,7 +263,7 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
 }
 
 bool CQwellDoc::AdvanceHistory() {
-  const int size = std::clamp(bufferSize, 2, kRingLimit);
+  const int size = std::clamp(bufferSize, 2, kPositionRingSize);
   int k = ringHead + 1;
   if (k >= size) k = 0;
   if (k == ringTail) return false;
@@ -275,7 +274,7 @@ bool CQwellDoc::AdvanceHistory() {
 
 void CQwellDoc::AdvanceHistoryTail() {
   if (ringTail == ringHead) return;
-  if (++ringTail >= std::clamp(bufferSize, 2, kRingLimit)) ringTail = 0;
+  if (++ringTail >= std::clamp(bufferSize, 2, kPositionRingSize)) ringTail = 0;
 }
 
 void CQwellDoc::AddView(DocumentView* view) {

@@ -55,6 +55,7 @@ void CQwellDoc::ObjectAdded(CQWObject* obj) {
 
 void CQwellDoc::UnregisterObject(CQWObject* obj) {
   for (DrawList& list : planeDrawLists) obj->RemoveDrawEntries(list);
+  for (auto& camera : cameras) obj->RemoveDrawEntries(camera->drawList);
 }
 
 void CQwellDoc::PlaySound(short index, int interrupt) {

@@ -84,7 +84,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   const CQWObject* LightSource() const override { return lightSource; }
 
   const std::vector<CQWObject*>& SelectedObjects() const { return selection->Members(); }
-  // Takes the object's draw items out of the plane-view draw lists.
+  // Takes the object's draw items out of the plane-view and camera draw lists.
   void UnregisterObject(CQWObject* obj);
 
   // ---- The clock (the program's timer drives these; see SimulationClock).

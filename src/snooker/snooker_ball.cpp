@@ -101,9 +101,7 @@ Vec3* CQWSnookerBall::GetDrawPosition(Vec3* out) const {
 }
 
 bool CQWSnookerBall::RestoreState() {
-  const WorldHost* host = GetHost();
-  const int latest = host ? 1 - host->Settings().saveSlot : 0;
-  if (marked && savedVelocity[latest] != Vec3{}) TellParent(0);
+  if (marked && savedVelocity[LatestSaveSlot()] != Vec3{}) TellParent(0);
   return CQWImpulseSphere::RestoreState();
 }
 

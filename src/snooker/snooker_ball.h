@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/impulse_sphere.h"
+#include "doc/document_settings.h"
 
 namespace qw {
 
@@ -15,7 +16,7 @@ class CQWSnookerBall : public CQWImpulseSphere {
 
  public:
   static constexpr std::uint16_t kVersion = 2;
-  static constexpr int kRingSize = 256;
+  static constexpr int kRingSize = DocumentSettings::kPositionRingSize;
 
   CQWSnookerBall() = default;
   // A ball of the value's colour, its mass and radius as given.

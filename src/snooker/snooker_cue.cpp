@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/device_point.h"
+#include "core/sphere_pair.h"
 #include "core/view_projection.h"
 #include "core/world_host.h"
 #include "platform/scoped_selection.h"
@@ -38,7 +39,6 @@ void CSnookerCue::Reset() {
   cueTarget = cuePreviousTarget = cueDistance = kRestDistance;
   cueSpeed = 0.0f;
   cueGain = kGain;
-  redraw = 1;
   mouseKnown_ = false;
   Place();
 }
@@ -85,10 +85,7 @@ void CSnookerCue::Strike(float angle, float speed) {
   aimAngle = angle + 1.5707963f;
   // The impact gives the white m_cue·(1 + e)/(m_cue + m_white) of the cue's speed, e being
   // the restitution of the pair as impacts combine it.
-  const float eA = cueBall->GetElasticity();
-  const float eB = GetElasticity();
-  const float restitution =
-      eA == 1.0f && eB == 1.0f ? 1.0f : float(std::sqrt(double(std::max(0.0f, 2.0f * eA * eB / (eA + eB)))));
+  const float restitution = CombinedRestitution(cueBall->GetElasticity(), GetElasticity());
   const float mW = cueBall->GetMass();
   const float u = speed * (mW + kCueMass) / ((1.0f + restitution) * kCueMass);
   // Half a step's travel into the white: the next pass meets it as an impact, not a rest.

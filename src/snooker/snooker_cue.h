@@ -42,7 +42,6 @@ class CSnookerCue : public CQWImpulseSphere {
   float cueTarget = kRestDistance;
   float cuePreviousTarget = kRestDistance;
   float cueGain = kGain;
-  int redraw = 0;
 
  private:
   bool Aiming() const;

@@ -140,7 +140,6 @@ void CSnookerParent::Pot(CQWSnookerBall* ball) {
   if (CQwellDoc* doc = Document()) {
     Redraw(ball);
     doc->UnregisterObject(ball);
-    for (const auto& camera : doc->cameras) ball->RemoveDrawEntries(camera->drawList);
   }
   if (std::unique_ptr<CQWObject> taken = TakeChild(ball)) {
     pottedBalls.emplace_back(static_cast<CQWSnookerBall*>(taken.release()));
@@ -217,11 +216,10 @@ void CSnookerParent::FollowAimWithCamera() {
   const int view = ui->ActiveViewIndex(*doc);
   if (view < 3) return;
   const std::size_t c = std::size_t(view - 3) < doc->cameras.size() ? std::size_t(view - 3) : 0;
-  const float ca = float(std::cos(double(cue->aimAngle)));
-  const float sa = float(std::sin(double(cue->aimAngle)));
+  const Vec3 aim = cue->AimDirection();
   CCamera& camera = *doc->cameras[c];
-  camera.SetDirection({-1.5f * ca, -0.225f, -1.5f * sa});
-  camera.SetLookFromPoint(cue->cueBall->position + Vec3{1.5f * ca, 0.335f, 1.5f * sa});
+  camera.SetDirection({-1.5f * aim.x, -0.225f, -1.5f * aim.z});
+  camera.SetLookFromPoint(cue->cueBall->position + Vec3{1.5f * aim.x, 0.335f, 1.5f * aim.z});
 }
 
 void CSnookerParent::Step(float dt) {
