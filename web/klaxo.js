@@ -166,7 +166,7 @@ export class KlaxoControl extends HTMLElement {
       id: this.core.id,
       online: () => {
         this.showOffline(false);
-        this.reportSize();
+        this.sendSize();
         this.core.discover();
       },
       offline: () => {
@@ -313,9 +313,14 @@ export class KlaxoControl extends HTMLElement {
   }
 
   reportSize() {
-    if (!this.hostArea || !this.link) return;
+    if (this.sendSize()) this.core.repaint();
+  }
+
+  // Tells the program the size of a hosted view's area; false when there is none to tell.
+  sendSize() {
+    if (!this.hostArea || !this.link) return false;
     this.link.sendEvent(this.core.id, { type: 'size', width: this.clientWidth, height: this.clientHeight });
-    this.core.repaint();
+    return true;
   }
 
   render() {
