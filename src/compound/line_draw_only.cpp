@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "core/device_point.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/view_projection.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
-#include "platform/scoped_selection.h"
 
 namespace qw {
 
@@ -86,12 +84,7 @@ int CQWObjLineDrawOnly::SideOf(const Vec3& p) const {
 
 void CQWObjLineDrawOnly::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   RefreshPoints();
-  if (!drawInPlaneViews) return;
-  ClearCoordinateOverflow();
-  const Point ends[2] = {ToDevicePoint(ToPlaneView(point1, call)), ToDevicePoint(ToPlaneView(point2, call))};
-  if (CoordinateOverflowed()) return;
-  const ScopedPen pen(*dc, {PenStyle::Solid, 1, 0});
-  dc->Polyline(ends);
+  if (drawInPlaneViews) DrawPlaneSegment(dc, call, point1, point2, {PenStyle::Solid, 1, 0});
 }
 
 void CQWObjLineDrawOnly::Draw3D(DrawContext* dc, const CameraCall& call) {

@@ -14,6 +14,14 @@ Vec2 ToPlaneView(const Vec3& p, const PlaneCall& call) {
   return q;
 }
 
+void DrawPlaneSegment(DrawContext* dc, const PlaneCall& call, const Vec3& a, const Vec3& b, const Pen& pen) {
+  ClearCoordinateOverflow();
+  const std::array<Point, 2> line{ToDevicePoint(ToPlaneView(a, call)), ToDevicePoint(ToPlaneView(b, call))};
+  if (CoordinateOverflowed()) return;
+  const ScopedPen selected(*dc, pen);
+  dc->Polyline(line);
+}
+
 void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, const Vec3& b, const Pen& pen) {
   const Vec3 qa = ToCameraSpace(a, call);
   const Vec3 qb = ToCameraSpace(b, call);

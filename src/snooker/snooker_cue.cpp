@@ -1,14 +1,11 @@
 #include "snooker/snooker_cue.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
-#include "core/device_point.h"
 #include "core/sphere_pair.h"
 #include "core/view_projection.h"
 #include "core/world_host.h"
-#include "platform/scoped_selection.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 
@@ -104,12 +101,7 @@ bool CSnookerCue::Aiming() const {
 Vec3 CSnookerCue::Butt() const { return position + AimDirection() * kStickLength; }
 
 void CSnookerCue::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
-  if (!Aiming()) return;
-  ClearCoordinateOverflow();
-  const std::array<Point, 2> stick{ToDevicePoint(ToPlaneView(position, call)), ToDevicePoint(ToPlaneView(Butt(), call))};
-  if (CoordinateOverflowed()) return;
-  const ScopedPen pen(*dc, kStickPen);
-  dc->Polyline(stick);
+  if (Aiming()) DrawPlaneSegment(dc, call, position, Butt(), kStickPen);
 }
 
 void CSnookerCue::Draw3D(DrawContext* dc, const CameraCall& call) {

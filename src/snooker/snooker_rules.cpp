@@ -169,7 +169,7 @@ void CSnookerParent::SpotMissingWhite() {
 }
 
 std::string CSnookerParent::ScoreLine() const {
-  const CQwellDoc* doc = dynamic_cast<const CQwellDoc*>(GetHost());
+  const CQwellDoc* doc = Document();
   std::string line;
   for (int i = 0; i < 2; ++i) {
     line += i == currentPlayer ? "  >" : "   ";
