@@ -123,6 +123,15 @@ const failures = [];
 const pageErrors = [];
 browser.on('page', (page) => page.on('pageerror', (e) => pageErrors.push(e.message)));
 
+// Moves a control's slider to value (of 100), as a user's drag would.
+async function moveSlider(page, selector, value) {
+  await page.$eval(selector, (e, v) => {
+    const slider = e.shadowRoot.querySelector('input');
+    slider.value = v;
+    slider.dispatchEvent(new Event('input'));
+  }, value);
+}
+
 async function step(name, body) {
   try {
     await body();
@@ -153,11 +162,7 @@ try {
       return { ...s, ok: s.text === '200.00 kg' };
     });
     // The track bar starts at 20 of 100; 60 is three times the mass it found.
-    await page.$eval('#mass', (e) => {
-      const slider = e.shadowRoot.querySelector('input');
-      slider.value = '60';
-      slider.dispatchEvent(new Event('input'));
-    });
+    await moveSlider(page, '#mass', '60');
     await until('the display shows the new mass', async () => {
       const s = await shown();
       return { ...s, ok: s.text === '600.00 kg' };
@@ -192,11 +197,7 @@ try {
         // the first one; the display of the same trace follows the heated gas.
         const now = () => page.$eval('klaxo-control[DisplayType="771"][DocControlID="-101"]', (e) => Number(e.windowText));
         const first = await now();
-        await page.$eval('klaxo-control[SubclassType="8"][DocControlID="-101"]', (e) => {
-          const slider = e.shadowRoot.querySelector('input');
-          slider.value = '60';
-          slider.dispatchEvent(new Event('input'));
-        });
+        await moveSlider(page, 'klaxo-control[SubclassType="8"][DocControlID="-101"]', '60');
         await until('the gas warms to three times its temperature', async () => {
           const t = await now();
           return { first, t, ok: Math.abs(t - 3 * first) <= 0.02 * first };
