@@ -44,8 +44,9 @@ std::vector<Molecule> GasMolecules(int count, int dims, float scale) {
     const double phi = 2.0 * 3.141592653589793 * random();
     const double cosTheta = dims == 3 ? 2.0 * random() - 1.0 : 0.0;
     const double sinTheta = std::sqrt(1.0 - cosTheta * cosTheta);
-    const Vec3 direction = dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
-                                     : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
+    const Vec3 direction =
+        dims == 1 ? Vec3{random() < 0.5 ? -1.0f : 1.0f, 0, 0}
+                  : Vec3{float(sinTheta * std::cos(phi)), float(sinTheta * std::sin(phi)), float(cosTheta)};
     m.velocity = direction * scale;
   }
   return molecules;

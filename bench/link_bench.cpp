@@ -27,9 +27,7 @@ void BM_ParseRecord(benchmark::State& state) {
   const std::vector<RecordBytes> records = Mix();
   std::size_t i = 0;
   ControlRecord r;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseRecord(records[i++ % records.size()], r));
-  }
+  for (auto _ : state) { benchmark::DoNotOptimize(ParseRecord(records[i++ % records.size()], r)); }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseRecord);

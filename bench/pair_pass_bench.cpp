@@ -140,7 +140,8 @@ long MinorPageFaults() {
 // The pages the process touched afresh per iteration: memory the allocator gave back to
 // the system and took again, which costs time that instruction counts do not show.
 void CountPageFaults(benchmark::State& state, long before) {
-  state.counters["page_faults"] = benchmark::Counter(double(MinorPageFaults() - before), benchmark::Counter::kAvgIterations);
+  state.counters["page_faults"] =
+      benchmark::Counter(double(MinorPageFaults() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BuildSpheres(CQwellDoc& doc, int count) {

@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Archive ar(std::span<const std::uint8_t>(data, size), &Registry());
     while (ar.Remaining() > 0) roots.push_back(ar.ReadOwnedObject());
     auto unowned = ar.TakeUnowned();
-  } catch (const ArchiveError&) {
-  }
+  } catch (const ArchiveError&) {}
   return 0;
 }

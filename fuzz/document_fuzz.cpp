@@ -13,17 +13,17 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
-#include "doc/param_trace.h"
+#include "doc/camera.h"
 #include "doc/default_contents.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
+#include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "platform/file_io.h"
-#include "doc/camera.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ const ClassRegistry& Registry() {
   static const ClassRegistry registry = [] {
     ClassRegistry r;
     RegisterDocumentClasses(r);
-    for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(DocMarker), QW_RUNTIME_CLASS(DocBody), QW_RUNTIME_CLASS(DocWorld)}) {
+    for (const RuntimeClass* cls :
+         {QW_RUNTIME_CLASS(DocMarker), QW_RUNTIME_CLASS(DocBody), QW_RUNTIME_CLASS(DocWorld)}) {
       r.Register(cls);
     }
     return r;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "compound/bond.h"
-#include "compound/compound_object.h"
 #include "compound/compound_classes.h"
+#include "compound/compound_object.h"
 #include "core/core_classes.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
@@ -35,7 +35,7 @@ class FuzzBody : public CQWSimpleObject {
 QW_IMPLEMENT_SERIAL(FuzzBody, CQWSimpleObject, 1)
 
 const ClassRegistry& Registry() {
-  static ClassRegistry& registry = [] () -> ClassRegistry& {
+  static ClassRegistry& registry = []() -> ClassRegistry& {
     // Copies go through the global registry.
     ClassRegistry& r = ClassRegistry::Global();
     RegisterCoreClasses(r);
@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Archive ar(std::span<const std::uint8_t>(data, size), &Registry());
     root = ar.ReadOwnedObject();
     unowned = ar.TakeUnowned();
-  } catch (const ArchiveError&) {
-  }
+  } catch (const ArchiveError&) {}
   // A loaded world runs a few steps and goes through the editing commands; then its
   // objects die one by one from the head.
   if (auto* world = CQWCompoundObject::FromObject(dynamic_cast<CQWObject*>(root.get())); world && !world->parent) {

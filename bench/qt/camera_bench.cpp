@@ -7,9 +7,9 @@
 #include "compound/compound_object.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "doc/camera.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
-#include "doc/camera.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 

@@ -10,6 +10,8 @@ using namespace cmd;
 
 namespace {
 
+// Tool-bar tables read as rows of buttons, with 0 for a separator.
+// clang-format off
 constexpr int kStandard[] = {
     kNewWithChoice, kFileOpen, kFileSave, 0, kCut, kCopy, kPaste, 0, kFilePrint, 0, kUndo, kRedo, 0,
     kViewModeList, 0, kRotateResize, kShowTracks, kShowOrbits, kShowCentresOfMass, 0, kHearSounds,
@@ -20,6 +22,7 @@ constexpr int kProxy[] = {kSelectProxy, kLinkObjectsToProxy, kUnlinkObjectsFromP
                           kSelectProxyBond, kLinkBondsToProxy, kUnlinkBondsFromProxy};
 
 constexpr int kBonds[] = {kBondsRememberLength, kColourBondDeformation, 0, kVectors3D, kReverseVectorsDotted};
+// clang-format on
 
 }  // namespace
 
@@ -27,11 +30,13 @@ std::span<const int> StandardBarLayout() { return kStandard; }
 std::span<const int> ProxyBarLayout() { return kProxy; }
 std::span<const int> BondsBarLayout() { return kBonds; }
 
+// clang-format off
 std::vector<int> EditingBarLayout(bool playing) {
   return {kRewind, playing ? kPause : kPlay, 0, kFix, kRelease, 0, kGroupRigidly, kGroupLoosely, kUngroup, 0,
           kBond, kUnbond, 0, kRelativeView, kCenter, 0, kHollowSphere, kSolidSphere, 0,
           kSelectCentresOfMass, kSetObjectColour, kShowOutlines};
 }
+// clang-format on
 
 std::vector<int> InPlaceBarLayout(unsigned bits, bool playing) {
   std::vector<int> layout;

@@ -11,7 +11,7 @@ class CommandRegistry;
 struct CommandInfo {
   int id;
   const char* text;
-  const char* tip;   // null: the menu text without marks
+  const char* tip;  // null: the menu text without marks
   bool toggle;
   const char* keys;  // null: none; several are separated by ";"
 };

@@ -22,8 +22,7 @@ constexpr int kToolTimeoutMs = 10000;
 // the desktop entry format asks for inside quotes and again for the value as a whole.
 QString ExecArgument(const QString& argument) {
   static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-  const bool needsQuotes = std::any_of(argument.begin(), argument.end(),
-                                       [](QChar c) { return kReserved.contains(c); });
+  const bool needsQuotes = std::any_of(argument.begin(), argument.end(), [](QChar c) { return kReserved.contains(c); });
   QString text = argument;
   text.replace(QLatin1Char('%'), QStringLiteral("%%"));
   if (!needsQuotes) return text;

@@ -34,8 +34,7 @@ QLabel* Pane(QToolBar* bar, int maxWidth) {
 
 }  // namespace
 
-EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name,
-                                     std::weak_ptr<SimulationDocument> document)
+EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name, std::weak_ptr<SimulationDocument> document)
     : view_(view),
       name_(std::move(name)),
       document_(std::move(document)),
@@ -59,8 +58,10 @@ EmbeddedViewFrame::EmbeddedViewFrame(SimulationView* view, std::string name,
     }
   };
   const auto enabled = [](CommandState& state) { state.enabled = true; };
-  commands_->SetHandler(cmd::kPause, [play] { play(false); }, enabled);
-  commands_->SetHandler(cmd::kPlay, [play] { play(true); }, enabled);
+  commands_->SetHandler(
+      cmd::kPause, [play] { play(false); }, enabled);
+  commands_->SetHandler(
+      cmd::kPlay, [play] { play(true); }, enabled);
   bar_ = new QToolBar(this);
   bar_->hide();
 }
@@ -157,8 +158,8 @@ void EmbeddedViewFrame::SendMouse(QEvent::Type type, QPointF at, Qt::MouseButton
   if (type == QEvent::MouseButtonPress) pressed_ = target;
   if (type == QEvent::MouseButtonRelease) pressed_ = nullptr;
   const QPointF local = target->mapFrom(this, at);
-  QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                    buttons, modifiers);
+  QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
+                    modifiers);
   QCoreApplication::sendEvent(target, &event);
 }
 

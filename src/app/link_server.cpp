@@ -182,7 +182,8 @@ void LinkServer::OnWebSocket() {
     socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
     Connection* raw = c.get();
     connections_[socket] = std::move(c);
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, raw](const QByteArray& frame) { Enqueue(raw, frame); });
+    connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this, raw](const QByteArray& frame) { Enqueue(raw, frame); });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, raw](const QString& text) { OnText(raw, text); });
     connect(socket, &QWebSocket::disconnected, this, [this, raw] { Close(raw); });
     if (raw->link == Connection::Link::Other) {
@@ -218,7 +219,9 @@ void LinkServer::Enqueue(Connection* c, const QByteArray& frame) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - c->lastFloodLog >= 1000) {
       c->lastFloodLog = now;
-      Log(QStringLiteral("refused %1 frames of a flood (more than %2 waiting)").arg(c->floodRefused).arg(maxPendingFrames));
+      Log(QStringLiteral("refused %1 frames of a flood (more than %2 waiting)")
+              .arg(c->floodRefused)
+              .arg(maxPendingFrames));
     }
     return;
   }
@@ -253,7 +256,8 @@ void LinkServer::Drain() {
     }
   }
   // Frames that came while a record ran its own event loop wait too.
-  more = std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
+  more =
+      std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
   if (more && !drainScheduled_) {
     drainScheduled_ = true;
     QTimer::singleShot(0, this, &LinkServer::Drain);
@@ -374,14 +378,16 @@ void LinkServer::Post(const LinkNotice& notice) {
   const auto it = windows_.find(notice.window);
   if (it == windows_.end()) return;
   const auto bytes = PackNotice({it->second.page, notice.wParam, notice.lParam});
-  it->second.connection->socket->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  it->second.connection->socket->sendBinaryMessage(
+      QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 void LinkServer::SendText(std::uint32_t window, const QString& text) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
   const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
-  it->second.connection->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  it->second.connection->socket->sendTextMessage(
+      QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 bool LinkServer::SendPicture(std::uint32_t window, const QByteArray& png) {

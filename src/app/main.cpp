@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/qt_services.h"
 #include "app/built_in_sounds.h"
-#include "doc/sound_table.h"
+#include "app/main_frame.h"
+#include "app/planet_map_files.h"
+#include "app/program_link.h"
+#include "app/qt_services.h"
 #include "app/qwell_app.h"
 #include "app/simulation_documents.h"
 #include "app/snooker_windows.h"
 #include "doc/document_classes.h"
-#include "app/planet_map_files.h"
-#include "app/program_link.h"
+#include "doc/sound_table.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "sheets/property_frame.h"

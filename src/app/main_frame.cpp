@@ -252,30 +252,37 @@ void MainFrame::RegisterFrameCommands() {
   CommandRegistry& c = *commands_;
   const auto whenChild = [this](CommandState& state) { state.enabled = ActiveChild() != nullptr; };
 
-  c.SetHandler(cmd::kPause,
-               [this] {
-                 if (ShellDocument* document = ActiveDocument()) document->SetPlaying(false);
-                 RebuildEditingBar();
-               },
-               [this, whenChild](CommandState& state) {
-                 SyncEditingBar();
-                 whenChild(state);
-               });
-  c.SetHandler(cmd::kPlay,
-               [this] {
-                 if (ShellDocument* document = ActiveDocument()) document->SetPlaying(true);
-                 RebuildEditingBar();
-               },
-               [this, whenChild](CommandState& state) {
-                 SyncEditingBar();
-                 whenChild(state);
-               });
-  c.SetHandler(cmd::kExhibitMode, [this] { SetExhibitMode(!InExhibitMode()); },
-               [this](CommandState& state) { state.checked = InExhibitMode(); });
-  c.SetHandler(cmd::kNewWindow, [this] { NewWindow(); }, whenChild);
-  c.SetHandler(cmd::kFileClose, [this] { CloseActiveDocument(); }, whenChild);
-  c.SetHandler(cmd::kCascade, [this] { CascadeChildren(); }, whenChild);
-  c.SetHandler(cmd::kTile, [this] { mdiArea_->tileSubWindows(); }, whenChild);
+  c.SetHandler(
+      cmd::kPause,
+      [this] {
+        if (ShellDocument* document = ActiveDocument()) document->SetPlaying(false);
+        RebuildEditingBar();
+      },
+      [this, whenChild](CommandState& state) {
+        SyncEditingBar();
+        whenChild(state);
+      });
+  c.SetHandler(
+      cmd::kPlay,
+      [this] {
+        if (ShellDocument* document = ActiveDocument()) document->SetPlaying(true);
+        RebuildEditingBar();
+      },
+      [this, whenChild](CommandState& state) {
+        SyncEditingBar();
+        whenChild(state);
+      });
+  c.SetHandler(
+      cmd::kExhibitMode, [this] { SetExhibitMode(!InExhibitMode()); },
+      [this](CommandState& state) { state.checked = InExhibitMode(); });
+  c.SetHandler(
+      cmd::kNewWindow, [this] { NewWindow(); }, whenChild);
+  c.SetHandler(
+      cmd::kFileClose, [this] { CloseActiveDocument(); }, whenChild);
+  c.SetHandler(
+      cmd::kCascade, [this] { CascadeChildren(); }, whenChild);
+  c.SetHandler(
+      cmd::kTile, [this] { mdiArea_->tileSubWindows(); }, whenChild);
   c.SetHandler(cmd::kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
   // The property sheets (32797, 32806, 32824) and the data bars register themselves when
   // they are made (PropertyFrame, DataBars); until then their commands stay disabled.
@@ -378,8 +385,7 @@ void MainFrame::RestoreLayout() {
   }
   const std::vector<std::uint8_t> state = settings.GetBinary(kBarsSection, kBarsKey);
   if (!state.empty()) {
-    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())),
-                 kBarLayoutVersion);
+    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())), kBarLayoutVersion);
   }
 }
 

@@ -18,7 +18,7 @@ using namespace cmd;
 // A menu entry: a command, 0 for a separator, or a text that no command serves yet (shown
 // disabled, as every command without a handler is).
 struct Item {
-  Item(int commandId) : id(commandId) {}  // NOLINT: tables read better without the braces
+  Item(int commandId) : id(commandId) {}                // NOLINT: tables read better without the braces
   Item(const char* placeholder) : text(placeholder) {}  // NOLINT
   int id = 0;
   const char* text = nullptr;
@@ -48,6 +48,8 @@ void MainFrame::CreateMenus() {
     return menu;
   };
 
+  // Menu tables read as rows of items, with 0 for a separator.
+  // clang-format off
   Fill(addMenu(QStringLiteral("&File")), c,
        {kNewWithChoice, kFileOpen, kFileClose, kFileSave, kFileSaveAs, 0, kFilePrint, kFilePrintPreview,
         kFilePrintSetup, kExportView, 0, kRecentFile1, kRecentFile1 + 1, kRecentFile1 + 2, kRecentFile1 + 3, 0, kExit});
@@ -76,6 +78,8 @@ void MainFrame::CreateMenus() {
   Fill(addMenu(QStringLiteral("&Simulation")), c,
        {kPlay, kPause, kRewind, 0, kEditSimulation, kEditGraphs, 0, "Create New &Data View",
         "Delete Current Data View", "Edit Current Data View", 0, kHearSounds, kAskPlayersNames});
+
+  // clang-format on
 
   windowMenu_ = addMenu(QStringLiteral("&Window"));
   connect(windowMenu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });

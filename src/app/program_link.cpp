@@ -72,7 +72,9 @@ class ProgramLink::Document final : public LinkDocument {
     if (frame_.ActiveChild() != &first_) frame_.MdiArea()->setActiveSubWindow(&first_);
     if (!first_.View()->hasFocus()) first_.View()->setFocus();
   }
-  void AddView(SimulationView& view, std::string name) { views_.push_back(std::make_unique<View>(view, std::move(name))); }
+  void AddView(SimulationView& view, std::string name) {
+    views_.push_back(std::make_unique<View>(view, std::move(name)));
+  }
   const std::shared_ptr<SimulationDocument>& Shared() const { return doc_; }
 
  private:
@@ -298,7 +300,8 @@ void ProgramLink::SendPicture(RemoteSurface& surface) {
   if (surface.IsBar()) {
     // The program's own bar measures while it is shown; the page's picture then only paints.
     auto* bars = frame_.findChild<DataBars*>();
-    const int index = int(std::find(std::begin(kBarRoles), std::end(kBarRoles), surface.Role()) - std::begin(kBarRoles));
+    const int index =
+        int(std::find(std::begin(kBarRoles), std::end(kBarRoles), surface.Role()) - std::begin(kBarRoles));
     measure = !bars || !bars->Bar(index)->isVisible();
   }
   const QImage picture = surface.Render(measure);

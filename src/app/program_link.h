@@ -30,7 +30,8 @@ class ProgramLink final : public QObject, public LinkHost {
   Q_OBJECT
 
  public:
-  ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock, std::unique_ptr<LinkServer> server);
+  ProgramLink(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
+              std::unique_ptr<LinkServer> server);
   ~ProgramLink() override;
 
   // Starts the link of the program: on the command line's port, else the one of the settings

@@ -5,9 +5,9 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <tuple>
-#include <cassert>
 
 #include "app/qt_colour.h"
 #include "app/qt_text.h"
@@ -21,10 +21,8 @@ QPainter::CompositionMode ModeOf(RasterOp op) {
     case RasterOp::Xor:
       // Bitwise on the colour bits; CompositionMode_Xor would blend by alpha instead.
       return QPainter::RasterOp_SourceXorDestination;
-    case RasterOp::Mask:
-      return QPainter::RasterOp_SourceAndDestination;
-    case RasterOp::Copy:
-      break;
+    case RasterOp::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::Copy: break;
   }
   // Not CompositionMode_Source: the see-through parts of hatch brushes must stay untouched.
   return QPainter::CompositionMode_SourceOver;
@@ -113,15 +111,9 @@ void QPainterDrawContext::ApplyBrush() {
   if (appliedBrush_ == brush) return;
   appliedBrush_ = brush;
   switch (brush.style) {
-    case BrushStyle::Solid:
-      painter_.setBrush(ToQColor(brush.colour));
-      break;
-    case BrushStyle::DiagonalCross:
-      painter_.setBrush(QBrush(ToQColor(brush.colour), Qt::DiagCrossPattern));
-      break;
-    case BrushStyle::Null:
-      painter_.setBrush(Qt::NoBrush);
-      break;
+    case BrushStyle::Solid: painter_.setBrush(ToQColor(brush.colour)); break;
+    case BrushStyle::DiagonalCross: painter_.setBrush(QBrush(ToQColor(brush.colour), Qt::DiagCrossPattern)); break;
+    case BrushStyle::Null: painter_.setBrush(Qt::NoBrush); break;
   }
 }
 

@@ -16,30 +16,21 @@ namespace {
 
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::Ok:
-      return QMessageBox::Ok;
-    case MessageButtons::OkCancel:
-      return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo:
-      return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::None:
-      return QMessageBox::NoIcon;
-    case MessageIcon::Information:
-      return QMessageBox::Information;
-    case MessageIcon::Warning:
-      return QMessageBox::Warning;
-    case MessageIcon::Error:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -49,12 +40,9 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 MessageAnswer WayOut(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel:
-      return MessageAnswer::Cancel;
-    case MessageButtons::YesNo:
-      return MessageAnswer::No;
-    case MessageButtons::Ok:
-      break;
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::Ok: break;
   }
   return MessageAnswer::Ok;
 }
@@ -69,20 +57,15 @@ QScreen* PopupScreen() {
 }  // namespace
 
 MessageAnswer QtNotifier::MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon) {
-  const QString title = QApplication::applicationName().isEmpty() ? QStringLiteral("Quarkwell")
-                                                                  : QApplication::applicationName();
+  const QString title =
+      QApplication::applicationName().isEmpty() ? QStringLiteral("Quarkwell") : QApplication::applicationName();
   QMessageBox box(IconOf(icon), title, ToQString(text), ButtonsOf(buttons), QApplication::activeWindow());
   switch (box.exec()) {
-    case QMessageBox::Ok:
-      return MessageAnswer::Ok;
-    case QMessageBox::Cancel:
-      return MessageAnswer::Cancel;
-    case QMessageBox::Yes:
-      return MessageAnswer::Yes;
-    case QMessageBox::No:
-      return MessageAnswer::No;
-    default:
-      return WayOut(buttons);
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return WayOut(buttons);
   }
 }
 
@@ -94,9 +77,8 @@ void QtNotifier::TimedPopup(const std::string& text, int durationMs) { ShowPopup
 
 QLabel* QtNotifier::ShowPopup(const QString& text, int durationMs) {
   // A tool window that never takes the focus: the simulation clock follows the focused view.
-  auto* label = new QLabel(text, nullptr,
-                           Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus);
+  auto* label = new QLabel(
+      text, nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   label->setObjectName(QString::fromLatin1(kPopupName));
   label->setAttribute(Qt::WA_DeleteOnClose);
   label->setAttribute(Qt::WA_ShowWithoutActivating);

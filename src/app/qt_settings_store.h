@@ -13,12 +13,10 @@ class QtSettingsStore final : public SettingsStore {
  public:
   QtSettingsStore();
 
-  std::string GetString(const std::string& section, const std::string& key,
-                        const std::string& fallback) const override;
+  std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) const override;
   void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
   std::vector<std::uint8_t> GetBinary(const std::string& section, const std::string& key) const override;
-  void WriteBinary(const std::string& section, const std::string& key,
-                   const std::vector<std::uint8_t>& value) override;
+  void WriteBinary(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& value) override;
 
   QString FileName() const { return settings_.fileName(); }
 

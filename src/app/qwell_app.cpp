@@ -49,9 +49,8 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
 
   if (line.regServer || line.unregServer) {
     QString error;
-    const bool done = line.regServer
-                          ? desktop_registration::Register(QCoreApplication::applicationFilePath(), &error)
-                          : desktop_registration::Unregister(&error);
+    const bool done = line.regServer ? desktop_registration::Register(QCoreApplication::applicationFilePath(), &error)
+                                     : desktop_registration::Unregister(&error);
     if (!done) std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     return done ? 0 : 1;
   }
@@ -90,8 +89,7 @@ void QwellApp::RegisterCommands() {
     if (!path.isEmpty()) OpenDocument(path);
   });
   c.SetHandler(
-      cmd::kAskPlayersNames,
-      [] { GlobalContext().askPlayersNamesOption = !GlobalContext().askPlayersNamesOption; },
+      cmd::kAskPlayersNames, [] { GlobalContext().askPlayersNamesOption = !GlobalContext().askPlayersNamesOption; },
       [](CommandState& state) { state.checked = GlobalContext().askPlayersNamesOption; });
   c.SetHandler(cmd::kAbout, [this] { AboutDialog(frame_.get()).exec(); });
   c.SetHandler(cmd::kExit, [this] { frame_->close(); });

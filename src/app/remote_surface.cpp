@@ -62,9 +62,7 @@ RemoteSurface::RemoteSurface(std::uint32_t window, std::weak_ptr<ShellDocument> 
 
 RemoteSurface::~RemoteSurface() = default;
 
-SimulationDocument* RemoteSurface::Document() const {
-  return static_cast<SimulationDocument*>(document_.lock().get());
-}
+SimulationDocument* RemoteSurface::Document() const { return static_cast<SimulationDocument*>(document_.lock().get()); }
 
 bool RemoteSurface::SizeAllowed(QSize size) {
   return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxSide && size.height() <= kMaxSide;

@@ -14,8 +14,8 @@ std::array<QRectF, 8> Handles(const QRectF& f) {
   const double cx = r.center().x() - kHandle / 2, cy = r.center().y() - kHandle / 2;
   const double left = r.left() - kHandle, top = r.top() - kHandle, right = r.right(), bottom = r.bottom();
   const QSizeF s(kHandle, kHandle);
-  return {QRectF({left, top}, s),  QRectF({right, top}, s), QRectF({right, bottom}, s), QRectF({left, bottom}, s),
-          QRectF({cx, top}, s),    QRectF({right, cy}, s),  QRectF({cx, bottom}, s),    QRectF({left, cy}, s)};
+  return {QRectF({left, top}, s), QRectF({right, top}, s), QRectF({right, bottom}, s), QRectF({left, bottom}, s),
+          QRectF({cx, top}, s),   QRectF({right, cy}, s),  QRectF({cx, bottom}, s),    QRectF({left, cy}, s)};
 }
 
 }  // namespace
@@ -47,10 +47,14 @@ QRectF Dragged(const QRectF& frame, int part, QPointF d) {
 
 Qt::CursorShape CursorFor(int part) {
   switch (part) {
-    case 0: case 2: return Qt::SizeFDiagCursor;
-    case 1: case 3: return Qt::SizeBDiagCursor;
-    case 4: case 6: return Qt::SizeVerCursor;
-    case 5: case 7: return Qt::SizeHorCursor;
+    case 0:
+    case 2: return Qt::SizeFDiagCursor;
+    case 1:
+    case 3: return Qt::SizeBDiagCursor;
+    case 4:
+    case 6: return Qt::SizeVerCursor;
+    case 5:
+    case 7: return Qt::SizeHorCursor;
     case kInside: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
   }

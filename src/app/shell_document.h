@@ -35,9 +35,9 @@ struct DocumentStatus {
   double simTime = 0.0;
   int timeUnitIndex = 8;
   std::string timeLabel;
-  float pace = 0.0f;        // the pace meter's average: achieved simulated seconds per second
-  std::string statusText;   // a game's score line, usually empty
-  bool reloading = false;   // while set the frame shows nothing new
+  float pace = 0.0f;       // the pace meter's average: achieved simulated seconds per second
+  std::string statusText;  // a game's score line, usually empty
+  bool reloading = false;  // while set the frame shows nothing new
 };
 
 class ShellDocument : public CommandTarget {

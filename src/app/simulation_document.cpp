@@ -7,6 +7,7 @@
 #include "app/data_bars.h"
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
+#include "doc/camera.h"
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
@@ -16,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "doc/camera.h"
 
 namespace qw {
 
@@ -43,15 +43,12 @@ bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
   switch (id) {
     case cmd::kRewind:
     case cmd::kFileSave:
-    case cmd::kFileSaveAs:
-      state.enabled = !doc_->isPlaceholder || id != cmd::kFileSave;
-      return true;
+    case cmd::kFileSaveAs: state.enabled = !doc_->isPlaceholder || id != cmd::kFileSave; return true;
     case cmd::kTimePane:
       state.enabled = true;
       state.text = TimeText(doc_->simTime, doc_->timeUnitIndex, doc_->timeLabel, false);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -105,8 +102,8 @@ bool SimulationDocument::SaveModified() {
 }
 
 DocumentStatus SimulationDocument::Status() const {
-  return {doc_->simTime, doc_->timeUnitIndex, doc_->timeLabel, doc_->paceMeter.Average(), doc_->statusText,
-          doc_->reloading != 0};
+  return {doc_->simTime,    doc_->timeUnitIndex, doc_->timeLabel, doc_->paceMeter.Average(),
+          doc_->statusText, doc_->reloading != 0};
 }
 
 void SimulationDocument::PostRewind(CQwellDoc* doc) {

@@ -37,11 +37,8 @@ SimulationView::~SimulationView() {
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {
     case cmd::kLookFrom:
-    case cmd::kLookAt:
-      return UpdateCameraCommand(id, state);
-    case cmd::kViewModeList:
-      state.enabled = true;
-      return true;
+    case cmd::kLookAt: return UpdateCameraCommand(id, state);
+    case cmd::kViewModeList: state.enabled = true; return true;
     case cmd::kShowTracks:
       state.enabled = true;
       state.checked = !model_.eraseMoving;
@@ -54,8 +51,7 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = mouseController_ != nullptr;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -24,10 +24,7 @@ class SimulationDocument;
 
 // The widget of a simulation view: it keeps the picture in an image, repaints it through the
 // plane-view painter when the document says something changed, and shows it.
-class SimulationView final : public ShellView,
-                             public DocumentView,
-                             public PrintableView,
-                             private ObjectDeathListener {
+class SimulationView final : public ShellView, public DocumentView, public PrintableView, private ObjectDeathListener {
   Q_OBJECT
 
  public:

@@ -30,7 +30,9 @@ unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
          (buttons & Qt::MiddleButton ? 16u : 0u);
 }
 
-bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+bool IsArrow(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
 
 }  // namespace
 
@@ -68,10 +70,8 @@ bool SimulationView::PassToController(QEvent* event) {
       return right ? c.OnRButtonDown(flags, p.x(), p.y()) : c.OnLButtonDown(flags, p.x(), p.y());
     case QEvent::MouseButtonRelease:
       return right ? c.OnRButtonUp(flags, p.x(), p.y()) : c.OnLButtonUp(flags, p.x(), p.y());
-    case QEvent::MouseMove:
-      return c.OnMouseMove(flags, p.x(), p.y());
-    default:
-      return true;
+    case QEvent::MouseMove: return c.OnMouseMove(flags, p.x(), p.y());
+    default: return true;
   }
 }
 
@@ -267,12 +267,8 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
       DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds());
       ShowCursor(event->modifiers(), pixel);
       return;
-    case Gesture::Grab:
-      DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds());
-      return;
-    case Gesture::Band:
-      band_->setGeometry(QRect(pressPixel_, pixel).normalized());
-      return;
+    case Gesture::Grab: DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds()); return;
+    case Gesture::Band: band_->setGeometry(QRect(pressPixel_, pixel).normalized()); return;
     case Gesture::Frame:
       frameNow_ = SelectionFrame::Dragged(frameStart_, framePart_, pixel - pressPixel_);
       update();
@@ -286,8 +282,7 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
         if (doc.host) doc.host->RefreshFrame(&doc, false);
       }
       return;
-    case Gesture::None:
-      return;
+    case Gesture::None: return;
   }
 }
 
@@ -297,17 +292,13 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
   CQwellDoc& doc = document_->Doc();
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
   switch (gesture) {
-    case Gesture::Click:
-      ClickAtPress();
-      break;
+    case Gesture::Click: ClickAtPress(); break;
     case Gesture::Move:
       doc.mouseDrag.copying = event->modifiers() & Qt::ControlModifier;
       DocumentMouse::EndDrag(doc);
       if (doc.host) doc.host->RefreshFrame(&doc, true);
       break;
-    case Gesture::Grab:
-      DocumentMouse::ReleaseHeld(doc, document_->Seconds());
-      break;
+    case Gesture::Grab: DocumentMouse::ReleaseHeld(doc, document_->Seconds()); break;
     case Gesture::Frame:
       ApplyFrame();
       update();
@@ -334,8 +325,7 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       }
       break;
     }
-    case Gesture::None:
-      break;
+    case Gesture::None: break;
   }
   ShowCursor(event->modifiers(), event->position().toPoint());
 }
@@ -400,7 +390,12 @@ void SimulationView::keyPressEvent(QKeyEvent* event) {
   if (key == Qt::Key_Escape && gesture_ != Gesture::None) {
     EndGesture(true);
   } else if (IsArrow(key) && gesture_ == Gesture::None && MouseEdits()) {
-    Nudge(key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0, key == Qt::Key_Down ? -1 : key == Qt::Key_Up ? 1 : 0);
+    Nudge(key == Qt::Key_Left    ? -1
+          : key == Qt::Key_Right ? 1
+                                 : 0,
+          key == Qt::Key_Down ? -1
+          : key == Qt::Key_Up ? 1
+                              : 0);
   } else if (key == Qt::Key_Control && gesture_ == Gesture::Move) {
     // The dragged picture shows whether the release copies.
     document_->Doc().mouseDrag.copying = true;

@@ -78,7 +78,8 @@ void ViewPrinting::Print(PrintableView& view) {
 
 void ViewPrinting::Preview(PrintableView& view) {
   QPrintPreviewDialog preview(printer_.get(), &frame_);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&view](QPrinter* printer) { PrintView(view, *printer); });
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [&view](QPrinter* printer) { PrintView(view, *printer); });
   preview.exec();
 }
 

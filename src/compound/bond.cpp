@@ -203,13 +203,17 @@ float CQWBond::GetTension() const {
 float CQWBond::GetRestLength() const { return restLength; }
 bool CQWBond::GetPushes() const { return proxy ? proxy->GetPushes() : pushes != 0; }
 bool CQWBond::GetImpulseDamped() const { return impulseDamped != 0; }
-bool CQWBond::GetBreaksInCompression() const { return proxy ? proxy->GetBreaksInCompression() : breaksInCompression != 0; }
+bool CQWBond::GetBreaksInCompression() const {
+  return proxy ? proxy->GetBreaksInCompression() : breaksInCompression != 0;
+}
 bool CQWBond::GetBreaksInTension() const { return proxy ? proxy->GetBreaksInTension() : breaksInTension != 0; }
 float CQWBond::GetCompressionBreakRatio() const {
   return proxy ? proxy->GetCompressionBreakRatio() : compressionBreakRatio;
 }
 float CQWBond::GetTensionBreakRatio() const { return proxy ? proxy->GetTensionBreakRatio() : tensionBreakRatio; }
-bool CQWBond::GetYieldsInCompression() const { return proxy ? proxy->GetYieldsInCompression() : yieldsInCompression != 0; }
+bool CQWBond::GetYieldsInCompression() const {
+  return proxy ? proxy->GetYieldsInCompression() : yieldsInCompression != 0;
+}
 bool CQWBond::GetYieldsInTension() const { return proxy ? proxy->GetYieldsInTension() : yieldsInTension != 0; }
 float CQWBond::GetCompressionYieldRatio() const {
   return proxy ? proxy->GetCompressionYieldRatio() : compressionYieldRatio;
@@ -281,8 +285,10 @@ void CQWBond::Interact(CQWObject*) {
 void CQWBond::ApplyImpulseDamping(const WorldHost& host, const Vec3& d, float length, Vec3& force) {
   CQWSimpleObject* const b = BodyB();
   Vec3 v;
-  if (b) endA->RelativeVelocity(&v, b);
-  else endA->GetVelocity(&v);
+  if (b)
+    endA->RelativeVelocity(&v, b);
+  else
+    endA->GetVelocity(&v);
   const Vec3 u = d / length;
   const float w = Dot(u, v);  // positive when endA approaches the second end
   const float er = GetElasticity();

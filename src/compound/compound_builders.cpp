@@ -69,9 +69,9 @@ void CQWCompoundObject::AddWheel(int count1, int count2, float a, float totalMas
   AddSphereRing(count2, a, totalMass, x, y, z + dz, false, colour, false);
 }
 
-CQWSimpleObject* CQWCompoundObject::AddBondedBlock(int rows, int columns, float a, float radiusFactor,
-                                                   float totalMass, float x0, float y, float z0, float vx, float vy,
-                                                   float vz, float elasticity, float stiffness, float damping,
+CQWSimpleObject* CQWCompoundObject::AddBondedBlock(int rows, int columns, float a, float radiusFactor, float totalMass,
+                                                   float x0, float y, float z0, float vx, float vy, float vz,
+                                                   float elasticity, float stiffness, float damping,
                                                    float bondStiffness, float bondDamping, bool yieldsInTension,
                                                    bool yieldsInCompression, float compressionYieldRatio,
                                                    float tensionYieldRatio, COLORREF colour, float rowSpacing) {
@@ -92,8 +92,8 @@ CQWSimpleObject* CQWCompoundObject::AddBondedBlock(int rows, int columns, float 
     const int depth = w < rows - w ? w : rows - w;
     const float across = bondStiffness * float(std::sqrt(double(depth)));
     for (int k = 0; k < columns; ++k) {
-      CQWImpulseSphere* s = AddSphere(*this, {x0 + a * rowSpacing * float(w), y, z0 + a * float(k)},
-                                      a * radiusFactor, m);
+      CQWImpulseSphere* s =
+          AddSphere(*this, {x0 + a * rowSpacing * float(w), y, z0 + a * float(k)}, a * radiusFactor, m);
       s->velocity = {vx, vy, vz};
       s->elasticity = elasticity;
       s->stiffness = stiffness;

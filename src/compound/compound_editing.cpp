@@ -136,15 +136,20 @@ void CQWCompoundObject::GroupSelected(bool group, int kind) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     CQWObject* c = children[i].get();
     // Inner selections are grouped where they are, always as rigid groups.
-    if (c->IsSelected()) collected.push_back(c);
-    else c->GroupSelected(true, 0);
+    if (c->IsSelected())
+      collected.push_back(c);
+    else
+      c->GroupSelected(true, 0);
   }
   if (collected.size() < 2) return;
 
   std::unique_ptr<CQWCompoundObject> made;
-  if (kind == 0) made = std::make_unique<CBrick2DMonolith>();
-  else if (kind == 1) made = std::make_unique<CLooseGroup>();
-  else return;
+  if (kind == 0)
+    made = std::make_unique<CBrick2DMonolith>();
+  else if (kind == 1)
+    made = std::make_unique<CLooseGroup>();
+  else
+    return;
   CQWCompoundObject* g = Add(std::move(made));
   g->SetSelected(true);
   // Selected groups among the members are flattened into the new one; it must not

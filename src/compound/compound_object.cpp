@@ -202,7 +202,8 @@ float CQWCompoundObject::ScaleSpeed(float factor) {
 }
 
 bool CQWCompoundObject::IsLinkedToProxy(const CQWObject* proxyObject) const {
-  return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); }) ||
+  return std::any_of(children.begin(), children.end(),
+                     [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); }) ||
          std::any_of(bonds.begin(), bonds.end(), [&](const auto& b) { return b->IsLinkedToProxy(proxyObject); });
 }
 
@@ -569,7 +570,8 @@ CQWObject* CQWCompoundObject::HitTestPlane(float u, float v, const ViewParameter
   return nullptr;
 }
 
-CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale, const ViewParameters& view) {
+CQWObject* CQWCompoundObject::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale,
+                                                 const ViewParameters& view) {
   for (auto& c : children) {
     if (CQWObject* hit = c->HitTestVelocityTip(x, y, mapping, scale, view)) return hit;
   }

@@ -170,11 +170,10 @@ class CQWCompoundObject : public CQWObject {
                     int displaySizeMode);
   // A rim of count spheres of radius a, 2·a·count/π from (x, y, z), the first straight above
   // it and the rest following clockwise; with withCentre a fixed hub sphere at the centre.
-  void AddSphereRing(int count, float a, float totalMass, float x, float y, float z, bool withCentre,
-                     COLORREF colour, bool sounds);
+  void AddSphereRing(int count, float a, float totalMass, float x, float y, float z, bool withCentre, COLORREF colour,
+                     bool sounds);
   // A rim with a fixed hub, and a second rim without hub dz further along z.
-  void AddWheel(int count1, int count2, float a, float totalMass, float x, float y, float z, float dz,
-                COLORREF colour);
+  void AddWheel(int count1, int count2, float a, float totalMass, float x, float y, float z, float dz, COLORREF colour);
   // rows × columns spheres in the x–z plane, each bonded to its neighbours in its row and in
   // the row before; answers the sphere in the middle of the block.
   CQWSimpleObject* AddBondedBlock(int rows, int columns, float a, float radiusFactor, float totalMass, float x0,

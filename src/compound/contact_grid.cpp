@@ -206,7 +206,8 @@ void ContactGrid::FindPartners() {
       const Member& a = members_[m];
       const auto test = [&](const Member& b) {
         if (!Overlap(a.box, b.box)) return;
-        found_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child : std::uint64_t(b.child) << 32 | a.child);
+        found_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child
+                                           : std::uint64_t(b.child) << 32 | a.child);
       };
       for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
       for (int r = 0; r < count; ++r) {

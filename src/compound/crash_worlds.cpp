@@ -42,10 +42,10 @@ struct BuiltCar {
 BuiltCar AddCar(CQWCompoundObject& world, const Car& car) {
   auto group = std::make_unique<CLooseGroup>();
   group->name = car.name ? car.name : "";
-  CQWSimpleObject* reference = group->AddBondedBlock(
-      6, 4, car.spacing, car.radiusFactor, car.mass, car.x0, 0.0f, car.z0, car.vx, 0.0f, 0.0f, 0.9f, car.stiffness,
-      0.0f, car.bondStiffness, 0.4f, car.yields, car.yields, car.compressionYieldRatio, car.tensionYieldRatio,
-      car.colour, 1.0f);
+  CQWSimpleObject* reference =
+      group->AddBondedBlock(6, 4, car.spacing, car.radiusFactor, car.mass, car.x0, 0.0f, car.z0, car.vx, 0.0f, 0.0f,
+                            0.9f, car.stiffness, 0.0f, car.bondStiffness, 0.4f, car.yields, car.yields,
+                            car.compressionYieldRatio, car.tensionYieldRatio, car.colour, 1.0f);
   return {world.Add(std::move(group)), reference};
 }
 
@@ -112,8 +112,18 @@ void SlowAndFast(CQWCompoundObject& world, WorldExtras& extras, bool yields) {
 // that heavier cars are bigger, not denser.
 Car PairCar(bool crumple, float m, float x0, float z0, float vx) {
   const float k = float(2e5 * std::sqrt(500.0 * double(m) / 24.0));
-  return {crumple ? "crumple" : "bounce", x0, z0, vx, 500.0f * m, 0.5f * float(std::cbrt(double(m))), k, k / 10,
-          true, crumple ? 0.92f : 0.8f, crumple ? 1.08f : 1.2f, crumple ? 0x00FFFF00u : 0x000000FFu};
+  return {crumple ? "crumple" : "bounce",
+          x0,
+          z0,
+          vx,
+          500.0f * m,
+          0.5f * float(std::cbrt(double(m))),
+          k,
+          k / 10,
+          true,
+          crumple ? 0.92f : 0.8f,
+          crumple ? 1.08f : 1.2f,
+          crumple ? 0x00FFFF00u : 0x000000FFu};
 }
 
 void AddHeadOnPair(CQWCompoundObject& world, const Car& first, const Car& second, std::vector<TraceRequest>* traces,

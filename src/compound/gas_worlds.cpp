@@ -106,8 +106,8 @@ void BuildGasWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   // obliquely to spread the motion, except in one dimension, where it has a row of its own.
   const float r = (kind == kGasPiston1 ? 0.1f : 1.0f) / 17.5f;
   const Vec3 first = corner + Vec3{1.5f, 1.5f, 1.5f} * r;
-  for (int row = 0; row < 3; ++row) gas->AddSphereRow(first.x, first.y + 2.5f * r * float(row), first.z, 7, r, 1.0f,
-                                                      2.1f * r, 0);
+  for (int row = 0; row < 3; ++row)
+    gas->AddSphereRow(first.x, first.y + 2.5f * r * float(row), first.z, 7, r, 1.0f, 2.1f * r, 0);
   auto last = std::make_unique<CQWImpulseSphere>();
   last->radius = r;
   last->mass = 1.0f;

@@ -6,8 +6,8 @@
 #include "compound/bond.h"
 #include "compound/centre_of_mass.h"
 #include "compound/rigid_group.h"
-#include "core/simple_object.h"
 #include "core/plane_axis.h"
+#include "core/simple_object.h"
 #include "core/simple_sphere.h"
 #include "platform/context.h"
 
@@ -15,9 +15,7 @@ namespace qw {
 
 namespace {
 
-bool InGroup(const CQWObject* obj) {
-  return obj->parent && obj->parent->IsKindOf(CBrick2DMonolith::StaticClass());
-}
+bool InGroup(const CQWObject* obj) { return obj->parent && obj->parent->IsKindOf(CBrick2DMonolith::StaticClass()); }
 
 // A proxy lends what its own class holds; only a body lends to a body, a bond to a bond.
 const CQWSimpleObject* BodyProxyOf(const CQWObject& obj) { return obj.proxy ? obj.proxy->AsBody() : nullptr; }

@@ -103,8 +103,8 @@ void BrickYard(CQWCompoundObject& world) {
 void Bricks(CQWCompoundObject& world, CBrick2DMonolith::Shape shape, float mass, float y0) {
   BrickYard(world);
   for (int i = 0; i < 4; ++i) {
-    world.Add(std::make_unique<CBrick2DMonolith>(shape, 20.0f, mass, 150.0f + 5.0f * float(i), y0 + 80.0f * float(i),
-                                                 0.0f));
+    world.Add(
+        std::make_unique<CBrick2DMonolith>(shape, 20.0f, mass, 150.0f + 5.0f * float(i), y0 + 80.0f * float(i), 0.0f));
   }
 }
 
@@ -128,7 +128,8 @@ std::map<int, CatalogueBuilder>& RegisteredBuilders() {
 void RegisterCatalogueWorld(int kind, CatalogueBuilder builder) { RegisteredBuilders()[kind] = builder; }
 
 std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host, WorldExtras& extras) {
-  if (const auto it = RegisteredBuilders().find(kind); it != RegisteredBuilders().end()) return it->second(host, extras);
+  if (const auto it = RegisteredBuilders().find(kind); it != RegisteredBuilders().end())
+    return it->second(host, extras);
   auto world = std::make_unique<CQWCompoundObject>(host);
   switch (kind) {
     case 0: Balls1(*world); break;
@@ -136,11 +137,23 @@ std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host
     case 5: ThreeBodyOrbit(*world); break;
     case 7: Bricks(*world, CBrick2DMonolith::Shape::Block, 6.0f, 50.0f); break;
     case 9: Bricks(*world, CBrick2DMonolith::Shape::Bar, 1.0f, 100.0f); break;
-    case 12: case 15: case 17: BuildSolarWorld(kind, *world, extras); break;
+    case 12:
+    case 15:
+    case 17: BuildSolarWorld(kind, *world, extras); break;
     case 14: BuildSatellites(*world, extras); break;
     case 16: CogWheels(*world); break;
-    case 20: case 21: case 22: case 23: case 24: case 25: BuildCrashWorld(kind, *world, extras); break;
-    case 30: case 31: case 32: case 33: case 34: case 35: BuildGasWorld(kind, *world, extras); break;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25: BuildCrashWorld(kind, *world, extras); break;
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35: BuildGasWorld(kind, *world, extras); break;
     default: break;  // worlds the catalogue cannot build yet start empty
   }
   return world;

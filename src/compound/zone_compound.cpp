@@ -49,7 +49,9 @@ CQWObject* CQWCompSubObj::AddTo(List& list, std::unique_ptr<CQWObject> obj) {
   return raw;
 }
 
-CQWObject* CQWCompSubObj::AddInsideObject(std::unique_ptr<CQWObject> obj) { return AddTo(insideObjects, std::move(obj)); }
+CQWObject* CQWCompSubObj::AddInsideObject(std::unique_ptr<CQWObject> obj) {
+  return AddTo(insideObjects, std::move(obj));
+}
 CQWObject* CQWCompSubObj::AddOutsideObject(std::unique_ptr<CQWObject> obj) {
   return AddTo(outsideObjects, std::move(obj));
 }
@@ -192,8 +194,8 @@ void CQWCompSubObj::DuplicateSelected(const Vec3& offset, CQWCompoundObject* tar
   if (!target) target = this;
   using Adder = CQWObject* (CQWCompoundObject::*)(std::unique_ptr<CQWObject>);
   const std::pair<List*, Adder> lists[] = {{&outsideObjects, &CQWCompoundObject::AddOutsideObject},
-                                          {&insideObjects, &CQWCompoundObject::AddInsideObject},
-                                          {&zones, &CQWCompoundObject::AddZone}};
+                                           {&insideObjects, &CQWCompoundObject::AddInsideObject},
+                                           {&zones, &CQWCompoundObject::AddZone}};
   for (const auto& [list, add] : lists) {
     std::vector<CQWObject*> sources;
     for (std::size_t i = list->size(); i-- > 0;) {

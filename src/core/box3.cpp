@@ -12,9 +12,7 @@ Box3 Box3::FromCorners(const Vec3& p, const Vec3& q, bool sort) {
           {std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)}};
 }
 
-Box3 Box3::CubeAround(const Vec3& c, float r) {
-  return {{c.x + r, c.y + r, c.z + r}, {c.x - r, c.y - r, c.z - r}};
-}
+Box3 Box3::CubeAround(const Vec3& c, float r) { return {{c.x + r, c.y + r, c.z + r}, {c.x - r, c.y - r, c.z - r}}; }
 
 void Box3::Translate(const Vec3& v) {
   max += v;
@@ -35,8 +33,7 @@ bool Box3::IsImproper() const { return !(max.x > min.x && max.y > min.y && max.z
 
 bool Box3::Overlaps(const Box3& o) const {
   if (IsImproper() || o.IsImproper()) return false;
-  return max.x > o.min.x && min.x < o.max.x && max.y > o.min.y && min.y < o.max.y && max.z > o.min.z &&
-         min.z < o.max.z;
+  return max.x > o.min.x && min.x < o.max.x && max.y > o.min.y && min.y < o.max.y && max.z > o.min.z && min.z < o.max.z;
 }
 
 bool Box3::OverlapsRect(const Rect2& rect, int axis) const {

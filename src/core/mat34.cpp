@@ -31,8 +31,7 @@ Mat34 Mat34::FromPlaneXform(const Xform2& t, int axis) {
 
 Vec3 Mat34::Apply(const Vec3& p) const {
   return {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9],  //
-          m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
-          m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
+          m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10], m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
 }
 
 void Mat34::Multiply(const Mat34& o, Mat34& out) const {

@@ -22,9 +22,7 @@ PlanePair PairComponents(int axis) {
 
 float ComponentAt(const Vec3& v, int index) { return index == 0 ? v.x : index == 1 ? v.y : v.z; }
 
-void SetComponentAt(Vec3& v, int index, float value) {
-  (index == 0 ? v.x : index == 1 ? v.y : v.z) = value;
-}
+void SetComponentAt(Vec3& v, int index, float value) { (index == 0 ? v.x : index == 1 ? v.y : v.z) = value; }
 
 float Component(const Vec3& v, int axis) { return axis == 2 ? v.z : axis == 0 ? v.x : v.y; }
 
@@ -61,8 +59,7 @@ Vec3 DropAxisComponent(const Vec3& v, int axis) {
 
 Rect2 BoxToRect(const Box3& box, int axis) {
   const PlanePair p = ViewComponents(axis);
-  return {ComponentAt(box.min, p.u), ComponentAt(box.max, p.u), ComponentAt(box.min, p.v),
-          ComponentAt(box.max, p.v)};
+  return {ComponentAt(box.min, p.u), ComponentAt(box.max, p.u), ComponentAt(box.min, p.v), ComponentAt(box.max, p.v)};
 }
 
 void TransformInPlane(Vec3& v, const Xform2& xform, int axis) {

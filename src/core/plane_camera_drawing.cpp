@@ -35,10 +35,8 @@ bool ClipToNear(Vec3& a, Vec3& b, float near) {
 bool ClipToScreen(Vec2& a, Vec2& b) {
   float t0 = 0.0f, t1 = 1.0f;
   const float du = b.u - a.u, dv = b.v - a.v;
-  const std::array<std::array<float, 2>, 4> edges{{{-du, a.u + kScreenLimit},
-                                                    {du, kScreenLimit - a.u},
-                                                    {-dv, a.v + kScreenLimit},
-                                                    {dv, kScreenLimit - a.v}}};
+  const std::array<std::array<float, 2>, 4> edges{
+      {{-du, a.u + kScreenLimit}, {du, kScreenLimit - a.u}, {-dv, a.v + kScreenLimit}, {dv, kScreenLimit - a.v}}};
   for (const auto& [p, q] : edges) {
     if (p == 0.0f) {
       if (q < 0.0f) return false;

@@ -42,7 +42,8 @@ class CPlanet : public CQWSimpleSphere {
  private:
   struct Globe;
   // The far axis stub, the body as a sphere (drawBody), the map, the near stub, the night side.
-  void DrawGlobe(DrawContext* dc, const Globe& globe, const ViewParameters& view, const std::function<void()>& drawBody);
+  void DrawGlobe(DrawContext* dc, const Globe& globe, const ViewParameters& view,
+                 const std::function<void()>& drawBody);
   void DrawTides(DrawContext* dc, const PlaneCall& call, const Mat34& globe, float displayRadius);
 };
 

@@ -133,18 +133,22 @@ void DrawSurfaceLine(DrawContext& dc, const GlobeFrame& frame, const Mat34& m, c
   const Pen linePen{PenStyle::Solid, 1, line.lineColour};
   OutlineWalk walk{frame, clip, onlyWhatMoves, {}, {}};
   for (int i = n - 1; i >= 0;) {
-    const bool hidden = walk.Visit(m.Apply(line.points[std::size_t(i)].unit), line.filled != 0,
-                                   line.filled ? nullptr : &linePen, dc);
-    if (line.detail) i -= 1;
-    else i -= (hidden || walk.outside) ? 8 * stride : stride;
+    const bool hidden =
+        walk.Visit(m.Apply(line.points[std::size_t(i)].unit), line.filled != 0, line.filled ? nullptr : &linePen, dc);
+    if (line.detail)
+      i -= 1;
+    else
+      i -= (hidden || walk.outside) ? 8 * stride : stride;
   }
   walk.CloseLimb(line.filled != 0);
   if (buffer.Count() <= 1) return;
   buffer.Thin();
   const ScopedBrush brush(dc, {BrushStyle::Solid, line.fillColour});
   const ScopedPen pen(dc, {line.filled && !line.outlined ? PenStyle::Null : PenStyle::Solid, 1, line.lineColour});
-  if (line.filled) dc.Polygon(buffer.Points());
-  else dc.Polyline(buffer.Points());
+  if (line.filled)
+    dc.Polygon(buffer.Points());
+  else
+    dc.Polyline(buffer.Points());
 }
 
 // The red stubs of the spin axis beyond the poles: the far one goes under the map, the near
@@ -168,7 +172,8 @@ void DrawNightSide(DrawContext& dc, const GlobeFrame& frame, const Mat34& toNigh
   const double tilt = 0.75 * std::numbers::pi / 180.0;
   for (int j = -128; j < 128; ++j) {
     const double theta = double(j) * std::numbers::pi / 128.0;
-    const Vec3 c{float(std::cos(theta) * std::cos(tilt)), float(std::sin(tilt)), float(std::sin(theta) * std::cos(tilt))};
+    const Vec3 c{float(std::cos(theta) * std::cos(tilt)), float(std::sin(tilt)),
+                 float(std::sin(theta) * std::cos(tilt))};
     walk.Visit(toNight.Apply(c), true, nullptr, dc);
   }
   walk.CloseLimb(true);
@@ -244,7 +249,9 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
   GetDrawPosition(&centre);
   Vec2 c = ProjectToPlane(centre, call.Axis(), true);
   map.Apply(c.u, c.v);
-  globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c}, {c.u - 1.0f, c.v - 1.0f}, call.Axis(),
+  globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c},
+                 {c.u - 1.0f, c.v - 1.0f},
+                 call.Axis(),
                  std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r)};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::DrawPlaneView(dc, call, flag); });
   if (showTides && !tideBodies.empty()) DrawTides(dc, call, globe.m, r);
@@ -269,7 +276,9 @@ void CPlanet::Draw3D(DrawContext* dc, const CameraCall& call) {
   const Xform2& map = call.mapping;
   Vec2 c{k * rel.x, k * rel.y};
   map.Apply(c.u, c.v);
-  globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c}, {c.u - 1.0f, c.v - 1.0f}, -1,
+  globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c},
+                 {c.u - 1.0f, c.v - 1.0f},
+                 -1,
                  std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r * k)};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::Draw3D(dc, call); });
   // The arrows lie above the map.

@@ -34,7 +34,8 @@ void PlanetPointBuffer::LimbArc(Vec2 centre, Vec2 current, Vec2 previous, float 
   if (gap.Length() < std::min(radius / 10.0f, 10.0f)) return;
   const double lc = double(current.Length()), lp = double(previous.Length());
   if (lc == 0.0 || lp == 0.0) return;
-  const double cosBeta = std::clamp((double(current.u) * previous.u + double(current.v) * previous.v) / (lc * lp), -1.0, 1.0);
+  const double cosBeta =
+      std::clamp((double(current.u) * previous.u + double(current.v) * previous.v) / (lc * lp), -1.0, 1.0);
   const double beta = std::acos(cosBeta);
   const double delta = std::max((std::numbers::pi / 16.0) * 10.0 / (double(radius) + 10.0), 0.1);
   const double w = (double(current.u) * previous.v - double(current.v) * previous.u) / lc;

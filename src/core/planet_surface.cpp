@@ -18,10 +18,10 @@ constexpr COLORREF kGrey = 0x00808080;
 
 // Lakes and inland seas, whole degrees of latitude and longitude: an outline passing within a
 // degree of one of them is water.
-constexpr int kWater[24][2] = {{66, -122}, {62, -112}, {59, -109}, {42, -112}, {48, -88}, {44, -87},
+constexpr int kWater[24][2] = {{66, -122}, {62, -112}, {59, -109}, {42, -112}, {48, -88},  {44, -87},
                                {53, -97},  {45, -82},  {44, -76},  {13, -85},  {-15, -68}, {8, 0},
-                               {13, 14},   {4, 36},    {2, 31},    {-1, 34},  {-4, 29},   {-12, 35},
-                               {-17, 29},  {42, 53},   {46, 60},   {46, 77},  {61, 32},   {52, 104}};
+                               {13, 14},   {4, 36},    {2, 31},    {-1, 34},   {-4, 29},   {-12, 35},
+                               {-17, 29},  {42, 53},   {46, 60},   {46, 77},   {61, 32},   {52, 104}};
 
 // Joins H to a later line P whose end meets one of H's ends; false when none does.
 bool JoinIntoLater(std::vector<SurfaceLine>& lines, std::size_t h) {
@@ -89,8 +89,10 @@ SurfacePoint SurfacePoint::At(std::int32_t lat, std::int32_t lon) {
   const float latRad = float(double(lat) * (std::numbers::pi / 2.0) / 2147483648.0);
   const float lonRad = float(double(lon) * std::numbers::pi / 2147483648.0);
   const double cl = std::cos(double(latRad));
-  return {lat, lon,
-          {float(cl * std::cos(double(lonRad))), float(std::sin(double(latRad))), float(cl * std::sin(double(lonRad)))}};
+  return {
+      lat,
+      lon,
+      {float(cl * std::cos(double(lonRad))), float(std::sin(double(latRad))), float(cl * std::sin(double(lonRad)))}};
 }
 
 void CPlanetSurface::Serialize(Archive& ar) {

@@ -39,9 +39,7 @@ std::unique_ptr<CPlanetSurface> ReadCache(const std::string& path) {
     surface->Serialize(ar);
     if (ar.Remaining() != 0) return nullptr;
     return surface;
-  } catch (const ArchiveError&) {
-    return nullptr;
-  }
+  } catch (const ArchiveError&) { return nullptr; }
 }
 
 // A map is whole pairs of int32; anything else is not a map.

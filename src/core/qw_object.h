@@ -118,8 +118,7 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual void DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor);
   virtual void DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                  bool labels);
-  virtual void DrawForceArrows(DrawContext* dc, const PlaneCall& call, int flag, float scale, bool asText,
-                               bool labels);
+  virtual void DrawForceArrows(DrawContext* dc, const PlaneCall& call, int flag, float scale, bool asText, bool labels);
   virtual float PotentialEnergy(int kind, CQWObject* other, float option);
   virtual void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) = 0;
   virtual void DrawLabel(DrawContext* dc, const ViewParameters& view, const Rect* screenBox, float zoom, bool always);

@@ -153,8 +153,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
   if (!out && proxy) proxy->HandleRemote(code, value, nullptr, true, scale);
 
   switch (kind) {
-    case kRemoteIdentify:
-      return true;
+    case kRemoteIdentify: return true;
     case kRemoteMass:
     case kRemoteMassAtConstantDensity:
       Capture(massRecorded, unscaledMass, mass);
@@ -171,23 +170,31 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       return true;
     case kRemoteRadius:
       Capture(radiusRecorded, unscaledRadius, radius);
-      if (out) *out = RemoteAnswer(radius, unscaledRadius, scale);
-      else radius = unscaledRadius * value;
+      if (out)
+        *out = RemoteAnswer(radius, unscaledRadius, scale);
+      else
+        radius = unscaledRadius * value;
       return true;
     case kRemoteStiffness:
       Capture(stiffnessRecorded, unscaledStiffness, stiffness);
-      if (out) *out = RemoteAnswer(stiffness, unscaledStiffness, scale);
-      else stiffness = unscaledStiffness * value;
+      if (out)
+        *out = RemoteAnswer(stiffness, unscaledStiffness, scale);
+      else
+        stiffness = unscaledStiffness * value;
       return true;
     case kRemoteDamping:
       Capture(dampingRecorded, unscaledDamping, damping);
-      if (out) *out = RemoteAnswer(damping, unscaledDamping, scale);
-      else damping = unscaledDamping * value;
+      if (out)
+        *out = RemoteAnswer(damping, unscaledDamping, scale);
+      else
+        damping = unscaledDamping * value;
       return true;
     case kRemoteElasticity:
       Capture(elasticityRecorded, unscaledElasticity, elasticity);
-      if (out) *out = RemoteAnswer(elasticity, unscaledElasticity, scale);
-      else elasticity = unscaledElasticity * value;
+      if (out)
+        *out = RemoteAnswer(elasticity, unscaledElasticity, scale);
+      else
+        elasticity = unscaledElasticity * value;
       return true;
     case kRemoteSpinTilt:
       if (out) return false;

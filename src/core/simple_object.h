@@ -100,8 +100,8 @@ class CQWSimpleObject : public CQWObject {
   // The vector from other to this body.
   virtual Vec3* Separation(Vec3* out, CQWObject* other) = 0;
   // One arrow of a plane view, from origin along scale·vector, with the selected pen.
-  virtual void DrawVector(DrawContext* dc, const PlaneCall& call, float scale, const Vec3& vector,
-                          const Vec3& origin, bool filledHead);
+  virtual void DrawVector(DrawContext* dc, const PlaneCall& call, float scale, const Vec3& vector, const Vec3& origin,
+                          bool filledHead);
   virtual Vec3* ContactForce(Vec3* out, CQWObject* other, bool recordPE);
   // The part of the track whose point flags equal flagValue, as lines in the body's colour
   // (darker for the far part, 0); a line leaving the device range stops 2000 units out.

@@ -245,7 +245,8 @@ CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, const ViewParameters& 
   const int viewAxis = view.axis;
   if (viewAxis == axis) return nullptr;  // seen face-on
   if (wallMode == 1) {
-    const bool inside = u >= pistonExtents[0] && u <= pistonExtents[1] && v <= pistonExtents[2] && v >= pistonExtents[3];
+    const bool inside =
+        u >= pistonExtents[0] && u <= pistonExtents[1] && v <= pistonExtents[2] && v >= pistonExtents[3];
     return inside ? this : nullptr;
   }
   const float c = Component(FromPlane(u, v, viewAxis), axis) - Component(position, axis);

@@ -124,8 +124,7 @@ float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option)
       const float overlap = OverlapWith(other, &s, &d);
       return overlap > 0.0f ? 0.5f * k * overlap * overlap : 0.0f;
     }
-    default:
-      return 0.0f;
+    default: return 0.0f;
   }
 }
 

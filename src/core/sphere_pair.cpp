@@ -14,8 +14,8 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
   if (!impact && type != typeid(CQWSimpleSphere)) return kNotPlain;
   const auto& body = static_cast<const CQWSimpleObject&>(obj);
   assert(body.InteractsOnlyOnContact());
-  if (body.proxy || body.mergeable || body.surfaceForces ||
-      !body.collisionCorrection || !body.IsFreeNow() || (body.parent && body.parent->IsRigid())) {
+  if (body.proxy || body.mergeable || body.surfaceForces || !body.collisionCorrection || !body.IsFreeNow() ||
+      (body.parent && body.parent->IsRigid())) {
     return kNotPlain;
   }
   return impact ? kPlainImpactSphere : kPlainSolidSphere;

@@ -45,9 +45,7 @@ class TrackRingOf {
     return true;
   }
   // Stores p, relative to the reference's current position when asked and there is one.
-  void AddPoint(const Vec3& p, bool relative) {
-    Push(relative && reference_ ? p - ReferencePosition() : p);
-  }
+  void AddPoint(const Vec3& p, bool relative) { Push(relative && reference_ ? p - ReferencePosition() : p); }
   bool NextPoint(Vec3& out, bool relative) {
     if (!Next(out)) return false;
     if (relative && reference_) out += ReferencePosition();

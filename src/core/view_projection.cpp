@@ -27,7 +27,8 @@ void DrawCameraSegment(DrawContext* dc, const CameraCall& call, const Vec3& a, c
   const Vec3 qb = ToCameraSpace(b, call);
   if (qa.z <= 0.0f || qb.z <= 0.0f) return;
   ClearCoordinateOverflow();
-  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)), ToDevicePoint(ProjectCameraSpace(qb, call))};
+  const std::array<Point, 2> line{ToDevicePoint(ProjectCameraSpace(qa, call)),
+                                  ToDevicePoint(ProjectCameraSpace(qb, call))};
   if (CoordinateOverflowed()) return;
   const ScopedPen selected(*dc, pen);
   dc->Polyline(line);

@@ -12,8 +12,8 @@
 namespace qw {
 
 bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found) {
-  const std::size_t counts[] = {doc.energyDisplays.size(), doc.distributionDisplays.size(),
-                                doc.graphDisplays.size(), doc.attractorDisplays.size()};
+  const std::size_t counts[] = {doc.energyDisplays.size(), doc.distributionDisplays.size(), doc.graphDisplays.size(),
+                                doc.attractorDisplays.size()};
   if (k < 0) return false;
   std::size_t rest = std::size_t(k);
   for (int list = 0; list < 4; ++list) {
@@ -28,14 +28,10 @@ bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found) {
 
 std::unique_ptr<DisplayPainter> MakeDisplayPainter(DisplayRef display) {
   switch (display.kind) {
-    case DisplayKind::Energy:
-      return std::make_unique<EnergyBarsPainter>(display.index);
-    case DisplayKind::Distribution:
-      return std::make_unique<DistributionPainter>(display.index);
-    case DisplayKind::Graph:
-      return std::make_unique<GraphChartPainter>(display.index);
-    case DisplayKind::Attractor:
-      return std::make_unique<AttractorPainter>(display.index);
+    case DisplayKind::Energy: return std::make_unique<EnergyBarsPainter>(display.index);
+    case DisplayKind::Distribution: return std::make_unique<DistributionPainter>(display.index);
+    case DisplayKind::Graph: return std::make_unique<GraphChartPainter>(display.index);
+    case DisplayKind::Attractor: return std::make_unique<AttractorPainter>(display.index);
   }
   return nullptr;
 }

@@ -51,8 +51,7 @@ void GraphChartPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   Restart(doc, *display, dc, size);
 }
 
-void GraphChartPainter::Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay& display, DrawContext& dc,
-                                Size size) {
+void GraphChartPainter::Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay& display, DrawContext& dc, Size size) {
   started_ = true;
   size_ = size;
   lastTime_ = doc.simTime;
@@ -154,20 +153,20 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
     if (t.visible) {
       ScopedClip clip(dc, band);
       ScopedPen pen(dc, {PenStyle::Solid, 1, t.colour});
-      dc.Polyline(std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1},
-                             Point{column, y}});
+      dc.Polyline(
+          std::array{Point{column - n - lastColumnWidth_, line.y2}, Point{column - n, line.y1}, Point{column, y}});
     }
     // The first column after a restart has no earlier mean of its own to compare with.
     if (display->triggerOn && line.trace == display->triggerTrace && columnDrawn_) {
       const float level = t.triggerLevel;
-      const bool crossing = t.triggerRising ? line.lastMean < level && mean >= level
-                                            : line.lastMean > level && mean <= level;
+      const bool crossing =
+          t.triggerRising ? line.lastMean < level && mean >= level : line.lastMean > level && mean <= level;
       if (crossing) {
         const float share = (line.lastMean - level) / (line.lastMean - mean);
         const double when = lastTime_ + double(share) * elapsed;
         if (crossed_) {
-          const std::string text = qw::TriggerText(when - lastCrossing_, display->showFrequency != 0,
-                                                   doc.timeUnitIndex);
+          const std::string text =
+              qw::TriggerText(when - lastCrossing_, display->showFrequency != 0, doc.timeUnitIndex);
           if (!text.empty()) {
             triggerText_ = text;
             DrawTriggerText(dc, size);

@@ -16,8 +16,10 @@ float LookFromLength(CCamera& camera) { return camera.GetLookFrom(nullptr).Lengt
 
 void CollectBodies(CQWCompoundObject& compound, std::vector<CQWSimpleObject*>& bodies) {
   for (const auto& child : compound.children) {
-    if (CQWSimpleObject* body = child->AsBody()) bodies.push_back(body);
-    else if (CQWCompoundObject* inner = CQWCompoundObject::FromObject(child.get())) CollectBodies(*inner, bodies);
+    if (CQWSimpleObject* body = child->AsBody())
+      bodies.push_back(body);
+    else if (CQWCompoundObject* inner = CQWCompoundObject::FromObject(child.get()))
+      CollectBodies(*inner, bodies);
   }
 }
 
@@ -115,7 +117,8 @@ void ApplySolarSettings(CQwellDoc& doc, int kind) {
     AddCamera(doc, "Comet", "Sun", "View from Comet", 7.5e-12f);
   }
   if (kind == 15) {
-    for (const char* body : {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon", "Sun"}) {
+    for (const char* body :
+         {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon", "Sun"}) {
       AddCamera(doc, "Earth", body, std::string(body) + " path from Earth", 1.2e-14f);
       AddCamera(doc, "Earth", body, std::string(body) + " from Earth", 7.5e-12f);
     }

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "doc/attractor_display.h"
+#include "doc/camera.h"
 #include "doc/distrib_display.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
-#include "doc/camera.h"
 
 namespace qw {
 

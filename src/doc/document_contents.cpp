@@ -2,12 +2,12 @@
 
 #include "core/qw_object.h"
 #include "doc/attractor_display.h"
+#include "doc/camera.h"
 #include "doc/distrib_display.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
 #include "doc/proxy_store.h"
-#include "doc/camera.h"
 
 namespace qw {
 

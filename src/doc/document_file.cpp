@@ -4,6 +4,7 @@
 
 #include "compound/compound_object.h"
 #include "doc/attractor_display.h"
+#include "doc/camera.h"
 #include "doc/distrib_display.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
@@ -14,7 +15,6 @@
 #include "platform/context.h"
 #include "platform/file_io.h"
 #include "platform/notifier.h"
-#include "doc/camera.h"
 
 namespace qw {
 
@@ -48,9 +48,7 @@ void AdoptLooseObjects(CQwellDoc& staging, std::vector<std::unique_ptr<CObject>>
     const auto* obj = o->IsKindOf(CQWObject::StaticClass()) ? static_cast<const CQWObject*>(o.get()) : nullptr;
     if (!obj || obj->parent) Archive::Fail("an object that nothing holds");
   }
-  for (auto& o : unowned) {
-    staging.proxyStore->children.emplace_back(static_cast<CQWObject*>(o.release()));
-  }
+  for (auto& o : unowned) { staging.proxyStore->children.emplace_back(static_cast<CQWObject*>(o.release())); }
   unowned.clear();
 }
 
@@ -60,7 +58,8 @@ void CheckParentsHoldTheirMembers(const Archive& ar) {
   for (const auto& [obj, owner] : ar.LoadedObjects()) {
     if (!obj->IsKindOf(CQWObject::StaticClass())) continue;
     const CQWObject* parent = static_cast<const CQWObject*>(obj)->parent;
-    if (parent && static_cast<const CObject*>(parent) != owner) Archive::Fail("an object whose parent does not hold it");
+    if (parent && static_cast<const CObject*>(parent) != owner)
+      Archive::Fail("an object whose parent does not hold it");
   }
 }
 
@@ -137,8 +136,7 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
   return true;
 }
 
-bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error,
-                      const DocumentSaveOptions& options) {
+bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const DocumentSaveOptions& options) {
   std::string reason;
   if (!WriteFileAtomically(path, SaveDocumentBytes(doc, options), &reason)) {
     if (error) *error = "Failed to save document.\n" + reason;

@@ -4,18 +4,18 @@
 
 #include "compound/compound_object.h"
 #include "doc/attractor_display.h"
+#include "doc/camera.h"
+#include "doc/default_contents.h"
 #include "doc/distrib_display.h"
+#include "doc/document_file.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
-#include "doc/param_trace.h"
-#include "doc/default_contents.h"
-#include "doc/document_file.h"
 #include "doc/new_document.h"
+#include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/context.h"
-#include "doc/camera.h"
 
 namespace qw {
 
@@ -237,9 +237,8 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
   word(int(doc.clicksPerDraw));
   ar.WriteFloat(doc.drawInterval);
   ar.WriteFloat(doc.vectorSmoothing);
-  for (int w : {doc.deriveAccnFromPosition, doc.showComponentForces, doc.showForces, doc.showPressure,
-                doc.showVelocity, doc.showAcceleration, doc.showObjectLabels, doc.showParamsAsText,
-                doc.displayWord1, doc.displayWord2}) {
+  for (int w : {doc.deriveAccnFromPosition, doc.showComponentForces, doc.showForces, doc.showPressure, doc.showVelocity,
+                doc.showAcceleration, doc.showObjectLabels, doc.showParamsAsText, doc.displayWord1, doc.displayWord2}) {
     word(w);
   }
   for (COLORREF c : doc.colours) ar.WriteDword(c);
@@ -351,14 +350,14 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
     set(doc.drawInterval, ar.ReadFloat());
     const float smoothing = ar.ReadFloat();
     set(doc.vectorSmoothing, v < 15 ? smoothing / 2 : smoothing);
-    for (int* w : {&doc.deriveAccnFromPosition, &doc.showComponentForces, &doc.showForces, &doc.showPressure,
-                   &doc.showVelocity, &doc.showAcceleration, &doc.showObjectLabels, &doc.showParamsAsText,
-                   &doc.displayWord1, &doc.displayWord2}) {
+    for (int* w :
+         {&doc.deriveAccnFromPosition, &doc.showComponentForces, &doc.showForces, &doc.showPressure, &doc.showVelocity,
+          &doc.showAcceleration, &doc.showObjectLabels, &doc.showParamsAsText, &doc.displayWord1, &doc.displayWord2}) {
       set(*w, word());
     }
     for (COLORREF& c : doc.colours) set(c, COLORREF(ar.ReadDword()));
-    for (float* f : {&doc.velocityScale, &doc.forceScale, &doc.accelerationScale, &doc.pressureScale,
-                     &doc.extraScale}) {
+    for (float* f :
+         {&doc.velocityScale, &doc.forceScale, &doc.accelerationScale, &doc.pressureScale, &doc.extraScale}) {
       set(*f, ar.ReadFloat());
     }
     for (int* w : {&doc.redrawOnlyWhatMoves, &doc.useBufferScreen, &doc.bufferScreenColour, &doc.bufferPositions,

@@ -17,7 +17,6 @@ namespace qw {
 
 namespace {
 
-
 void RemoveFromWorld(CQWObject* obj) {
   if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
 }
@@ -109,8 +108,7 @@ void CQwellDoc::EndOfRun() {
     return;
   }
   if (endOfRunNotice) {
-    notifier.TimedPopup(" Simulation completed.\n Press Play to continue, or \n Rewind and Play to restart.",
-                        5000);
+    notifier.TimedPopup(" Simulation completed.\n Press Play to continue, or \n Rewind and Play to restart.", 5000);
   }
   if (forceEndOfRun) {
     forceEndOfRun = 0;

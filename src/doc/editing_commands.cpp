@@ -60,7 +60,8 @@ std::size_t CameraIndexOf(const CQwellDoc& doc, int viewIndex) {
 }
 
 bool NameTaken(const CQwellDoc& doc, const std::string& name) {
-  return std::any_of(std::begin(kPlaneViewNames), std::end(kPlaneViewNames), [&](const char* n) { return name == n; }) ||
+  return std::any_of(std::begin(kPlaneViewNames), std::end(kPlaneViewNames),
+                     [&](const char* n) { return name == n; }) ||
          std::any_of(doc.cameras.begin(), doc.cameras.end(), [&](const auto& c) { return c->name == name; });
 }
 
@@ -183,15 +184,37 @@ void AdoptStrays(CQwellDoc& doc) {
 
 bool Serves(int id) {
   switch (id) {
-    case kUndo: case kRedo: case kCopy: case kCut: case kPaste: case kSelectAll: case kDelete: case kFix:
-    case kRelease: case kGroupRigidly: case kGroupLoosely: case kUngroup: case kBond: case kUnbond:
-    case kRelativeView: case kCenter: case kRotateResize: case kHollowSphere: case kSolidSphere:
-    case kSetObjectColour: case kShowOutlines: case kSelectCentresOfMass: case kLinkObjectsToProxy:
-    case kUnlinkObjectsFromProxy: case kLinkBondsToProxy: case kUnlinkBondsFromProxy: case kSelectProxy:
-    case kSelectProxyBond: case kCreateCamera: case kDeleteCamera:
-      return true;
-    default:
-      return FindSwitch(id) != nullptr;
+    case kUndo:
+    case kRedo:
+    case kCopy:
+    case kCut:
+    case kPaste:
+    case kSelectAll:
+    case kDelete:
+    case kFix:
+    case kRelease:
+    case kGroupRigidly:
+    case kGroupLoosely:
+    case kUngroup:
+    case kBond:
+    case kUnbond:
+    case kRelativeView:
+    case kCenter:
+    case kRotateResize:
+    case kHollowSphere:
+    case kSolidSphere:
+    case kSetObjectColour:
+    case kShowOutlines:
+    case kSelectCentresOfMass:
+    case kLinkObjectsToProxy:
+    case kUnlinkObjectsFromProxy:
+    case kLinkBondsToProxy:
+    case kUnlinkBondsFromProxy:
+    case kSelectProxy:
+    case kSelectProxyBond:
+    case kCreateCamera:
+    case kDeleteCamera: return true;
+    default: return FindSwitch(id) != nullptr;
   }
 }
 
@@ -204,8 +227,7 @@ State StateOf(const CQwellDoc& doc, int id, const Context& context) {
     case kUndo: return {doc.edits->CanUndo()};
     case kRedo: return {doc.edits->CanRedo()};
     case kCopy:
-    case kCut:
-      return {any && context.clipboard};
+    case kCut: return {any && context.clipboard};
     case kSetObjectColour: return {any};
     case kPaste: return {context.clipboard && !context.clipboard->empty()};
     case kSelectAll: return {true};
@@ -213,8 +235,7 @@ State StateOf(const CQwellDoc& doc, int id, const Context& context) {
     case kFix: return {s.AnyFreeNow()};
     case kRelease: return {s.AnyNotFreeNow()};
     case kGroupRigidly:
-    case kGroupLoosely:
-      return {s.CanGroup()};
+    case kGroupLoosely: return {s.CanGroup()};
     case kUngroup: return {s.AnyInGroup()};
     case kBond: return {s.CanBond()};
     case kUnbond: return {s.AnyBond()};
@@ -287,9 +308,7 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
     if (in.ReadWord() != kDocumentSignature || in.ReadWord() > kDocumentFormat) return false;
     copies = in.ReadOwned<CQWCompoundObject>();
     alongside = in.TakeUnowned();
-  } catch (const ArchiveError&) {
-    return false;
-  }
+  } catch (const ArchiveError&) { return false; }
   if (!copies) return false;
   // Copy writes a compound of its own, and what comes along without a parent; a stream
   // that says otherwise came from somewhere else. Its parent links must not outlive it.

@@ -21,9 +21,28 @@ COLORREF CParamTrace::DefaultColour(int kind, const DisplaySettings& display) {
 namespace {
 
 constexpr const char* kKindNames[CParamTrace::kKindCount] = {
-    "Velocity", "Force", "Acceleration", "Pressure", "Displacement", "Angular velocity", "Momentum",
-    "Angular momentum", "Kinetic energy", "Potential energy", "KE + PE", "Tension", "Size", "Area", "Volume",
-    "Mass", "Charge", "Voltage", "Temperature", "Nchildren", "appliedPressure", "calcPressure",
+    "Velocity",
+    "Force",
+    "Acceleration",
+    "Pressure",
+    "Displacement",
+    "Angular velocity",
+    "Momentum",
+    "Angular momentum",
+    "Kinetic energy",
+    "Potential energy",
+    "KE + PE",
+    "Tension",
+    "Size",
+    "Area",
+    "Volume",
+    "Mass",
+    "Charge",
+    "Voltage",
+    "Temperature",
+    "Nchildren",
+    "appliedPressure",
+    "calcPressure",
 };
 
 }  // namespace
@@ -66,10 +85,8 @@ bool CParamTrace::CanBeNegative() const {
     case kSize:
     case kArea:
     case kVolume:
-    case kMass:
-      return false;
-    default:
-      return component != kMagnitude && component != kMagnitudeSquared;
+    case kMass: return false;
+    default: return component != kMagnitude && component != kMagnitudeSquared;
   }
 }
 

@@ -8,12 +8,12 @@
 #include "compound/compound_object.h"
 #include "core/object_death_listener.h"
 #include "core/plane_axis.h"
+#include "doc/camera.h"
 #include "doc/edit_history.h"
 #include "doc/proxy_store.h"
 #include "doc/sound_table.h"
 #include "platform/context.h"
 #include "platform/sound_sink.h"
-#include "doc/camera.h"
 
 namespace qw {
 
@@ -41,9 +41,7 @@ void CQwellDoc::RequestMerge(CQWObject* survivor, CQWObject* absorbed) {
   mergeRequests.emplace_back(survivor, absorbed);
 }
 
-void CQwellDoc::RequestRemoval(CQWObject* obj) {
-  removalRequests.Push(obj);
-}
+void CQwellDoc::RequestRemoval(CQWObject* obj) { removalRequests.Push(obj); }
 
 void CQwellDoc::ObjectAdded(CQWObject* obj) {
   for (DrawList& list : planeDrawLists) obj->AddDrawEntries(list);
@@ -64,9 +62,7 @@ void CQwellDoc::PlaySound(short index, int interrupt) {
   SoundTable::Program().Play(index, interrupt != 0, *context.clock, *context.sound);
 }
 
-void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) {
-  selection->SetMember(obj, isSelected);
-}
+void CQwellDoc::SelectionChanged(CQWObject* obj, bool isSelected) { selection->SetMember(obj, isSelected); }
 
 bool CQwellDoc::HoldsStill(const CQWObject* obj) const {
   if (!heldObject || mouseLink) return false;
@@ -86,9 +82,7 @@ void CQwellDoc::AddDeathListener(ObjectDeathListener* listener) {
   }
 }
 
-void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) {
-  std::erase(deathListeners_, listener);
-}
+void CQwellDoc::RemoveDeathListener(ObjectDeathListener* listener) { std::erase(deathListeners_, listener); }
 
 const CQWObject* CQwellDoc::GasWall(int index) const {
   assert(index >= 0 && index < int(gasWalls.size()));

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "compound/selection_set.h"
 #include "core/draw_item.h"
 #include "core/vec3.h"
 #include "core/world_host.h"
@@ -16,7 +17,6 @@
 #include "doc/document_settings.h"
 #include "doc/document_view.h"
 #include "doc/removal_queue.h"
-#include "compound/selection_set.h"
 
 namespace qw {
 

@@ -18,9 +18,7 @@ constexpr const char* kNames[SoundTable::kEntries] = {
 
 }  // namespace
 
-const char* SoundTable::NameOf(int number) {
-  return number >= 0 && number < kEntries ? kNames[number] : nullptr;
-}
+const char* SoundTable::NameOf(int number) { return number >= 0 && number < kEntries ? kNames[number] : nullptr; }
 
 SoundTable& SoundTable::Program() {
   static SoundTable table;

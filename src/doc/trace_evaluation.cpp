@@ -28,10 +28,8 @@ bool MeasuresWholes(int kind) {
     case CParamTrace::kVolume:
     case CParamTrace::kTemperature:
     case CParamTrace::kChildCount:
-    case CParamTrace::kGasPressure:
-      return true;
-    default:
-      return false;
+    case CParamTrace::kGasPressure: return true;
+    default: return false;
   }
 }
 
@@ -41,10 +39,8 @@ bool IsVectorKind(int kind) {
     case CParamTrace::kForce:
     case CParamTrace::kAcceleration:
     case CParamTrace::kDisplacement:
-    case CParamTrace::kMomentum:
-      return true;
-    default:
-      return false;
+    case CParamTrace::kMomentum: return true;
+    default: return false;
   }
 }
 
@@ -70,20 +66,16 @@ Vec3 VectorOf(int kind, const CQWObject& obj) {
   const CQWSimpleObject* body = obj.AsBody();
   Vec3 v;
   switch (kind) {
-    case CParamTrace::kVelocity:
-      return VelocityOf(obj);
+    case CParamTrace::kVelocity: return VelocityOf(obj);
     case CParamTrace::kForce:
       if (body) body->VectorOfKind(kForceVector, &v);
       return v;
     case CParamTrace::kAcceleration:
       if (body) body->VectorOfKind(kAccelerationVector, &v);
       return v;
-    case CParamTrace::kDisplacement:
-      return obj.Position();
-    case CParamTrace::kMomentum:
-      return VelocityOf(obj) * obj.GetMass();
-    default:
-      return v;
+    case CParamTrace::kDisplacement: return obj.Position();
+    case CParamTrace::kMomentum: return VelocityOf(obj) * obj.GetMass();
+    default: return v;
   }
 }
 
@@ -194,30 +186,19 @@ float CParamTrace::Measure(CQwellDoc& doc, const Reach& reach) {
   CQWObject* target = reach.measured;
   CQWObject* whole = target ? target : doc.world.get();
   switch (kind) {
-    case kKinetic:
-      return KineticEnergyOf(doc, target, relativeToCentreOfMass != 0);
-    case kPotential:
-      return PotentialEnergyOf(doc, target);
+    case kKinetic: return KineticEnergyOf(doc, target, relativeToCentreOfMass != 0);
+    case kPotential: return PotentialEnergyOf(doc, target);
     case kKineticPlusPotential:
       return KineticEnergyOf(doc, target, relativeToCentreOfMass != 0) + PotentialEnergyOf(doc, target);
-    case kVolume:
-      return doc.ContainerVolume();
-    case kTemperature:
-      return DisplayTemperature(doc, energyDisplayIndex);
-    case kChildCount:
-      return whole ? float(whole->CountObjects()) : 0.0f;
-    case kGasPressure:
-      return whole ? doc.KineticPressureOf(*whole) : 0.0f;
-    case kTension:
-      return target->GetTension();
-    case kSize:
-      return target->GetLength();
-    case kPressure:
-      return target->GetPressure();
-    case kAppliedPressure:
-      return AppliedPressureOf(target);
-    default:
-      break;
+    case kVolume: return doc.ContainerVolume();
+    case kTemperature: return DisplayTemperature(doc, energyDisplayIndex);
+    case kChildCount: return whole ? float(whole->CountObjects()) : 0.0f;
+    case kGasPressure: return whole ? doc.KineticPressureOf(*whole) : 0.0f;
+    case kTension: return target->GetTension();
+    case kSize: return target->GetLength();
+    case kPressure: return target->GetPressure();
+    case kAppliedPressure: return AppliedPressureOf(target);
+    default: break;
   }
   if (!IsVectorKind(kind)) return 0.0f;
   Vec3 v = VectorOf(kind, *target);
@@ -233,9 +214,7 @@ void CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
     case kGasPressure:
       if (CQWSimplePlane* holder = PressureHolder(referenceObject)) holder->appliedPressure = value;
       break;
-    case kVolume:
-      DriveVolume(doc, value);
-      break;
+    case kVolume: DriveVolume(doc, value); break;
     case kTemperature:
       if (CKEPEDisplay* display = EntryAt(doc.energyDisplays, energyDisplayIndex)) display->temperatureTarget = value;
       break;
@@ -244,8 +223,7 @@ void CParamTrace::Drive(CQwellDoc& doc, CQWObject* target, float value) {
         gas->SetPopulation(value > 0.0f ? int(std::min(value, float(kMaxPopulation))) : 0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -43,7 +43,8 @@ CParamTrace* AddTraceCopy(CQwellDoc& doc, const CParamTrace* source) {
 }
 
 void DeleteTrace(CQwellDoc& doc, CParamTrace* trace) {
-  const auto it = std::find_if(doc.traces.begin(), doc.traces.end(), [trace](const auto& t) { return t.get() == trace; });
+  const auto it =
+      std::find_if(doc.traces.begin(), doc.traces.end(), [trace](const auto& t) { return t.get() == trace; });
   assert(it != doc.traces.end());
   doc.ForgetInContents(trace);
   doc.traces.erase(it);

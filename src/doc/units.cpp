@@ -47,9 +47,7 @@ const char* DistanceUnitName(int index) {
   return kDistanceUnits[index >= 0 && index < kDistanceUnitCount ? index : kMetersUnitIndex];
 }
 
-const char* DistanceUnitPageName(int index) {
-  return index == 3 ? "astro. units" : DistanceUnitName(index);
-}
+const char* DistanceUnitPageName(int index) { return index == 3 ? "astro. units" : DistanceUnitName(index); }
 
 std::string FormatFixed(double v, int precision) {
   return std::isfinite(v) ? Format(v, std::chars_format::fixed, precision) : Format(v, std::chars_format::general, 0);

@@ -6,8 +6,8 @@
 namespace qw {
 
 struct TimeUnit {
-  const char* name;          // as shown in the time text
-  const char* pageName;      // as offered on the time page
+  const char* name;      // as shown in the time text
+  const char* pageName;  // as offered on the time page
   float secondsPerUnit;
 };
 constexpr int kTimeUnitCount = 14;

@@ -9,7 +9,8 @@ namespace qw::launcher {
 AutomationService::AutomationService(Skiffer& skiffer) : skiffer_(skiffer) {
   if (!skiffer_.AutomationAttached()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  registered_ = bus.isConnected() && bus.registerObject(QStringLiteral("/"), this, QDBusConnection::ExportScriptableSlots) &&
+  registered_ = bus.isConnected() &&
+                bus.registerObject(QStringLiteral("/"), this, QDBusConnection::ExportScriptableSlots) &&
                 bus.registerService(QString::fromLatin1(kServiceName));
 }
 

@@ -16,8 +16,7 @@ QString ChooseBrowser(const QString& setting) {
   return {};
 }
 
-BrowserCommand KioskCommand(const QString& program, const QString& profileDir, const QString& address,
-                            bool asRoot) {
+BrowserCommand KioskCommand(const QString& program, const QString& profileDir, const QString& address, bool asRoot) {
   BrowserCommand command{program, {}};
   if (QFileInfo(program).fileName().contains(QStringLiteral("firefox"), Qt::CaseInsensitive)) {
     // Its own instance on its own profile, so that a running Firefox does not take the page.

@@ -19,7 +19,6 @@ QString ChooseBrowser(const QString& setting);
 // or its own start page when `address` is empty. A program whose name holds "firefox" takes
 // Firefox's options, any other Chromium's. Chromium refuses to run as root without its
 // sandbox switched off: `asRoot` adds that switch.
-BrowserCommand KioskCommand(const QString& program, const QString& profileDir, const QString& address,
-                            bool asRoot);
+BrowserCommand KioskCommand(const QString& program, const QString& profileDir, const QString& address, bool asRoot);
 
 }  // namespace qw::launcher

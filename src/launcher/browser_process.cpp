@@ -1,11 +1,11 @@
 #include "launcher/browser_process.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <QFile>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 

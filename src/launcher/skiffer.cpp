@@ -1,9 +1,9 @@
 #include "launcher/skiffer.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QMessageBox>
 #include <QSettings>
-#include <unistd.h>
 
 #include "launcher/address_file.h"
 #include "launcher/browser_command.h"
@@ -26,8 +26,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     const QString word = argument.mid(1).toLower();
-    const bool isSwitch = argument.startsWith(QLatin1Char('-')) ||
-                          (argument.startsWith(QLatin1Char('/')) && kSwitchWords.contains(word));
+    const bool isSwitch =
+        argument.startsWith(QLatin1Char('-')) || (argument.startsWith(QLatin1Char('/')) && kSwitchWords.contains(word));
     if (isSwitch) {
       if (kSwitchWords.contains(word)) line.automation = true;
     } else if (line.fileName.isEmpty()) {
@@ -70,8 +70,9 @@ std::optional<int> Skiffer::Start(const QStringList& arguments) {
 
   const QString program = ChooseBrowser(BrowserSetting());
   if (program.isEmpty()) {
-    showMessage(QStringLiteral("No web browser found.  Install Chromium or Firefox, or name the browser in "
-                               "SKIFFER_BROWSER."));
+    showMessage(
+        QStringLiteral("No web browser found.  Install Chromium or Firefox, or name the browser in "
+                       "SKIFFER_BROWSER."));
     return 1;
   }
   profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/skiffer-profile-XXXXXX"));

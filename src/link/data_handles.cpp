@@ -4,8 +4,8 @@
 
 namespace qw {
 
-bool LinkedWindows::AddDataHandle(std::int32_t parameterId, std::uint32_t window, float scale,
-                                  const std::string& name, int suspended, int positionHandle) {
+bool LinkedWindows::AddDataHandle(std::int32_t parameterId, std::uint32_t window, float scale, const std::string& name,
+                                  int suspended, int positionHandle) {
   for (CDataHandle& h : dataHandles) {
     if (h.window == window) {
       h.parameterId = parameterId;

@@ -244,7 +244,8 @@ void RefreshLinkedWindows(LinkHost& host, LinkDocument& doc, LinkTextSink& texts
 void NotifyRewound(LinkHost& host, LinkDocument& doc) {
   const LinkedWindows& linked = doc.Linked();
   for (const CDataHandle& h : linked.dataHandles) {
-    if (h.positionHandle && host.WindowExists(h.window)) host.Post({h.window, LinkNotice::kRewound, LinkNotice::kRewound});
+    if (h.positionHandle && host.WindowExists(h.window))
+      host.Post({h.window, LinkNotice::kRewound, LinkNotice::kRewound});
   }
   for (std::uint32_t window : linked.notifyWindows) {
     if (host.WindowExists(window)) host.Post({window, LinkNotice::kRewound, LinkNotice::kRewound});

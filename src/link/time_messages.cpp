@@ -95,8 +95,7 @@ bool ApplyTimeMessage(DocumentSettings& doc, const TimeMessage& m) {
       if (base == 0.0f) base = s.timeStep;
       s.timeStep = v * base;
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (!Sound(s)) return false;
   doc = s;

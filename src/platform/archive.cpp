@@ -50,7 +50,9 @@ void ToLittleEndian(T v, std::uint8_t* p) {
 Archive::Archive() : storing_(true) {}
 
 Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry)
-    : storing_(false), in_(bytes), registry_(registry ? registry : &ClassRegistry::Global()),
+    : storing_(false),
+      in_(bytes),
+      registry_(registry ? registry : &ClassRegistry::Global()),
       outerLoading_(innermostLoading) {
   loadTable_.emplace_back();  // index 0: null
   innermostLoading = this;

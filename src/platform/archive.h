@@ -158,7 +158,7 @@ class Archive {
     std::uint32_t owner = 0;            // index of the object that adopted it; 0: none or the caller
     bool foreign = false;               // a class or entry of SkipForeignObject
   };
-  std::vector<Entry> loadTable_;  // index 0 is null
+  std::vector<Entry> loadTable_;        // index 0 is null
   std::vector<std::uint32_t> loading_;  // indices of the objects whose records are being read
   std::uint32_t nextIndex_ = 1;
   Archive* outerLoading_ = nullptr;  // the loading archive that was innermost before this one

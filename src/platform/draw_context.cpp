@@ -32,15 +32,13 @@ bool DrawContext::SetViewportExt(Size ext) {
 }
 
 Point DrawContext::LPtoDP(Point p) const {
-  if (mapMode_ == MapMode::Text)
-    return {p.x - windowOrg_.x + viewportOrg_.x, p.y - windowOrg_.y + viewportOrg_.y};
+  if (mapMode_ == MapMode::Text) return {p.x - windowOrg_.x + viewportOrg_.x, p.y - windowOrg_.y + viewportOrg_.y};
   return {Round(double(p.x - windowOrg_.x) * viewportExt_.cx / windowExt_.cx) + viewportOrg_.x,
           Round(double(p.y - windowOrg_.y) * viewportExt_.cy / windowExt_.cy) + viewportOrg_.y};
 }
 
 Point DrawContext::DPtoLP(Point p) const {
-  if (mapMode_ == MapMode::Text)
-    return {p.x - viewportOrg_.x + windowOrg_.x, p.y - viewportOrg_.y + windowOrg_.y};
+  if (mapMode_ == MapMode::Text) return {p.x - viewportOrg_.x + windowOrg_.x, p.y - viewportOrg_.y + windowOrg_.y};
   return {Round(double(p.x - viewportOrg_.x) * windowExt_.cx / viewportExt_.cx) + windowOrg_.x,
           Round(double(p.y - viewportOrg_.y) * windowExt_.cy / viewportExt_.cy) + windowOrg_.y};
 }

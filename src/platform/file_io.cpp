@@ -1,12 +1,12 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace qw {
 
@@ -66,7 +66,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
   if (!err && ::fsync(fd) != 0) err = errno;
   // Keep the permissions an existing file had.
   struct stat st {};
-  if (!err && ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (!err && ::stat(path.c_str(), &st) == 0)
+    ::fchmod(fd, st.st_mode & 07777);
   else if (!err) {
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -10,7 +10,7 @@ MessageAnswer ScriptedNotifier::MessageBox(const std::string& text, MessageButto
     return a;
   }
   return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
-                                                                                     : MessageAnswer::Ok;
+                                                                                    : MessageAnswer::Ok;
 }
 
 }  // namespace qw

@@ -37,25 +37,25 @@ class CObject {
 }  // namespace qw
 
 // In a class body: its runtime class, without dynamic creation (abstract classes).
-#define QW_DECLARE_RUNTIME_CLASS(Class)          \
- public:                                         \
-  static const ::qw::RuntimeClass class##Class;  \
+#define QW_DECLARE_RUNTIME_CLASS(Class)                                    \
+ public:                                                                   \
+  static const ::qw::RuntimeClass class##Class;                            \
   static const ::qw::RuntimeClass* StaticClass() { return &class##Class; } \
   const ::qw::RuntimeClass* GetRuntimeClass() const override { return &class##Class; }
 
 // In a source file, for classes declared with QW_DECLARE_RUNTIME_CLASS.
 #define QW_IMPLEMENT_RUNTIME_CLASS(Class, Base, Schema) \
-  const ::qw::RuntimeClass Class::class##Class{#Class, Schema, nullptr, &Base::class##Base};
+  const ::qw::RuntimeClass Class::class##Class { #Class, Schema, nullptr, &Base::class##Base };
 
 // In a class body: its runtime class with dynamic creation, so files can recreate it by name.
-#define QW_DECLARE_SERIAL(Class)                                                     \
- public:                                                                             \
-  static const ::qw::RuntimeClass class##Class;                                      \
-  static ::qw::CObject* CreateObject() { return new Class; }                         \
-  static const ::qw::RuntimeClass* StaticClass() { return &class##Class; }            \
+#define QW_DECLARE_SERIAL(Class)                                           \
+ public:                                                                   \
+  static const ::qw::RuntimeClass class##Class;                            \
+  static ::qw::CObject* CreateObject() { return new Class; }               \
+  static const ::qw::RuntimeClass* StaticClass() { return &class##Class; } \
   const ::qw::RuntimeClass* GetRuntimeClass() const override { return &class##Class; }
 
 #define QW_IMPLEMENT_SERIAL(Class, Base, Schema) \
-  const ::qw::RuntimeClass Class::class##Class{#Class, Schema, &Class::CreateObject, &Base::class##Base};
+  const ::qw::RuntimeClass Class::class##Class { #Class, Schema, &Class::CreateObject, &Base::class##Base };
 
 #define QW_RUNTIME_CLASS(Class) (&Class::class##Class)

@@ -23,8 +23,7 @@ std::string MemorySettingsStore::GetString(const std::string& section, const std
   return it == strings_.end() ? fallback : it->second;
 }
 
-void MemorySettingsStore::WriteString(const std::string& section, const std::string& key,
-                                      const std::string& value) {
+void MemorySettingsStore::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   strings_[{section, key}] = value;
 }
 

@@ -27,12 +27,10 @@ class SettingsStore {
 // A store held in memory: the fake for tests, and the store of headless runs.
 class MemorySettingsStore final : public SettingsStore {
  public:
-  std::string GetString(const std::string& section, const std::string& key,
-                        const std::string& fallback) const override;
+  std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) const override;
   void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
   std::vector<std::uint8_t> GetBinary(const std::string& section, const std::string& key) const override;
-  void WriteBinary(const std::string& section, const std::string& key,
-                   const std::vector<std::uint8_t>& value) override;
+  void WriteBinary(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& value) override;
 
  private:
   using Key = std::pair<std::string, std::string>;

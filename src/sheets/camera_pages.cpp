@@ -71,10 +71,12 @@ class CameraPage : public PropertyPage {
  protected:
   // Changes the camera shown, as one step of its document.
   void ChangeCamera(const std::function<bool(CCamera&)>& change, unsigned after) {
-    Change([&](CQwellDoc&) {
-      CCamera* camera = Camera();
-      return camera && change(*camera);
-    }, after);
+    Change(
+        [&](CQwellDoc&) {
+          CCamera* camera = Camera();
+          return camera && change(*camera);
+        },
+        after);
   }
   // The value read through get, with the camera; none without one.
   std::function<std::optional<double>()> FromCamera(std::function<double(CCamera&)> get) {
@@ -121,18 +123,22 @@ class GeneralPage final : public CameraPage {
     AddRow({}, planeView_);
     AddRow({}, axis_);
     connect(planeView_, &QCheckBox::clicked, this, [this](bool on) {
-      ChangeCamera([on](CCamera& camera) {
-        camera.planeView = on ? 1 : 0;
-        return true;
-      }, kViews);
+      ChangeCamera(
+          [on](CCamera& camera) {
+            camera.planeView = on ? 1 : 0;
+            return true;
+          },
+          kViews);
       UpdateAxis();
     });
     connect(axis_, &QComboBox::activated, this, [this](int choice) {
       static constexpr int kAxisOf[] = {2, 0, 1};
-      ChangeCamera([choice](CCamera& camera) {
-        camera.planeAxis = kAxisOf[choice];
-        return true;
-      }, kViews);
+      ChangeCamera(
+          [choice](CCamera& camera) {
+            camera.planeAxis = kAxisOf[choice];
+            return true;
+          },
+          kViews);
       UpdateAxis();
     });
     grid_->setRowStretch(grid_->rowCount(), 1);
@@ -153,11 +159,13 @@ class GeneralPage final : public CameraPage {
  private:
   void Rename(const QString& name) {
     const std::string text = name.toStdString();
-    ChangeCamera([&](CCamera& camera) {
-      if (camera.name == text) return false;
-      camera.name = text;
-      return true;
-    }, kNothing);
+    ChangeCamera(
+        [&](CCamera& camera) {
+          if (camera.name == text) return false;
+          camera.name = text;
+          return true;
+        },
+        kNothing);
     frame_.FillViewModeList(Document(), true);
     if (CQwellDoc* doc = Doc(); doc && Camera()) names_->setItemText(ShownCamera(*View(), *doc), name);
   }
@@ -187,18 +195,21 @@ class LookFromPage final : public CameraPage {
     zoom_ = AddSlider(
         QStringLiteral("Zoom:"), SheetSlider::Kind::Log, [this] { return Camera() ? double(Camera()->zoom) : 0.0; },
         [this](double value) {
-          ChangeCamera([value](CCamera& camera) {
-            camera.zoom = float(value);
-            return true;
-          }, kViews);
+          ChangeCamera(
+              [value](CCamera& camera) {
+                camera.zoom = float(value);
+                return true;
+              },
+              kViews);
           Load();
         });
     zoom_->setObjectName(QStringLiteral("zoomSlider"));
-    AddNumber(QStringLiteral("Zoom:"), {0.0, 1e30, true}, FromCamera([](CCamera& c) { return double(c.zoom); }),
-              [this](CQwellDoc&, double v) {
-                if (CCamera* camera = Camera()) camera->zoom = float(v);
-              },
-              kViews);
+    AddNumber(
+        QStringLiteral("Zoom:"), {0.0, 1e30, true}, FromCamera([](CCamera& c) { return double(c.zoom); }),
+        [this](CQwellDoc&, double v) {
+          if (CCamera* camera = Camera()) camera->zoom = float(v);
+        },
+        kViews);
 
     lockMagn_ = new QCheckBox(QStringLiteral("Lock magn"), this);
     lockMagn_->setObjectName(QStringLiteral("lockMagn"));
@@ -228,10 +239,12 @@ class LookFromPage final : public CameraPage {
       if (!Camera()) return;
       const std::optional<Vec3> p = ReadVector(*position_, QStringLiteral("Camera Position"));
       if (!p) return;
-      ChangeCamera([&](CCamera& camera) {
-        camera.SetLookFromPoint(*p);
-        return true;
-      }, kViews | kReload);
+      ChangeCamera(
+          [&](CCamera& camera) {
+            camera.SetLookFromPoint(*p);
+            return true;
+          },
+          kViews | kReload);
     });
     AddLoader([this] {
       CCamera* camera = Camera();
@@ -247,19 +260,21 @@ class LookFromPage final : public CameraPage {
   // by 2 % a click; the others swing the camera round what it looks at.
   void Move(int axis, int delta) {
     const bool lock = lockMagn_->isChecked();
-    ChangeCamera([&](CCamera& camera) {
-      if (axis == 0) {
-        const float f = 1.0f + kMoveStep * float(delta);
-        if (camera.lookFromMode == LookFromOrbit) {
-          camera.orbitRadius *= f;
-        } else {
-          camera.Dolly(camera.focusDistance * f, lock, true);
-        }
-      } else {
-        camera.Orbit(kMoveStep * float(delta), axis == 2);
-      }
-      return true;
-    }, kViews);
+    ChangeCamera(
+        [&](CCamera& camera) {
+          if (axis == 0) {
+            const float f = 1.0f + kMoveStep * float(delta);
+            if (camera.lookFromMode == LookFromOrbit) {
+              camera.orbitRadius *= f;
+            } else {
+              camera.Dolly(camera.focusDistance * f, lock, true);
+            }
+          } else {
+            camera.Orbit(kMoveStep * float(delta), axis == 2);
+          }
+          return true;
+        },
+        kViews);
     emit reloadRequested();
   }
 
@@ -271,14 +286,16 @@ class LookFromPage final : public CameraPage {
       PickBeep();
       return;
     }
-    ChangeCamera([doc](CCamera& camera) {
-      Vec3 dir = camera.GetDirection();
-      const Vec3 eye = camera.GetLookFrom(&dir);
-      Vec3 target;
-      doc->selection->GetPosition(&target);
-      camera.focusDistance = (target - eye).Length();
-      return true;
-    }, kViews);
+    ChangeCamera(
+        [doc](CCamera& camera) {
+          Vec3 dir = camera.GetDirection();
+          const Vec3 eye = camera.GetLookFrom(&dir);
+          Vec3 target;
+          doc->selection->GetPosition(&target);
+          camera.focusDistance = (target - eye).Length();
+          return true;
+        },
+        kViews);
   }
 
   SheetSlider* zoom_;
@@ -298,20 +315,24 @@ class LookAtPage final : public CameraPage {
     auto* backwards = new QCheckBox(QStringLiteral("Look backwards"), this);
     AddRow({}, backwards);
     connect(backwards, &QCheckBox::clicked, this, [this](bool on) {
-      ChangeCamera([on](CCamera& camera) {
-        camera.forward = on ? 0 : 1;
-        return true;
-      }, kViews | kReload);
+      ChangeCamera(
+          [on](CCamera& camera) {
+            camera.forward = on ? 0 : 1;
+            return true;
+          },
+          kViews | kReload);
     });
     for (const bool horizontal : {true, false}) {
       auto* pan = AddSlider(
           horizontal ? QStringLiteral("Horizontal Pan:") : QStringLiteral("Vertical Pan:  down / up"),
           SheetSlider::Kind::Angle, [] { return 0.0; },
           [this, horizontal](double change) {
-            ChangeCamera([&](CCamera& camera) {
-              camera.Turn(float(horizontal ? change : -change), horizontal);
-              return true;
-            }, kViews);
+            ChangeCamera(
+                [&](CCamera& camera) {
+                  camera.Turn(float(horizontal ? change : -change), horizontal);
+                  return true;
+                },
+                kViews);
           });
       pan->setObjectName(horizontal ? QStringLiteral("horizontalPan") : QStringLiteral("verticalPan"));
     }
@@ -321,14 +342,16 @@ class LookAtPage final : public CameraPage {
       const std::optional<Vec3> d = ReadVector(*direction_, QStringLiteral("LookAt Direction"));
       if (!d) return;
       if (d->Length() == 0.0f) {
-        GlobalContext().notifier->MessageBox("LookAt Direction needs a direction that is not zero.",
-                                             MessageButtons::Ok, MessageIcon::Warning);
+        GlobalContext().notifier->MessageBox("LookAt Direction needs a direction that is not zero.", MessageButtons::Ok,
+                                             MessageIcon::Warning);
         return;
       }
-      ChangeCamera([&](CCamera& camera) {
-        camera.SetDirection(*d);
-        return true;
-      }, kViews | kReload);
+      ChangeCamera(
+          [&](CCamera& camera) {
+            camera.SetDirection(*d);
+            return true;
+          },
+          kViews | kReload);
     });
     AddLoader([this, selected, backwards] {
       CCamera* camera = Camera();

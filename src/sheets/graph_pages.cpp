@@ -73,12 +73,10 @@ class DisplayPage : public PropertyPage {
     row->addWidget(remove);
     row->addWidget(index_);
     grid_->addLayout(row, grid_->rowCount(), 0, 1, 3);
-    connect(add, &QPushButton::clicked, this, [this] {
-      Change([this](CQwellDoc& doc) { return AddDisplay(doc, list_); }, kBars | kReload);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-      Change([this](CQwellDoc& doc) { return DeleteDisplay(doc, list_); }, kBars | kReload);
-    });
+    connect(add, &QPushButton::clicked, this,
+            [this] { Change([this](CQwellDoc& doc) { return AddDisplay(doc, list_); }, kBars | kReload); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { Change([this](CQwellDoc& doc) { return DeleteDisplay(doc, list_); }, kBars | kReload); });
     connect(index_, &QSpinBox::valueChanged, this, [this](int value) {
       Change([this, value](CQwellDoc& doc) { return StepDisplay(doc, list_, value - CurrentDisplay(doc, list_)); },
              kBars | kReload);
@@ -126,8 +124,8 @@ class DisplayPage : public PropertyPage {
   QSpinBox* index_;
 };
 
-const char* const kEnergyUnits[] = {"Tera Joule", "Mega Joule",  "Kilo  Joule", "Joule",
-                                    "milli Joule", "micro Joule", "nano Joule",  "pico Joule",
+const char* const kEnergyUnits[] = {"Tera Joule",         "Mega Joule",   "Kilo  Joule", "Joule",
+                                    "milli Joule",        "micro Joule",  "nano Joule",  "pico Joule",
                                     "Mega electron Volt", "electron Volt"};
 
 class EnergyPage final : public DisplayPage<CKEPEDisplay> {
@@ -136,32 +134,39 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
     QStringList units;
     for (const char* u : kEnergyUnits) units << QString::fromLatin1(u);
     AddChoice(QStringLiteral("Energy Units:"), units, Of(&CKEPEDisplay::unitIndex), kBars);
-    AddNumber(QStringLiteral("min:"), kAnyNumber, Number(&CKEPEDisplay::minEnergy), Store(&CKEPEDisplay::minEnergy), kBars);
-    AddNumber(QStringLiteral("max:"), kAnyNumber, Number(&CKEPEDisplay::maxEnergy), Store(&CKEPEDisplay::maxEnergy), kBars);
+    AddNumber(QStringLiteral("min:"), kAnyNumber, Number(&CKEPEDisplay::minEnergy), Store(&CKEPEDisplay::minEnergy),
+              kBars);
+    AddNumber(QStringLiteral("max:"), kAnyNumber, Number(&CKEPEDisplay::maxEnergy), Store(&CKEPEDisplay::maxEnergy),
+              kBars);
     AddCheck(QStringLiteral("KE+PE"), Of(&CKEPEDisplay::showTotal), kBars);
     AddCheck(QStringLiteral("KE"), Of(&CKEPEDisplay::showKE), kBars);
     AddCheck(QStringLiteral("PE"), Of(&CKEPEDisplay::showPE), kBars);
     AddCheck(QStringLiteral("Energy Scale"), Of(&CKEPEDisplay::showScale), kBars);
-    AddSlider(QStringLiteral("PE Offset:"), SheetSlider::Kind::Log,
-              [this] { return Current() ? double(Current()->peOffset) : 0.0; },
-              [this](double v) {
-                Change([this, v](CQwellDoc&) {
-                  CKEPEDisplay* d = Current();
-                  if (d) d->peOffset = float(v);
-                  return d != nullptr;
-                }, kBars);
-                Load();
-              });
+    AddSlider(
+        QStringLiteral("PE Offset:"), SheetSlider::Kind::Log,
+        [this] { return Current() ? double(Current()->peOffset) : 0.0; },
+        [this](double v) {
+          Change(
+              [this, v](CQwellDoc&) {
+                CKEPEDisplay* d = Current();
+                if (d) d->peOffset = float(v);
+                return d != nullptr;
+              },
+              kBars);
+          Load();
+        });
     AddNumber(QStringLiteral("PE Offset:"), kAnyNumber, Number(&CKEPEDisplay::peOffset), Store(&CKEPEDisplay::peOffset),
               kBars);
     AddButton(QStringLiteral("Pick Obj."), [this] {
-      Change([this](CQwellDoc& doc) {
-        CKEPEDisplay* d = Current();
-        if (!d) return false;
-        // None: the display measures the selection, or the world.
-        d->object = PickFromSelection(doc);
-        return true;
-      }, kBars);
+      Change(
+          [this](CQwellDoc& doc) {
+            CKEPEDisplay* d = Current();
+            if (!d) return false;
+            // None: the display measures the selection, or the world.
+            d->object = PickFromSelection(doc);
+            return true;
+          },
+          kBars);
     });
     Finish();
   }
@@ -178,13 +183,15 @@ class DistributionPage final : public DisplayPage<CDistribDisplay> {
     trace->setObjectName(QStringLiteral("distributionTrace"));
     AddRow(QStringLiteral("Distribution of trace:"), trace);
     connect(trace, &QComboBox::activated, this, [this](int index) {
-      Change([this, index](CQwellDoc& doc) {
-        CDistribDisplay* d = Current();
-        CParamTrace* t = TraceAt(doc, index);
-        if (!d || !t) return false;
-        d->trace = t;
-        return true;
-      }, kBars | kReload);
+      Change(
+          [this, index](CQwellDoc& doc) {
+            CDistribDisplay* d = Current();
+            CParamTrace* t = TraceAt(doc, index);
+            if (!d || !t) return false;
+            d->trace = t;
+            return true;
+          },
+          kBars | kReload);
     });
     AddLoader([this, trace] {
       if (const CQwellDoc* doc = Doc()) FillTraceCombo(trace, *doc, Current() ? Current()->trace : nullptr);
@@ -201,10 +208,12 @@ class DistributionPage final : public DisplayPage<CDistribDisplay> {
     AddRow({}, line);
     for (QRadioButton* button : {bars, line}) {
       connect(button, &QRadioButton::clicked, this, [this, bars] {
-        Change([this, bars](CQwellDoc&) {
-          if (CDistribDisplay* d = Current()) d->barGraph = bars->isChecked() ? 1 : 0;
-          return Current() != nullptr;
-        }, kBars);
+        Change(
+            [this, bars](CQwellDoc&) {
+              if (CDistribDisplay* d = Current()) d->barGraph = bars->isChecked() ? 1 : 0;
+              return Current() != nullptr;
+            },
+            kBars);
       });
     }
     AddLoader([this, bars, line] {
@@ -234,10 +243,12 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     measure->addButton(period);
     for (QRadioButton* button : {frequency, period}) {
       connect(button, &QRadioButton::clicked, this, [this, frequency] {
-        Change([this, frequency](CQwellDoc&) {
-          if (CGraphVsTimeDisplay* d = Current()) d->showFrequency = frequency->isChecked() ? 1 : 0;
-          return false;  // the bars show it at their next refresh
-        }, kNothing);
+        Change(
+            [this, frequency](CQwellDoc&) {
+              if (CGraphVsTimeDisplay* d = Current()) d->showFrequency = frequency->isChecked() ? 1 : 0;
+              return false;  // the bars show it at their next refresh
+            },
+            kNothing);
       });
     }
 
@@ -257,15 +268,18 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     difference_ = AddTraceCheck(QStringLiteral("d/dt"));
     trigger_ = AddTraceCheck(QStringLiteral("Trigger source"));
     trigger_->setObjectName(QStringLiteral("triggerSource"));
-    AddSlider(QStringLiteral("Trace trig level:"), SheetSlider::Kind::Linear,
-              [this] { return trace_ ? double(trace_->triggerLevel) : 0.5; },
-              [this](double fraction) {
-                Change([this, fraction](CQwellDoc&) {
-                  if (!trace_) return false;
-                  trace_->triggerLevel = float(fraction);
-                  return true;
-                }, kViews);
-              });
+    AddSlider(
+        QStringLiteral("Trace trig level:"), SheetSlider::Kind::Linear,
+        [this] { return trace_ ? double(trace_->triggerLevel) : 0.5; },
+        [this](double fraction) {
+          Change(
+              [this, fraction](CQwellDoc&) {
+                if (!trace_) return false;
+                trace_->triggerLevel = float(fraction);
+                return true;
+              },
+              kViews);
+        });
     up_ = new QRadioButton(QStringLiteral("on UP"), this);
     down_ = new QRadioButton(QStringLiteral("on DOWN"), this);
     AddRow({}, up_);
@@ -273,7 +287,8 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     auto* direction = new QButtonGroup(this);
     direction->addButton(up_);
     direction->addButton(down_);
-    for (QRadioButton* button : {up_, down_}) connect(button, &QRadioButton::clicked, this, [this] { StoreTrace(false); });
+    for (QRadioButton* button : {up_, down_})
+      connect(button, &QRadioButton::clicked, this, [this] { StoreTrace(false); });
 
     AddLoader([this, frequency, period] {
       const CQwellDoc* doc = Doc();
@@ -302,24 +317,26 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
   }
   // The trace's settings and its place in the display, from the page.
   void StoreTrace(bool trigger) {
-    Change([this, trigger](CQwellDoc& doc) {
-      CGraphVsTimeDisplay* d = Current();
-      if (!d) return false;
-      trace_ = ValidTrace(doc, trace_);
-      if (trace_) {
-        trace_->triggerRising = up_->isChecked() ? 1 : 0;
-        const auto it = std::find(d->traces.begin(), d->traces.end(), trace_);
-        if (active_->isChecked() && it == d->traces.end()) d->traces.push_back(trace_);
-        if (!active_->isChecked() && it != d->traces.end()) d->traces.erase(it);
-        trace_->visible = visible_->isChecked() ? 1 : 0;
-        trace_->difference = difference_->isChecked() ? 1 : 0;
-      }
-      if (trigger) {
-        d->triggerOn = trigger_->isChecked() ? 1 : 0;
-        if (d->triggerOn) d->triggerTrace = trace_;
-      }
-      return true;
-    }, kBars);
+    Change(
+        [this, trigger](CQwellDoc& doc) {
+          CGraphVsTimeDisplay* d = Current();
+          if (!d) return false;
+          trace_ = ValidTrace(doc, trace_);
+          if (trace_) {
+            trace_->triggerRising = up_->isChecked() ? 1 : 0;
+            const auto it = std::find(d->traces.begin(), d->traces.end(), trace_);
+            if (active_->isChecked() && it == d->traces.end()) d->traces.push_back(trace_);
+            if (!active_->isChecked() && it != d->traces.end()) d->traces.erase(it);
+            trace_->visible = visible_->isChecked() ? 1 : 0;
+            trace_->difference = difference_->isChecked() ? 1 : 0;
+          }
+          if (trigger) {
+            d->triggerOn = trigger_->isChecked() ? 1 : 0;
+            if (d->triggerOn) d->triggerTrace = trace_;
+          }
+          return true;
+        },
+        kBars);
   }
 
   CParamTrace* trace_ = nullptr;
@@ -334,8 +351,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
 
 class AttractorPage final : public DisplayPage<CAttractorDisplay> {
  public:
-  explicit AttractorPage(MainFrame& frame)
-      : DisplayPage(frame, QStringLiteral("Attractor"), DisplayList::Attractor) {
+  explicit AttractorPage(MainFrame& frame) : DisplayPage(frame, QStringLiteral("Attractor"), DisplayList::Attractor) {
     grid_->addWidget(new QLabel(QStringLiteral("Select traces for axes:"), this), grid_->rowCount(), 0, 1, 3);
     AddAxis(QStringLiteral("Horiz:"), &CAttractorDisplay::horizontalTrace);
     AddAxis(QStringLiteral("Vert:"), &CAttractorDisplay::verticalTrace);
@@ -357,23 +373,27 @@ class AttractorPage final : public DisplayPage<CAttractorDisplay> {
     combo->setInsertPolicy(QComboBox::NoInsert);
     AddRow(label, combo);
     connect(combo, &QComboBox::activated, this, [this, axis](int index) {
-      Change([this, axis, index](CQwellDoc& doc) {
-        CAttractorDisplay* d = Current();
-        CParamTrace* t = TraceAt(doc, index);
-        if (!d || !t) return false;
-        d->*axis = t;
-        return true;
-      }, kBars | kReload);
+      Change(
+          [this, axis, index](CQwellDoc& doc) {
+            CAttractorDisplay* d = Current();
+            CParamTrace* t = TraceAt(doc, index);
+            if (!d || !t) return false;
+            d->*axis = t;
+            return true;
+          },
+          kBars | kReload);
     });
     connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, axis, combo] {
       const std::string name = combo->currentText().toStdString();
-      Change([this, axis, &name](CQwellDoc&) {
-        CAttractorDisplay* d = Current();
-        CParamTrace* t = d ? d->*axis : nullptr;
-        if (!t || t->name == name) return false;
-        t->name = name;
-        return true;
-      }, kBars | kReload);
+      Change(
+          [this, axis, &name](CQwellDoc&) {
+            CAttractorDisplay* d = Current();
+            CParamTrace* t = d ? d->*axis : nullptr;
+            if (!t || t->name == name) return false;
+            t->name = name;
+            return true;
+          },
+          kBars | kReload);
     });
     AddLoader([this, axis, combo] {
       if (const CQwellDoc* doc = Doc()) FillTraceCombo(combo, *doc, Current() ? Current()->*axis : nullptr);
@@ -474,38 +494,45 @@ class TracePage final : public PropertyPage {
 
  private:
   void ChangeTrace(const std::function<bool(CParamTrace&, CQwellDoc&)>& change, unsigned after = kBars) {
-    Change([&](CQwellDoc& doc) {
-      trace_ = ValidTrace(doc, trace_);
-      return trace_ && change(*trace_, doc);
-    }, after);
+    Change(
+        [&](CQwellDoc& doc) {
+          trace_ = ValidTrace(doc, trace_);
+          return trace_ && change(*trace_, doc);
+        },
+        after);
   }
   void AddTraceNumber(const QString& label, float CParamTrace::*field) {
-    AddNumber(label, kAnyNumber,
-              [this, field]() -> std::optional<double> {
-                if (trace_) return double(trace_->*field);
-                return std::nullopt;
-              },
-              [this, field](CQwellDoc& doc, double v) {
-                if (CParamTrace* t = ValidTrace(doc, trace_)) t->*field = float(v);
-              },
-              kBars);
+    AddNumber(
+        label, kAnyNumber,
+        [this, field]() -> std::optional<double> {
+          if (trace_) return double(trace_->*field);
+          return std::nullopt;
+        },
+        [this, field](CQwellDoc& doc, double v) {
+          if (CParamTrace* t = ValidTrace(doc, trace_)) t->*field = float(v);
+        },
+        kBars);
   }
   void OnButton(char which) {
     switch (which) {
       case 'A':
-        Change([this](CQwellDoc& doc) {
-          trace_ = AddTraceCopy(doc, ValidTrace(doc, trace_));
-          return true;
-        }, kBars | kReload);
+        Change(
+            [this](CQwellDoc& doc) {
+              trace_ = AddTraceCopy(doc, ValidTrace(doc, trace_));
+              return true;
+            },
+            kBars | kReload);
         break;
       case 'D':
-        Change([this](CQwellDoc& doc) {
-          CParamTrace* t = ValidTrace(doc, trace_);
-          if (!t) return false;
-          DeleteTrace(doc, t);
-          trace_ = nullptr;
-          return true;
-        }, kBars | kReload);
+        Change(
+            [this](CQwellDoc& doc) {
+              CParamTrace* t = ValidTrace(doc, trace_);
+              if (!t) return false;
+              DeleteTrace(doc, t);
+              trace_ = nullptr;
+              return true;
+            },
+            kBars | kReload);
         break;
       case 'P': {
         const CQwellDoc* doc = Doc();

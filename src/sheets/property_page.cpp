@@ -34,7 +34,9 @@ void PropertyPage::Load() {
   loading_ = false;
 }
 
-SimulationDocument* PropertyPage::Document() const { return dynamic_cast<SimulationDocument*>(frame_.ActiveDocument()); }
+SimulationDocument* PropertyPage::Document() const {
+  return dynamic_cast<SimulationDocument*>(frame_.ActiveDocument());
+}
 
 CQwellDoc* PropertyPage::Doc() const {
   SimulationDocument* document = Document();
@@ -83,13 +85,15 @@ QCheckBox* PropertyPage::AddCheck(const QString& text, std::function<int*(CQwell
     if (f) box->setChecked(*f != 0);
   });
   connect(box, &QCheckBox::clicked, this, [this, field, after, also](bool on) {
-    Change([&](CQwellDoc& doc) {
-      int* f = field(doc);
-      if (!f) return false;
-      *f = on ? 1 : 0;
-      if (also) also(doc);
-      return true;
-    }, after);
+    Change(
+        [&](CQwellDoc& doc) {
+          int* f = field(doc);
+          if (!f) return false;
+          *f = on ? 1 : 0;
+          if (also) also(doc);
+          return true;
+        },
+        after);
   });
   return box;
 }
@@ -105,18 +109,19 @@ QComboBox* PropertyPage::AddChoice(const QString& label, const QStringList& item
     if (f) combo->setCurrentIndex(*f);
   });
   connect(combo, &QComboBox::activated, this, [this, field, after](int index) {
-    Change([&](CQwellDoc& doc) {
-      int* f = field(doc);
-      if (!f) return false;
-      *f = index;
-      return true;
-    }, after);
+    Change(
+        [&](CQwellDoc& doc) {
+          int* f = field(doc);
+          if (!f) return false;
+          *f = index;
+          return true;
+        },
+        after);
   });
   return combo;
 }
 
-QLineEdit* PropertyPage::AddText(const QString& label, std::function<std::string*(CQwellDoc&)> field,
-                                 unsigned after) {
+QLineEdit* PropertyPage::AddText(const QString& label, std::function<std::string*(CQwellDoc&)> field, unsigned after) {
   auto* edit = new QLineEdit(this);
   AddRow(label, edit);
   AddLoader([this, edit, field] {
@@ -125,13 +130,15 @@ QLineEdit* PropertyPage::AddText(const QString& label, std::function<std::string
     if (f) edit->setText(ToQString(*f));
   });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit, field, after] {
-    Change([&](CQwellDoc& doc) {
-      std::string* f = field(doc);
-      const std::string text = edit->text().toStdString();
-      if (!f || *f == text) return false;
-      *f = text;
-      return true;
-    }, after);
+    Change(
+        [&](CQwellDoc& doc) {
+          std::string* f = field(doc);
+          const std::string text = edit->text().toStdString();
+          if (!f || *f == text) return false;
+          *f = text;
+          return true;
+        },
+        after);
   });
   return edit;
 }
@@ -147,21 +154,22 @@ QPlainTextEdit* PropertyPage::AddLongText(const QString& label, std::function<st
     if (f && edit->toPlainText().toStdString() != *f) edit->setPlainText(ToQString(*f));
   });
   connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
-    Change([&](CQwellDoc& doc) {
-      std::string* f = field(doc);
-      const std::string text = edit->toPlainText().toStdString();
-      if (!f || *f == text) return false;
-      *f = text;
-      return true;
-    }, kNothing);
+    Change(
+        [&](CQwellDoc& doc) {
+          std::string* f = field(doc);
+          const std::string text = edit->toPlainText().toStdString();
+          if (!f || *f == text) return false;
+          *f = text;
+          return true;
+        },
+        kNothing);
   });
   return edit;
 }
 
 std::optional<double> PropertyPage::ReadNumber(const QLineEdit* edit, const QString& field, const NumberRange& range) {
   std::string message;
-  const std::optional<double> value =
-      ReadNumberField(edit->text().toStdString(), field.toStdString(), range, &message);
+  const std::optional<double> value = ReadNumberField(edit->text().toStdString(), field.toStdString(), range, &message);
   if (!value) GlobalContext().notifier->MessageBox(message, MessageButtons::Ok, MessageIcon::Warning);
   return value;
 }
@@ -184,10 +192,12 @@ QLineEdit* PropertyPage::AddNumber(const QString& label, const NumberRange& rang
     if (!get()) return;
     const std::optional<double> value = ReadNumber(edit, field, range);
     if (!value) return;
-    Change([&](CQwellDoc& doc) {
-      set(doc, *value);
-      return true;
-    }, after);
+    Change(
+        [&](CQwellDoc& doc) {
+          set(doc, *value);
+          return true;
+        },
+        after);
   };
   connect(apply, &QPushButton::clicked, this, store);
   connect(edit, &QLineEdit::returnPressed, this, store);

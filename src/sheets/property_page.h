@@ -16,7 +16,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-
 namespace qw {
 
 class CCamera;
@@ -35,10 +34,10 @@ class PropertyPage : public QWidget {
   // What follows a change.
   enum After : unsigned {
     kNothing = 0,
-    kViews = 1,        // every view of the document repaints
-    kRebind = 2,       // the clock takes the new time settings, and the views repaint
-    kBars = 4,         // the data bars show the change
-    kReload = 8,       // the sheet's pages load again
+    kViews = 1,   // every view of the document repaints
+    kRebind = 2,  // the clock takes the new time settings, and the views repaint
+    kBars = 4,    // the data bars show the change
+    kReload = 8,  // the sheet's pages load again
   };
 
   PropertyPage(MainFrame& frame, const QString& title, QWidget* parent = nullptr);

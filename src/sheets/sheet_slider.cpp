@@ -54,7 +54,7 @@ void SheetSlider::OnAction(int action) {
     case SliderPageStepSub: stepFactor = 1.0 - page; break;
     default: break;
   }
-  const int p = action == SliderToMinimum ? SliderRange::kMin
+  const int p = action == SliderToMinimum   ? SliderRange::kMin
                 : action == SliderToMaximum ? SliderRange::kMax
                                             : sliderPosition();
   if (kind_ == Kind::Linear) {

@@ -108,15 +108,18 @@ QStringList TimeUnits() {
 class DistancePage final : public SimulationPage {
  public:
   explicit DistancePage(MainFrame& frame) : SimulationPage(frame, QStringLiteral("Distance")) {
-    AddSlider(QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
-              [this] { return Doc() ? double(Doc()->planeViewZoom) : 0.0; },
-              [this](double v) {
-                Change([v](CQwellDoc& doc) {
-                  doc.planeViewZoom = float(v);
-                  return true;
-                }, kViews);
-                Load();
-              });
+    AddSlider(
+        QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
+        [this] { return Doc() ? double(Doc()->planeViewZoom) : 0.0; },
+        [this](double v) {
+          Change(
+              [v](CQwellDoc& doc) {
+                doc.planeViewZoom = float(v);
+                return true;
+              },
+              kViews);
+          Load();
+        });
     AddNumber(QStringLiteral("Scaling:"), kPositive, Setting(this, &DocumentSettings::planeViewZoom),
               Store(&DocumentSettings::planeViewZoom), kViews);
     AddChoice(QStringLiteral("Units:"), DistanceUnits(), Field(&DocumentSettings::distanceUnitIndex), kViews);
@@ -128,15 +131,17 @@ class TimePage final : public SimulationPage {
  public:
   explicit TimePage(MainFrame& frame) : SimulationPage(frame, QStringLiteral("Time")) {
     // The clock takes the slider's pace the next time it binds.
-    AddSlider(QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
-              [this] { return Doc() ? double(Doc()->timeScaling) : 0.0; },
-              [this](double v) {
-                Change([v](CQwellDoc& doc) {
-                  doc.timeScaling = float(v);
-                  return true;
-                }, kViews);
-                Load();
-              });
+    AddSlider(
+        QStringLiteral("Scaling:"), SheetSlider::Kind::Log, [this] { return Doc() ? double(Doc()->timeScaling) : 0.0; },
+        [this](double v) {
+          Change(
+              [v](CQwellDoc& doc) {
+                doc.timeScaling = float(v);
+                return true;
+              },
+              kViews);
+          Load();
+        });
     AddNumber(QStringLiteral("Scaling:"), kPositive, Setting(this, &DocumentSettings::timeScaling),
               Store(&DocumentSettings::timeScaling), kRebind);
     AddText(QStringLiteral("Time label:"), Field(&DocumentSettings::timeLabel), kRebind);
@@ -148,10 +153,12 @@ class TimePage final : public SimulationPage {
     AddRow({}, relative);
     for (QRadioButton* button : {absolute, relative}) {
       connect(button, &QRadioButton::clicked, this, [this, absolute] {
-        Change([absolute](CQwellDoc& doc) {
-          doc.absoluteTime = absolute->isChecked() ? 1 : 0;
-          return true;
-        }, kRebind);
+        Change(
+            [absolute](CQwellDoc& doc) {
+              doc.absoluteTime = absolute->isChecked() ? 1 : 0;
+              return true;
+            },
+            kRebind);
       });
     }
     AddLoader([this, absolute, relative] {
@@ -174,11 +181,15 @@ class TimeAdvancedPage final : public SimulationPage {
     grid_->addWidget(new QLabel(QStringLiteral("Simulation click interval:"), this), grid_->rowCount(), 0, 1, 3);
     inSimulation_ = Radio(QStringLiteral("In simulation time (sec)"), &simulationClick_);
     inReal_ = Radio(QStringLiteral("In real time (sec)"), &realClick_);
-    AddButton(QStringLiteral(">> click interval"), [this] { ApplyClick(); })->setObjectName(QStringLiteral("applyClick"));
+    AddButton(QStringLiteral(">> click interval"), [this] {
+      ApplyClick();
+    })->setObjectName(QStringLiteral("applyClick"));
     grid_->addWidget(new QLabel(QStringLiteral("Drawing interval:"), this), grid_->rowCount(), 0, 1, 3);
     inClicks_ = Radio(QStringLiteral("simulation clicks"), &drawClicks_);
     inMs_ = Radio(QStringLiteral("ms"), &drawMs_);
-    AddButton(QStringLiteral(">> drawing interval"), [this] { ApplyDrawing(); })->setObjectName(QStringLiteral("applyDrawing"));
+    AddButton(QStringLiteral(">> drawing interval"), [this] {
+      ApplyDrawing();
+    })->setObjectName(QStringLiteral("applyDrawing"));
     auto* clickGroup = new QButtonGroup(this);
     clickGroup->addButton(inSimulation_);
     clickGroup->addButton(inReal_);
@@ -187,10 +198,12 @@ class TimeAdvancedPage final : public SimulationPage {
     drawGroup->addButton(inMs_);
     for (QRadioButton* button : {inClicks_, inMs_}) {
       connect(button, &QRadioButton::clicked, this, [this] {
-        Change([this](CQwellDoc& doc) {
-          doc.drawInClicks = inClicks_->isChecked() ? 1 : 0;
-          return true;
-        }, kRebind);
+        Change(
+            [this](CQwellDoc& doc) {
+              doc.drawInClicks = inClicks_->isChecked() ? 1 : 0;
+              return true;
+            },
+            kRebind);
       });
     }
     inReal_->setChecked(true);
@@ -226,10 +239,12 @@ class TimeAdvancedPage final : public SimulationPage {
                                         : ReadNumber(simulationClick_, QStringLiteral("In simulation time"), kPositive);
     if (!v) return;
     (page.inRealTime ? page.realClick : page.simulationClick) = float(*v);
-    Change([&page](CQwellDoc& d) {
-      ApplyClickInterval(d, page);
-      return true;
-    }, kRebind | kReload);
+    Change(
+        [&page](CQwellDoc& d) {
+          ApplyClickInterval(d, page);
+          return true;
+        },
+        kRebind | kReload);
   }
   void ApplyDrawing() {
     const CQwellDoc* doc = Doc();
@@ -246,11 +261,13 @@ class TimeAdvancedPage final : public SimulationPage {
       if (!m) return;
       page.drawMilliseconds = float(*m);
     }
-    Change([&page](CQwellDoc& d) {
-      d.drawInClicks = page.drawInClicks ? 1 : 0;
-      ApplyDrawingInterval(d, page);
-      return true;
-    }, kRebind | kReload);
+    Change(
+        [&page](CQwellDoc& d) {
+          d.drawInClicks = page.drawInClicks ? 1 : 0;
+          ApplyDrawingInterval(d, page);
+          return true;
+        },
+        kRebind | kReload);
   }
 
   QRadioButton* inSimulation_;
@@ -282,28 +299,34 @@ class ParamsPage final : public SimulationPage {
     };
     for (const auto& s : kSwitches) AddCheck(QString::fromLatin1(s.text), Field(s.field), kViews);
     // A drag multiplies the scales of the vectors shown by up to 5 or 1/5.
-    AddSlider(QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
-              [this] {
-                previous_ = 1.0;
-                return 1.0;
+    AddSlider(
+        QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
+        [this] {
+          previous_ = 1.0;
+          return 1.0;
+        },
+        [this](double v) {
+          const float f = float(v / previous_);
+          previous_ = v;
+          Change(
+              [f](CQwellDoc& doc) {
+                ScaleShownVectors(doc, f);
+                return true;
               },
-              [this](double v) {
-                const float f = float(v / previous_);
-                previous_ = v;
-                Change([f](CQwellDoc& doc) {
-                  ScaleShownVectors(doc, f);
-                  return true;
-                }, kViews);
-              })
+              kViews);
+        })
         ->setObjectName(QStringLiteral("vectorScaling"));
-    AddSlider(QStringLiteral("Smooth:"), SheetSlider::Kind::Linear,
-              [this] { return Doc() ? double(Doc()->vectorSmoothing) : 0.0; },
-              [this](double fraction) {
-                Change([fraction](CQwellDoc& doc) {
-                  doc.vectorSmoothing = float(fraction);
-                  return true;
-                }, kViews);
-              });
+    AddSlider(
+        QStringLiteral("Smooth:"), SheetSlider::Kind::Linear,
+        [this] { return Doc() ? double(Doc()->vectorSmoothing) : 0.0; },
+        [this](double fraction) {
+          Change(
+              [fraction](CQwellDoc& doc) {
+                doc.vectorSmoothing = float(fraction);
+                return true;
+              },
+              kViews);
+        });
     Finish();
   }
 
@@ -323,7 +346,7 @@ class EnergyPage final : public SimulationPage {
 }  // namespace
 
 std::vector<PropertyPage*> MakeSimulationPages(MainFrame& frame) {
-  return {new GeneralPage(frame),  new DrawPage(frame),   new DistancePage(frame), new TimePage(frame),
+  return {new GeneralPage(frame),      new DrawPage(frame),   new DistancePage(frame), new TimePage(frame),
           new TimeAdvancedPage(frame), new ParamsPage(frame), new EnergyPage(frame)};
 }
 

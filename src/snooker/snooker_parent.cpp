@@ -30,7 +30,8 @@ void SetSnookerUi(SnookerUi* ui) { installedUi = ui; }
 
 CSnookerParent::CSnookerParent() : cue(std::make_unique<CSnookerCue>()) { cue->SetParent(this); }
 
-CSnookerParent::CSnookerParent(WorldHost* worldHost) : CQWCompoundObject(worldHost), cue(std::make_unique<CSnookerCue>()) {
+CSnookerParent::CSnookerParent(WorldHost* worldHost)
+    : CQWCompoundObject(worldHost), cue(std::make_unique<CSnookerCue>()) {
   cue->SetParent(this);
 }
 
@@ -121,8 +122,7 @@ void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
       gameActive = 0;
       if (CQwellDoc* doc = Document(); doc && GetSnookerUi()) GetSnookerUi()->HoldMouse(*doc, false);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

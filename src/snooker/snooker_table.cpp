@@ -30,11 +30,20 @@ std::vector<Vec3> ClothOutline() {
   constexpr float corner = 0.09f;
   constexpr float middle = 0.07f;
   constexpr float h = kLength / 2.0f;
-  return {{corner, 0, 0},      {kWidth - corner, 0, 0},       {kWidth, 0, corner},
-          {kWidth, 0, h - middle}, {kWidth + 0.03f, 0, h},    {kWidth, 0, h + middle},
-          {kWidth, 0, kLength - corner}, {kWidth - corner, 0, kLength}, {corner, 0, kLength},
-          {0, 0, kLength - corner},  {0, 0, h + middle},        {-0.03f, 0, h},
-          {0, 0, h - middle},        {0, 0, corner}};
+  return {{corner, 0, 0},
+          {kWidth - corner, 0, 0},
+          {kWidth, 0, corner},
+          {kWidth, 0, h - middle},
+          {kWidth + 0.03f, 0, h},
+          {kWidth, 0, h + middle},
+          {kWidth, 0, kLength - corner},
+          {kWidth - corner, 0, kLength},
+          {corner, 0, kLength},
+          {0, 0, kLength - corner},
+          {0, 0, h + middle},
+          {-0.03f, 0, h},
+          {0, 0, h - middle},
+          {0, 0, corner}};
 }
 
 // A fixed part of a pocket, heard when a ball strikes it.

@@ -65,8 +65,8 @@ void Line(DrawContext* dc, const std::vector<Vec3>& points, COLORREF colour, int
 void PaintTable(DrawContext* dc, const CSnookerTable& table, const Projector& project) {
   Fill(dc, table.outline, table.colour, project);
   const float h = kLength / 2.0f;
-  for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {kWidth, 0.0f}, {0.0f, kLength}, {kWidth, kLength}, {0.0f, h},
-                             {kWidth, h}}) {
+  for (const auto& [x, z] :
+       {std::pair{0.0f, 0.0f}, {kWidth, 0.0f}, {0.0f, kLength}, {kWidth, kLength}, {0.0f, h}, {kWidth, h}}) {
     Fill(dc, Circle(x, z, kPocketRadius, 16), 0x000000, project);
   }
   for (int value = kYellow; value <= kBlack; ++value) {

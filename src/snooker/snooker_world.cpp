@@ -41,11 +41,10 @@ std::unique_ptr<CQWCompoundObject> BuildSnookerWorld(WorldHost* host, WorldExtra
   table->RackBalls();
   table->AddBed();
   // The cameras look down the table from behind the baulk end, as a player does.
-  extras.cameras = WorldExtras::CameraStart{
-      .lookFrom = {snooker::kWidth / 2.0f, 0.6f, snooker::kLength + 1.0f},
-      .direction = {0.0f, -0.3f, -1.0f},
-      .zoom = 0.08f,
-      .focusDistance = 1.5f};
+  extras.cameras = WorldExtras::CameraStart{.lookFrom = {snooker::kWidth / 2.0f, 0.6f, snooker::kLength + 1.0f},
+                                            .direction = {0.0f, -0.3f, -1.0f},
+                                            .zoom = 0.08f,
+                                            .focusDistance = 1.5f};
   return game;
 }
 

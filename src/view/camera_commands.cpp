@@ -1,9 +1,9 @@
 #include "view/camera_commands.h"
 
+#include "doc/camera.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "doc/camera.h"
 #include "view/qwell_view.h"
 
 namespace qw::CameraCommands {
@@ -15,9 +15,7 @@ CCamera* CameraOf(const CQwellView& view) { return view.IsPlaneView() ? nullptr 
 bool PlacedOnObject(const CCamera& c) { return c.lookFromMode == LookFromObject && c.lookFromObject; }
 bool LooksAtObject(const CCamera& c) { return c.lookAtMode == LookAtObject && c.lookAtObject; }
 
-bool HasSelection(const CQwellView& view) {
-  return view.document && !view.document->SelectedObjects().empty();
-}
+bool HasSelection(const CQwellView& view) { return view.document && !view.document->SelectedObjects().empty(); }
 
 // What the camera attaches to. Several selected objects have no group object of their own yet,
 // so the camera takes the one selected first.

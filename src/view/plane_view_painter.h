@@ -38,16 +38,15 @@ class PlaneViewPainter {
   static bool PreparePrintMapping(DrawContext& dc, int height, int dotsPerInch);
   // The view of client size width × height as printed on a page of dotsPerInch: the same
   // drawing as Paint through the printing mapping, on the page as it is (no background).
-  static void PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,
-                            int dotsPerInch);
+  static void PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, int dotsPerInch);
   // After the world's redraw extents were updated: the objects name the device rectangles
   // they occupied and now occupy, and only those are painted again. Returns the bounding
   // rectangle of what was repainted, empty when nothing moved.
   static Rect PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase);
   // Draws one vector overlay (0 velocity, 1 force, 2 acceleration, 3 pressure) with a solid pen
   // of the document's colour for it; another index is taken as the colour itself.
-  static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const PlaneCall& call, int colourIndex,
-                                float scale, bool asText, bool labels);
+  static void DrawWithVectorPen(CQwellDoc& doc, DrawContext& dc, const PlaneCall& call, int colourIndex, float scale,
+                                bool asText, bool labels);
 
  private:
   // The world and its overlays (or the placeholder notice) through conversion, which takes the

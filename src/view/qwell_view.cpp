@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "doc/qwell_doc.h"
 #include "doc/camera.h"
+#include "doc/qwell_doc.h"
 
 namespace qw {
 

@@ -10,11 +10,11 @@
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
+#include "doc/camera.h"
 #include "doc/qwell_doc.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
-#include "doc/camera.h"
 
 namespace qw {
 namespace {

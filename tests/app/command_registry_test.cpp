@@ -64,7 +64,8 @@ TEST_F(CommandRegistryTest, AStaleEnabledButtonDoesNotRunACommandWhosePreconditi
   bool enabled = true;
   int runs = 0;
   QAction* action = registry.Add(2, "Fix", "");
-  registry.SetHandler(2, [&] { ++runs; }, [&](CommandState& state) { state.enabled = enabled; });
+  registry.SetHandler(
+      2, [&] { ++runs; }, [&](CommandState& state) { state.enabled = enabled; });
   registry.Refresh();
   ASSERT_TRUE(action->isEnabled());
   enabled = false;  // e.g. the selection emptied between refreshes
@@ -112,7 +113,9 @@ TEST_F(CommandRegistryTest, RefreshingSomeActionsLeavesTheOthersAlone) {
   bool enabled = true;
   QAction* a = registry.Add(20, "a", "");
   QAction* b = registry.Add(21, "b", "");
-  for (const int id : {20, 21}) registry.SetHandler(id, [] {}, [&](CommandState& s) { s.enabled = enabled; });
+  for (const int id : {20, 21})
+    registry.SetHandler(
+        id, [] {}, [&](CommandState& s) { s.enabled = enabled; });
   registry.Refresh();
   enabled = false;
   registry.RefreshActions({a});

@@ -100,9 +100,7 @@ TEST_F(MainFrameTest, PauseAndPlaySwapInPlaceOnTheEditingBar) {
   // Rebuilding leaves no stray separators behind.
   const QToolBar* bar = frame->ToolBar(cmd::kEditingBar);
   for (QAction* action : bar->findChildren<QAction*>()) {
-    if (action->isSeparator()) {
-      EXPECT_TRUE(bar->actions().contains(action));
-    }
+    if (action->isSeparator()) { EXPECT_TRUE(bar->actions().contains(action)); }
   }
 }
 
@@ -137,8 +135,8 @@ TEST_F(MainFrameTest, ChildrenOpenInsideTheAreaAndCascadeKeepsThemUsable) {
   const auto expectLaidOut = [this](const char* when) {
     const QRect area = frame->MdiArea()->viewport()->rect();
     for (const ChildWindow* child : frame->Children()) {
-      EXPECT_TRUE(area.contains(child->geometry())) << when << ": " << child->geometry().x() << ","
-                                                    << child->geometry().y();
+      EXPECT_TRUE(area.contains(child->geometry()))
+          << when << ": " << child->geometry().x() << "," << child->geometry().y();
       EXPECT_EQ(child->width(), area.width() * 2 / 3) << when;
       EXPECT_EQ(child->height(), area.height() * 2 / 3) << when;
     }
@@ -159,13 +157,13 @@ TEST(ChildRect, FitsAnyAreaAndStartsAgainBeforeLeavingIt) {
     QRect expected;
   };
   const Case cases[] = {
-      {{900, 600}, 0, {0, 0, 600, 400}},
-      {{900, 600}, 2, {40, 40, 600, 400}},
-      {{900, 600}, 11, {0, 0, 600, 400}},      // 200 / 20 + 1 = 11 places
-      {{400, 300}, 1, {20, 20, 320, 240}},     // the least size where it fits
-      {{200, 100}, 3, {0, 0, 200, 100}},       // an area smaller than that: all of it
+      {{900, 600}, 0, {0, 0, 600, 400}},   {{900, 600}, 2, {40, 40, 600, 400}},
+      {{900, 600}, 11, {0, 0, 600, 400}},   // 200 / 20 + 1 = 11 places
+      {{400, 300}, 1, {20, 20, 320, 240}},  // the least size where it fits
+      {{200, 100}, 3, {0, 0, 200, 100}},    // an area smaller than that: all of it
   };
-  for (const Case& c : cases) EXPECT_EQ(ChildRect(c.area, c.index, 20), c.expected) << c.area.width() << "x" << c.area.height();
+  for (const Case& c : cases)
+    EXPECT_EQ(ChildRect(c.area, c.index, 20), c.expected) << c.area.width() << "x" << c.area.height();
 }
 
 // The tool bar of a view shown in a page: groups in a fixed order, each after a separator when
@@ -183,8 +181,10 @@ TEST(InPlaceBar, TheLayoutBitsChooseTheGroups) {
       {0x01, false, {kRewind, kPlay}},
       {0x11, false, {kActivityIndicator, kRewind, kRewind, kPlay}},
       {0x2C, true, {kShowVelocity, kShowForces, kShowAcceleration, 0, kInPlaceTimePane, 0, kScorePane}},
-      {0x3F, true, {kActivityIndicator, kRewind, kRewind, kPause, 0, kShowTracks, 0, kShowVelocity, kShowForces,
-                    kShowAcceleration, 0, kInPlaceTimePane, 0, kScorePane}},
+      {0x3F,
+       true,
+       {kActivityIndicator, kRewind, kRewind, kPause, 0, kShowTracks, 0, kShowVelocity, kShowForces, kShowAcceleration,
+        0, kInPlaceTimePane, 0, kScorePane}},
       {0x102, true, {kShowTracks}},  // bits past the sixth choose nothing
   };
   for (const Case& c : cases) EXPECT_EQ(InPlaceBarLayout(c.bits, c.playing), c.expected) << c.bits;
@@ -194,7 +194,8 @@ TEST(InPlaceBar, TheLayoutBitsChooseTheGroups) {
 // screen asks for, never an enlarged small one; so does the program's icon.
 TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
   std::vector<int> ids(StandardBarLayout().begin(), StandardBarLayout().end());
-  for (const auto& layout : {EditingBarLayout(true), EditingBarLayout(false)}) ids.insert(ids.end(), layout.begin(), layout.end());
+  for (const auto& layout : {EditingBarLayout(true), EditingBarLayout(false)})
+    ids.insert(ids.end(), layout.begin(), layout.end());
   ids.insert(ids.end(), ProxyBarLayout().begin(), ProxyBarLayout().end());
   ids.insert(ids.end(), BondsBarLayout().begin(), BondsBarLayout().end());
   const std::vector<int> inPlace = InPlaceBarLayout(0x3F, true);

@@ -58,7 +58,10 @@ TEST(QPainterDrawContext, ColoursAreStoredRedFirst) {
 
 TEST(QPainterDrawContext, XorIsBitwiseAndDrawingTwiceRestores) {
   const std::vector<std::pair<std::string, std::function<void(DrawContext&)>>> figures = {
-      {"polyline", [](DrawContext& dc) { dc.Polyline(std::vector<Point>{{2, 2}, {60, 40}, {5, 44}}); }},
+      {"polyline",
+       [](DrawContext& dc) {
+         dc.Polyline(std::vector<Point>{{2, 2}, {60, 40}, {5, 44}});
+       }},
       {"dashed line",
        [](DrawContext& dc) {
          dc.SelectPen({PenStyle::Dash, 1, 0xFFFFFF});

@@ -121,7 +121,7 @@ class QtSoundSinkTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     table_[3] = Write("long.wav", Wave(8000, 2000));  // 250 ms
-    table_[4] = Write("short.wav", Wave(8000, 800));   // 100 ms
+    table_[4] = Write("short.wav", Wave(8000, 800));  // 100 ms
     table_[9] = Write("broken.wav", "RIFF....WAVE");
     table_[10] = dir_.filePath("missing.wav");
     table_[11] = ":/no/such/resource.wav";

@@ -251,8 +251,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   EXPECT_TRUE(provider.worldsAsked.empty());  // no document, no window
   const std::string desktop = FileText(dataHome.filePath("applications/quarkwell.desktop"));
   EXPECT_NE(desktop.find("MimeType=application/x-quarkwell;"), std::string::npos) << desktop;
-  EXPECT_NE(desktop.find("Exec=" + QCoreApplication::applicationFilePath().toStdString() + " %f"),
-            std::string::npos)
+  EXPECT_NE(desktop.find("Exec=" + QCoreApplication::applicationFilePath().toStdString() + " %f"), std::string::npos)
       << desktop;
   const std::string mime = FileText(dataHome.filePath("mime/packages/quarkwell.xml"));
   EXPECT_NE(mime.find("type=\"application/x-quarkwell\""), std::string::npos) << mime;
@@ -268,9 +267,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   EXPECT_EQ(FileText(dataHome.filePath("dbus-1/services/Skiffer.Application.service")),
             "[D-BUS Service]\nName=Skiffer.Application\nExec=\"" + launcher + "\" -Automation\n");
   const bool cacheTool = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
-  if (cacheTool) {
-    EXPECT_TRUE(QFile::exists(dataHome.filePath("mime/application/x-quarkwell.xml")));
-  }
+  if (cacheTool) { EXPECT_TRUE(QFile::exists(dataHome.filePath("mime/application/x-quarkwell.xml"))); }
   app.reset();
 
   EXPECT_EQ(Start({"/unregserver"}), 0);
@@ -293,7 +290,8 @@ TEST(DesktopEntry, QuotesAProgramPathWithBlanks) {
   const QString entry = desktop_registration::DesktopEntry("/opt/my apps/Qwell");
   EXPECT_TRUE(entry.contains("Exec=\"/opt/my apps/Qwell\" %f\n")) << entry.toStdString();
   EXPECT_TRUE(desktop_registration::DesktopEntry("/opt/100%/Qwell").contains("Exec=/opt/100%%/Qwell %f"));
-  EXPECT_TRUE(desktop_registration::LauncherDesktopEntry("/opt/my apps/Skiffer").contains("Exec=\"/opt/my apps/Skiffer\" %f\n"));
+  EXPECT_TRUE(desktop_registration::LauncherDesktopEntry("/opt/my apps/Skiffer")
+                  .contains("Exec=\"/opt/my apps/Skiffer\" %f\n"));
   EXPECT_TRUE(desktop_registration::LauncherService("/opt/a \"b\"/Skiffer")
                   .contains("Exec=\"/opt/a \\\"b\\\"/Skiffer\" -Automation\n"));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTest>
@@ -50,9 +50,8 @@ TEST_F(ShellSettingsTest, ApplOptionsBitZeroIsAskPlayersNames) {
     bool before;
     bool after;
   } cases[] = {
-      {"6", true, false},  {"7", false, true},  {"0", true, false},    {"65537", false, true},
-      {"abc", true, true}, {"abc", false, false}, {"", false, false}, {"-1", true, true},
-      {"6x", true, true},  {"1 2", true, true},
+      {"6", true, false},    {"7", false, true}, {"0", true, false}, {"65537", false, true}, {"abc", true, true},
+      {"abc", false, false}, {"", false, false}, {"-1", true, true}, {"6x", true, true},     {"1 2", true, true},
   };
   for (const auto& c : cases) {
     store->WriteString("Settings", "Appl Options", c.stored);
@@ -79,9 +78,9 @@ TEST(WindowPlacementText, ParsesExactlyTenNumbers) {
   EXPECT_TRUE(parsed->Maximized());
   EXPECT_EQ(FormatWindowPlacement(*parsed), "2,3,-1,-1,-4,-4,22,29,1046,729");
 
-  for (const char* bad : {"", "0,1,-1,-1,-1,-1,22,29,1046", "0,1,-1,-1,-1,-1,22,29,1046,729,5",
-                          "0,1,-1,-1,-1,-1,22,29,1046,x", "-1,1,-1,-1,-1,-1,22,29,1046,729",
-                          "0,1,-1,-1,-1,-1,22,29,,729", "0,1,-1,-1,-1,-1,22,29,1046,99999999999"}) {
+  for (const char* bad :
+       {"", "0,1,-1,-1,-1,-1,22,29,1046", "0,1,-1,-1,-1,-1,22,29,1046,729,5", "0,1,-1,-1,-1,-1,22,29,1046,x",
+        "-1,1,-1,-1,-1,-1,22,29,1046,729", "0,1,-1,-1,-1,-1,22,29,,729", "0,1,-1,-1,-1,-1,22,29,1046,99999999999"}) {
     EXPECT_FALSE(ParseWindowPlacement(bad)) << bad;
   }
 }
@@ -113,8 +112,8 @@ TEST_F(ShellSettingsTest, AStoredMaximizedWindowStartsMaximizedAndBadPlacementsA
     frame.ShowRestored();
     EXPECT_TRUE(frame.isMaximized());
   }
-  for (const char* ignored : {"0,1,-1,-1,-1,-1,50,60", "0,1,-1,-1,-1,-1,50,60,50,360",
-                              "0,1,-1,-1,-1,-1,-9000,-9000,-8000,-8000"}) {
+  for (const char* ignored :
+       {"0,1,-1,-1,-1,-1,50,60", "0,1,-1,-1,-1,-1,50,60,50,360", "0,1,-1,-1,-1,-1,-9000,-9000,-8000,-8000"}) {
     store->WriteString("Settings", "WindowPos", ignored);
     MainFrame frame(provider);
     const QRect before = frame.geometry();
@@ -192,8 +191,7 @@ TEST_F(ShellSettingsTest, RecentFilesKeepFourNewestFirst) {
 TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
   EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.qw"), "&1 /tmp/a.qw");
   EXPECT_EQ(RecentFileMenuText(3, "/tmp/R&D.qw"), "&4 /tmp/R&&D.qw");
-  EXPECT_EQ(RecentFileMenuText(1, "/home/teacher/lessons/2024/autumn/mechanics/orbits.qw"),
-            "&2 /home/.../orbits.qw");
+  EXPECT_EQ(RecentFileMenuText(1, "/home/teacher/lessons/2024/autumn/mechanics/orbits.qw"), "&2 /home/.../orbits.qw");
 }
 
 TEST(CommandLine, FlagsFilesAndSlashes) {
@@ -222,7 +220,7 @@ TEST(CommandLine, LinkPortTakesTheNextArgument) {
   EXPECT_EQ(line.linkPort, 47801);
   EXPECT_EQ(line.fileName, "a.qw");
   EXPECT_EQ(ParseCommandLine({"--link-port", "0"}).linkPort, 0);  // no link
-  EXPECT_EQ(ParseCommandLine({"a.qw"}).linkPort, std::nullopt);  // the settings' port
+  EXPECT_EQ(ParseCommandLine({"a.qw"}).linkPort, std::nullopt);   // the settings' port
   for (const char* bad : {"65536", "-1", "47a", ""}) {
     const CommandLine refused = ParseCommandLine({"--link-port", bad});
     EXPECT_EQ(refused.linkPort, std::nullopt) << bad;

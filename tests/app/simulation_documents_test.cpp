@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "app/child_window.h"
-#include "app/command_registry.h"
 #include "app/command_ids.h"
+#include "app/command_registry.h"
 #include "app/main_frame.h"
 #include "app/qwell_app.h"
 #include "app/simulation_document.h"
@@ -23,8 +23,8 @@
 #include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/context.h"
-#include "support/manual_tick_timer.h"
 #include "platform/notifier.h"
+#include "support/manual_tick_timer.h"
 
 namespace qw {
 namespace {

@@ -60,9 +60,7 @@ class SnookerViewTest : public ::testing::Test {
     ResetGlobalContext();
   }
   void RunUntilRest() {
-    do {
-      ASSERT_TRUE(doc->MainStep());
-    } while (!game->AllBallsAtRest());
+    do { ASSERT_TRUE(doc->MainStep()); } while (!game->AllBallsAtRest());
   }
   static void MoveOver(QWidget* widget, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

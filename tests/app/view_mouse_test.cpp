@@ -118,12 +118,12 @@ TEST_F(ViewMouseTest, ClickSelectsAloneAndShiftClickTogglesOne) {
   };
   const Step steps[] = {
       {{100, 150}, {}, {a}},
-      {{200, 150}, {}, {b}},                     // another alone
-      {{100, 150}, Qt::ShiftModifier, {b, a}},   // grows by one
-      {{200, 150}, Qt::ShiftModifier, {a}},      // shrinks by one
+      {{200, 150}, {}, {b}},                    // another alone
+      {{100, 150}, Qt::ShiftModifier, {b, a}},  // grows by one
+      {{200, 150}, Qt::ShiftModifier, {a}},     // shrinks by one
       {{200, 150}, Qt::ShiftModifier, {a, b}},
-      {{100, 150}, {}, {b}},                     // a selected ball alone is deselected
-      {{300, 50}, {}, {}},                       // empty space clears
+      {{100, 150}, {}, {b}},  // a selected ball alone is deselected
+      {{300, 50}, {}, {}},    // empty space clears
   };
   for (const Step& s : steps) {
     Click(s.at, s.keys);
@@ -230,8 +230,8 @@ TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
   // A move without the button (its release went to another window) loses the drag.
   dragAway();
-  QMouseEvent lost(QEvent::MouseMove, QPointF(395, 10), view->mapToGlobal(QPointF(395, 10)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent lost(QEvent::MouseMove, QPointF(395, 10), view->mapToGlobal(QPointF(395, 10)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(view, &lost);
   EXPECT_FALSE(doc->mouseDrag.dragging);
   Release({395, 10});

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "compound/rigid_group.h"
-#include "core/camera_call.h"
 #include "compound_fixture.h"
+#include "core/camera_call.h"
 #include "platform/recording_draw_context.h"
 #include "platform/sound_sink.h"
 
@@ -49,7 +49,7 @@ TEST_F(BondTest, NewBondDefaults) {
 
 TEST_F(BondTest, HysteresisMakesTheSpringStrongerWhileDeforming) {
   b->position.x = 66;
-  StepBond();  // the deformation grows from 0 to 6
+  StepBond();                          // the deformation grows from 0 to 6
   EXPECT_FLOAT_EQ(a->force.x, 78.0f);  // towards the second end
   EXPECT_EQ(b->force, -a->force);
   EXPECT_FLOAT_EQ(bond->GetTension(), 78.0f);
@@ -157,11 +157,11 @@ TEST_F(BondTest, StressColours) {
     COLORREF colour;
   };
   const Case cases[] = {
-      {60, true, Rgb(0, 0, 0)},          {63.75f, true, Rgb(0, 0, 180)},   // s = 0.25
-      {75, true, Rgb(0, 255, 255)},      {71.25f, true, Rgb(0, 180, 255)},  // s = 1, 0.75
-      {90, true, Rgb(0, 255, 255)},      {48.75f, true, Rgb(255, 180, 0)},  // s = 2, -0.75
-      {56.25f, true, Rgb(180, 0, 0)},    {0, true, Rgb(255, 255, 0)},       // s = -0.25, -4
-      {56.25f, false, Rgb(0, 0, 0)},                                        // a rope squeezed
+      {60, true, Rgb(0, 0, 0)},       {63.75f, true, Rgb(0, 0, 180)},    // s = 0.25
+      {75, true, Rgb(0, 255, 255)},   {71.25f, true, Rgb(0, 180, 255)},  // s = 1, 0.75
+      {90, true, Rgb(0, 255, 255)},   {48.75f, true, Rgb(255, 180, 0)},  // s = 2, -0.75
+      {56.25f, true, Rgb(180, 0, 0)}, {0, true, Rgb(255, 255, 0)},       // s = -0.25, -4
+      {56.25f, false, Rgb(0, 0, 0)},                                     // a rope squeezed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
@@ -386,7 +386,7 @@ TEST_F(BondTest, HangingEnergyInAConstantField) {
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(2, &field, 0), -50.0f);
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(3, &field, 0), 50.0f);
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(1, &field, 0), 0.0f);
-  EXPECT_EQ(field.position, (Vec3{7, 7, 7}));  // put back
+  EXPECT_EQ(field.position, (Vec3{7, 7, 7}));         // put back
   EXPECT_EQ(spring->PotentialEnergy(2, b, 0), 0.0f);  // not a field
 }
 

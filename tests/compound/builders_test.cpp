@@ -174,7 +174,8 @@ TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
     EXPECT_EQ(bond->tensionYieldRatio, 1.05f);
     EXPECT_FLOAT_EQ(bond->restLength, (bond->endA->Position() - bond->endB->Position()).Length());
   }
-  EXPECT_EQ(car->AddBondedBlock(0, 3, a, 0.35f, 30, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, false, false, 1, 1, 0, 1), nullptr);
+  EXPECT_EQ(car->AddBondedBlock(0, 3, a, 0.35f, 30, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, false, false, 1, 1, 0, 1),
+            nullptr);
 }
 
 }  // namespace

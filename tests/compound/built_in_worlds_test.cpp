@@ -36,9 +36,7 @@ TEST_F(BuiltInWorld, EveryWorldRunsTenSecondsWithFinitePositionsAndVelocities) {
   for (int index = 0; index < kWorldCount; ++index) {
     SCOPED_TRACE(WorldAt(index)->name);
     const CQWCompoundObject& world = Build(index);
-    if (!kAstronomicalKinds.contains(WorldAt(index)->kind)) {
-      EXPECT_GT(world.CountObjects(), 0);
-    }
+    if (!kAstronomicalKinds.contains(WorldAt(index)->kind)) { EXPECT_GT(world.CountObjects(), 0); }
     while (doc->simTime < 10.0) ASSERT_TRUE(doc->MainStep());
     EXPECT_EQ(NotFinite(world), nullptr);
   }

@@ -10,9 +10,9 @@
 #include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "compound/loose_group.h"
+#include "compound/record_io.h"
 #include "compound/rigid_group.h"
 #include "platform/archive.h"
-#include "compound/record_io.h"
 #include "support/record_bytes.h"
 #include "support/refused_records.h"
 #include "support/test_world.h"
@@ -120,10 +120,10 @@ TEST(CompoundRecord, MembersBelongToTheCompoundThatListsThem) {
 
   // A member whose record brings another compound in full as its parent.
   Bytes b;
-  b.NewClass("CQWCompoundObject");               // 1
-  b.Base("owner").W(4).W(0).W(0).F3(0, 0, 0);    // 2
-  b.W(1).NewClass("CTestBody");                  // 3
-  b.W(10).ClassRef(1);                           // body 4, its parent a new compound 5
+  b.NewClass("CQWCompoundObject");             // 1
+  b.Base("owner").W(4).W(0).W(0).F3(0, 0, 0);  // 2
+  b.W(1).NewClass("CTestBody");                // 3
+  b.W(10).ClassRef(1);                         // body 4, its parent a new compound 5
   b.Base("elsewhere").W(4).W(0).W(0).F3(0, 0, 0).W(0).W(0);
   b.W(1).W(1).Str("m").Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
   b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();
@@ -157,12 +157,12 @@ TEST(CompoundRecord, AnOwnerListingAMemberInsideItsRecordKeepsIt) {
   // A body read first by reference names Y as its parent, written in full inside the
   // body's record; inside Y, a compound Z lists the body.
   Bytes b;
-  b.NewClass("CTestBody");                                       // 1, body 2
-  b.W(10).NewClass("CQWCompoundObject");                         // 3, Y 4
+  b.NewClass("CTestBody");                // 1, body 2
+  b.W(10).NewClass("CQWCompoundObject");  // 3, Y 4
   b.Base("Y", 0, 0).W(4).W(0).W(0).F3(0, 0, 0).W(1);
-  b.ClassRef(3).Base("Z", 4, 0).W(4).W(0).W(0).F3(0, 0, 0);    // Z 5
-  b.W(1).Ref(2).W(0);                                            // Z lists the body
-  b.W(0);                                                        // Y has no bonds
+  b.ClassRef(3).Base("Z", 4, 0).W(4).W(0).W(0).F3(0, 0, 0);  // Z 5
+  b.W(1).Ref(2).W(0);                                        // Z lists the body
+  b.W(0);                                                    // Y has no bonds
   b.W(1).W(1).Str("m").Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
   b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();
   b.Body(1, 0, 0, 0);
@@ -201,7 +201,7 @@ Bytes BondBytes(const char* cls, int v, std::uint16_t impulseDamped = 1) {
       b, v,
       [&b] {
         b.NewClass("CTestBody").Base("a").Body(1, 0, 0, 0);  // 3, 4
-        b.ClassRef(3).Base("b").Body(1, 50, 0, 0);             // 5
+        b.ClassRef(3).Base("b").Body(1, 50, 0, 0);           // 5
       },
       impulseDamped);
   return b;

@@ -330,8 +330,8 @@ TEST_F(CompoundTest, NoBondOutlivesAnEnd) {
     w.b = BodyIn(w.inner, {10, 0, 0});
     w.c = BodyIn(w.deeper, {20, 0, 0});
     BodyIn(w.deeper, {30, 0, 0});
-    BondIn(world, w.a, w.b);       // root lists a bond into a sub-compound
-    BondIn(w.deeper, w.c, w.a);    // a deep compound lists a bond out to the root
+    BondIn(world, w.a, w.b);     // root lists a bond into a sub-compound
+    BondIn(w.deeper, w.c, w.a);  // a deep compound lists a bond out to the root
     BondIn(w.inner, w.b, w.c);
     world->MakeAnchorBond(w.c, {0, 0, 0}, 1, true);
     return w;
@@ -356,7 +356,8 @@ TEST_F(CompoundTest, NoBondOutlivesAnEnd) {
   const Case cases[] = {
       {"the root-level end", [](World& w, CQWCompoundObject& root) { root.RemoveChild(w.a); }, 2},
       {"the deep end", [](World& w, CQWCompoundObject&) { w.deeper->RemoveChild(w.c); }, 1},
-      {"the compound holding an end and a bond out", [](World& w, CQWCompoundObject&) { w.inner->RemoveChild(w.deeper); }, 1},
+      {"the compound holding an end and a bond out",
+       [](World& w, CQWCompoundObject&) { w.inner->RemoveChild(w.deeper); }, 1},
       {"the whole sub-tree", [](World& w, CQWCompoundObject& root) { root.RemoveChild(w.inner); }, 0},
       {"selected ends through the command",
        [](World& w, CQWCompoundObject& root) {

@@ -10,8 +10,8 @@
 #include "compound/compound_fixture.h"
 #include "compound/container_object.h"
 #include "compound/line_draw_only.h"
-#include "core/camera_call.h"
 #include "compound/zone_compound.h"
+#include "core/camera_call.h"
 #include "core/simple_plane.h"
 #include "platform/recording_draw_context.h"
 

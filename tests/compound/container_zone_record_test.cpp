@@ -79,9 +79,7 @@ TEST(ZoneRecord, EveryVersionReadsWhatItHas) {
     for (const auto* list : {&zc.outsideObjects, &zc.zones, &zc.insideObjects}) {
       for (const auto& o : *list) EXPECT_EQ(o->parent, &zc);
     }
-    if (v == 2) {
-      EXPECT_EQ(Store(l.obj.get()), bytes.b);
-    }
+    if (v == 2) { EXPECT_EQ(Store(l.obj.get()), bytes.b); }
   }
 }
 
@@ -89,7 +87,7 @@ TEST(ZoneRecord, EveryVersionReadsWhatItHas) {
 // another body, and whose second y is missing.
 Bytes LineBytes() {
   Bytes b;
-  b.NewClass("CQWObjLineDrawOnly").Base("edge").W(0);  // class 1, line 2
+  b.NewClass("CQWObjLineDrawOnly").Base("edge").W(0);     // class 1, line 2
   b.NewClass("CTestBody").Base("wall").Body(1, 5, 0, 6);  // class 3, body 4
   b.ClassRef(3).Base("top").Body(1, 0, 40, 0);            // body 5
   b.Ref(4).Ref(4).Null().Ref(5);
@@ -117,8 +115,8 @@ TEST(LineRecord, ReadsItsSixSourcesAndStoresThemBack) {
 
 TEST(ContainerRecord, MalformedRecordsAreRefused) {
   std::vector<test::RefusedRecord> cases;
-  cases.push_back({"a container asking for endless sub-steps", ContainerBytes(CQWContainerObject::kMaxSubsteps + 1, false),
-                   "too many sub-steps"});
+  cases.push_back({"a container asking for endless sub-steps",
+                   ContainerBytes(CQWContainerObject::kMaxSubsteps + 1, false), "too many sub-steps"});
   cases.push_back({"a zone compound from the future", ZoneBytes(3), "newer"});
   {
     Bytes b = LineBytes();

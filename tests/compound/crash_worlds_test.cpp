@@ -31,7 +31,8 @@ std::vector<std::string> TraceNames(const CQwellDoc& doc) {
 std::vector<int> PlottedPlaces(const CQwellDoc& doc, const CGraphVsTimeDisplay& graph) {
   std::vector<int> places;
   for (const CParamTrace* trace : graph.traces) {
-    const auto it = std::find_if(doc.traces.begin(), doc.traces.end(), [trace](const auto& t) { return t.get() == trace; });
+    const auto it =
+        std::find_if(doc.traces.begin(), doc.traces.end(), [trace](const auto& t) { return t.get() == trace; });
     places.push_back(int(it - doc.traces.begin()) + 1);
   }
   return places;

@@ -81,9 +81,9 @@ TEST_F(BuiltInWorld, PistonWorldsPlotVolumeTemperatureAndPressureAgainstEachOthe
     EXPECT_EQ(doc->traces[2]->referenceObject, &piston);
     const std::vector<const CParamTrace*> plotted(doc->graphDisplays[0]->traces.begin(),
                                                   doc->graphDisplays[0]->traces.end());
-    EXPECT_EQ(plotted, (std::vector<const CParamTrace*>{TraceNamed(*doc, "volume"), TraceNamed(*doc, "temp"),
-                                                        TraceNamed(*doc, "pressure"),
-                                                        TraceNamed(*doc, "N molecules")}));
+    EXPECT_EQ(plotted,
+              (std::vector<const CParamTrace*>{TraceNamed(*doc, "volume"), TraceNamed(*doc, "temp"),
+                                               TraceNamed(*doc, "pressure"), TraceNamed(*doc, "N molecules")}));
     ASSERT_EQ(doc->attractorDisplays.size(), 3u);
     const char* axes[3][2] = {{"pressure", "volume"}, {"pressure", "temp"}, {"volume", "temp"}};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -61,8 +61,9 @@ Motion MotionOf(const CQWCompoundObject& g) {
     const double rx = b.position.x - cx, ry = b.position.y - cy;
     const double ux = b.velocity.x - vx, uy = b.velocity.y - vy;
     out.lz += b.mass * (rx * uy - ry * ux);
-    out.energy += 0.5 * b.mass * (double(b.velocity.x) * b.velocity.x + double(b.velocity.y) * b.velocity.y +
-                                  double(b.velocity.z) * b.velocity.z);
+    out.energy += 0.5 * b.mass *
+                  (double(b.velocity.x) * b.velocity.x + double(b.velocity.y) * b.velocity.y +
+                   double(b.velocity.z) * b.velocity.z);
   }
   return out;
 }

@@ -29,7 +29,7 @@ TEST(VectorAverager, AccumulatedSamplesLeaveTheWindowWhole) {
   VectorAverager a;
   a.SetSmoothing(2.0f / 16);  // window 2
   a.Add({1, 0, 0}, false);
-  a.Add({2, 0, 0}, true);      // the first sample becomes 3
+  a.Add({2, 0, 0}, true);  // the first sample becomes 3
   EXPECT_EQ(a.Average().x, 3);
   a.Add({5, 0, 0}, false);
   EXPECT_EQ(a.Average().x, 4);  // (3 + 5) / 2

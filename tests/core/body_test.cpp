@@ -78,9 +78,7 @@ TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
     EXPECT_EQ(b->Velocity() == Vec3{}, !c.moves);
     b->Step(0.1f);
     EXPECT_EQ(b->position != (Vec3{1, 1, 1}), c.moves);
-    if (!c.moves) {
-      EXPECT_EQ(b->velocity, Vec3{});
-    }
+    if (!c.moves) { EXPECT_EQ(b->velocity, Vec3{}); }
     EXPECT_EQ(b->force, Vec3{});
     EXPECT_EQ(b->impulse, Vec3{});
     EXPECT_EQ(b->recordedImpulse, Vec3{});
@@ -213,8 +211,8 @@ TEST_F(BodyTest, RemoteChangesScaleTheFirstValue) {
     float CQWSimpleObject::*field;
   };
   const Case cases[] = {
-      {1, &CQWSimpleObject::mass},      {2, &CQWSimpleObject::radius},     {4, &CQWSimpleObject::stiffness},
-      {8, &CQWSimpleObject::damping},   {16, &CQWSimpleObject::elasticity},
+      {1, &CQWSimpleObject::mass},    {2, &CQWSimpleObject::radius},      {4, &CQWSimpleObject::stiffness},
+      {8, &CQWSimpleObject::damping}, {16, &CQWSimpleObject::elasticity},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -545,8 +543,9 @@ TEST_F(BodyTest, MutualGravitationKeepsMomentumAndAngularMomentum) {
   EXPECT_LT(closest, 90.0);  // the orbit really is eccentric: the test is not of a body at rest
   // Rounding the velocity sums drifts like a random walk: about 1.5e-6 of Σ m·|v| here.
   EXPECT_LT(Distance(start.p, end.p) / start.scale, 1e-5);
-  EXPECT_LT(Distance(start.l, end.l) / std::sqrt(start.l[0] * start.l[0] + start.l[1] * start.l[1] + start.l[2] * start.l[2]),
-            1e-5);
+  EXPECT_LT(
+      Distance(start.l, end.l) / std::sqrt(start.l[0] * start.l[0] + start.l[1] * start.l[1] + start.l[2] * start.l[2]),
+      1e-5);
 }
 
 }  // namespace

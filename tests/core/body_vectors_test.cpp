@@ -29,7 +29,7 @@ TEST_F(BodyVectors, ShaftHeadAndCompression) {
     float drawnEnd;
     std::size_t figures;  // shaft, head, and the bar of a compressed arrow
   } cases[] = {
-      {5, 5, 1},                                        // shorter than the head: no head
+      {5, 5, 1},  // shorter than the head: no head
       {100, 100, 2},
       {3000, 1000.0f * (1.0f + 0.25f * std::log(3.0f)), 3},  // about 1274.7
   };
@@ -37,9 +37,7 @@ TEST_F(BodyVectors, ShaftHeadAndCompression) {
     const auto& f = Draw(c.length, true);
     ASSERT_EQ(f.size(), c.figures) << c.length;
     EXPECT_EQ(f[0].points[1].x, int(std::lround(c.drawnEnd))) << c.length;
-    if (c.figures > 1) {
-      EXPECT_EQ(f[1].kind, FigureKind::Polygon);
-    }
+    if (c.figures > 1) { EXPECT_EQ(f[1].kind, FigureKind::Polygon); }
     if (c.figures > 2) {
       EXPECT_EQ(f[2].points[0].x, 1000);  // the bar crosses where compression starts
       EXPECT_EQ(f[2].points[1].x, 1000);

@@ -63,9 +63,7 @@ TEST(SphereRecord, EveryVersionAndStoredBackTheSame) {
     EXPECT_EQ(s.hollow, v >= 2 ? 1 : 0);
     EXPECT_EQ(s.position, (Vec3{1, 7, 2}));
     EXPECT_EQ(s.fieldKind, 0);
-    if (v == 2) {
-      EXPECT_EQ(Store(s), b.b);
-    }
+    if (v == 2) { EXPECT_EQ(Store(s), b.b); }
   }
 }
 
@@ -92,9 +90,7 @@ TEST(SphereRecord, VariantsAddOneWordEach) {
       // The file has the last word on the body's settings; construction gave the defaults.
       EXPECT_EQ(s.gravitates, 0);
       EXPECT_EQ(s.hardCollisions, 0);
-      if (v == 1) {
-        EXPECT_EQ(Store(s), b.b);
-      }
+      if (v == 1) { EXPECT_EQ(Store(s), b.b); }
     }
     // A new one starts with its class's defaults.
     const std::unique_ptr<CObject> made(TestRegistry().Find(c.cls)->create());
@@ -154,7 +150,7 @@ TEST(PlaneRecord, EveryVersionReadsWhatItHas) {
     EXPECT_EQ(p.servoMaxSpeed, v >= 5 ? 0.2f : 0.1f);
     EXPECT_EQ(p.reservedFloat, v >= 5 ? 0.02f : 0.01f);
     EXPECT_EQ(p.servoTarget, v >= 5 ? 7.0f : 1.0f);  // a held piston holds its saved height
-    EXPECT_EQ(p.fieldKind, 0);  // the body record decides, as for every body
+    EXPECT_EQ(p.fieldKind, 0);                       // the body record decides, as for every body
     EXPECT_EQ(p.soundPriority, 0);
   }
 }

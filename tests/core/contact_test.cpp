@@ -219,11 +219,11 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
     s->SaveState();
     doc->saveSlot = 1 - doc->saveSlot;
   };
-  save();                 // before step 1
-  s->Step(1.0f);          // at 2
-  save();                 // before step 2
+  save();         // before step 1
+  s->Step(1.0f);  // at 2
+  save();         // before step 2
   s->velocity = {5, 0, 0};
-  s->Step(1.0f);          // at 7, and the step asks for sub-steps
+  s->Step(1.0f);  // at 7, and the step asks for sub-steps
   EXPECT_TRUE(s->RestoreState());
   EXPECT_EQ(s->position, (Vec3{2, 0, 0}));  // the state just before the step being redone
   EXPECT_EQ(s->velocity, (Vec3{1, 0, 0}));

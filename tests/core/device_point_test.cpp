@@ -32,9 +32,7 @@ TEST_F(DevicePoints, RoundsHalfAwayFromZeroAndGuardsTheRange) {
     ClearCoordinateOverflow();
     const Point p = ToDevicePoint(c.in);
     EXPECT_EQ(CoordinateOverflowed(), c.overflow) << c.in.u << "," << c.in.v;
-    if (c.in.u < 1e29f && c.in.u == c.in.u) {
-      EXPECT_EQ(p, c.out);
-    }
+    if (c.in.u < 1e29f && c.in.u == c.in.u) { EXPECT_EQ(p, c.out); }
   }
 }
 

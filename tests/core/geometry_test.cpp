@@ -36,8 +36,8 @@ TEST(Vec3, CrossAndLength) {
 struct AxisCase {
   int axis;
   bool keepSign;
-  Vec2 projected;     // of (1, 2, 3)
-  float component;    // of (1, 2, 3)
+  Vec2 projected;   // of (1, 2, 3)
+  float component;  // of (1, 2, 3)
 };
 
 class AxisHelpers : public ::testing::TestWithParam<AxisCase> {};
@@ -102,10 +102,8 @@ TEST(AxisHelpers, SnapRectTo8) {
     int dx, dy;
     Rect out;
   } cases[] = {
-      {{3, 9, 17, 30}, 0, 0, {0, 8, 24, 32}},
-      {{-3, -3, -3, -3}, 0, 0, {-8, -8, 0, 0}},
-      {{8, 16, 24, 32}, 0, 0, {8, 16, 24, 32}},
-      {{8, 16, 24, 32}, 2, 2, {0, 8, 32, 40}},
+      {{3, 9, 17, 30}, 0, 0, {0, 8, 24, 32}},   {{-3, -3, -3, -3}, 0, 0, {-8, -8, 0, 0}},
+      {{8, 16, 24, 32}, 0, 0, {8, 16, 24, 32}}, {{8, 16, 24, 32}, 2, 2, {0, 8, 32, 40}},
       {{-9, 0, 1, 1}, 8, 8, {-24, -8, 16, 16}},
   };
   for (const auto& c : cases) EXPECT_EQ(SnapRectTo8(c.in, c.dx, c.dy), c.out);
@@ -131,7 +129,7 @@ TEST(Box3, OverlapIsStrictAndNeedsProperBoxes) {
       {Box3::CubeAround({1.5f, 0, 0}, 1), true},
       {Box3::CubeAround({2, 0, 0}, 1), false},  // touches on a face
       {Box3::CubeAround({0, 0, 3}, 1), false},
-      {Box3{}, false},                          // the empty box
+      {Box3{}, false},                                             // the empty box
       {Box3::FromCorners({-1, -1, -1}, {1, 1, -1}, true), false},  // flat
   };
   for (const auto& c : cases) {
@@ -145,9 +143,9 @@ TEST(Box3, OverlapIsStrictAndNeedsProperBoxes) {
 
 TEST(Box3, OverlapsRect) {
   const Box3 box{{1, 2, 3}, {-1, -2, -3}};
-  EXPECT_TRUE(box.OverlapsRect({2, 4, 1, 5}, 0));     // u = z in (-3, 3), v = y in (-2, 2)
-  EXPECT_FALSE(box.OverlapsRect({3, 4, 1, 5}, 0));    // only touches at z = 3
-  EXPECT_FALSE(box.OverlapsRect({0, 0, -1, 1}, 2));   // zero-width rectangle
+  EXPECT_TRUE(box.OverlapsRect({2, 4, 1, 5}, 0));    // u = z in (-3, 3), v = y in (-2, 2)
+  EXPECT_FALSE(box.OverlapsRect({3, 4, 1, 5}, 0));   // only touches at z = 3
+  EXPECT_FALSE(box.OverlapsRect({0, 0, -1, 1}, 2));  // zero-width rectangle
   EXPECT_TRUE(box.OverlapsRect({0.5f, 4, -2.5f, -1.5f}, 2));
   EXPECT_FALSE(Box3{}.OverlapsRect({-1, 1, -1, 1}, 2));
 }

@@ -36,8 +36,8 @@ TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
     float after[2];  // speeds of the moving and the resting sphere
   };
   const Case cases[] = {
-      {1.0f, {0, 2}},                    // they exchange velocities
-      {0.5f, {0.29289f, 1.70711f}},     // ε = 0.5: velocities restored by √0.5
+      {1.0f, {0, 2}},                // they exchange velocities
+      {0.5f, {0.29289f, 1.70711f}},  // ε = 0.5: velocities restored by √0.5
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elasticity);

@@ -163,7 +163,8 @@ TEST_F(ObjectTest, SelectionIsReportedToTheDocumentInOrder) {
 
 // Logs what the document and its listeners see while an object dies.
 struct DeathLog : ObjectDeathListener {
-  DeathLog(std::string label, std::vector<std::string>& log, CQwellDoc& doc) : label(std::move(label)), log(log), doc(doc) {}
+  DeathLog(std::string label, std::vector<std::string>& log, CQwellDoc& doc)
+      : label(std::move(label)), log(log), doc(doc) {}
   void OnObjectDying(CQWObject* obj) override {
     log.push_back(label + (doc.SelectedObjects().empty() && !doc.heldObject && !doc.referenceObject &&
                                    doc.removalRequests.empty() && doc.planeDrawLists[0].empty()
@@ -195,8 +196,8 @@ TEST_F(ObjectTest, DeathIsToldInOrder) {
   ASSERT_FALSE(doc->planeDrawLists[0].empty());
 
   world->RemoveChild(body);
-  EXPECT_EQ(log, (std::vector<std::string>{"views after forgetting", "traces after forgetting",
-                                           "reserved object deleted"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"views after forgetting", "traces after forgetting", "reserved object deleted"}));
 
   // An object outside any document tells nobody.
   log.clear();

@@ -438,8 +438,8 @@ TEST_F(PlaneTest, APlaneIsApartOnlyFromBodiesItLeavesAlone) {
     const Vec3 position = ball->position;
     const Vec3 velocity = ball->velocity;
     ball->Interact(floor);
-    const bool untouched = ball->position == position && ball->velocity == velocity &&
-                           ball->force == Vec3{} && ball->recordedImpulse == Vec3{} && floor->force == Vec3{} &&
+    const bool untouched = ball->position == position && ball->velocity == velocity && ball->force == Vec3{} &&
+                           ball->recordedImpulse == Vec3{} && floor->force == Vec3{} &&
                            floor->recordedImpulse == Vec3{};
     EXPECT_EQ(!untouched, c.touched);
     world->RemoveChild(ball);

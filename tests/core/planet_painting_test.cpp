@@ -86,8 +86,8 @@ TEST_F(PlanetPainting, NightSideOnlyUnderAnotherLight) {
   doc->lightSource = lamp;
   const std::vector<RecordedFigure> figures = Paint();
   ASSERT_EQ(Count(figures, FigureKind::Polygon, RasterOp::Mask), 1);
-  const auto night = std::find_if(figures.begin(), figures.end(),
-                                  [](const RecordedFigure& f) { return f.rop == RasterOp::Mask; });
+  const auto night =
+      std::find_if(figures.begin(), figures.end(), [](const RecordedFigure& f) { return f.rop == RasterOp::Mask; });
   EXPECT_EQ(night->brush.colour, 0x808080u);
   // The lamp is on the left: the dark half is on the right of the centre.
   for (const Point& p : night->points) EXPECT_GE(p.x, 399 - 2);

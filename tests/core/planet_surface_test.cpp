@@ -70,9 +70,7 @@ TEST(PlanetSurface, JoinRules) {
        {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}}},
       {"lines apart stay apart", {{1, 1}, {2, 2}, {0, 0}, {3, 3}, {4, 4}}, {{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MapLines(BuildSurfaceFromMaps(Map(c.map))), c.lines) << c.rule;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(MapLines(BuildSurfaceFromMaps(Map(c.map))), c.lines) << c.rule; }
 }
 
 COLORREF FillOf(const std::vector<std::int32_t>& map) { return BuildSurfaceFromMaps(map).lines.front().fillColour; }
@@ -104,9 +102,10 @@ TEST(PlanetSurface, PolarAndLakeColours) {
 }
 
 TEST(PlanetSurface, LargestLinesFirstInStableOrder) {
-  const CPlanetSurface surface =
-      BuildSurfaceFromMaps(Map({{1, 1}, {0, 0}, {5, 5}, {6, 6}, {0, 0}, {10, 10}, {0, 0}, {20, 20}, {21, 21}, {22, 22}}));
-  EXPECT_EQ(MapLines(surface), (std::vector<Pairs>{{{20, 20}, {21, 21}, {22, 22}}, {{5, 5}, {6, 6}}, {{1, 1}}, {{10, 10}}}));
+  const CPlanetSurface surface = BuildSurfaceFromMaps(
+      Map({{1, 1}, {0, 0}, {5, 5}, {6, 6}, {0, 0}, {10, 10}, {0, 0}, {20, 20}, {21, 21}, {22, 22}}));
+  EXPECT_EQ(MapLines(surface),
+            (std::vector<Pairs>{{{20, 20}, {21, 21}, {22, 22}}, {{5, 5}, {6, 6}}, {{1, 1}}, {{10, 10}}}));
 }
 
 TEST(PlanetSurface, GridLinesCloseRoundTheEquatorTropicsAndPolarCircles) {

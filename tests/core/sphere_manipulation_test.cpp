@@ -25,8 +25,8 @@ TEST(SphereManipulation, HitTestPlaneUsesTheViewsPairAndTheRadius) {
     bool hit;
   };
   const Case cases[] = {
-      {2, 13, 24, true},  {2, 15, 20, true},  {2, 15.01f, 20, false}, {2, 30, 20, false},
-      {0, 30, 25, true},  {0, 10, 20, false}, {1, 10, 34, true},       {1, 10, 36, false},
+      {2, 13, 24, true}, {2, 15, 20, true},  {2, 15.01f, 20, false}, {2, 30, 20, false},
+      {0, 30, 25, true}, {0, 10, 20, false}, {1, 10, 34, true},      {1, 10, 36, false},
   };
   Ball s;
   for (const Case& c : cases) {

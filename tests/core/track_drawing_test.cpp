@@ -56,8 +56,8 @@ TEST_F(TrackDrawing, ATrackNearerThanItsReferenceIsAllNearPart) {
 
 TEST_F(TrackDrawing, NearAndFarPartsJoinAndTheNewestPartReachesTheBody) {
   Record({{0, 0, -50}, {100, 0, -50}, {200, 0, 50}, {300, 0, 80}});  // no reference: near means z < 0
-  EXPECT_FLOAT_EQ(list[1]->depth, -50.0f);  // the near part's nearest point
-  EXPECT_FLOAT_EQ(list[2]->depth, 80.0f);   // the far part's farthest point
+  EXPECT_FLOAT_EQ(list[1]->depth, -50.0f);                           // the near part's nearest point
+  EXPECT_FLOAT_EQ(list[2]->depth, 80.0f);                            // the far part's farthest point
 
   const auto nearPart = Paint(1);
   ASSERT_EQ(nearPart.size(), 1u);

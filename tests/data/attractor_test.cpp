@@ -103,8 +103,12 @@ TEST(DisplayNumbers, CountTheFourListsInTurn) {
     int index;
   };
   const Case cases[] = {
-      {0, true, DisplayKind::Energy, 0},     {1, true, DisplayKind::Graph, 0}, {2, true, DisplayKind::Graph, 1},
-      {3, true, DisplayKind::Attractor, 0}, {4, false, {}, 0},                {-1, false, {}, 0},
+      {0, true, DisplayKind::Energy, 0},
+      {1, true, DisplayKind::Graph, 0},
+      {2, true, DisplayKind::Graph, 1},
+      {3, true, DisplayKind::Attractor, 0},
+      {4, false, {}, 0},
+      {-1, false, {}, 0},
   };
   for (const Case& c : cases) {
     DisplayRef ref;

@@ -22,8 +22,9 @@ TEST(EnergyBars, HeightsNeverVanishAndAreNotLimitedAbove) {
     int height;
   };
   const Case cases[] = {
-      {-0.5f, 3}, {0, 3}, {0.039f, 3}, {0.045f, 4}, {0.5f, 50}, {1, 100}, {1.5f, 150}, {kNaN, 3}, {-kInfinity, 3},
-      {0.29f, 29},  // in float, as all geometry: 0.29f × 100 is 29, not 28.999…
+      {-0.5f, 3},  {0, 3},    {0.039f, 3},     {0.045f, 4}, {0.5f, 50}, {1, 100},
+      {1.5f, 150}, {kNaN, 3}, {-kInfinity, 3}, {0.29f, 29},  // in float, as all geometry: 0.29f × 100 is 29,
+                                                             // not 28.999…
   };
   for (const Case& c : cases) EXPECT_EQ(EnergyBarHeight(c.fraction, 100), c.height) << c.fraction;
   EXPECT_GT(EnergyBarHeight(kInfinity, 100), 1000000);  // far off the picture, still a number
@@ -101,7 +102,7 @@ TEST_F(EnergyBarsTest, BarsStandOnTheLabelBand) {
   std::vector<std::string> labels;
   for (const RecordedFigure& f : dc.FiguresOf(FigureKind::TextInRect)) labels.push_back(f.text);
   ASSERT_EQ(bars.size(), 2u);
-  EXPECT_EQ(bars[0], (Rect{70, 108 - 50, 170, 108}));  // KE at half the range
+  EXPECT_EQ(bars[0], (Rect{70, 108 - 50, 170, 108}));   // KE at half the range
   EXPECT_EQ(bars[1], (Rect{420, 108 - 50, 520, 108}));  // the total; PE is hidden
   EXPECT_EQ(labels, (std::vector<std::string>{"KE", "KE+PE"}));
 

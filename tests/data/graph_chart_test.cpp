@@ -19,12 +19,9 @@ TEST(TriggerText, FrequencyOrPeriodInTheDocumentsUnit) {
     const char* text;
   };
   const Case cases[] = {
-      {0.25, true, 8, "freq: 4.000000 Hz"},
-      {120, false, 7, "T: 2.000000 minutes"},
-      {1e5, false, 8, "T: 1.000000e+05 seconds"},
-      {1e5, true, 8, "freq: 1.000000e-05 Hz"},
-      {0.001, false, 8, "T: 1.000000e-03 seconds"},
-      {0, true, 8, ""},
+      {0.25, true, 8, "freq: 4.000000 Hz"},         {120, false, 7, "T: 2.000000 minutes"},
+      {1e5, false, 8, "T: 1.000000e+05 seconds"},   {1e5, true, 8, "freq: 1.000000e-05 Hz"},
+      {0.001, false, 8, "T: 1.000000e-03 seconds"}, {0, true, 8, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TriggerText(c.period, c.frequency, c.unit), c.text) << c.period;
 }

@@ -126,12 +126,13 @@ std::vector<std::string> CameraNames(const CQwellDoc& doc) {
 
 TEST_F(AstronomyWorld, CamerasOfTheSolarWorlds) {
   Build(kSolarSystem);
-  EXPECT_EQ(CameraNames(*doc), (std::vector<std::string>{"Whole Solar System", "Earth and Moon", "CameraC", "CameraD"}));
+  EXPECT_EQ(CameraNames(*doc),
+            (std::vector<std::string>{"Whole Solar System", "Earth and Moon", "CameraC", "CameraD"}));
   EXPECT_EQ(doc->savedViewIndex, 3);
   EXPECT_EQ(doc->lightSource, doc->world->FindByName("Sun"));
   Build(kCometSolarSystem);
   EXPECT_EQ(CameraNames(*doc), (std::vector<std::string>{"Whole Solar System", "Earth and Moon", "Comet", "CameraD",
-                                                          "Earth to Comet", "View from Comet"}));
+                                                         "Earth to Comet", "View from Comet"}));
   Build(kGeocentric);
   const std::vector<std::string> names = CameraNames(*doc);
   ASSERT_EQ(names.size(), 24u);
@@ -148,8 +149,8 @@ TEST_F(AstronomyWorld, ANewSolarSystemHasItsCentreOfMassAtRestAtTheOrigin) {
   double m = 0.0, p = 0.0, v = 0.0;
   std::array<double, 3> sumP{0, 0, 0}, sumV{0, 0, 0};
   std::vector<CQWSimpleObject*> bodies;
-  for (const char* name : {"Sun", "Mercury", "Venus", "Earth", "Moon", "Mars", "Jupiter", "Saturn", "Uranus",
-                           "Neptune", "Pluto"}) {
+  for (const char* name :
+       {"Sun", "Mercury", "Venus", "Earth", "Moon", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"}) {
     CQWSimpleObject& b = Body(name);
     m += b.mass;
     for (int k = 0; k < 3; ++k) {

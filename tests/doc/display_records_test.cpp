@@ -4,10 +4,10 @@
 
 #include "doc/attractor_display.h"
 #include "doc/distrib_display.h"
+#include "doc/document_classes.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
-#include "doc/document_classes.h"
 #include "doc/qwell_doc.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"

@@ -49,7 +49,8 @@ class DocWorld : public CQWCompoundObject {
   }
   // A saved file keeps the proxies the members borrow from.
   bool IsLinkedToProxy(const CQWObject* proxyObject) const override {
-    return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); });
+    return std::any_of(children.begin(), children.end(),
+                       [&](const auto& c) { return c->IsLinkedToProxy(proxyObject); });
   }
   void Interact(CQWObject*) override {}
   void Step(float) override {}

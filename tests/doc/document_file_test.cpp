@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "doc/attractor_display.h"
+#include "doc/camera.h"
 #include "doc/distrib_display.h"
+#include "doc/document_file.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
-#include "doc/param_trace.h"
-#include "doc/document_file.h"
 #include "doc/new_document.h"
+#include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "document_fixtures.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
-#include "doc/camera.h"
 
 namespace qw {
 namespace {
@@ -124,8 +124,7 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
   EXPECT_EQ(copy->energyDisplays[0]->object, b);
   EXPECT_EQ(copy->distributionDisplays[0]->trace, copy->traces[1].get());
   EXPECT_EQ(copy->distributionDisplays[0]->bins[63], 9);
-  EXPECT_EQ(copy->graphDisplays[0]->traces,
-            (std::vector<CParamTrace*>{copy->traces[1].get(), copy->traces[0].get()}));
+  EXPECT_EQ(copy->graphDisplays[0]->traces, (std::vector<CParamTrace*>{copy->traces[1].get(), copy->traces[0].get()}));
   EXPECT_EQ(copy->attractorDisplays[0]->depthTrace, copy->traces[0].get());
   EXPECT_EQ(copy->simulationName, doc->simulationName);
   EXPECT_EQ(copy->startTime, 12.5);  // the time it was saved at, with absolute time
@@ -279,9 +278,7 @@ TEST_F(DocumentFile, HandMadeFilesOfEveryFormat) {
       EXPECT_EQ(at.horizontalTrace, speed);
       EXPECT_EQ(at.depthOn, v >= 8 ? 1 : 0);
       EXPECT_EQ(at.verticalTrace, nullptr);
-      if (v < 6) {
-        EXPECT_EQ(d.attractorDisplays[1]->verticalTrace, d.traces[1].get());
-      }
+      if (v < 6) { EXPECT_EQ(d.attractorDisplays[1]->verticalTrace, d.traces[1].get()); }
     }
 
     // Items 26 to 59.
@@ -428,8 +425,8 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
          world.children.push_back(std::move(inner));
        }),
        "Unexpected file format."},
-      {"a proxy with a parent",
-       saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }), "Unexpected file format."},
+      {"a proxy with a parent", saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }),
+       "Unexpected file format."},
   };
   ASSERT_EQ(plain[cameraVersion], 4);
   for (const Case& c : cases) {

@@ -34,9 +34,7 @@ class DocumentMouseTest : public ::testing::Test {
   ~DocumentMouseTest() override { ResetGlobalContext(); }
 
   // Grabs the ball in the front view at its centre, at time 10 s.
-  void Grab(bool leftButton) {
-    ASSERT_TRUE(DocumentMouse::GrabAt(doc, 100, 200, front, leftButton, 1.0f, 10.0));
-  }
+  void Grab(bool leftButton) { ASSERT_TRUE(DocumentMouse::GrabAt(doc, 100, 200, front, leftButton, 1.0f, 10.0)); }
 
   CQwellDoc doc;
   CQWSimpleSphere* ball = nullptr;

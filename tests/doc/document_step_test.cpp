@@ -117,10 +117,14 @@ TEST_F(DocumentStep, ControlParameters) {
     int expected;
     bool repaints;
   } cases[] = {
-      {-2, 1.9f, &doc->showComponentForces, 1, true}, {-3, 0, &doc->planetSwitch1, 0, true},
-      {-4, 0, &doc->planetSwitch2, 0, true},          {-5, 0, &doc->mutualGravitation, 0, true},
-      {-6, 1, &doc->minIntervalOn, 1, false},         {-7, 1, &doc->autoStop, 1, false},
-      {-8, 1, &doc->pauseEvery, 1, false},            {-10, 1, &doc->accumulateDistributions, 1, false},
+      {-2, 1.9f, &doc->showComponentForces, 1, true},
+      {-3, 0, &doc->planetSwitch1, 0, true},
+      {-4, 0, &doc->planetSwitch2, 0, true},
+      {-5, 0, &doc->mutualGravitation, 0, true},
+      {-6, 1, &doc->minIntervalOn, 1, false},
+      {-7, 1, &doc->autoStop, 1, false},
+      {-8, 1, &doc->pauseEvery, 1, false},
+      {-10, 1, &doc->accumulateDistributions, 1, false},
   };
   for (const auto& c : cases) {
     view.hints.clear();

@@ -409,11 +409,30 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
 // it was saved after. (Choosing a proxy changes only the store, which a file holds only
 // what borrows from: the document's snapshot shows the change.)
 TEST_F(EditingTest, UndoAndRedoOfEveryEditGiveTheSavedBytesBack) {
-  const std::vector<int> edits = {kDelete, kCut, kPaste, kFix, kRelease, kGroupRigidly, kGroupLoosely, kUngroup,
-                                  kBond, kUnbond, kCenter, kHollowSphere, kSolidSphere,
-                                  kSetObjectColour, kShowOutlines, kSelectCentresOfMass, kLinkObjectsToProxy,
-                                  kUnlinkObjectsFromProxy, kLinkBondsToProxy, kUnlinkBondsFromProxy, kSelectProxy,
-                                  kSelectProxyBond, kCreateCamera, kDeleteCamera};
+  const std::vector<int> edits = {kDelete,
+                                  kCut,
+                                  kPaste,
+                                  kFix,
+                                  kRelease,
+                                  kGroupRigidly,
+                                  kGroupLoosely,
+                                  kUngroup,
+                                  kBond,
+                                  kUnbond,
+                                  kCenter,
+                                  kHollowSphere,
+                                  kSolidSphere,
+                                  kSetObjectColour,
+                                  kShowOutlines,
+                                  kSelectCentresOfMass,
+                                  kLinkObjectsToProxy,
+                                  kUnlinkObjectsFromProxy,
+                                  kLinkBondsToProxy,
+                                  kUnlinkBondsFromProxy,
+                                  kSelectProxy,
+                                  kSelectProxyBond,
+                                  kCreateCamera,
+                                  kDeleteCamera};
   for (int id : edits) {
     doc = EmptyDocument();
     CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 1);

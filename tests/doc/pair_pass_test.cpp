@@ -112,9 +112,9 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
     bool wallsLast = false;
     bool contained = false;
   };
-  for (const Case& c : {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false},
-                        Case{"3D nested", 3, 150, true}, Case{"3D nested, walls last", 3, 300, true, true},
-                        Case{"3D in a container", 3, 200, true, false, true}}) {
+  for (const Case& c :
+       {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false}, Case{"3D nested", 3, 150, true},
+        Case{"3D nested, walls last", 3, 300, true, true}, Case{"3D in a container", 3, 200, true, false, true}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> saved[2];
     for (bool allPairs : {false, true}) {
@@ -282,7 +282,8 @@ TEST_F(PairPass, WallsSkipOnlyChildrenTheirReachClears) {
     for (int axis = 0; axis < 3; ++axis) {
       for (int side : {1, 0, -1}) {
         for (float at : {0.0f, 50.0f, 47.3f, -3.0f, -153.0f, -150.0f, -47.0f, -101.7f, 103.0f, 1e6f}) {
-          SCOPED_TRACE(testing::Message() << "offset " << offset << " axis " << axis << " side " << side << " at " << at);
+          SCOPED_TRACE(testing::Message()
+                       << "offset " << offset << " axis " << axis << " side " << side << " at " << at);
           const CQWSimplePlane::Reach reach{axis, side, at, 0.0};
           const std::vector<std::uint32_t> meeting = grid.ChildrenMeeting(reach);
           ASSERT_TRUE(std::is_sorted(meeting.begin(), meeting.end()));
@@ -295,9 +296,7 @@ TEST_F(PairPass, WallsSkipOnlyChildrenTheirReachClears) {
           }
           // The far-reaching body is always met; a wall on a face of the gas meets few.
           EXPECT_TRUE(std::binary_search(meeting.begin(), meeting.end(), std::uint32_t(1000)));
-          if ((side == 1 && at == offset - 3.0f) || (side == -1 && at == offset + 103.0f)) {
-            EXPECT_GT(skipped, 800u);
-          }
+          if ((side == 1 && at == offset - 3.0f) || (side == -1 && at == offset + 103.0f)) { EXPECT_GT(skipped, 800u); }
         }
       }
     }

@@ -27,8 +27,8 @@ TEST(TraceRing, KeepsTheNewest1024Samples) {
     float value;  // the n-th sample holds n, taken at n / 2 s
   };
   const Case cases[] = {
-      {0, 0, 0},       {0, 5, 0},          {1, 0, 1},       {1, 1, 0},          {1024, 0, 1024},
-      {1024, 1023, 1}, {1024, 1024, 0},    {1025, 0, 1025}, {1025, 1023, 2},    {1025, 1024, 0},
+      {0, 0, 0},       {0, 5, 0},          {1, 0, 1},       {1, 1, 0},       {1024, 0, 1024},
+      {1024, 1023, 1}, {1024, 1024, 0},    {1025, 0, 1025}, {1025, 1023, 2}, {1025, 1024, 0},
       {3000, 1, 2999}, {3000, 1023, 1977}, {3000, -1, 0},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(TraceTest, RecordsOncePerRefreshAndReadsItBack) {
   RefreshAt(0.1);
   body->position.x = 2;
   doc->inTick = 1;
-  EXPECT_EQ(t.Evaluate(*doc), 1);  // the rest of the tick reads the sample
+  EXPECT_EQ(t.Evaluate(*doc), 1);                    // the rest of the tick reads the sample
   EXPECT_EQ(t.Evaluate(*doc, nullptr, 0, true), 2);  // unless it asks for the live value
   doc->inTick = 0;
   RefreshAt(0.2);

@@ -89,8 +89,8 @@ TEST_F(SaveAndContinue, ForgettingTheMemoriesChangesOnlyDampedContactsAndWorking
     Steps(forgetting, 1);
     return SaveDocumentBytes(plain) == SaveDocumentBytes(forgetting);
   };
-  EXPECT_TRUE(endsAlike(0));  // balls1: contacts without damping
-  EXPECT_FALSE(endsAlike(8));  // cog wheels: rims with damping 0.5 in contact
+  EXPECT_TRUE(endsAlike(0));    // balls1: contacts without damping
+  EXPECT_FALSE(endsAlike(8));   // cog wheels: rims with damping 0.5 in contact
   EXPECT_FALSE(endsAlike(11));  // shunt crash: bonds deforming as the cars meet
 }
 

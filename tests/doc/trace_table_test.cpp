@@ -44,8 +44,8 @@ TEST(TraceTable, FieldsAreQuotedOnlyWhenTheyMustBe) {
     const char* field;
   };
   const Case cases[] = {
-      {"speed", "speed"},           {"x, y", "\"x, y\""},           {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\nlines", "\"two\nlines\""}, {"", ""},
+      {"speed", "speed"}, {"x, y", "\"x, y\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\nlines", "\"two\nlines\""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field);
 }
@@ -141,10 +141,9 @@ TEST_F(TraceTableTest, OrbitKeepsItsEnergy) {
   const double r = 100;
   const double speed = std::sqrt(CQWSimpleObject::kGravitationalConstant * (bigMass + smallMass) / r);
   const double share = smallMass / (bigMass + smallMass);
-  test::AddSphere<CQWGravitySphere>(*world, {.at = {float(-share * r), 0, 0},
-                                             .velocity = {0, float(-share * speed), 0},
-                                             .mass = bigMass,
-                                             .radius = 1});
+  test::AddSphere<CQWGravitySphere>(
+      *world,
+      {.at = {float(-share * r), 0, 0}, .velocity = {0, float(-share * speed), 0}, .mass = bigMass, .radius = 1});
   test::AddSphere<CQWGravitySphere>(*world, {.at = {float((1 - share) * r), 0, 0},
                                              .velocity = {0, float((1 - share) * speed), 0},
                                              .mass = smallMass,

@@ -25,7 +25,7 @@ TEST(Units, TimeText) {
       {0.005, 8, "", true, "Time: 5.000000e-03 seconds "},
       {-1, 8, "", true, "Time: -1.000000e+00 seconds "},
       {0.5, 9, "", true, "Time: 499.999969 milli seconds "},  // single precision throughout
-      {2, 99, "", true, "Time: 2.000000 seconds "},  // a foreign index reads as seconds
+      {2, 99, "", true, "Time: 2.000000 seconds "},           // a foreign index reads as seconds
   };
   for (const auto& c : cases) EXPECT_EQ(TimeText(c.simTime, c.unit, c.label, c.zeroFixed), c.text);
 }

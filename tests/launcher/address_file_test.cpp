@@ -37,9 +37,7 @@ TEST(AddressFile, NothingFromWhatCannotBeOpened) {
   const QString locked = WriteFile(dir, "locked.qwu", "http://example.org/");
   QFile::setPermissions(locked, QFile::Permissions());
   // Root reads it whatever its permissions say.
-  if (!QFile(locked).open(QIODevice::ReadOnly)) {
-    EXPECT_EQ(ReadAddressFile(locked), std::nullopt);
-  }
+  if (!QFile(locked).open(QIODevice::ReadOnly)) { EXPECT_EQ(ReadAddressFile(locked), std::nullopt); }
 }
 
 TEST(AddressRefusal, OpensOnlyWebPagesAndLocalFiles) {
@@ -47,10 +45,9 @@ TEST(AddressRefusal, OpensOnlyWebPagesAndLocalFiles) {
                                    "HTTPS://EXAMPLE.ORG/", "http://example.org/\n"}) {
     EXPECT_EQ(AddressRefusal(address), QString()) << address.constData();
   }
-  for (const QByteArray address :
-       {"javascript:alert(1)", "--renderer-cmd-prefix=xterm", "-kiosk", " http://example.org/", "data:text/html,x",
-        "chrome://settings", "about:blank", "ftp://example.org/", "/etc/passwd", "httpx://example.org/",
-        "http//example.org/"}) {
+  for (const QByteArray address : {"javascript:alert(1)", "--renderer-cmd-prefix=xterm", "-kiosk",
+                                   " http://example.org/", "data:text/html,x", "chrome://settings", "about:blank",
+                                   "ftp://example.org/", "/etc/passwd", "httpx://example.org/", "http//example.org/"}) {
     EXPECT_EQ(AddressRefusal(address),
               QStringLiteral("Skiffer opens only http:, https: and file: addresses, not \"%1\".")
                   .arg(QString::fromUtf8(address).trimmed()));

@@ -15,7 +15,8 @@ TEST(KioskCommand, ChromiumOrFirefoxOptionsThenTheAddress) {
   const Case cases[] = {
       {"chromium", false, QStringList(std::begin(chromiumBase), std::end(chromiumBase)) << "http://x/\n"},
       {"/opt/bin/fake-browser", true,
-       QStringList(std::begin(chromiumBase), std::end(chromiumBase)) << "--no-sandbox" << "http://x/\n"},
+       QStringList(std::begin(chromiumBase), std::end(chromiumBase)) << "--no-sandbox"
+                                                                     << "http://x/\n"},
       {"/usr/bin/firefox-esr", true, {"--kiosk", "--no-remote", "--profile", "/tmp/p", "http://x/\n"}},
   };
   for (const Case& c : cases) {

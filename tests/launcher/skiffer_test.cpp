@@ -200,8 +200,8 @@ TEST_F(SkifferTest, AnAutomationClientKeepsTheProgram) {
   ASSERT_TRUE(service.Registered());
   // From a connection of its own, as another program calls; not waiting, since this thread answers.
   QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
-  client.asyncCall(QDBusMessage::createMethodCall(AutomationService::kServiceName, "/",
-                                                  AutomationService::kServiceName, "Release"));
+  client.asyncCall(
+      QDBusMessage::createMethodCall(AutomationService::kServiceName, "/", AutomationService::kServiceName, "Release"));
   EXPECT_TRUE(ended.wait(5000));
   QDBusConnection::disconnectFromBus("client");
 }

@@ -5,9 +5,9 @@
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
 #include "doc/param_trace.h"
-#include "support/fake_link_host.h"
 #include "link/time_messages.h"
 #include "platform/context.h"
+#include "support/fake_link_host.h"
 
 namespace qw {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(LinkDispatch, FileTitleMatchesTheFirstDocumentWhoseTitleStartsWithItsName
     const char* found;  // null: none
   };
   const Case cases[] = {{"abc.qw", "abcd.qw"}, {"abc", "abcd.qw"}, {"Abc.qw", "Abc.qw"},
-                        {"abcde.qw", nullptr}, {"", "Abc.qw"}, {"x.abc", nullptr}};
+                        {"abcde.qw", nullptr}, {"", "Abc.qw"},     {"x.abc", nullptr}};
   for (const Case& c : cases) {
     LinkDocument* doc = FindLinkedDocument(host, c.fileTitle);
     if (!c.found) {
@@ -136,9 +136,8 @@ TEST_F(LinkDispatch, TimeMessagesThatWouldStopTheClockAreRefused) {
     std::int32_t n;
     float value;
   };
-  const Case cases[] = {{773, 0, 1.0f}, {773, -4, 1.0f}, {774, 0, 0.0f}, {774, 0, -2.0f},
-                        {775, 0, 1.0f}, {776, 0, 0.0f},  {785, 0, 1.0f}, {786, 0, 0.0f},
-                        {773, 1 << 30, 1.0f}};
+  const Case cases[] = {{773, 0, 1.0f}, {773, -4, 1.0f}, {774, 0, 0.0f}, {774, 0, -2.0f},     {775, 0, 1.0f},
+                        {776, 0, 0.0f}, {785, 0, 1.0f},  {786, 0, 0.0f}, {773, 1 << 30, 1.0f}};
   for (const Case& c : cases) {
     const DocumentSettings before = d;
     ControlRecord r = Record(c.type);

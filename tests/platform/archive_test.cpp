@@ -82,9 +82,7 @@ class ArchiveTest : public ::testing::Test {
       Archive ar(bytes, &registry);
       auto root = ar.ReadOwned<TestNode>();
       ADD_FAILURE() << "loaded a malformed stream";
-    } catch (const ArchiveError& e) {
-      EXPECT_STREQ(e.what(), "Unexpected file format.");
-    }
+    } catch (const ArchiveError& e) { EXPECT_STREQ(e.what(), "Unexpected file format."); }
   }
 
   ClassRegistry registry;
@@ -118,8 +116,8 @@ TEST_F(ArchiveTest, PrimitivesAreLittleEndian) {
   out.WriteDword(0x89ABCDEF);
   out.WriteFloat(1.0f);
   out.WriteDouble(-2.0);
-  const Bytes expected = {0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0x00, 0x00, 0x80, 0x3F,
-                          0, 0, 0, 0, 0, 0, 0x00, 0xC0};
+  const Bytes expected = {0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0x00, 0x00, 0x80,
+                          0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0};
   EXPECT_EQ(out.Bytes(), expected);
   Archive in(expected, &registry);
   EXPECT_EQ(in.ReadByte(), 0xAB);
@@ -364,12 +362,12 @@ TEST_F(ArchiveTest, OwnershipCyclesAreRefused) {
   // each would own the other.
   Bytes b;
   Append(b, {0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00});
-  AppendText(b, "TestNode");                // 1
-  Append(b, {0x01, 'a'});                   // object 2
-  Append(b, {0x01, 0x80});                  //   parent: a new node, object 3
-  Append(b, {0x01, 'p', 0x00, 0x00});       //     name "p", no parent
-  Append(b, {0x01, 0x00, 0x02, 0x00});      //     adopts 2
-  Append(b, {0x01, 0x00, 0x03, 0x00});      //   2 adopts 3
+  AppendText(b, "TestNode");            // 1
+  Append(b, {0x01, 'a'});               // object 2
+  Append(b, {0x01, 0x80});              //   parent: a new node, object 3
+  Append(b, {0x01, 'p', 0x00, 0x00});   //     name "p", no parent
+  Append(b, {0x01, 0x00, 0x02, 0x00});  //     adopts 2
+  Append(b, {0x01, 0x00, 0x03, 0x00});  //   2 adopts 3
   ExpectFormatError(b);
 }
 
@@ -395,9 +393,9 @@ Bytes ForeignEntries() {
 TEST_F(ArchiveTest, ForeignEntriesAreSkippedAndCounted) {
   Bytes b = ForeignEntries();
   Append(b, {0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00});
-  AppendText(b, "TestLeaf");                        // class index 4
-  Append(b, {0x00, 0x00, 0xC0, 0x3F});              // leaf index 5
-  Append(b, {0x05, 0x00});                          // back to the leaf
+  AppendText(b, "TestLeaf");            // class index 4
+  Append(b, {0x00, 0x00, 0xC0, 0x3F});  // leaf index 5
+  Append(b, {0x05, 0x00});              // back to the leaf
   Archive in(b, &registry);
   std::vector<std::uint16_t> records;
   for (int i = 0; i < 4; ++i) in.SkipForeignObject([&](Archive& a) { records.push_back(a.ReadWord()); });
@@ -468,8 +466,7 @@ TEST_F(ArchiveTest, AFailureAbandonsEveryObjectAtOnce) {
     EXPECT_EQ(AbandonProbe::abandonedNow, 0);
     in.ReadObject();
     ADD_FAILURE() << "read an unassigned index";
-  } catch (const ArchiveError&) {
-  }
+  } catch (const ArchiveError&) {}
   EXPECT_EQ(AbandonProbe::abandonedNow, 2);  // the adopted probe and the loose one
   ASSERT_EQ(copy->children.size(), 1u);
   EXPECT_TRUE(static_cast<AbandonProbe&>(*copy->children[0]).abandoned);

@@ -55,9 +55,7 @@ TEST(DrawContext, ScopedSelectionsPutBackWhatWasThereOnEveryWayOut) {
     const ScopedPen pen(dc, red);
     const ScopedBrush brush(dc, {BrushStyle::Null, 0});
     const ScopedTextStyle text(dc, Font{"DejaVu Serif", 20, true}, Rgb(1, 2, 3));
-    {
-      const ScopedPen inner(dc, {PenStyle::Dot, 1, 0});
-    }
+    { const ScopedPen inner(dc, {PenStyle::Dot, 1, 0}); }
     EXPECT_EQ(dc.GetPen(), red);  // nested selections unwind one at a time
     if (leaveEarly) return;
     dc.Ellipse({0, 0, 10, 10});
@@ -109,8 +107,8 @@ TEST(DrawContext, ClipBoxAndVisibility) {
     Rect r;
     bool visible;
   } cases[] = {
-      {{0, 0, 40, 40}, false}, {{40, 0, 60, 10}, true}, {{0, 0, 50, 10}, false},  // only touches
-      {{60, 5, 60, 5}, true},                                                      // a point inside
+      {{0, 0, 40, 40}, false},   {{40, 0, 60, 10}, true}, {{0, 0, 50, 10}, false},  // only touches
+      {{60, 5, 60, 5}, true},                                                       // a point inside
       {{120, 5, 120, 5}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(dc.RectVisible(c.r), c.visible);

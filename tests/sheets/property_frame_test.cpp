@@ -21,9 +21,9 @@
 #include "app/simulation_document.h"
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
+#include "doc/attractor_display.h"
 #include "doc/camera.h"
 #include "doc/document_classes.h"
-#include "doc/attractor_display.h"
 #include "doc/edit_history.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/param_trace.h"
@@ -230,7 +230,10 @@ TEST_F(PropertyFrameTest, GraphPagesAddAndDeleteDisplaysAsOneStepEach) {
   ASSERT_TRUE(Run(cmd::kEditGraphs));
   const std::size_t count = Doc().energyDisplays.size();
   // The first page edits the energy displays.
-  properties->SheetWidget(PropertyFrame::kGraphSheet)->widget(0)->findChild<QAbstractButton*>(QStringLiteral("addDisplay"))->click();
+  properties->SheetWidget(PropertyFrame::kGraphSheet)
+      ->widget(0)
+      ->findChild<QAbstractButton*>(QStringLiteral("addDisplay"))
+      ->click();
   EXPECT_EQ(Doc().energyDisplays.size(), count + 1);
   EXPECT_EQ(Doc().currentEnergy, int(count));
   ASSERT_TRUE(Run(cmd::kUndo));

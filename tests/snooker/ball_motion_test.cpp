@@ -12,7 +12,9 @@ using namespace snooker;
 
 // Under a deceleration μ·v + c a ball from speed v0 stops after v0/μ − (c/μ²)·ln(1 + μ·v0/c);
 // μ is the mean of the ball's and the cloth's friction.
-double StoppingDistance(double v0, double mu, double c) { return v0 / mu - c / (mu * mu) * std::log(1.0 + mu * v0 / c); }
+double StoppingDistance(double v0, double mu, double c) {
+  return v0 / mu - c / (mu * mu) * std::log(1.0 + mu * v0 / c);
+}
 
 TEST_F(SnookerGame, AWhiteStruckAt1MetrePerSecondStopsWhereTheClothsFrictionSays) {
   Layout({{kWhite, 0.875f, 3.2f}});

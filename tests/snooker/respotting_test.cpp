@@ -21,7 +21,8 @@ TEST_F(SnookerGame, ANominatedColourPottedWhileRedsRemainComesBackToItsSpotOrThe
   const Case cases[] = {
       {"its own spot", {}, SpotOf(6)},
       {"a red on the pink spot sends it to the black spot", {{kRed, 0.875f, 0.875f}}, SpotOf(kBlack)},
-      {"the pink and black spots taken: the blue spot", {{kRed, 0.875f, 0.875f}, {kBlack, 0.875f, kLength / 11.0f}},
+      {"the pink and black spots taken: the blue spot",
+       {{kRed, 0.875f, 0.875f}, {kBlack, 0.875f, kLength / 11.0f}},
        SpotOf(5)},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,8 @@ QW_IMPLEMENT_SERIAL(TestWorld, CQWCompoundObject, 1)
 void RegisterTestClasses(ClassRegistry& registry) {
   RegisterCoreClasses(registry);
   RegisterCompoundClasses(registry);
-  for (const RuntimeClass* cls : {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
+  for (const RuntimeClass* cls :
+       {QW_RUNTIME_CLASS(CTestObject), QW_RUNTIME_CLASS(CTestBody), QW_RUNTIME_CLASS(TestWorld)}) {
     registry.Register(cls);
   }
 }

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "doc/param_trace.h"
+#include "doc/camera.h"
 #include "doc/document_classes.h"
+#include "doc/param_trace.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "support/record_bytes.h"
-#include "doc/camera.h"
 
 namespace qw {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "doc/camera.h"
 #include "platform/recording_draw_context.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
-#include "doc/camera.h"
 #include "view/camera_view_painter.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
@@ -69,7 +69,7 @@ TEST_F(CameraPictureTest, SpheresInPerspectiveOverTheirShadowsAndTheGrid) {
   doc->showVelocity = doc->showForces = 0;
   // On the viewing axis, at the focus distance.
   test::AddSphere(*world, {.at = {0, 100, -300}, .colour = Rgb(255, 0, 0)});
-  test::AddSphere(*world, {.at = {0, 100, 400}, .colour = Rgb(0, 0, 255)});   // twice as far, behind it
+  test::AddSphere(*world, {.at = {0, 100, 400}, .colour = Rgb(0, 0, 255)});  // twice as far, behind it
   Paint();
 
   ASSERT_EQ(view.IsPlaneView(), false);

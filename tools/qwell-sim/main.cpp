@@ -1,9 +1,9 @@
 // qwell-sim: runs Quarkwell documents without a display, with the same step code as the program.
 #include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -19,22 +19,22 @@
 #include <vector>
 
 #include "app/planet_map_files.h"
+#include "app/qpainter_draw_context.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "data/display_painter.h"
-#include "doc/document_classes.h"
-#include "doc/editing_commands.h"
 #include "doc/command_ids.h"
+#include "doc/document_classes.h"
 #include "doc/document_file.h"
+#include "doc/editing_commands.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/trace_table.h"
 #include "doc/world_table.h"
+#include "document_json.h"
 #include "headless_host.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
-#include "app/qpainter_draw_context.h"
-#include "document_json.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
@@ -110,8 +110,8 @@ void PrintSummary(const CQwellDoc& doc, const QString& title) {
     } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child)) {
       group->GetCentreOfMassVelocity(&v);
     }
-    std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z,
-                v.x, v.y, v.z, child->free ? "" : "  fixed");
+    std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z, v.x,
+                v.y, v.z, child->free ? "" : "  fixed");
   }
   if (children.size() > kSummaryRows) std::printf("\u2026 and %zu more objects\n", children.size() - kSummaryRows);
 }
@@ -144,7 +144,8 @@ bool SaveFile(CQwellDoc& doc, const QString& path) {
 int New(const QStringList& args) {
   bool ok = false;
   const int index = args.size() == 5 && args[3] == "-o" ? args[2].toInt(&ok) : -1;
-  if (!ok || !WorldAt(index)) return UsageError("new needs INDEX (a dialog index, see: qwell-sim worlds) and -o FILE.qw");
+  if (!ok || !WorldAt(index))
+    return UsageError("new needs INDEX (a dialog index, see: qwell-sim worlds) and -o FILE.qw");
   auto doc = NewWorld(index);
   return SaveFile(*doc, args[4]) ? 0 : 1;
 }
@@ -302,8 +303,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
 std::unique_ptr<QFile> OpenOutput(const QString& target) {
   auto file = std::make_unique<QFile>();
   if (target != "-") file->setFileName(target);
-  const bool opened = target == "-" ? file->open(stdout, QIODevice::WriteOnly)
-                                    : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+  const bool opened =
+      target == "-" ? file->open(stdout, QIODevice::WriteOnly) : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
   if (opened) return file;
   std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
   return nullptr;
@@ -394,8 +395,7 @@ int Run(const QStringList& args) {
   if (!options) return UsageError(error.c_str());
 
   HeadlessHost host;
-  std::unique_ptr<CQwellDoc> doc =
-      options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
+  std::unique_ptr<CQwellDoc> doc = options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
   if (!ApplyEdits(*doc, *options)) return 1;

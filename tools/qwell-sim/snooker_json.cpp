@@ -12,19 +12,18 @@ QJsonObject SnookerToJson(const CSnookerParent& game) {
   const auto* doc = dynamic_cast<const CQwellDoc*>(game.GetHost());
   QJsonArray players;
   for (int i = 0; i < 2; ++i) {
-    players.append(QJsonObject{
-        {"name", QString::fromStdString(doc ? doc->playerNames[std::size_t(i)] : std::string())},
-        {"score", game.scores[std::size_t(i)]}});
+    players.append(QJsonObject{{"name", QString::fromStdString(doc ? doc->playerNames[std::size_t(i)] : std::string())},
+                               {"score", game.scores[std::size_t(i)]}});
   }
   QJsonArray balls;
   for (const auto& c : game.children) {
     const auto* ball = dynamic_cast<const CQWSnookerBall*>(c.get());
     if (!ball) continue;
-    balls.append(QJsonObject{{"value", ball->value},
-                             {"name", CQWSnookerBall::NameOf(ball->value)},
-                             {"position", QJsonArray{double(ball->position.x), double(ball->position.y),
-                                                     double(ball->position.z)}},
-                             {"potted", false}});
+    balls.append(QJsonObject{
+        {"value", ball->value},
+        {"name", CQWSnookerBall::NameOf(ball->value)},
+        {"position", QJsonArray{double(ball->position.x), double(ball->position.y), double(ball->position.z)}},
+        {"potted", false}});
   }
   for (int value : game.pocketedValues) {
     balls.append(QJsonObject{

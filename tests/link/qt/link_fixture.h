@@ -4,9 +4,9 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 #include <memory>
 #include <vector>
@@ -58,7 +58,8 @@ class PageSocket {
   // A page of the program's own origin unless told another.
   explicit PageSocket(quint16 port, const QString& origin = {}, const char* path = LinkServer::kLinkPath)
       : socket_(origin.isNull() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : origin) {
-    QObject::connect(&socket_, &QWebSocket::binaryMessageReceived, [this](const QByteArray& m) { binary.push_back(m); });
+    QObject::connect(&socket_, &QWebSocket::binaryMessageReceived,
+                     [this](const QByteArray& m) { binary.push_back(m); });
     QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& m) { texts.push_back(m); });
     socket_.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path))));
     QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState || refused(); }, 5000);
@@ -82,7 +83,10 @@ class PageSocket {
   std::vector<QString> texts;
 
  private:
-  bool refused() const { return socket_.state() == QAbstractSocket::UnconnectedState && socket_.error() != QAbstractSocket::UnknownSocketError; }
+  bool refused() const {
+    return socket_.state() == QAbstractSocket::UnconnectedState &&
+           socket_.error() != QAbstractSocket::UnknownSocketError;
+  }
   QWebSocket socket_;
 };
 

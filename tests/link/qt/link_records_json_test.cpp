@@ -59,7 +59,8 @@ ControlRecord FromFields(const QJsonObject& f) {
 TEST(RecordFixtures, EachFileHoldsTheFieldsItsListingGives) {
   QFile listing(QStringLiteral(QW_RECORD_FIXTURES "/records.json"));
   ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
-  const QJsonArray records = QJsonDocument::fromJson(listing.readAll()).object().value(QStringLiteral("records")).toArray();
+  const QJsonArray records =
+      QJsonDocument::fromJson(listing.readAll()).object().value(QStringLiteral("records")).toArray();
   ASSERT_FALSE(records.isEmpty());
   for (const QJsonValue& entry : records) {
     const QJsonObject e = entry.toObject();
@@ -74,7 +75,8 @@ TEST(RecordFixtures, EachFileHoldsTheFieldsItsListingGives) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(packed.data()), 168), bytes) << name.toStdString();
 
     ControlRecord parsed;
-    const RecordFault fault = ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), parsed);
+    const RecordFault fault =
+        ParseRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 168), parsed);
     const QString refused = e.value(QStringLiteral("refused")).toString();
     if (refused == u"text without NUL") {
       EXPECT_EQ(fault, RecordFault::TextWithoutNul) << name.toStdString();

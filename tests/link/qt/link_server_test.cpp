@@ -154,9 +154,18 @@ TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
   PageSocket colours(Port(), {}, LinkServer::kColourPath);
   ASSERT_TRUE(colours.Connected());
   const std::uint64_t before = Taken();
-  colours.Send(QByteArray::fromHex("00000000" "00000000" "0000ff00"));  // blue
-  colours.Send(QByteArray::fromHex("00000000" "ffffffff" "00ff0000"));  // green
-  colours.Send(QByteArray::fromHex("00000000" "04000000" "ff000000"));
+  colours.Send(
+      QByteArray::fromHex("00000000"
+                          "00000000"
+                          "0000ff00"));  // blue
+  colours.Send(
+      QByteArray::fromHex("00000000"
+                          "ffffffff"
+                          "00ff0000"));  // green
+  colours.Send(
+      QByteArray::fromHex("00000000"
+                          "04000000"
+                          "ff000000"));
   ASSERT_TRUE(Handled(before + 3));
   app->Frame().RefreshFrame(doc, 1, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 3; }, 5000));
@@ -251,9 +260,11 @@ TEST_F(LinkServerTest, AToolBarRecordShowsItsButtonsAboveTheHostedViewAndTheyWor
   const QPoint at = pauseRect.center();
   sent = page.binary.size();
   page.SendText(QStringLiteral(R"({"control":4097,"type":"mousedown","x":%1,"y":%2,"button":0,"buttons":1})")
-                    .arg(at.x()).arg(at.y()));
+                    .arg(at.x())
+                    .arg(at.y()));
   page.SendText(QStringLiteral(R"({"control":4097,"type":"mouseup","x":%1,"y":%2,"button":0,"buttons":0})")
-                    .arg(at.x()).arg(at.y()));
+                    .arg(at.x())
+                    .arg(at.y()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.IsPlaying() && page.binary.size() > sent; }, 5000));
   EXPECT_EQ(Buttons(*frame.ToolBar()), (std::vector<int>{cmd::kRewind, cmd::kRewind, cmd::kPlay}));
   picture = Opaque(PictureIn(page.binary.back(), &window));
@@ -549,10 +560,12 @@ TEST_F(LinkServerTest, PlainRequestsGetTheWebFiles) {
   ASSERT_TRUE(socket.waitForConnected(5000));
   socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   QByteArray reply;
-  QTest::qWaitFor([&] {
-    reply += socket.readAll();
-    return socket.state() == QAbstractSocket::UnconnectedState || reply.endsWith("</p>");
-  }, 5000);
+  QTest::qWaitFor(
+      [&] {
+        reply += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState || reply.endsWith("</p>");
+      },
+      5000);
   EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.constData();
   EXPECT_TRUE(reply.contains("Content-Type: text/html")) << reply.constData();
   EXPECT_TRUE(reply.endsWith("<p>control</p>")) << reply.constData();

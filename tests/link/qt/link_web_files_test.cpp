@@ -39,9 +39,9 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
       {"GET", "/", 200, "text/html; charset=utf-8"},
       {"GET", "/klaxo.js?v=2", 200, "text/javascript; charset=utf-8"},
       {"GET", "/pages/balls.html#top", 200, "text/html; charset=utf-8"},
-      {"GET", "/pages/", 404, nullptr},  // no index there
+      {"GET", "/pages/", 404, nullptr},                             // no index there
       {"GET", "/alias.js", 200, "text/javascript; charset=utf-8"},  // a link that stays inside
-      {"GET", "/leak.html", 404, nullptr},                           // a link that leads out
+      {"GET", "/leak.html", 404, nullptr},                          // a link that leads out
       {"GET", "/../secret.html", 404, nullptr},
       {"GET", "/pages/%2e%2e/%2e%2e/secret.html", 404, nullptr},
       {"GET", "/%2Fetc/passwd", 404, nullptr},
