@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "sheets/number_field.h"
+#include "doc/number_field.h"
 #include "sheets/sheet_slider.h"
 
 class QCheckBox;

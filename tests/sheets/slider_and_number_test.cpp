@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "sheets/number_field.h"
+#include "doc/number_field.h"
 #include "sheets/slider_steps.h"
 
 namespace qw {

@@ -1,4 +1,4 @@
-#include "sheets/number_field.h"
+#include "doc/number_field.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,3 +1,5 @@
+// The numbers a typed field, a link record, a file or a property may hold, and the message
+// that names the field and its range when a value is refused.
 #pragma once
 
 #include <optional>
