@@ -130,6 +130,25 @@ TEST_F(BuiltInWorld, TheOneDimensionalGasOnlyTradesVelocitiesAlongX) {
   }
 }
 
+// Nothing writes a fixed wall's mass. What it answers is that mass times its area within the
+// box: the product of two gaps between walls in single precision (1.3 − 0.3 is 0.99999994 in
+// floats), taken in the first step and the same at every step after.
+TEST_F(BuiltInWorld, FixedWallsKeepTheirMass) {
+  Build(kGas1D);
+  ASSERT_TRUE(doc->MainStep());
+  std::vector<float> answered;
+  for (const CQWObject* wall : doc->gasWalls) answered.push_back(wall->GetMass());
+  for (int step = 0; step < 1000; ++step) ASSERT_TRUE(doc->MainStep());
+  for (std::size_t i = 0; i < doc->gasWalls.size(); ++i) {
+    const auto& wall = dynamic_cast<const CQWSimplePlane&>(*doc->gasWalls[i]);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(wall.mass, 1.0f);
+    EXPECT_EQ(wall.area, wall.WallArea());
+    EXPECT_EQ(wall.GetMass(), answered[i]);
+    EXPECT_FLOAT_EQ(wall.GetMass(), 1.0f);
+  }
+}
+
 // The mean speed of a gas of molecules of mass 1 whose mean kinetic energy is e, spread over
 // the given number of dimensions: kT = 2e/d, and Maxwell's mean √(8kT/π) in three, Rayleigh's
 // √(πkT/2) in two.
