@@ -174,6 +174,7 @@ void CQwellDoc::Rewind() {
   // Views and bars ignore a document while it reloads, so the world it reloaded is shown
   // only once the reload is over, playing or paused.
   reloading = 0;
+  if (mouseControlToView && !views_.empty()) views_.front()->TakeMouseControl();
   UpdateAllViews(Hint::Everything);
   RefreshDataBars(true);
 }

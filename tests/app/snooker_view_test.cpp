@@ -6,10 +6,12 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -22,12 +24,16 @@
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
 #include "app/snooker_windows.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
+#include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
+#include "snooker/snooker_world.h"
 #include "support/manual_tick_timer.h"
 
 namespace qw {
@@ -184,6 +190,34 @@ TEST_F(SnookerViewTest, TheViewThatControlsTheTableHoldsTheMouseUntilTheGameDies
   MoveOver(other, QPoint(100, 100));
   MoveOver(other, QPoint(110, 100));
   EXPECT_EQ(QWidget::mouseGrabber(), other);
+}
+
+// A file that gives the mouse to its first view when it opens gives it back after Rewind, to
+// that view alone.
+TEST_F(SnookerViewTest, RewindGivesTheMouseBackToTheFirstViewOfAFileThatAsksForIt) {
+  RegisterDocumentClasses(ClassRegistry::Global());
+  RegisterSnookerGame(ClassRegistry::Global());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("game.qw");
+  doc->mouseControlToView = 1;
+  const std::vector<std::uint8_t> bytes = SaveDocumentBytes(*doc);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  file.close();
+  ASSERT_TRUE(app->OpenDocument(path));
+  auto* first = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(first->MouseController(), nullptr);
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWindow));
+  auto* second = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->MouseController(), nullptr);
+
+  app->Frame().Commands().Execute(cmd::kRewind);
+  CQwellDoc& opened = static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc();
+  ASSERT_NE(first->MouseController(), nullptr);
+  EXPECT_EQ(first->MouseController(), opened.world->GetMouseController());  // the new game's table
+  EXPECT_EQ(second->MouseController(), nullptr);
 }
 
 // Names typed into "Who's playing?" replace the ones it shows, in the first field as in the
