@@ -122,7 +122,7 @@ TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
   RunUntilRest();
   game->SetTarget(1);  // as after a potted red
   QString title;
-  bool yellowFirst = false;
+  bool yellowFirst = false, redOffered = true;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -130,12 +130,14 @@ TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
     for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
       if (button->text() == "Yellow") yellowFirst = button->isChecked();
       if (button->text() == "Pink") button->setChecked(true);
+      if (button->text() == "Red") redOffered = button->isEnabled();
     }
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(320, 180));
   EXPECT_EQ(title, "Choose a ball");
   EXPECT_TRUE(yellowFirst);
+  EXPECT_FALSE(redOffered);  // shown, but not to be chosen after a red
   EXPECT_EQ(game->target, 6);
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
 }

@@ -91,10 +91,18 @@ TEST_F(SnookerGame, TheNominationGoesToTheGameThatStillWaitsForIt) {
   game->OnLButtonDown(0, 0, 0);
   EXPECT_EQ(game->target, ui.answer);
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
+  // Red is no colour to name after a red: the choice stays open.
+  game->SetTarget(kRed);
+  game->nominateToggle = 0;
+  ui.answer = kRed;
+  game->OnLButtonDown(0, 0, 0);
+  EXPECT_EQ(game->target, -1);
+  EXPECT_EQ(game->nominationPending, 1);
 
   // A rewind while the dialog is open ends the game that asked; the new one is left alone.
   game->SetTarget(kRed);
   game->nominateToggle = 0;
+  ui.answer = kBlack;
   ui.whileAsking = [](CQwellDoc& d) { d.Rewind(); };
   game->OnLButtonDown(0, 0, 0);
   auto* rebuilt = dynamic_cast<CSnookerParent*>(doc->world.get());
