@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -32,8 +34,10 @@
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "snooker/snooker_ball.h"
+#include "snooker/snooker_cue.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
+#include "snooker/table_geometry.h"
 #include "support/manual_tick_timer.h"
 
 namespace qw {
@@ -115,6 +119,49 @@ TEST_F(SnookerViewTest, TheMouseAimsAndStrikesTheWhite) {
   // Moving balls: the pointer is free again.
   QTest::mouseMove(view, centre);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// The program plays the shot of the runner's "in off" case, the cue pushed by the mouse and
+// the steps run by the program's clock, and scores it as the runner does: the white follows
+// the red into the pocket, a foul of 4.
+TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
+  for (std::size_t i = game->children.size(); i-- > 0;) {
+    if (CQWSnookerBall::IsBall(game->children[i].get())) game->RemoveChild(game->children[i].get());
+  }
+  const struct {
+    int value;
+    float x, z;
+  } layout[] = {{snooker::kWhite, 0.6f, 0.6f}, {snooker::kRed, 0.3f, 0.3f}, {snooker::kRed, 1.2f, 2.0f}};
+  for (const auto& b : layout) {
+    auto ball = std::make_unique<CQWSnookerBall>(b.value, snooker::kBallMass, snooker::kBallRadius);
+    ball->position = {b.x, snooker::kBallRadius, b.z};
+    game->AddChild(std::move(ball));
+  }
+  const auto tick = [this] {
+    clock.Advance(50);
+    documents.Clock().OnTimer();
+  };
+  view->RunCommand(cmd::kTakeMouseControl);
+  for (int i = 0; i < 100 && !(game->gameStarted && game->AllBallsAtRest()); ++i) tick();
+  ASSERT_TRUE(game->gameStarted);
+
+  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre);
+  QTest::mouseMove(view, centre + QPoint(-196, 80));  // aimed at the corner behind the red, drawn back
+  game->cue->aimAngle = 0.25f * 3.14159265f;          // exactly on the line of the two centres
+  for (int i = 0; i < 40; ++i) tick();
+  QTest::mouseMove(view, centre + QPoint(-196, -50));  // the quick push
+  for (int i = 0; i < 20 && game->AllBallsAtRest(); ++i) tick();
+  ASSERT_FALSE(game->AllBallsAtRest());
+  EXPECT_GT(game->cue->cueBall->velocity.Length(), 6.0f);  // fast enough to follow the red in
+  for (int i = 0; i < 2000 && !game->AllBallsAtRest(); ++i) tick();
+  EXPECT_EQ(game->scores, (std::array<int, 2>{0, 4}));
+  EXPECT_EQ(doc->statusText, "   Player1: 0    >Player2: 4    Aiming for Red");
+  const auto reds = std::count_if(game->children.begin(), game->children.end(), [](const auto& c) {
+    const auto* ball = dynamic_cast<const CQWSnookerBall*>(c.get());
+    return ball && ball->value == snooker::kRed;
+  });
+  EXPECT_EQ(reds, 1);  // the first stayed down
 }
 
 TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {

@@ -49,6 +49,15 @@ TEST_F(SnookerGame, ShotsScoreAsTheRulesSay) {
        1,
        kRed,
        1},
+      // The white follows the red into the corner pocket.
+      {"a white that goes in off the first ball gives the opponent 4",
+       {{kWhite, 0.6f, 0.6f}, {kRed, 0.3f, 0.3f}, {kRed, 1.2f, 2.0f}},
+       -45.0f,
+       7.0f,
+       {0, 4},
+       1,
+       kRed,
+       1},
       // The first red drives the second in and follows it.
       {"two reds potted give 2",
        {{kWhite, 0.6f, 0.6f}, {kRed, 0.3f, 0.3f}, {kRed, 0.1f, 0.1f}, {kRed, 1.2f, 2.0f}},
