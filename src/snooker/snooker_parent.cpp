@@ -133,6 +133,16 @@ void CSnookerParent::Redraw(CQWObject* obj) {
   doc->UpdateAllViews(Hint::EraseObject, obj);
 }
 
+void CSnookerParent::ShowInViews(CQWObject* obj, bool shown) {
+  CQwellDoc* doc = Document();
+  if (!doc) return;
+  if (shown) {
+    doc->ObjectAdded(obj);
+  } else {
+    doc->UnregisterObject(obj);
+  }
+}
+
 void CSnookerParent::Pot(CQWSnookerBall* ball) {
   WorldHost* worldHost = GetHost();
   if (worldHost) worldHost->PlaySound(kPocketSound, 0);
