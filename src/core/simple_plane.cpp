@@ -428,18 +428,15 @@ void CQWSimplePlane::DrawPistonBlock(DrawContext* dc, const PlaneCall& call, Vec
 
   Xform2 back = call.mapping;
   back.Inverse();
-  Rect2 extent{};
   for (int i = 0; i < 4; ++i) {
     Vec2 w = corners[i];
     back.Apply(w.u, w.v);
-    extent = i == 0 ? Rect2{w.u, w.u, w.v, w.v}
-                    : Rect2{std::min(extent.lowU, w.u), std::max(extent.highU, w.u), std::min(extent.lowV, w.v),
-                            std::max(extent.highV, w.v)};
+    float* e = pistonExtents;
+    if (i == 0 || w.u < e[0]) e[0] = w.u;
+    if (i == 0 || w.u > e[1]) e[1] = w.u;
+    if (i == 0 || w.v > e[2]) e[2] = w.v;
+    if (i == 0 || w.v < e[3]) e[3] = w.v;
   }
-  pistonExtents[0] = extent.lowU;
-  pistonExtents[1] = extent.highU;
-  pistonExtents[2] = extent.highV;
-  pistonExtents[3] = extent.lowV;
 
   ClearCoordinateOverflow();
   std::array<Point, 4> points;
