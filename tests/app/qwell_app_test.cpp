@@ -249,7 +249,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
 
   EXPECT_EQ(Start({"-REGSERVER"}), 0);
   EXPECT_TRUE(provider.worldsAsked.empty());  // no document, no window
-  const std::string desktop = FileText(dataHome.filePath("applications/quarkwell.desktop"));
+  const std::string desktop = FileText(dataHome.filePath("applications/org.quarkwell.Quarkwell.desktop"));
   EXPECT_NE(desktop.find("MimeType=application/x-quarkwell;"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("Exec=" + QCoreApplication::applicationFilePath().toStdString() + " %f"), std::string::npos)
       << desktop;
@@ -261,7 +261,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   const std::string launcher = QCoreApplication::applicationDirPath().toStdString() + "/Skiffer";
   EXPECT_NE(mime.find("type=\"application/x-skiffer\""), std::string::npos) << mime;
   EXPECT_NE(mime.find("<glob pattern=\"*.qwu\"/>"), std::string::npos) << mime;
-  const std::string skiffer = FileText(dataHome.filePath("applications/skiffer.desktop"));
+  const std::string skiffer = FileText(dataHome.filePath("applications/org.quarkwell.Skiffer.desktop"));
   EXPECT_NE(skiffer.find("Exec=" + launcher + " %f\n"), std::string::npos) << skiffer;
   EXPECT_NE(skiffer.find("MimeType=application/x-skiffer;"), std::string::npos) << skiffer;
   EXPECT_EQ(FileText(dataHome.filePath("dbus-1/services/Skiffer.Application.service")),
@@ -271,8 +271,8 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   app.reset();
 
   EXPECT_EQ(Start({"/unregserver"}), 0);
-  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/quarkwell.desktop")));
-  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/skiffer.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/org.quarkwell.Quarkwell.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/org.quarkwell.Skiffer.desktop")));
   EXPECT_FALSE(QFile::exists(dataHome.filePath("dbus-1/services/Skiffer.Application.service")));
   EXPECT_FALSE(QFile::exists(dataHome.filePath("mime/packages/quarkwell.xml")));
   EXPECT_FALSE(QFile::exists(desktop_registration::IconPath()));
