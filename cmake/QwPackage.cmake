@@ -6,8 +6,8 @@ set(CPACK_PACKAGE_CONTACT "Quarkwell developers <developers@quarkwell.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive physics simulation for teaching")
 set(CPACK_PACKAGE_DESCRIPTION "Quarkwell lets a class watch physics happen: worlds of balls, bricks, springs, \
 cars, planets and gas molecules that the teacher plays, pauses, rewinds and changes with the mouse, seen \
-through cameras and followed in graphs of energy and of any value against time. It comes with 23 built-in \
-worlds, a snooker game, lesson pages that steer it from a web browser, a runner without a display \
+through cameras and followed in graphs of energy and of any value against time. It comes with 22 built-in \
+worlds and a snooker game, lesson pages that steer it from a web browser, a runner without a display \
 (qwell-sim) and a user guide.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
