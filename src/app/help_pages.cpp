@@ -16,7 +16,8 @@ bool HoldsGuide(const QString& webDirectory) {
 
 std::optional<QUrl> HelpAddress(std::optional<int> servedPort, const QString& servedDirectory,
                                 const QString& dataDirectory) {
-  if (servedPort && HoldsGuide(servedDirectory)) return QUrl(QStringLiteral("http://127.0.0.1:%1/help/").arg(*servedPort));
+  if (servedPort && HoldsGuide(servedDirectory))
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/help/").arg(*servedPort));
   const QString installed = dataDirectory.isEmpty() ? QString() : dataDirectory + QStringLiteral("/web");
   for (const QString& directory : {servedDirectory, installed}) {
     if (HoldsGuide(directory)) return QUrl::fromLocalFile(directory + QLatin1String(kFirstPage));

@@ -29,7 +29,8 @@ constexpr WorldEntry kWorlds[kWorldCount] = {
     {"perfect gas 3D", 32, "Twenty-two molecules in a box moving in three dimensions: their pressure and speeds."},
     {"gas piston 1", 33, "A gas under a heavy piston: its volume, temperature and pressure against each other."},
     {"gas piston 2", 34, "The gas of \"perfect gas 3D\" under the piston of \"gas piston 1\"."},
-    {"gas piston 3", 35, "The same gas with its piston let go, floating on the impacts of the molecules."},
+    {"gas piston 3", 35,
+     "The gas of \"gas piston 2\" with its piston let go, floating on the impacts of the molecules."},
     {"snooker", 10, "Snooker for two players: take mouse control to play with the cue."},
 };
 
