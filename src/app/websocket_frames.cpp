@@ -76,7 +76,8 @@ bool WebSocketReader::Feed(QByteArrayView bytes, std::vector<Message>& messages)
       header = 10;
     }
     const quint64 sofar = opcode == kContinuation ? quint64(message_.size()) : 0;
-    if (!control && length + sofar > quint64(maxMessage_)) return Fault(kTooBig, "a message over the size a link takes");
+    if (!control && length + sofar > quint64(maxMessage_))
+      return Fault(kTooBig, "a message over the size a link takes");
     if (quint64(left) < quint64(header) + 4 + length) break;
     const char* mask = b.constData() + at + header;
     QByteArray payload(b.constData() + at + header + 4, qsizetype(length));

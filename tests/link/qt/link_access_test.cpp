@@ -67,7 +67,8 @@ TEST_F(LinkAccess, RequestsAreAnsweredAtOnceAndOnlyForTheProgramsHostNames) {
         },
         2000))
         << c.request.constData();
-    EXPECT_TRUE(reply.startsWith("HTTP/1.1 " + QByteArray(c.status) + ' ')) << c.request.constData() << reply.constData();
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 " + QByteArray(c.status) + ' '))
+        << c.request.constData() << reply.constData();
     if (QByteArray(c.status) == "200") {
       QTest::qWaitFor([&] { return (reply += socket.readAll()).endsWith("<p>lesson</p>"); }, 2000);
       EXPECT_TRUE(reply.endsWith("<p>lesson</p>"));
@@ -171,10 +172,11 @@ TEST_F(LinkAccess, APeerOfAnotherUserIsRefused) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("<p>lesson</p>");
   file.close();
-  const QString fetch = QStringLiteral(
-                            "exec 3<>/dev/tcp/127.0.0.1/%1 && printf 'GET / HTTP/1.1\\r\\nHost: 127.0.0.1:%1\\r\\n\\r\\n' "
-                            ">&3 && cat <&3")
-                            .arg(Port());
+  const QString fetch =
+      QStringLiteral(
+          "exec 3<>/dev/tcp/127.0.0.1/%1 && printf 'GET / HTTP/1.1\\r\\nHost: 127.0.0.1:%1\\r\\n\\r\\n' "
+          ">&3 && cat <&3")
+          .arg(Port());
   const auto run = [&](QStringList program) {
     QProcess client;
     client.start(program.takeFirst(), program);

@@ -133,11 +133,11 @@ class LinkTest : public ::testing::Test {
     }
     return nullptr;
   }
-  // Opens a document of the first built-in world saved as `name`.
-  SimulationDocument& OpenAs(const QString& name) {
+  // Opens a document of a built-in world (the first unless told another) saved as `name`.
+  SimulationDocument& OpenAs(const QString& name, int worldIndex = 0) {
     const QString path = files.filePath(name);
     CQwellDoc world;
-    BuildNewDocument(world, 0);
+    BuildNewDocument(world, worldIndex);
     std::string error;
     EXPECT_TRUE(SaveDocumentFile(world, path.toStdString(), &error)) << error;
     EXPECT_TRUE(app->OpenDocument(path));

@@ -51,9 +51,14 @@ TEST(RequestHead, ReadsOnlyHeadsThatCannotBeTakenTwoWays) {
 
 TEST(RequestHead, AnOriginIsPlainWithOneSpaceAfterTheColonAtMost) {
   const std::pair<const char*, bool> cases[] = {
-      {"Origin: http://a:1", true},    {"Origin:http://a:1", true},       {"Origin:  http://a:1", false},
-      {"Origin: http://a:1 ", false},  {"Origin: http://a:1\t", false},   {"Origin: http://a :1", false},
-      {"Origin:", false},              {"Origin: ", false},
+      {"Origin: http://a:1", true},
+      {"Origin:http://a:1", true},
+      {"Origin:  http://a:1", false},
+      {"Origin: http://a:1 ", false},
+      {"Origin: http://a:1\t", false},
+      {"Origin: http://a :1", false},
+      {"Origin:", false},
+      {"Origin: ", false},
   };
   for (const auto& [line, plain] : cases) {
     RequestHead head;
@@ -84,13 +89,16 @@ QByteArray ClientFrame(std::uint8_t first, const QByteArray& payload, bool maske
 }
 
 TEST(WebSocketReader, ReadsMaskedFramesHoweverTheBytesCome) {
-  const QByteArray stream = ClientFrame(0x82, "record") + ClientFrame(0x89, "ping") +
-                            ClientFrame(0x01, "{\"a\":") + ClientFrame(0x8A, "") + ClientFrame(0x80, "1}") +
-                            ClientFrame(0x82, QByteArray(300, 'x')) + ClientFrame(0x88, QByteArray::fromHex("03e8"));
+  const QByteArray stream = ClientFrame(0x82, "record") + ClientFrame(0x89, "ping") + ClientFrame(0x01, "{\"a\":") +
+                            ClientFrame(0x8A, "") + ClientFrame(0x80, "1}") + ClientFrame(0x82, QByteArray(300, 'x')) +
+                            ClientFrame(0x88, QByteArray::fromHex("03e8"));
   using K = WebSocketReader::Kind;
-  const std::vector<std::pair<K, QByteArray>> expected = {
-      {K::Binary, "record"}, {K::Ping, "ping"}, {K::Pong, ""}, {K::Text, "{\"a\":1}"},
-      {K::Binary, QByteArray(300, 'x')}, {K::Close, QByteArray::fromHex("03e8")}};
+  const std::vector<std::pair<K, QByteArray>> expected = {{K::Binary, "record"},
+                                                          {K::Ping, "ping"},
+                                                          {K::Pong, ""},
+                                                          {K::Text, "{\"a\":1}"},
+                                                          {K::Binary, QByteArray(300, 'x')},
+                                                          {K::Close, QByteArray::fromHex("03e8")}};
   for (const qsizetype chunk : {stream.size(), qsizetype(1), qsizetype(7)}) {
     WebSocketReader reader(64 * 1024);
     std::vector<WebSocketReader::Message> messages;
@@ -165,8 +173,9 @@ TEST(PeerOwner, TheOwnerIsTheUidOfThePeersOwnSocket) {
       "tm->when retrnsmt   uid  timeout inode\n"
       "   0: 00000000000000000000000001000000:9C40 00000000000000000000000001000000:C22B 01 00000000:00000000 "
       "00:00000000 00000000    65534        0 2 1\n";
-  EXPECT_EQ(OwnerInSocketTable(v6, {QHostAddress(QStringLiteral("::1")), 0x9C40}, {QHostAddress::LocalHostIPv6, 0xC22B}),
-            65534u);
+  EXPECT_EQ(
+      OwnerInSocketTable(v6, {QHostAddress(QStringLiteral("::1")), 0x9C40}, {QHostAddress::LocalHostIPv6, 0xC22B}),
+      65534u);
 }
 
 }  // namespace
