@@ -127,9 +127,10 @@ TEST_F(LinkPictures, ABackgroundMessageLeavesTheProgramsOwnBarAlone) {
   const QRgb ownPixel = Bars().Bar(0)->Surface().Picture().pixel(1, 1);
   PageSocket colours(Port(), {}, LinkServer::kColourPath);
   const std::uint64_t before = Taken();
-  colours.Send(QByteArray::fromHex("00000000"
-                                   "00000000"
-                                   "0000ff00"));  // energy, blue
+  colours.Send(
+      QByteArray::fromHex("00000000"
+                          "00000000"
+                          "0000ff00"));  // energy, blue
   ASSERT_TRUE(Handled(before + 1));
   const std::size_t sent = page.binary.size();
   app->Frame().RefreshFrame(doc, 1, false);
