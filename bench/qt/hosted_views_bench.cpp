@@ -73,12 +73,13 @@ qint64 Percentile(const std::vector<qint64>& sorted, double p) {
   return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())))];
 }
 
-// One page asks a playing program for 32 views of 2048 × 2048, the most a page may show at
-// the largest size: how long the program's own windows wait for it meanwhile (the longest gap
+// One page asks a playing program for views of 2048 × 2048, 32 of them (the most a page may
+// show, at the largest size) or one: how long the program's own windows wait for it meanwhile (the longest gap
 // and the 99th percentile of a 10 ms timer's gaps) and how much memory it takes, against the
 // same program before the page came. The page is a socket in this process, so its reading of
 // the pictures counts against the program too.
-void BM_PageOf32LargeViews(benchmark::State& state) {
+void BM_PageOfLargeViews(benchmark::State& state) {
+  const auto views = std::uint32_t(state.range(0));
   BenchApplication();
   ResetGlobalContext();
   RegisterDocumentClasses(ClassRegistry::Global());
@@ -126,7 +127,7 @@ void BM_PageOf32LargeViews(benchmark::State& state) {
       state.SkipWithError("the page's link was refused");
       return;
     }
-    for (std::uint32_t control = 1; control <= 32; ++control) {
+    for (std::uint32_t control = 1; control <= views; ++control) {
       page.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("control"), double(control)},
                                                                        {QStringLiteral("type"), QStringLiteral("size")},
                                                                        {QStringLiteral("width"), 2048},
@@ -155,7 +156,7 @@ void BM_PageOf32LargeViews(benchmark::State& state) {
   app.reset();
   ResetGlobalContext();
 }
-BENCHMARK(BM_PageOf32LargeViews)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOfLargeViews)->Arg(32)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

@@ -1,6 +1,5 @@
 #include "app/program_link.h"
 
-#include <QBuffer>
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QRegularExpression>
@@ -12,6 +11,7 @@
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/data_bars.h"
+#include "app/fast_png.h"
 #include "app/link_server.h"
 #include "app/main_frame.h"
 #include "app/remote_surface.h"
@@ -32,14 +32,6 @@ namespace {
 
 constexpr BarRole kBarRoles[] = {BarRole::Energy, BarRole::Distribution1, BarRole::Distribution2, BarRole::Graph,
                                  BarRole::Attractor};
-
-QByteArray Png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 }  // namespace
 
@@ -377,7 +369,7 @@ void ProgramLink::SendPicture(RemoteSurface& surface) {
   surface.pending = false;
   const QImage picture = surface.Render();
   if (picture.isNull() || picture == surface.sent) return;
-  server_->SendPicture(surface.Window(), Png(picture));
+  server_->SendPicture(surface.Window(), FastPng(picture));
   surface.sent = picture;
 }
 
