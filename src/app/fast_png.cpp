@@ -39,10 +39,10 @@ void AppendChunk(QByteArray& png, const char* type, const QByteArray& data) {
 QByteArray FastPng(const QImage& source) {
   // The pictures are opaque: premultiplied or not, their colours are the same.
   const QImage::Format format = source.format();
-  const QImage image = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                               format == QImage::Format_ARGB32_Premultiplied
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
+  const QImage image =
+      format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied
+          ? source
+          : source.convertToFormat(QImage::Format_RGB32);
   const int width = image.width();
   const int height = image.height();
   QByteArray rows(qsizetype(height) * (qsizetype(width) * 3 + 1), '\0');

@@ -156,7 +156,8 @@ void LinkServer::OnTcpConnection(QTcpServer* server) {
       Log(owner ? QStringLiteral("refused a connection from port %1 of another user (uid %2)")
                       .arg(socket->peerPort())
                       .arg(*owner)
-                : QStringLiteral("refused a connection from port %1: no socket of this user").arg(socket->peerPort()));
+                : QStringLiteral("refused a connection from port %1, which the kernel's socket table does not list")
+                      .arg(socket->peerPort()));
       socket->abort();
       socket->deleteLater();
       continue;

@@ -16,8 +16,8 @@ TEST(FastPng, DecodesToThePicture) {
     for (int y = 0; y < size.height(); ++y) {
       for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, 0xFF000000u | random.generate());
     }
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                        QImage::Format_RGB888, QImage::Format_RGB16}) {
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888, QImage::Format_RGB16}) {
       const QImage given = picture.convertToFormat(format);
       const QImage read = QImage::fromData(FastPng(given), "PNG");
       ASSERT_FALSE(read.isNull()) << size.width() << "x" << size.height() << " format " << format;
