@@ -70,10 +70,9 @@ TEST_F(LinkAccess, RequestsAreAnsweredAtOnceAndOnlyForTheProgramsHostNames) {
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 " + QByteArray(c.status) + ' '))
         << c.request.constData() << reply.constData();
     if (QByteArray(c.status) == "200") {
-      QTest::qWaitFor([&] { return (reply += socket.readAll()).endsWith("<p>lesson</p>"); }, 2000);
-      EXPECT_TRUE(reply.endsWith("<p>lesson</p>"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return (reply += socket.readAll()).endsWith("<p>lesson</p>"); }, 2000));
     }
-    if (QByteArray(c.status) == "426") EXPECT_TRUE(reply.contains("Sec-WebSocket-Version: 13\r\n"));
+    if (QByteArray(c.status) == "426") { EXPECT_TRUE(reply.contains("Sec-WebSocket-Version: 13\r\n")); }
     if (QByteArray(c.status) == "101") {
       EXPECT_TRUE(reply.contains("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"));
     }

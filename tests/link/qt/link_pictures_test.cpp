@@ -64,7 +64,7 @@ TEST_F(LinkPictures, TheToolBarShowsOnAViewThePageAsksForLater) {
   ASSERT_EQ(link->SurfaceCount(), 2);
   for (std::uint32_t window = 1; window <= 16; ++window) {
     const RemoteSurface* s = link->Surface(window);
-    if (s && s->Frame()->Name() == "other") EXPECT_FALSE(s->Frame()->ToolBarShown());
+    if (s && s->Frame()->Name() == "other") { EXPECT_FALSE(s->Frame()->ToolBarShown()); }
   }
 }
 
