@@ -9,6 +9,7 @@
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
+#include "core/camera_call.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
 #include "core/sphere_pair.h"
@@ -16,7 +17,6 @@
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/class_registry.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -50,8 +50,6 @@ bool IsOfClassNamed(const CObject* obj, const char* name) {
   }
   return false;
 }
-
-bool SkippedWhileDragging(const CQWObject* obj) { return GlobalContext().drawSkipsSelected && obj->IsSelected(); }
 
 }  // namespace
 
@@ -514,29 +512,29 @@ void CQWCompoundObject::DrawTransformPreview(DrawContext* dc, const Xform2* xfor
 
 void CQWCompoundObject::Draw3D(DrawContext* dc, const CameraCall& call) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->Draw3D(dc, call);
+    if (!LeftOut(*c, call.skipsSelected)) c->Draw3D(dc, call);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->Draw3D(dc, call);
+    if (!LeftOut(*b, call.skipsSelected)) b->Draw3D(dc, call);
   }
 }
 
 void CQWCompoundObject::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->DrawShadow(dc, call, floor);
+    if (!LeftOut(*c, call.skipsSelected)) c->DrawShadow(dc, call, floor);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->DrawShadow(dc, call, floor);
+    if (!LeftOut(*b, call.skipsSelected)) b->DrawShadow(dc, call, floor);
   }
 }
 
 void CQWCompoundObject::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                           bool labels) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
+    if (!LeftOut(*c, call.skipsSelected)) c->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
+    if (!LeftOut(*b, call.skipsSelected)) b->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
 }
 

@@ -212,6 +212,9 @@ class CQWCompoundObject : public CQWObject {
   Box3 boxCache;
 
  protected:
+  // Members a call leaves out of the drawing: the selected ones while the selection is
+  // drawn apart.
+  static bool LeftOut(const CQWObject& obj, bool skipsSelected) { return skipsSelected && obj.IsSelected(); }
   // Grows the cached bounding box by an object's box; an improper box stands for nothing.
   void IncludeInBox(CQWObject& obj, bool recompute);
   // Grows box by an object's display box, in the same way.

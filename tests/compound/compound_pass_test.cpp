@@ -212,6 +212,26 @@ TEST_F(CompoundTest, CentreMarkerFollowsTheCompound) {
   EXPECT_FALSE(c->GetShowCentreOfMass(false));
 }
 
+// While the selection is dragged the painter draws it apart: a call that says so leaves the
+// selected members of a compound out, and only that call.
+TEST_F(CompoundTest, ACallThatSkipsTheSelectionLeavesSelectedMembersOut) {
+  auto* group = CompoundIn(world);
+  for (float x : {0.0f, 50.0f}) BodyIn(group, {x, 0, 0})->velocity = {10, 0, 0};
+  group->children.front()->SetSelected(true);
+  RecordingDrawContext dc;
+  for (bool skips : {false, true}) {
+    SCOPED_TRACE(skips);
+    dc.Clear();
+    group->DrawVectorInPlane(&dc, PlaneCall{.skipsSelected = skips}, kVelocityVector, 1.0f, false, false);
+    const std::size_t shown = dc.FiguresOf(FigureKind::Polyline).size();
+    dc.Clear();
+    group->children.front()->SetSelected(false);
+    group->DrawVectorInPlane(&dc, PlaneCall{.skipsSelected = skips}, kVelocityVector, 1.0f, false, false);
+    group->children.front()->SetSelected(true);
+    EXPECT_EQ(shown * (skips ? 2 : 1), dc.FiguresOf(FigureKind::Polyline).size());
+  }
+}
+
 TEST_F(CompoundTest, RemoteTorqueAndForwarding) {
   auto* c = CompoundIn(world);
   c->remoteEnabled = 1;
