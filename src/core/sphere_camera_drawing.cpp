@@ -9,7 +9,6 @@
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "core/world_host.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 #include "platform/scoped_selection.h"
 
@@ -160,7 +159,8 @@ void CQWSimpleSphere::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSim
   if (!floor) return;
   Rect box;
   if (!ShadowRect(call, *floor, &box)) return;
-  const COLORREF fill = selected ? Rgb(200, 200, 100) : GlobalContext().shadowColour;
+  const WorldHost* host = GetHost();
+  const COLORREF fill = selected ? Rgb(200, 200, 100) : (host ? host->Display() : DisplaySettings{}).shadowColour;
   const ScopedPen pen(*dc, {PenStyle::Null, 1, 0});
   const ScopedBrush brush(*dc, {BrushStyle::Solid, fill});
   dc->Ellipse(box);
