@@ -86,9 +86,7 @@ bool SimulationView::MouseEdits() const {
 }
 
 Xform2 SimulationView::LogicalMapping() {
-  const Xform2 m = PlaneViewPainter::PlaneMapping(document_->Doc(), model_, width(), height());
-  model_.arrowLimit = std::fabs(m.a) * model_.arrowLimitBase;
-  return m;
+  return PlaneViewPainter::PlaneMapping(document_->Doc(), model_, width(), height());
 }
 
 Point SimulationView::LogicalPoint(QPoint pixel) const {

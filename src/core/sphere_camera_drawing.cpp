@@ -130,7 +130,8 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
   const ScopedPen pen(*dc, {PenStyle::Solid, 1, colour});
-  DrawArrowFigure(dc, call.View(), ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
+  DrawArrowFigure(dc, call.View(), call.View().arrowLimitBase, ProjectCameraSpace(qs, call),
+                  ProjectCameraSpace(qe, call), filledHead,
                   Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
 }
 

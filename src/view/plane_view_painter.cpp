@@ -200,7 +200,6 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     const bool skipSelected = dragging && !doc.mouseDrag.copying;
     const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view, view.LooksBackwards(),
                          skipSelected};
-    view.arrowLimit = std::fabs(call.mapping.a) * view.arrowLimitBase;
     const int index = view.PlaneListIndex();
     SortForPlane(doc, index, view, view.PlaneKeySign());
     const DrawList& list = doc.planeDrawLists[std::size_t(index)];
