@@ -9,6 +9,7 @@
 
 #include "compound/compound_object.h"
 #include "core/device_point.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
@@ -28,8 +29,6 @@ namespace {
 // Built-in sounds of a bond breaking under tension and under compression.
 constexpr short kBreakPullSound = 3;
 constexpr short kBreakPushSound = 4;
-
-float SqrtF(float x) { return float(std::sqrt(double(x))); }
 
 // 0 at x = 0 to 255 at x = 0.5.
 int Ramp(float x) { return std::min(255, int(255.0f * SqrtF(2.0f * x))); }

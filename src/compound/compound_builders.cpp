@@ -7,6 +7,7 @@
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "core/float_sqrt.h"
 #include "core/impulse_sphere.h"
 
 namespace qw {
@@ -90,7 +91,7 @@ CQWSimpleObject* CQWCompoundObject::AddBondedBlock(int rows, int columns, float 
     row.clear();
     // Middle rows carry the most load, so their bonds across rows are the stiffest.
     const int depth = w < rows - w ? w : rows - w;
-    const float across = bondStiffness * float(std::sqrt(double(depth)));
+    const float across = bondStiffness * SqrtF(depth);
     for (int k = 0; k < columns; ++k) {
       CQWImpulseSphere* s =
           AddSphere(*this, {x0 + a * rowSpacing * float(w), y, z0 + a * float(k)}, a * radiusFactor, m);

@@ -5,6 +5,7 @@
 #include "core/arrow_figure.h"
 #include "core/camera_call.h"
 #include "core/device_point.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
@@ -29,7 +30,7 @@ Vec3 Turned(Vec3 q, const CameraCall& call) {
 // One screen axis of the disc: the projected outer edge of the sphere on the side away from
 // the centre line, for the coordinate w at depth z. False when that edge is behind the eye.
 bool DiscEdge(float w, float z, float r, float f, float* edge) {
-  const float d = float(std::sqrt(double(w * w + z * z)));
+  const float d = SqrtF(w * w + z * z);
   const float s = w > 0.0f ? 1.0f : -1.0f;
   const float we = w + s * std::fabs(r * z / d);
   const float ze = z - std::fabs(r * w / d);
@@ -83,7 +84,7 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
       dc->Ellipse(box);
     }
     const Xform2& m = call.mapping;
-    DrawLabel(dc, call.View(), &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
+    DrawLabel(dc, call.View(), &box, m.Scale() * k, false);
   }
   DrawVectors3D(dc, call, false);
 }
