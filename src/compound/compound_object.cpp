@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
 #include "core/camera_call.h"
+#include "core/constant_accn.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
 #include "core/sphere_pair.h"
@@ -41,14 +41,6 @@ void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
   std::vector<std::unique_ptr<T>> doomed = std::move(list);
   list.clear();
   for (auto& p : doomed) p.reset();
-}
-
-// By name, so that the compound needs no knowledge of the field classes.
-bool IsOfClassNamed(const CObject* obj, const char* name) {
-  for (const RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base) {
-    if (std::strcmp(c->name, name) == 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -830,7 +822,7 @@ CQWObject* CQWCompoundObject::FindConstantAccn() const {
   for (const auto& c : children) {
     if (const CQWCompoundObject* inner = FromObject(c.get())) {
       if (CQWObject* found = inner->FindConstantAccn()) return found;
-    } else if (IsOfClassNamed(c.get(), "CConstantAccn")) {
+    } else if (c->IsKindOf(CConstantAccn::StaticClass())) {
       return c.get();
     }
   }
