@@ -1,13 +1,10 @@
 // What a compound does as a gas: its kinetic pressure, and a population of molecules that
 // grows by copies and shrinks by removals.
 #include "compound/compound_object.h"
-#include "core/simple_object.h"
+#include "core/impulse_sphere.h"
 #include "core/world_host.h"
-#include "platform/class_registry.h"
 
 namespace qw {
-
-CQWCompoundObject::MoleculeFactory CQWCompoundObject::moleculeFactory = &CQWCompoundObject::MakeImpulseSphere;
 
 float CQWCompoundObject::GetKineticPressure() const {
   float k = 0.0f;
@@ -33,18 +30,12 @@ float CQWCompoundObject::GetKineticPressure() const {
   return k / (volume * float(d));
 }
 
-std::unique_ptr<CQWSimpleObject> CQWCompoundObject::MakeImpulseSphere() {
-  const RuntimeClass* cls = ClassRegistry::Global().Find("CQWImpulseSphere");
-  if (!cls || !cls->create) return nullptr;
-  std::unique_ptr<CObject> made(cls->create());
-  if (!made->IsKindOf(CQWSimpleObject::StaticClass())) return nullptr;
-  return std::unique_ptr<CQWSimpleObject>(static_cast<CQWSimpleObject*>(made.release()));
-}
-
 void CQWCompoundObject::SetPopulation(int n) {
   long long missing = n - static_cast<long long>(children.size());
   long long counted = 0;
   WorldHost* worldHost = GetHost();
+  const CQWCompoundObject* root = this;
+  while (root->parent) root = static_cast<const CQWCompoundObject*>(root->parent);
   // Copies join the end of the list and are walked too, so a population can more than double.
   for (std::size_t i = 0; i < children.size(); ++i) {
     CQWObject* c = children[i].get();
@@ -53,7 +44,8 @@ void CQWCompoundObject::SetPopulation(int n) {
     if (missing <= 0) continue;
     const CQWSimpleObject* molecule = c->AsBody();
     if (!molecule) continue;
-    std::unique_ptr<CQWSimpleObject> copy = moleculeFactory ? moleculeFactory() : nullptr;
+    std::unique_ptr<CQWSimpleObject> copy =
+        root->makeMolecule_ ? root->makeMolecule_() : std::make_unique<CQWImpulseSphere>();
     if (!copy) continue;
     --missing;
     copy->position = molecule->position;

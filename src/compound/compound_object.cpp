@@ -46,7 +46,10 @@ CQWCompoundObject::CQWCompoundObject() {
   centreMarker = std::make_unique<CQWCentreMarker>(this);
 }
 
-CQWCompoundObject::CQWCompoundObject(WorldHost* worldHost) : CQWCompoundObject() { AttachHost(worldHost); }
+CQWCompoundObject::CQWCompoundObject(WorldHost* worldHost, MoleculeFactory makeMolecule) : CQWCompoundObject() {
+  makeMolecule_ = makeMolecule;
+  AttachHost(worldHost);
+}
 
 CQWCompoundObject::~CQWCompoundObject() {
   tearingDown_ = true;

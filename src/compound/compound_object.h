@@ -33,8 +33,11 @@ class CQWCompoundObject : public CQWObject {
 
   // Dynamic creation, and compounds below the root.
   CQWCompoundObject();
-  // The world root held by host.
-  explicit CQWCompoundObject(WorldHost* host);
+  // Makes the body SetPopulation adds for each new molecule; null for none.
+  using MoleculeFactory = std::unique_ptr<CQWSimpleObject> (*)();
+  // The world root held by host. Its gases grow by impulse spheres, or by what makeMolecule
+  // makes when it is given.
+  explicit CQWCompoundObject(WorldHost* host, MoleculeFactory makeMolecule = nullptr);
   ~CQWCompoundObject() override;
 
   // Makes this compound the world root of host: its members reach the host through it, and
@@ -193,12 +196,6 @@ class CQWCompoundObject : public CQWObject {
   // trace of the volume and of the temperature. Answers the ceiling.
   CQWSimplePlane* AddGasBox(const Vec3& corner, const Vec3& size, bool piston, WorldExtras& extras);
 
-  // Makes the body SetPopulation adds for each new molecule. The default asks the class
-  // registry for an impulse sphere and answers null while no such class is registered.
-  using MoleculeFactory = std::unique_ptr<CQWSimpleObject> (*)();
-  static MoleculeFactory moleculeFactory;
-  static std::unique_ptr<CQWSimpleObject> MakeImpulseSphere();
-
   // Set on a world root only; members reach it through GetHost.
   WorldHost* host = nullptr;
   std::unique_ptr<CQWCentreMarker> centreMarker;
@@ -265,6 +262,7 @@ class CQWCompoundObject : public CQWObject {
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;
   std::unique_ptr<ContactGrid> grid_;
+  MoleculeFactory makeMolecule_ = nullptr;
 };
 
 template <class Fn>

@@ -20,6 +20,7 @@ using test::CompoundTest;
 using test::CProbe;
 using test::CProbeBond;
 using test::CTestBody;
+using test::TestWorld;
 using Log = std::vector<std::string>;
 
 TEST_F(CompoundTest, PairPassVisitsEveryPairOnceLaterMemberReceivingEarlier) {
@@ -357,8 +358,9 @@ TEST_F(CompoundTest, KineticPressureOverTheContainerVolume) {
 }
 
 TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
-  const auto saved = CQWCompoundObject::moleculeFactory;
-  CQWCompoundObject::moleculeFactory = [] { return std::unique_ptr<CQWSimpleObject>(new CTestBody); };
+  // A world whose molecules are test bodies.
+  world = new TestWorld(doc.get(), [] { return std::unique_ptr<CQWSimpleObject>(new CTestBody); });
+  doc->world.reset(world);
   auto* gas = CompoundIn(world);
   for (int i = 0; i < 3; ++i) {
     CTestBody* m = BodyIn(gas, {float(i), 0, 0}, float(i + 1));
@@ -392,11 +394,12 @@ TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
     EXPECT_EQ(copy.parent, gas);
   }
 
-  // Without a class to copy into, nothing is added.
-  CQWCompoundObject::moleculeFactory = [] { return std::unique_ptr<CQWSimpleObject>(); };
-  gas->SetPopulation(12);
-  EXPECT_EQ(gas->children.size(), 10u);
-  CQWCompoundObject::moleculeFactory = saved;
+  // A world that makes no molecules adds none.
+  auto barren = std::make_unique<TestWorld>(nullptr, [] { return std::unique_ptr<CQWSimpleObject>(); });
+  auto* empty = CompoundIn(barren.get());
+  BodyIn(empty, {0, 0, 0});
+  empty->SetPopulation(3);
+  EXPECT_EQ(empty->children.size(), 1u);
 }
 
 TEST_F(CompoundTest, PotentialEnergyCountsBondsOnlyAsSpringEnergy) {
