@@ -18,6 +18,7 @@
 #include "app/simulation_view.h"
 #include "app/view_printing.h"
 #include "compound/compound_object.h"
+#include "doc/camera.h"
 #include "doc/document_classes.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
@@ -233,6 +234,27 @@ TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {
   EXPECT_EQ(other->ViewIndex(), 4);
   ASSERT_TRUE(commands.Execute(cmd::kCreateCamera));
   EXPECT_EQ(app->Frame().ActiveView()->ViewIndex(), 6);
+}
+
+// "Delete Current Camera" on camera 0 of the solar worlds, whose "Earth and Moon" takes its eye
+// from it, then painting what the view shows now, and the undo that brings the camera back.
+TEST_F(SimulationDocumentsTest, DeletingTheCameraAnotherTakesItsEyeFrom) {
+  CommandRegistry& commands = app->Frame().Commands();
+  for (const int world : {5, 7, 9}) {
+    GlobalContext().newWorldIndex = world;
+    ASSERT_TRUE(app->NewDocument());
+    CQwellDoc& doc = static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc();
+    auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+    view->SetViewIndex(3);
+    const std::size_t cameras = doc.cameras.size();
+    ASSERT_TRUE(commands.Execute(cmd::kDeleteCamera)) << world;
+    ASSERT_EQ(doc.cameras.size(), cameras - 1) << world;
+    EXPECT_EQ(doc.cameras[0]->lookFromCamera, nullptr) << world;
+    view->Repaint();
+    ASSERT_TRUE(commands.Execute(cmd::kUndo)) << world;
+    ASSERT_EQ(doc.cameras.size(), cameras) << world;
+    EXPECT_EQ(doc.cameras[1]->lookFromCamera, doc.cameras[0].get()) << world;
+  }
 }
 
 }  // namespace

@@ -282,6 +282,28 @@ TEST_F(EditingTest, DeletingACameraKeepsEveryOtherViewOnItsCamera) {
   EXPECT_EQ(doc->cameras.size(), 1u);
 }
 
+// The solar worlds' "Earth and Moon" takes its eye from camera 0: with that camera gone its eye
+// stays where it was, and undo brings both back as they were (the snapshot writes them all).
+TEST_F(EditingTest, DeletingACameraOthersLookFromLeavesThemAtTheirLastEye) {
+  for (const int world : {5, 7, 9}) {
+    doc = std::make_unique<CQwellDoc>();
+    BuildNewDocument(*doc, world);
+    CCamera* follower = doc->cameras[1].get();
+    ASSERT_EQ(follower->lookFromCamera, doc->cameras[0].get()) << world;
+    const Vec3 eye = follower->GetLookFrom(nullptr);
+    const Bytes before = Saved();
+    context.viewIndex = 3;
+    ASSERT_TRUE(Run(kDeleteCamera)) << world;
+    ASSERT_EQ(doc->cameras[0].get(), follower) << world;
+    EXPECT_EQ(follower->lookFromCamera, nullptr) << world;
+    EXPECT_EQ(follower->lookFromMode, LookFromPoint) << world;
+    EXPECT_EQ(follower->GetLookFrom(nullptr), eye) << world;
+    ASSERT_TRUE(Run(kUndo)) << world;
+    EXPECT_EQ(Saved(), before) << world;
+    EXPECT_EQ(doc->cameras[1]->lookFromCamera, doc->cameras[0].get()) << world;
+  }
+}
+
 TEST_F(EditingTest, NewCamerasTakeNamesNoOtherEntryHas) {
   context.viewIndex = 0;
   ASSERT_TRUE(Run(kCreateCamera));
