@@ -69,6 +69,7 @@ void CQWSimpleObject::Serialize(Archive& ar) {
     mergeable = ar.ReadWord();
     hardCollisions = ar.ReadWord();
     fieldKind = ar.ReadWord();
+    if (fieldKind != kOrdinaryBody && fieldKind != kFieldLike) Archive::Fail("a field kind no body has");
     if (v > 1) surfaceForces = ar.ReadWord();
     if (v > 2) {
       SerializeTrack(ar, v);
