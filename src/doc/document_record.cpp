@@ -303,8 +303,11 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
   ar.WriteDword(0);  // embedded items: none on this platform
   WriteDockLayout(ar, options.childMaximized);
   ar.WriteWord(1);
-  if (!options.keepUnusedProxies) doc.proxyStore->DropUnused(doc.world.get());
-  doc.proxyStore->Serialize(ar);
+  if (options.keepUnusedProxies) {
+    doc.proxyStore->Serialize(ar);
+  } else {
+    doc.proxyStore->StoreUsed(ar, doc.world.get());
+  }
 }
 
 void LoadDocument(CQwellDoc& doc, Archive& ar) {

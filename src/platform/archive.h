@@ -71,6 +71,8 @@ class Archive {
     WriteCount(std::uint32_t(std::size(objects)));
     for (const auto& o : objects) WriteObject(&*o);
   }
+  // Whether the stream already holds obj (a later WriteObject of it writes a back-reference).
+  bool HasWritten(const CObject* obj) const { return storedIndex_.contains(obj); }
   const std::vector<std::uint8_t>& Bytes() const { return out_; }
   std::vector<std::uint8_t> TakeBytes() { return std::move(out_); }
 

@@ -353,6 +353,29 @@ TEST_F(EditingTest, ProxiesAreLentChosenAgainAndDroppedOnSaveWhenUnused) {
   EXPECT_TRUE(copy->proxyStore->children.empty());
 }
 
+// A camera written with a proxy nothing borrows from any more keeps that proxy in the file's
+// store, or the file would hold an object nobody owns; the document keeps it too.
+TEST_F(EditingTest, AProxyACameraLooksAtStaysInTheSavedStore) {
+  CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 3);
+  Select({a});
+  ASSERT_TRUE(Run(kSelectProxy));
+  ASSERT_TRUE(Run(kLinkObjectsToProxy));
+  CQWObject* proxy = doc->proxyStore->TailObject();
+  doc->cameras[0]->SetLookAtObject(proxy);
+  doc->proxyStore->children.push_back(std::make_unique<CQWSimpleSphere>());  // unused, left out
+  ASSERT_TRUE(Run(kUnlinkObjectsFromProxy));
+  ASSERT_EQ(a->proxy, nullptr);
+
+  auto copy = EmptyDocument();
+  std::string error;
+  ASSERT_TRUE(LoadDocumentBytes(*copy, Saved(), &error)) << error;
+  ASSERT_EQ(copy->proxyStore->children.size(), 1u);
+  EXPECT_EQ(copy->cameras[0]->lookAtObject, copy->proxyStore->children[0].get());
+  EXPECT_EQ(copy->proxyStore->children[0]->GetMass(), 3.0f);
+  EXPECT_EQ(doc->proxyStore->children.size(), 2u);
+  EXPECT_EQ(doc->cameras[0]->lookAtObject, proxy);
+}
+
 TEST_F(EditingTest, ProxyBondsAreLentToTheBondsOfTheSelection) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0});
   CQWSimpleSphere* b = Sphere("b", {50, 0, 0});
