@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/param_trace.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -58,6 +59,9 @@ void CDistribDisplay::Serialize(Archive& ar) {
   const std::int32_t storedBins = ar.ReadInt();
   binMax = ar.ReadFloat();
   decayRate = ar.ReadFloat();
+  if (!InRange(FieldRange::kPositive, binMax) || !InRange(FieldRange::kFraction, decayRate)) {
+    Archive::Fail("a distribution's bins out of range");
+  }
   spareValue = ar.ReadFloat();
   if (v != 0) {
     meanSum = ar.ReadFloat();

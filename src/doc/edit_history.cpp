@@ -49,7 +49,7 @@ DocumentSnapshot TakeSnapshot(CQwellDoc& doc) {
 bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
   const std::string title = doc.title;
   std::string error;
-  if (!LoadDocumentBytes(doc, snapshot.record, &error)) return false;
+  if (!LoadDocumentBytes(doc, snapshot.record, &error, nullptr, NumbersRead::AsSaved)) return false;
   doc.title = title;
   doc.simTime = snapshot.simTime;
   doc.nextPauseTime = doc.simTime + doc.pauseInterval;

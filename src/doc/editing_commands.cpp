@@ -308,6 +308,7 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
   std::unique_ptr<CQWCompoundObject> copies;
   try {
     Archive in(stream);
+    in.RequireFiniteNumbers();
     if (in.ReadWord() != kDocumentSignature || in.ReadWord() > kDocumentFormat) return false;
     copies = in.ReadOwned<CQWCompoundObject>();
     alongside = in.TakeUnowned();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/param_trace.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -43,6 +44,7 @@ void CGraphVsTimeDisplay::Serialize(Archive& ar) {
   timeScale = ar.ReadWord();
   showFrequency = ar.ReadWord();
   timeRange = ar.ReadFloat();
+  if (!InRange(FieldRange::kPositive, timeRange)) Archive::Fail("a graph's time range out of range");
   const std::uint32_t n = ar.ReadCount();
   traces.clear();
   traces.reserve(n);

@@ -173,7 +173,7 @@ TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
 TEST_F(ContactTest, FieldLikeSpheresAnswerForThemselves) {
   CQWSimpleSphere* a = test::AddSphere(*world, {.at = {30, 0, 0}, .velocity = {1, 0, 0}});
   CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}, .velocity = {0, 2, 0}});
-  for (const auto [kindA, kindB] : {std::pair{1, 1}, {0, 1}, {1, 0}}) {
+  for (const auto& [kindA, kindB] : {std::pair{1, 1}, {0, 1}, {1, 0}}) {
     SCOPED_TRACE(testing::Message() << kindA << kindB);
     a->fieldKind = kindA;
     b->fieldKind = kindB;
