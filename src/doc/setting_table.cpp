@@ -31,9 +31,13 @@ const Entry kTable[] = {
     {Setting::kTimeScaling, "timeScaling", kClockFactor, &DocumentSettings::timeScaling},
     {Setting::kSpeedFactor, "speedFactor", kClockFactor, &DocumentSettings::speedFactor},
     // A tick runs each of its clicks as a whole step; the file keeps 16 bits of the count.
-    {Setting::kClicksPerDraw, "clicksPerDraw", {1.0, double(kMaxClicksPerDraw), false, true},
+    {Setting::kClicksPerDraw,
+     "clicksPerDraw",
+     {1.0, double(kMaxClicksPerDraw), false, true},
      &DocumentSettings::clicksPerDraw},
-    {Setting::kDrawInterval, "drawInterval", {0.0, kLongestTickMs / 1000.0, true, false, true},
+    {Setting::kDrawInterval,
+     "drawInterval",
+     {0.0, kLongestTickMs / 1000.0, true, false, true},
      &DocumentSettings::drawInterval},
     {Setting::kStartTime, "startTime", kTime, &DocumentSettings::startTime},
     {Setting::kAutoStopTime, "autoStopTime", kTime, &DocumentSettings::autoStopTime},
@@ -47,9 +51,13 @@ const Entry kTable[] = {
     {Setting::kAdaptiveRatio, "adaptiveRatio", kBufferNumber, &DocumentSettings::adaptiveRatio},
     {Setting::kBufferSize, "bufferSize", kBufferNumber, &DocumentSettings::bufferSize},
     {Setting::kBufferSpeed, "bufferSpeed", kBufferNumber, &DocumentSettings::bufferSpeed},
-    {Setting::kDistanceUnit, "distanceUnitIndex", {0.0, double(kDistanceUnitCount - 1), false, true},
+    {Setting::kDistanceUnit,
+     "distanceUnitIndex",
+     {0.0, double(kDistanceUnitCount - 1), false, true},
      &DocumentSettings::distanceUnitIndex},
-    {Setting::kTimeUnit, "timeUnitIndex", {0.0, double(kTimeUnitCount - 1), false, true},
+    {Setting::kTimeUnit,
+     "timeUnitIndex",
+     {0.0, double(kTimeUnitCount - 1), false, true},
      &DocumentSettings::timeUnitIndex},
 };
 
@@ -82,17 +90,17 @@ bool ChangeSetting(DocumentSettings& settings, Setting setting, double value, st
     return false;
   }
   DocumentSettings changed = settings;
-  std::visit([&changed, value](auto field) { changed.*field = static_cast<std::decay_t<decltype(changed.*field)>>(value); },
-             EntryOf(setting).field);
+  std::visit(
+      [&changed, value](auto field) { changed.*field = static_cast<std::decay_t<decltype(changed.*field)>>(value); },
+      EntryOf(setting).field);
   if (!ClockCanRun(changed, why)) return false;
   settings = changed;
   return true;
 }
 
 bool ClockCanRun(const DocumentSettings& s, std::string* why) {
-  for (Setting clock :
-       {Setting::kTimeStep, Setting::kTimeScaling, Setting::kSpeedFactor, Setting::kClicksPerDraw,
-        Setting::kDrawInterval}) {
+  for (Setting clock : {Setting::kTimeStep, Setting::kTimeScaling, Setting::kSpeedFactor, Setting::kClicksPerDraw,
+                        Setting::kDrawInterval}) {
     if (!SettingAccepts(clock, SettingValue(s, clock))) {
       if (why) *why = Needs(clock);
       return false;
