@@ -473,6 +473,8 @@ TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
       {"a NaN position", [&](CQwellDoc& d) { ball(d).position.x = nan; }},
       {"a NaN mass", [&](CQwellDoc& d) { ball(d).mass = nan; }},
       {"an infinite trace bound", [inf](CQwellDoc& d) { d.traces[0]->max = inf; }},
+      {"a trace bound beyond 1e30", [](CQwellDoc& d) { d.traces[1]->min = -1e35f; }},
+      {"an energy display's top beyond 1e30", [](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = 1e35f; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
