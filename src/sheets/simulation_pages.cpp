@@ -23,10 +23,6 @@ namespace {
 // can then run with.
 const NumberRange kInterval{0.0, 1e30, true, false, true};
 
-// A slider's value for a setting: the settings take it when it is in range and the clock
-// can run with it.
-bool SlideSetting(CQwellDoc& doc, Setting setting, double v) { return ChangeSetting(doc, setting, v); }
-
 template <class T, class C>
 std::function<T*(CQwellDoc&)> Field(T C::*field) {
   return [field](CQwellDoc& doc) { return &(doc.*field); };
@@ -100,7 +96,7 @@ class DistancePage final : public SimulationPage {
         QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
         [this] { return Doc() ? double(Doc()->planeViewZoom) : 0.0; },
         [this](double v) {
-          Change([v](CQwellDoc& doc) { return SlideSetting(doc, Setting::kPlaneViewZoom, v); }, kViews);
+          Change([v](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kPlaneViewZoom, v); }, kViews);
           Load();
         });
     AddSetting(QStringLiteral("Scaling:"), Setting::kPlaneViewZoom, kViews);
@@ -116,7 +112,7 @@ class TimePage final : public SimulationPage {
     AddSlider(
         QStringLiteral("Scaling:"), SheetSlider::Kind::Log, [this] { return Doc() ? double(Doc()->timeScaling) : 0.0; },
         [this](double v) {
-          Change([v](CQwellDoc& doc) { return SlideSetting(doc, Setting::kTimeScaling, v); }, kViews);
+          Change([v](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kTimeScaling, v); }, kViews);
           Load();
         });
     AddSetting(QStringLiteral("Scaling:"), Setting::kTimeScaling, kRebind);
@@ -297,7 +293,8 @@ class ParamsPage final : public SimulationPage {
         QStringLiteral("Smooth:"), SheetSlider::Kind::Linear,
         [this] { return Doc() ? double(Doc()->vectorSmoothing) : 0.0; },
         [this](double fraction) {
-          Change([fraction](CQwellDoc& doc) { return SlideSetting(doc, Setting::kVectorSmoothing, fraction); }, kViews);
+          Change([fraction](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kVectorSmoothing, fraction); },
+                 kViews);
         });
     Finish();
   }
