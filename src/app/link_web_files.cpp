@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "app/data_directory.h"
+
 namespace qw {
 
 namespace {
@@ -51,7 +53,8 @@ HttpReply TextReply(int status, const QByteArray& text) { return {status, "text/
 QString WebFiles::DefaultDirectory() {
   const QByteArray fromEnvironment = qgetenv("QW_WEB_DIR");
   if (!fromEnvironment.isEmpty()) return QString::fromLocal8Bit(fromEnvironment);
-  return QStringLiteral(QW_WEB_DIR);
+  const QString data = DataDirectory();
+  return data.isEmpty() ? QString() : data + QStringLiteral("/web");
 }
 
 HttpReply WebFiles::Serve(const QByteArray& method, const QByteArray& target) const {

@@ -21,7 +21,7 @@ struct HttpReply {
 // needs.
 class WebFiles {
  public:
-  // The web/ directory of the source tree, unless QW_WEB_DIR names another.
+  // The web/ folder of the program's data folder, unless QW_WEB_DIR names another.
   static QString DefaultDirectory();
 
   explicit WebFiles(QString directory) : directory_(std::move(directory)) {}
