@@ -32,6 +32,12 @@ void CDistribDisplay::ClearAccumulation() {
   bins.fill(0.0f);
 }
 
+void CDistribDisplay::CheckLoaded() const {
+  if (!InRange(FieldRange::kPositive, binMax) || !InRange(FieldRange::kFraction, decayRate)) {
+    Archive::Fail("a distribution's bins out of range");
+  }
+}
+
 void CDistribDisplay::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
@@ -59,9 +65,7 @@ void CDistribDisplay::Serialize(Archive& ar) {
   const std::int32_t storedBins = ar.ReadInt();
   binMax = ar.ReadFloat();
   decayRate = ar.ReadFloat();
-  if (!InRange(FieldRange::kPositive, binMax) || !InRange(FieldRange::kFraction, decayRate)) {
-    Archive::Fail("a distribution's bins out of range");
-  }
+  CheckLoaded();
   spareValue = ar.ReadFloat();
   if (v != 0) {
     meanSum = ar.ReadFloat();

@@ -195,6 +195,9 @@ void LoadLegacyDisplays(CQwellDoc& doc, Archive& ar, int v) {
   }
   if (v >= 9) attractor->verticalTrace = ar.Read<CParamTrace>();
   distribution->decayRate = v >= 10 ? float(ar.ReadWord()) : 1.0f;
+  // The current records keep these: what they would refuse, the old block may not bring.
+  distribution->CheckLoaded();
+  graph->CheckLoaded();
 }
 
 // A camera that takes its eye from a camera that takes it from the first, and so on.

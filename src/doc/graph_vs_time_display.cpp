@@ -21,6 +21,10 @@ void CGraphVsTimeDisplay::ForgetObject(const CObject* obj) {
   std::erase_if(traces, [obj](const CParamTrace* t) { return t == obj; });
 }
 
+void CGraphVsTimeDisplay::CheckLoaded() const {
+  if (!InRange(FieldRange::kPositive, timeRange)) Archive::Fail("a graph's time range out of range");
+}
+
 void CGraphVsTimeDisplay::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
@@ -44,7 +48,7 @@ void CGraphVsTimeDisplay::Serialize(Archive& ar) {
   timeScale = ar.ReadWord();
   showFrequency = ar.ReadWord();
   timeRange = ar.ReadFloat();
-  if (!InRange(FieldRange::kPositive, timeRange)) Archive::Fail("a graph's time range out of range");
+  CheckLoaded();
   const std::uint32_t n = ar.ReadCount();
   traces.clear();
   traces.reserve(n);

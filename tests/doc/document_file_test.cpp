@@ -416,6 +416,8 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
       {"a camera of a newer version", patched(plain, cameraVersion, 5), "Unexpected file format."},
       {"embedded items", HandMadeDocument(42, {.plain = true, .embeddedItems = 1}).b, "Unexpected file format."},
       {"an object nothing holds", HandMadeDocument(42, {.looseProxy = true}).b, "Unexpected file format."},
+      // The current display record would refuse it: the file it saves could not be read.
+      {"an old decay rate above 1", HandMadeDocument(23, {.legacyDecayRate = 2}).b, "Unexpected file format."},
       {"cameras in a circle", saved([](CQwellDoc& d) { d.cameras[0]->lookFromCamera = d.cameras[1].get(); }),
        "Unexpected file format."},
       {"a null camera", saved([](CQwellDoc& d) { d.cameras.push_back(nullptr); }), "Unexpected file format."},
