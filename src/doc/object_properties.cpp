@@ -93,7 +93,9 @@ bool Accepts(const ObjectProperty& field, const PropertyValue& value, std::strin
 }
 
 // What the message calls an object: its name in quotes, or its kind.
-std::string Called(const CQWObject& obj) { return obj.name.empty() ? "the " + ObjectKindText(obj) : "\"" + obj.name + "\""; }
+std::string Called(const CQWObject& obj) {
+  return obj.name.empty() ? "the " + ObjectKindText(obj) : "\"" + obj.name + "\"";
+}
 
 // Compounds cache their boxes for a step; a changed member changes them now.
 void ForgetBoxes(CQWObject& obj) {
@@ -166,7 +168,8 @@ std::vector<const ObjectProperty*> SharedProperties(std::span<CQWObject* const> 
   if (objects.empty()) return {};
   std::vector<const ObjectProperty*> shared = PropertiesOf(*objects.front());
   std::erase_if(shared, [&](const ObjectProperty* p) {
-    return std::any_of(objects.begin() + 1, objects.end(), [&](const CQWObject* o) { return !FindProperty(*o, p->name); });
+    return std::any_of(objects.begin() + 1, objects.end(),
+                       [&](const CQWObject* o) { return !FindProperty(*o, p->name); });
   });
   return shared;
 }
@@ -236,7 +239,8 @@ std::string PropertyValueText(const ObjectProperty& field, const PropertyValue& 
   if (field.kind == PropertyKind::kColour) {
     const COLORREF c = COLORREF(v);
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", unsigned(RedOf(c)), unsigned(GreenOf(c)), unsigned(BlueOf(c)));
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", unsigned(RedOf(c)), unsigned(GreenOf(c)),
+                  unsigned(BlueOf(c)));
     return buffer;
   }
   return NumberText(v);

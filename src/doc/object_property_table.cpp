@@ -66,9 +66,7 @@ bool IsNotLabel(const CQWObject& o) { return !IsLabel(o); }
 bool IsConstantAccn(const CQWObject& o) { return dynamic_cast<const CConstantAccn*>(&o) != nullptr; }
 bool IsAirFriction(const CQWObject& o) { return dynamic_cast<const CAirFriction*>(&o) != nullptr; }
 // A body with a mass and a surface of its own: not a field, not a label.
-bool IsMaterial(const CQWObject& o) {
-  return BodyOf(o) && !IsLabel(o) && !IsConstantAccn(o) && !IsAirFriction(o);
-}
+bool IsMaterial(const CQWObject& o) { return BodyOf(o) && !IsLabel(o) && !IsConstantAccn(o) && !IsAirFriction(o); }
 bool IsSphere(const CQWObject& o) { return BodyOf(o) && BodyOf(o)->AsSphere(); }
 bool IsPlane(const CQWObject& o) { return BodyOf(o) && BodyOf(o)->AsPlane(); }
 bool IsSphereOrPlane(const CQWObject& o) { return IsSphere(o) || IsPlane(o); }
@@ -149,9 +147,7 @@ Vec3 CentreVelocity(const CQWObject& o) {
   return v;
 }
 
-std::string Counted(std::size_t n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string Counted(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 std::string Holdings(const CQWCompoundObject& c) {
   std::string text = Counted(c.children.size(), "object");
@@ -169,40 +165,26 @@ const CQWBond& BondLender(const CQWObject& o) {
 std::string EndName(const CQWObject* end) { return end ? ObjectTitle(*end) : "a fixed point"; }
 
 // The rows of a bond's on/off switch and its ratio, which borrow from the proxy alike.
-#define QW_BOND_FLAG(field, text)                                              \
-  {.name = #field,                                                             \
-   .meaning = text,                                                            \
-   .kind = PropertyKind::kFlag,                                                \
-   .unit = UnitKind::kNone,                                                    \
-   .range = kFlag,                                                             \
-   .choices = {},                                                              \
-   .appliesTo = IsBond,                                                        \
-   .get = [](const CQWObject& o) { return Flag(BondLender(o).field != 0); },   \
-   .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Whole(v); }, \
-   .refusal = Proxied}
-#define QW_BOND_RATIO(field, text, numbers)                                     \
-  {.name = #field,                                                              \
-   .meaning = text,                                                             \
-   .kind = PropertyKind::kNumber,                                               \
-   .unit = UnitKind::kNone,                                                     \
-   .range = numbers,                                                            \
-   .choices = {},                                                               \
-   .appliesTo = IsBond,                                                         \
-   .get = [](const CQWObject& o) { return PropertyValue(double(BondLender(o).field)); }, \
-   .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Float(v); }, \
-   .refusal = Proxied}
+#define QW_BOND_FLAG(field, text)                                                                                 \
+  {                                                                                                               \
+    .name = #field, .meaning = text, .kind = PropertyKind::kFlag, .unit = UnitKind::kNone, .range = kFlag,        \
+    .choices = {}, .appliesTo = IsBond, .get = [](const CQWObject& o) { return Flag(BondLender(o).field != 0); }, \
+    .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Whole(v); }, .refusal = Proxied             \
+  }
+#define QW_BOND_RATIO(field, text, numbers)                                                                    \
+  {                                                                                                            \
+    .name = #field, .meaning = text, .kind = PropertyKind::kNumber, .unit = UnitKind::kNone, .range = numbers, \
+    .choices = {}, .appliesTo = IsBond,                                                                        \
+    .get = [](const CQWObject& o) { return PropertyValue(double(BondLender(o).field)); },                      \
+    .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Float(v); }, .refusal = Proxied          \
+  }
 // A flag of a body that nothing borrows.
-#define QW_BODY_FLAG(field, text, applies)                                      \
-  {.name = #field,                                                              \
-   .meaning = text,                                                             \
-   .kind = PropertyKind::kFlag,                                                 \
-   .unit = UnitKind::kNone,                                                     \
-   .range = kFlag,                                                              \
-   .choices = {},                                                               \
-   .appliesTo = applies,                                                        \
-   .get = [](const CQWObject& o) { return Flag(Body(o).field != 0); },          \
-   .set = [](CQWObject& o, const PropertyValue& v) { Body(o).field = Whole(v); }, \
-   .refusal = nullptr}
+#define QW_BODY_FLAG(field, text, applies)                                                                   \
+  {                                                                                                          \
+    .name = #field, .meaning = text, .kind = PropertyKind::kFlag, .unit = UnitKind::kNone, .range = kFlag,   \
+    .choices = {}, .appliesTo = applies, .get = [](const CQWObject& o) { return Flag(Body(o).field != 0); }, \
+    .set = [](CQWObject& o, const PropertyValue& v) { Body(o).field = Whole(v); }, .refusal = nullptr        \
+  }
 
 const ObjectProperty kProperties[] = {
     {.name = "name",
@@ -681,7 +663,8 @@ const ObjectProperty kProperties[] = {
      .range = kSubsteps,
      .choices = {},
      .appliesTo = IsContainer,
-     .get = [](const CQWObject& o) { return PropertyValue(double(static_cast<const CQWContainerObject&>(o).substeps)); },
+     .get =
+         [](const CQWObject& o) { return PropertyValue(double(static_cast<const CQWContainerObject&>(o).substeps)); },
      .set = [](CQWObject& o, const PropertyValue& v) { static_cast<CQWContainerObject&>(o).substeps = Whole(v); },
      .refusal = nullptr},
     {.name = "showCentreOfMass",

@@ -36,13 +36,15 @@ void AddHeading(std::vector<OutlineRow>& rows, OutlineRow::Kind kind, const char
 }
 
 void AddEntry(std::vector<OutlineRow>& rows, OutlineRow::Kind kind, int index, std::string name, const char* what) {
-  rows.push_back({.kind = kind, .depth = 1, .object = nullptr, .index = index, .name = std::move(name), .kindText = what});
+  rows.push_back(
+      {.kind = kind, .depth = 1, .object = nullptr, .index = index, .name = std::move(name), .kindText = what});
 }
 
 template <class List>
 void AddDisplays(std::vector<OutlineRow>& rows, const List& list, const char* title, int& index) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    AddEntry(rows, OutlineRow::Kind::kDisplay, index++, std::string(title) + " " + std::to_string(i + 1), "data display");
+    AddEntry(rows, OutlineRow::Kind::kDisplay, index++, std::string(title) + " " + std::to_string(i + 1),
+             "data display");
   }
 }
 
@@ -53,7 +55,8 @@ bool HoldsBodies(const CQWObject& c) {
 }
 
 bool IsChildOf(const CQWObject& obj, const CQWCompoundObject& compound) {
-  return std::any_of(compound.children.begin(), compound.children.end(), [&](const auto& c) { return c.get() == &obj; });
+  return std::any_of(compound.children.begin(), compound.children.end(),
+                     [&](const auto& c) { return c.get() == &obj; });
 }
 
 }  // namespace
