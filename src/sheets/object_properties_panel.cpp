@@ -50,7 +50,8 @@ ObjectPropertiesPanel::ObjectPropertiesPanel(MainFrame& frame)
   title_->setObjectName(QStringLiteral("title"));
   title_->setWordWrap(true);
   const auto doc = [this] { return Doc(); };
-  selection_ = new PropertySection(doc, [](CQwellDoc& d) { return EditedObjects(d); }, body);
+  selection_ = new PropertySection(
+      doc, [](CQwellDoc& d) { return EditedObjects(d); }, body);
   holder_ = new PropertySection(doc, HolderOf, body);
   layout->addWidget(title_);
   layout->addWidget(selection_);

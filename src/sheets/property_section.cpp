@@ -110,9 +110,8 @@ QWidget* PropertySection::MakeEditor(Row& row) {
       auto* list = new QComboBox(this);
       for (const PropertyChoice& c : field.choices) list->addItem(QString::fromUtf8(c.text), c.value);
       list->setEnabled(!field.ReadOnly());
-      connect(list, &QComboBox::activated, this, [this, list, &field](int i) {
-        Commit(field, std::to_string(list->itemData(i).toInt()));
-      });
+      connect(list, &QComboBox::activated, this,
+              [this, list, &field](int i) { Commit(field, std::to_string(list->itemData(i).toInt())); });
       row.editor = shownWidget = list;
       break;
     }

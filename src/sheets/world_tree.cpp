@@ -33,8 +33,7 @@ constexpr int kNameColumn = 1;
 constexpr const char* kOwnDragType = "application/x-quarkwell-tree-rows";
 
 QByteArray OwnDragMark(const QObject* tree) {
-  return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
-         QByteArray::number(quintptr(tree), 16);
+  return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(tree), 16);
 }
 
 class OutlineTree final : public QTreeWidget {
@@ -84,8 +83,7 @@ class OutlineTree final : public QTreeWidget {
 };
 
 bool IsHeading(OutlineRow::Kind kind) {
-  return kind == OutlineRow::Kind::kCameras || kind == OutlineRow::Kind::kTraces ||
-         kind == OutlineRow::Kind::kDisplays;
+  return kind == OutlineRow::Kind::kCameras || kind == OutlineRow::Kind::kTraces || kind == OutlineRow::Kind::kDisplays;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The Object Properties panel as a user works it: each kind of field typed, clicked or chosen,
 // several objects at once, a refused value, undo and redo, the holder of a group's member,
 // live values while the world runs, and a double-click in a view that opens it.
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +19,7 @@ namespace {
 class ObjectPropertiesPanelTest : public test::WorldDocksTest {
  protected:
   void ShowPanel() {
-    if (panel->isHidden()) {
-      ASSERT_TRUE(Run(cmd::kObjectProperties));
-    }
+    if (panel->isHidden()) { ASSERT_TRUE(Run(cmd::kObjectProperties)); }
     panel->Sync();
   }
   template <class T = QLineEdit>

@@ -18,9 +18,7 @@ constexpr int kNameColumn = 1;
 class WorldTreeTest : public test::WorldDocksTest {
  protected:
   void ShowTree() {
-    if (tree->isHidden()) {
-      ASSERT_TRUE(Run(cmd::kTreeView));
-    }
+    if (tree->isHidden()) { ASSERT_TRUE(Run(cmd::kTreeView)); }
     tree->Sync();
   }
   QTreeWidgetItem* Item(const CQWObject* obj) {
@@ -29,7 +27,8 @@ class WorldTreeTest : public test::WorldDocksTest {
     return item;
   }
   QTreeWidgetItem* Find(const QString& name) {
-    const QList<QTreeWidgetItem*> found = tree->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, kNameColumn);
+    const QList<QTreeWidgetItem*> found =
+        tree->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, kNameColumn);
     EXPECT_EQ(found.size(), 1) << name.toStdString();
     return found.value(0);
   }
