@@ -73,20 +73,19 @@ bool Accepts(const ObjectProperty& field, const PropertyValue& value, std::strin
   const auto number = [&](double v) {
     return ReadNumberField(NumberText(v), field.meaning, field.range, message).has_value();
   };
-  switch (field.kind) {
-    case PropertyKind::kText:
-      if (std::holds_alternative<std::string>(value)) return true;
-      break;
-    case PropertyKind::kVector:
-      if (const Vec3* v = std::get_if<Vec3>(&value)) return number(v->x) && number(v->y) && number(v->z);
-      break;
-    default:
-      if (const double* v = std::get_if<double>(&value)) {
-        // A flag, a choice or a colour is written as it is typed.
-        if (field.kind == PropertyKind::kNumber) return number(*v);
-        return ReadPropertyValue(field, PropertyValueText(field, value), message).has_value();
-      }
-      break;
+  const bool textual = field.kind == PropertyKind::kText;
+  if (textual && std::holds_alternative<std::string>(value)) return true;
+  if (const Vec3* v = std::get_if<Vec3>(&value); v && field.kind == PropertyKind::kVector) {
+    return number(v->x) && number(v->y) && number(v->z);
+  }
+  if (const double* v = std::get_if<double>(&value); v && !textual && field.kind != PropertyKind::kVector) {
+    if (!number(*v)) return false;
+    const auto isChoice = [&](const PropertyChoice& c) { return double(c.value) == *v; };
+    if (field.kind != PropertyKind::kChoice || std::any_of(field.choices.begin(), field.choices.end(), isChoice)) {
+      return true;
+    }
+    *message = Refused(field, ChoicesText(field), NumberText(*v));
+    return false;
   }
   *message = std::string(field.meaning) + " was given a value of the wrong kind.";
   return false;

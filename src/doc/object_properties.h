@@ -41,15 +41,15 @@ struct ObjectProperty {
   const char* name;     // as the runner's JSON shows it: "mass", "restLength"
   const char* meaning;  // as a person reads it: "Mass", "Rest length"
   PropertyKind kind;
-  UnitKind unit;
-  NumberRange range;
-  std::span<const PropertyChoice> choices;
-  bool (*appliesTo)(const CQWObject&);
-  PropertyValue (*get)(const CQWObject&);
+  UnitKind unit = UnitKind::kNone;
+  NumberRange range = {};
+  std::span<const PropertyChoice> choices = {};
+  bool (*appliesTo)(const CQWObject&) = nullptr;
+  PropertyValue (*get)(const CQWObject&) = nullptr;
   // Null for a field that is only read, such as a bond's present length.
-  void (*set)(CQWObject&, const PropertyValue&);
+  void (*set)(CQWObject&, const PropertyValue&) = nullptr;
   // Why the object cannot take a value now ("comes from its proxy"); null when it can.
-  const char* (*refusal)(const CQWObject&);
+  const char* (*refusal)(const CQWObject&) = nullptr;
 
   bool ReadOnly() const { return set == nullptr; }
 };

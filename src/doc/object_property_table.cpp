@@ -1,5 +1,4 @@
 // The fields of the objects of a world, in the order a panel lists them.
-#include <cstdio>
 #include <string>
 
 #include "compound/bond.h"
@@ -106,7 +105,6 @@ const char* AlwaysImpulseDamped(const CQWObject& o) {
 
 // ---- What some setters share.
 
-// A typed value becomes the base that a web page's later changes scale.
 void SetFree(CQWObject& o, const PropertyValue& v) {
   const int free = Whole(v);
   if (o.free == free) return;
@@ -126,7 +124,8 @@ void SetPlace(CQWObject& o, const PropertyValue& v) {
   o.SetPosition(p);
 }
 
-// Moves every body below a compound by the same offset, so that its centre lands on p.
+// Adds the offset to the position (or the velocity) of every body below a compound: its centre
+// moves by it, and its members keep their places (their motion) about the centre.
 void ShiftBodies(CQWCompoundObject& c, const Vec3& offset, bool velocity) {
   for (const auto& child : c.children) {
     if (CQWSimpleObject* body = child->AsBody()) {
@@ -164,123 +163,116 @@ const CQWBond& BondLender(const CQWObject& o) {
 
 std::string EndName(const CQWObject* end) { return end ? ObjectTitle(*end) : "a fixed point"; }
 
-// The rows of a bond's on/off switch and its ratio, which borrow from the proxy alike.
-#define QW_BOND_FLAG(field, text)                                                                                 \
-  {                                                                                                               \
-    .name = #field, .meaning = text, .kind = PropertyKind::kFlag, .unit = UnitKind::kNone, .range = kFlag,        \
-    .choices = {}, .appliesTo = IsBond, .get = [](const CQWObject& o) { return Flag(BondLender(o).field != 0); }, \
-    .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Whole(v); }, .refusal = Proxied             \
-  }
-#define QW_BOND_RATIO(field, text, numbers)                                                                    \
-  {                                                                                                            \
-    .name = #field, .meaning = text, .kind = PropertyKind::kNumber, .unit = UnitKind::kNone, .range = numbers, \
-    .choices = {}, .appliesTo = IsBond,                                                                        \
-    .get = [](const CQWObject& o) { return PropertyValue(double(BondLender(o).field)); },                      \
-    .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).field = Float(v); }, .refusal = Proxied          \
-  }
-// A flag of a body that nothing borrows.
-#define QW_BODY_FLAG(field, text, applies)                                                                   \
-  {                                                                                                          \
-    .name = #field, .meaning = text, .kind = PropertyKind::kFlag, .unit = UnitKind::kNone, .range = kFlag,   \
-    .choices = {}, .appliesTo = applies, .get = [](const CQWObject& o) { return Flag(Body(o).field != 0); }, \
-    .set = [](CQWObject& o, const PropertyValue& v) { Body(o).field = Whole(v); }, .refusal = nullptr        \
-  }
+// A bond's switch or ratio, which it borrows from its proxy like its other settings.
+template <int CQWBond::*Field>
+ObjectProperty BondFlag(const char* name, const char* meaning) {
+  return {.name = name,
+          .meaning = meaning,
+          .kind = PropertyKind::kFlag,
+          .range = kFlag,
+          .appliesTo = IsBond,
+          .get = [](const CQWObject& o) { return Flag(BondLender(o).*Field != 0); },
+          .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).*Field = Whole(v); },
+          .refusal = Proxied};
+}
+template <float CQWBond::*Field>
+ObjectProperty BondRatio(const char* name, const char* meaning, const NumberRange& range) {
+  return {.name = name,
+          .meaning = meaning,
+          .kind = PropertyKind::kNumber,
+          .range = range,
+          .appliesTo = IsBond,
+          .get = [](const CQWObject& o) { return PropertyValue(double(BondLender(o).*Field)); },
+          .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).*Field = Float(v); },
+          .refusal = Proxied};
+}
+// A switch of a body that nothing borrows.
+template <int CQWSimpleObject::*Field>
+ObjectProperty BodyFlag(const char* name, const char* meaning, bool (*appliesTo)(const CQWObject&)) {
+  return {.name = name,
+          .meaning = meaning,
+          .kind = PropertyKind::kFlag,
+          .range = kFlag,
+          .appliesTo = appliesTo,
+          .get = [](const CQWObject& o) { return Flag(Body(o).*Field != 0); },
+          .set = [](CQWObject& o, const PropertyValue& v) { Body(o).*Field = Whole(v); }};
+}
 
 const ObjectProperty kProperties[] = {
     {.name = "name",
      .meaning = "Name",
      .kind = PropertyKind::kText,
-     .unit = UnitKind::kNone,
-     .range = {},
-     .choices = {},
      .appliesTo = IsNotLabel,
      .get = [](const CQWObject& o) { return PropertyValue(o.name); },
-     .set = [](CQWObject& o, const PropertyValue& v) { o.name = Text(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { o.name = Text(v); }},
     // A label shows its name.
     {.name = "name",
      .meaning = "Text",
      .kind = PropertyKind::kText,
-     .unit = UnitKind::kNone,
-     .range = {},
-     .choices = {},
      .appliesTo = IsLabel,
      .get = [](const CQWObject& o) { return PropertyValue(o.name); },
-     .set = [](CQWObject& o, const PropertyValue& v) { o.name = Text(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { o.name = Text(v); }},
     {.name = "colour",
      .meaning = "Colour",
      .kind = PropertyKind::kColour,
-     .unit = UnitKind::kNone,
      .range = {0.0, 0xFFFFFF, false, true},
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.colour)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { o.colour = COLORREF(Whole(v)); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { o.colour = COLORREF(Whole(v)); }},
     {.name = "position",
      .meaning = "Position",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kLength,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsPlaced,
      .get = [](const CQWObject& o) { return PropertyValue(o.Position()); },
-     .set = SetPlace,
-     .refusal = nullptr},
+     .set = SetPlace},
     // Of a compound, its centre of mass: the members move with it.
     {.name = "position",
      .meaning = "Position",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kLength,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsMovableCompound,
      .get = [](const CQWObject& o) { return PropertyValue(o.Position()); },
-     .set = [](CQWObject& o, const PropertyValue& v) { ShiftBodies(Compound(o), Vector(v) - o.Position(), false); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { ShiftBodies(Compound(o), Vector(v) - o.Position(), false); }},
     {.name = "anchor",
      .meaning = "Fixed point",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kLength,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsAnchoredBond,
      .get = [](const CQWObject& o) { return PropertyValue(Bond(o).anchor); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).anchor = Vector(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).anchor = Vector(v); }},
     {.name = "velocity",
      .meaning = "Velocity",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kVelocity,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(Body(o).velocity); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).velocity = Vector(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).velocity = Vector(v); }},
     // Of a compound, the velocity of its centre of mass: the members keep their motion about it.
     {.name = "velocity",
      .meaning = "Velocity",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kVelocity,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsMovableCompound,
      .get = [](const CQWObject& o) { return PropertyValue(CentreVelocity(o)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { ShiftBodies(Compound(o), Vector(v) - CentreVelocity(o), true); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o,
+               const PropertyValue& v) { ShiftBodies(Compound(o), Vector(v) - CentreVelocity(o), true); }},
     {.name = "mass",
      .meaning = "Mass",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kMass,
      .range = kPositive,
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetMass())); },
      .set =
          [](CQWObject& o, const PropertyValue& v) {
            CQWSimpleObject& body = Body(o);
+           // A value typed becomes the base that a web page's later changes of the field scale.
            body.mass = IsPlane(o) ? float(Number(v) / (double(Plane(o).area) * Plane(o).depth)) : Float(v);
            body.massRecorded = 0;
          },
@@ -290,7 +282,6 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kLength,
      .range = kPositive,
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetRadius())); },
      .set =
@@ -304,7 +295,6 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kLength,
      .range = kPositive,
-     .choices = {},
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetRadius())); },
      .set =
@@ -317,9 +307,7 @@ const ObjectProperty kProperties[] = {
     {.name = "elasticity",
      .meaning = "Elasticity",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kFraction,
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetElasticity())); },
      .set =
@@ -331,9 +319,7 @@ const ObjectProperty kProperties[] = {
     {.name = "friction",
      .meaning = "Friction",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = {0.0, 100.0},
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetFriction())); },
      .set = [](CQWObject& o, const PropertyValue& v) { Body(o).friction = Float(v); },
@@ -344,7 +330,6 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kStiffness,
      .range = kNotNegative,
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetStiffness())); },
      .set =
@@ -357,9 +342,7 @@ const ObjectProperty kProperties[] = {
     {.name = "damping",
      .meaning = "Damping",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kFraction,
-     .choices = {},
      .appliesTo = IsMaterial,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetDamping())); },
      .set =
@@ -371,33 +354,25 @@ const ObjectProperty kProperties[] = {
     {.name = "free",
      .meaning = "Free to move",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = IsMovable,
      .get = [](const CQWObject& o) { return Flag(o.free != 0); },
-     .set = SetFree,
-     .refusal = nullptr},
+     .set = SetFree},
     {.name = "hollow",
      .meaning = "Hollow",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return Flag(Sphere(o).hollow != 0); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Sphere(o).hollow = Whole(v); },
-     .refusal = nullptr},
-    QW_BODY_FLAG(mergeable, "Merges on contact", IsSphere),
-    QW_BODY_FLAG(hardCollisions, "Hard collisions", IsSphereOrPlane),
-    QW_BODY_FLAG(gravitates, "Gravitates", IsSphere),
-    QW_BODY_FLAG(outline, "Outline", IsSphere),
+     .set = [](CQWObject& o, const PropertyValue& v) { Sphere(o).hollow = Whole(v); }},
+    BodyFlag<&CQWSimpleObject::mergeable>("mergeable", "Merges on contact", IsSphere),
+    BodyFlag<&CQWSimpleObject::hardCollisions>("hardCollisions", "Hard collisions", IsSphereOrPlane),
+    BodyFlag<&CQWSimpleObject::gravitates>("gravitates", "Gravitates", IsSphere),
+    BodyFlag<&CQWSimpleObject::outline>("outline", "Outline", IsSphere),
     {.name = "trackOn",
      .meaning = "Leaves a track",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return Flag(Body(o).trackOn != 0); },
      .set =
@@ -411,14 +386,11 @@ const ObjectProperty kProperties[] = {
            } else if (!body.track) {
              body.track = std::make_unique<TrackRing>(body.trackLength, body.trackReference);
            }
-         },
-     .refusal = nullptr},
+         }},
     {.name = "trackLength",
      .meaning = "Track length (points)",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kTrackLengths,
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return PropertyValue(double(Body(o).trackLength)); },
      .set =
@@ -428,75 +400,60 @@ const ObjectProperty kProperties[] = {
            body.trackLength = Whole(v);
            // A ring holds what it was made for: a new length starts the track afresh.
            if (body.track) body.track->Create(body.trackLength, body.track->GetReference());
-         },
-     .refusal = nullptr},
+         }},
     {.name = "trackInterval",
      .meaning = "Time between track points",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kTime,
      .range = kNotNegative,
-     .choices = {},
      .appliesTo = IsSphere,
      .get = [](const CQWObject& o) { return PropertyValue(Body(o).trackInterval); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).trackInterval = Number(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).trackInterval = Number(v); }},
     {.name = "axis",
      .meaning = "Axis",
      .kind = PropertyKind::kChoice,
-     .unit = UnitKind::kNone,
      .range = {0.0, 2.0, false, true},
      .choices = kAxes,
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).axis)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).axis = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).axis = Whole(v); }},
     {.name = "side",
-     .meaning = "Bodies stay on",
+     .meaning = "Side bodies stay on",
      .kind = PropertyKind::kChoice,
-     .unit = UnitKind::kNone,
      .range = {-1.0, 1.0, false, true},
      .choices = kSides,
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).side)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).side = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).side = Whole(v); }},
     {.name = "wallMode",
      .meaning = "Wall mode",
      .kind = PropertyKind::kChoice,
-     .unit = UnitKind::kNone,
      .range = {0.0, 2.0, false, true},
      .choices = kWallModes,
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).wallMode)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).wallMode = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).wallMode = Whole(v); }},
     {.name = "area",
      .meaning = "Area within the walls",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kArea,
      .range = kNotNegative,
-     .choices = {},
      .appliesTo = IsPlane,
-     .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).WallArea())); },
-     .set = nullptr,
-     .refusal = nullptr},
+     .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).WallArea())); }},
     // The third dimension of a two-dimensional world: mass and forces grow with area × depth.
     {.name = "depth",
      .meaning = "Depth",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kLength,
      .range = kPositive,
-     .choices = {},
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).depth)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).depth = Float(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).depth = Float(v); }},
     {.name = "appliedPressure",
      .meaning = "Applied pressure",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kPressure,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsPlane,
      .get = [](const CQWObject& o) { return PropertyValue(double(Plane(o).Lender().appliedPressure)); },
      .set = [](CQWObject& o, const PropertyValue& v) { Plane(o).appliedPressure = Float(v); },
@@ -506,77 +463,57 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kAcceleration,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsConstantAccn,
      .get = [](const CQWObject& o) { return PropertyValue(static_cast<const CConstantAccn&>(o).acceleration); },
      .set =
          [](CQWObject& o, const PropertyValue& v) {
            static_cast<CConstantAccn&>(o).acceleration = Vector(v);
            o.massRecorded = 0;
-         },
-     .refusal = nullptr},
+         }},
     // Negative: the air holds bodies back.
     {.name = "coefficient",
      .meaning = "Drag coefficient",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kDragCoefficient,
      .range = {-kHuge, 0.0},
-     .choices = {},
      .appliesTo = IsAirFriction,
      .get = [](const CQWObject& o) { return PropertyValue(double(static_cast<const CAirFriction&>(o).coefficient)); },
      .set =
          [](CQWObject& o, const PropertyValue& v) {
            static_cast<CAirFriction&>(o).coefficient = Float(v);
            o.massRecorded = 0;
-         },
-     .refusal = nullptr},
+         }},
     {.name = "endA",
      .meaning = "First end",
      .kind = PropertyKind::kText,
-     .unit = UnitKind::kNone,
-     .range = {},
-     .choices = {},
      .appliesTo = IsBond,
-     .get = [](const CQWObject& o) { return PropertyValue(EndName(Bond(o).endA)); },
-     .set = nullptr,
-     .refusal = nullptr},
+     .get = [](const CQWObject& o) { return PropertyValue(EndName(Bond(o).endA)); }},
     {.name = "endB",
      .meaning = "Second end",
      .kind = PropertyKind::kText,
-     .unit = UnitKind::kNone,
-     .range = {},
-     .choices = {},
      .appliesTo = IsBond,
-     .get = [](const CQWObject& o) { return PropertyValue(EndName(Bond(o).hasSecondEnd ? Bond(o).endB : nullptr)); },
-     .set = nullptr,
-     .refusal = nullptr},
+     .get = [](const CQWObject& o) { return PropertyValue(EndName(Bond(o).hasSecondEnd ? Bond(o).endB : nullptr)); }},
     {.name = "length",
      .meaning = "Length",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kLength,
      .range = kNotNegative,
-     .choices = {},
      .appliesTo = IsBond,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetLength())); },
-     .set = nullptr,
-     .refusal = nullptr},
+     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetLength())); }},
     {.name = "restLength",
      .meaning = "Rest length",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kLength,
      .range = kPositive,
-     .choices = {},
      .appliesTo = IsBond,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetRestLength())); },
      // A length typed is the one the bond is made with: what it yields and breaks from.
-     .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).SetRestLength(Float(v), true); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).SetRestLength(Float(v), true); }},
     {.name = "springConstant",
      .meaning = "Spring constant",
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kStiffness,
      .range = kNotNegative,
-     .choices = {},
      .appliesTo = IsBond,
      .get = [](const CQWObject& o) { return PropertyValue(double(BondLender(o).springConstant)); },
      .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).springConstant = Float(v); },
@@ -585,9 +522,7 @@ const ObjectProperty kProperties[] = {
     {.name = "damping",
      .meaning = "Damping",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kFraction,
-     .choices = {},
      .appliesTo = IsBond,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetDamping())); },
      .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).damping = Float(v); },
@@ -595,9 +530,7 @@ const ObjectProperty kProperties[] = {
     {.name = "elasticity",
      .meaning = "Elasticity",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kFraction,
-     .choices = {},
      .appliesTo = IsBond,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.GetElasticity())); },
      .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).elasticity = Float(v); },
@@ -607,102 +540,74 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kNumber,
      .unit = UnitKind::kForce,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsBond,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetTension())); },
-     .set = nullptr,
-     .refusal = nullptr},
-    QW_BOND_FLAG(pushes, "Pushes as well as pulls"),
+     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetTension())); }},
+    BondFlag<&CQWBond::pushes>("pushes", "Pushes as well as pulls"),
     {.name = "impulseDamped",
      .meaning = "Impulse damping",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = IsBond,
      .get = [](const CQWObject& o) { return Flag(Bond(o).GetImpulseDamped()); },
      .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).impulseDamped = Whole(v); },
      .refusal = AlwaysImpulseDamped},
-    QW_BOND_FLAG(breaksInCompression, "Breaks when squeezed"),
-    QW_BOND_RATIO(compressionBreakRatio, "Breaks below (× length)", kSqueezedRatio),
-    QW_BOND_FLAG(breaksInTension, "Breaks when stretched"),
-    QW_BOND_RATIO(tensionBreakRatio, "Breaks above (× length)", kStretchedRatio),
-    QW_BOND_FLAG(yieldsInCompression, "Yields when squeezed"),
-    QW_BOND_RATIO(compressionYieldRatio, "Yields below (× rest length)", kSqueezedRatio),
-    QW_BOND_FLAG(yieldsInTension, "Yields when stretched"),
-    QW_BOND_RATIO(tensionYieldRatio, "Yields above (× rest length)", kStretchedRatio),
+    BondFlag<&CQWBond::breaksInCompression>("breaksInCompression", "Breaks when squeezed"),
+    BondRatio<&CQWBond::compressionBreakRatio>("compressionBreakRatio", "Breaks below (× length)", kSqueezedRatio),
+    BondFlag<&CQWBond::breaksInTension>("breaksInTension", "Breaks when stretched"),
+    BondRatio<&CQWBond::tensionBreakRatio>("tensionBreakRatio", "Breaks above (× length)", kStretchedRatio),
+    BondFlag<&CQWBond::yieldsInCompression>("yieldsInCompression", "Yields when squeezed"),
+    BondRatio<&CQWBond::compressionYieldRatio>("compressionYieldRatio", "Yields below (× rest length)", kSqueezedRatio),
+    BondFlag<&CQWBond::yieldsInTension>("yieldsInTension", "Yields when stretched"),
+    BondRatio<&CQWBond::tensionYieldRatio>("tensionYieldRatio", "Yields above (× rest length)", kStretchedRatio),
     {.name = "holds",
      .meaning = "Holds",
      .kind = PropertyKind::kText,
-     .unit = UnitKind::kNone,
-     .range = {},
-     .choices = {},
      .appliesTo = IsCompound,
-     .get = [](const CQWObject& o) { return PropertyValue(Holdings(Compound(o))); },
-     .set = nullptr,
-     .refusal = nullptr},
+     .get = [](const CQWObject& o) { return PropertyValue(Holdings(Compound(o))); }},
     // Drives a rigid group round.
     {.name = "torque",
      .meaning = "Torque",
      .kind = PropertyKind::kVector,
      .unit = UnitKind::kTorque,
      .range = kAnyNumber,
-     .choices = {},
      .appliesTo = IsRigidGroup,
      .get = [](const CQWObject& o) { return PropertyValue(Compound(o).torque); },
      .set =
          [](CQWObject& o, const PropertyValue& v) {
            Compound(o).torque = Vector(v);
            o.massRecorded = 0;
-         },
-     .refusal = nullptr},
+         }},
     {.name = "substeps",
      .meaning = "Sub-steps of a step",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kSubsteps,
-     .choices = {},
      .appliesTo = IsContainer,
      .get =
          [](const CQWObject& o) { return PropertyValue(double(static_cast<const CQWContainerObject&>(o).substeps)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { static_cast<CQWContainerObject&>(o).substeps = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { static_cast<CQWContainerObject&>(o).substeps = Whole(v); }},
     {.name = "showCentreOfMass",
      .meaning = "Shows its centre of mass",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = IsCompound,
      .get = [](const CQWObject& o) { return Flag(Compound(o).showCentreOfMass != 0); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Compound(o).showCentreOfMass = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { Compound(o).showCentreOfMass = Whole(v); }},
     // How a web page finds the object.
     {.name = "remoteId",
      .meaning = "Remote id",
      .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kNone,
      .range = kRemoteIds,
-     .choices = {},
      .appliesTo = AnyObject,
      .get = [](const CQWObject& o) { return PropertyValue(double(o.remoteId)); },
-     .set = [](CQWObject& o, const PropertyValue& v) { o.remoteId = std::uint32_t(Whole(v)); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { o.remoteId = std::uint32_t(Whole(v)); }},
     {.name = "remoteEnabled",
      .meaning = "Answers web pages",
      .kind = PropertyKind::kFlag,
-     .unit = UnitKind::kNone,
      .range = kFlag,
-     .choices = {},
      .appliesTo = AnyObject,
      .get = [](const CQWObject& o) { return Flag(o.remoteEnabled != 0); },
-     .set = [](CQWObject& o, const PropertyValue& v) { o.remoteEnabled = Whole(v); },
-     .refusal = nullptr},
+     .set = [](CQWObject& o, const PropertyValue& v) { o.remoteEnabled = Whole(v); }},
 };
-
-#undef QW_BOND_FLAG
-#undef QW_BOND_RATIO
-#undef QW_BODY_FLAG
 
 }  // namespace
 

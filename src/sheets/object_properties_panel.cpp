@@ -110,10 +110,8 @@ void ObjectPropertiesPanel::Sync() {
   title_->setText(doc ? TitleOf(EditedObjects(*doc)) : QStringLiteral("No simulation is open."));
   selection_->Sync();
   holder_->Sync();
-  if (CQwellDoc* d = doc) {
-    const std::vector<CQWObject*> holder = HolderOf(*d);
-    holder_->setTitle(holder.empty() ? QString() : QStringLiteral("In %1").arg(TitleOf(holder)));
-  }
+  const std::vector<CQWObject*> holder = doc ? HolderOf(*doc) : std::vector<CQWObject*>();
+  holder_->setTitle(holder.empty() ? QString() : QStringLiteral("In %1").arg(TitleOf(holder)));
 }
 
 }  // namespace qw

@@ -45,8 +45,7 @@ PropertySection::Shown PropertySection::Find() const {
   s.objects = find_(*s.doc);
   for (const CQWObject* obj : s.objects) s.classes.push_back(obj->GetRuntimeClass()->name);
   s.fields = SharedProperties(s.objects);
-  // The units shown follow the document's distance unit.
-  s.classes.push_back(std::to_string(s.doc->distanceUnitIndex));
+  s.distanceUnit = s.doc->distanceUnitIndex;
   return s;
 }
 

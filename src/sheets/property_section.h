@@ -53,6 +53,8 @@ class PropertySection final : public QGroupBox {
     std::vector<CQWObject*> objects;
     std::vector<std::string> classes;
     std::vector<const ObjectProperty*> fields;
+    // The labels' units follow it.
+    int distanceUnit = -1;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
 

@@ -159,6 +159,7 @@ TEST_F(ObjectPropertiesTest, ARefusedValueChangesNothing) {
   CQWSimpleSphere* b = Ball("b");
   b->proxy = lender;
   auto* bond = doc->world->MakeBond(a, lender, 10, true);
+  CQWObject* plane = doc->world->Add(std::make_unique<CQWSimplePlane>(1, 1));
   const Bytes before = Saved();
   EXPECT_EQ(Set({a, b}, "mass", "3"), "Mass of \"b\" comes from its proxy.");
   EXPECT_EQ(Set({a, bond}, "hollow", "1"), "The bond has no field \"hollow\".");
@@ -168,6 +169,11 @@ TEST_F(ObjectPropertiesTest, ARefusedValueChangesNothing) {
   EXPECT_FALSE(SetObjectProperty(*doc, std::vector<CQWObject*>{a}, "mass", std::string("3"), &message));
   EXPECT_FALSE(SetObjectProperty(*doc, std::vector<CQWObject*>{a}, "mass", std::nan(""), &message));
   EXPECT_EQ(message, "Mass needs a number above 0 and at most 1e+38; \"nan\" was not taken.");
+  // Numbers from a page meet the same ranges as typed ones.
+  EXPECT_FALSE(SetObjectProperty(*doc, std::vector<CQWObject*>{plane}, "axis", 1.5, &message));
+  EXPECT_FALSE(SetObjectProperty(*doc, std::vector<CQWObject*>{plane}, "side", 2.0, &message));
+  EXPECT_EQ(message, "Side bodies stay on needs a whole number from -1 to 1; \"2\" was not taken.");
+  EXPECT_FALSE(SetObjectProperty(*doc, std::vector<CQWObject*>{a}, "colour", double(1 << 24), &message));
   EXPECT_EQ(Saved(), before);
   EXPECT_FALSE(doc->edits->CanUndo());
 }
