@@ -186,6 +186,25 @@ ObjectProperty BondRatio(const char* name, const char* meaning, const NumberRang
           .set = [](CQWObject& o, const PropertyValue& v) { Bond(o).*Field = Float(v); },
           .refusal = Proxied};
 }
+// A body's setting that a web page scales: read through the proxy; a value typed becomes the
+// base that the page's later changes of it scale.
+template <float CQWSimpleObject::*Field, int CQWSimpleObject::*Recorded, float (CQWObject::*Get)() const>
+ObjectProperty ScaledSetting(const char* name, const char* meaning, UnitKind unit, const NumberRange& range,
+                             bool (*appliesTo)(const CQWObject&), const char* (*refusal)(const CQWObject&)) {
+  return {.name = name,
+          .meaning = meaning,
+          .kind = PropertyKind::kNumber,
+          .unit = unit,
+          .range = range,
+          .appliesTo = appliesTo,
+          .get = [](const CQWObject& o) { return PropertyValue(double((o.*Get)())); },
+          .set =
+              [](CQWObject& o, const PropertyValue& v) {
+                Body(o).*Field = Float(v);
+                Body(o).*Recorded = 0;
+              },
+          .refusal = refusal};
+}
 // A switch of a body that nothing borrows.
 template <int CQWSimpleObject::*Field>
 ObjectProperty BodyFlag(const char* name, const char* meaning, bool (*appliesTo)(const CQWObject&)) {
@@ -277,45 +296,13 @@ const ObjectProperty kProperties[] = {
            body.massRecorded = 0;
          },
      .refusal = ProxiedOrNoArea},
-    {.name = "radius",
-     .meaning = "Radius",
-     .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kLength,
-     .range = kPositive,
-     .appliesTo = IsSphere,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetRadius())); },
-     .set =
-         [](CQWObject& o, const PropertyValue& v) {
-           Body(o).radius = Float(v);
-           Body(o).radiusRecorded = 0;
-         },
-     .refusal = Proxied},
-    {.name = "radius",
-     .meaning = "Half thickness",
-     .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kLength,
-     .range = kPositive,
-     .appliesTo = IsPlane,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetRadius())); },
-     .set =
-         [](CQWObject& o, const PropertyValue& v) {
-           Body(o).radius = Float(v);
-           Body(o).radiusRecorded = 0;
-         },
-     .refusal = Proxied},
+    ScaledSetting<&CQWSimpleObject::radius, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
+        "radius", "Radius", UnitKind::kLength, kPositive, IsSphere, Proxied),
+    ScaledSetting<&CQWSimpleObject::radius, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
+        "radius", "Half thickness", UnitKind::kLength, kPositive, IsPlane, Proxied),
     // The share of the energy of an impact that a hard collision keeps.
-    {.name = "elasticity",
-     .meaning = "Elasticity",
-     .kind = PropertyKind::kNumber,
-     .range = kFraction,
-     .appliesTo = IsMaterial,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetElasticity())); },
-     .set =
-         [](CQWObject& o, const PropertyValue& v) {
-           Body(o).elasticity = Float(v);
-           Body(o).elasticityRecorded = 0;
-         },
-     .refusal = ProxiedOrHeatBath},
+    ScaledSetting<&CQWSimpleObject::elasticity, &CQWSimpleObject::elasticityRecorded, &CQWObject::GetElasticity>(
+        "elasticity", "Elasticity", UnitKind::kNone, kFraction, IsMaterial, ProxiedOrHeatBath),
     {.name = "friction",
      .meaning = "Friction",
      .kind = PropertyKind::kNumber,
@@ -325,32 +312,11 @@ const ObjectProperty kProperties[] = {
      .set = [](CQWObject& o, const PropertyValue& v) { Body(o).friction = Float(v); },
      .refusal = ProxiedOrNotOwn},
     // The spring of a soft contact; 0 touches nothing.
-    {.name = "stiffness",
-     .meaning = "Stiffness",
-     .kind = PropertyKind::kNumber,
-     .unit = UnitKind::kStiffness,
-     .range = kNotNegative,
-     .appliesTo = IsMaterial,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetStiffness())); },
-     .set =
-         [](CQWObject& o, const PropertyValue& v) {
-           Body(o).stiffness = Float(v);
-           Body(o).stiffnessRecorded = 0;
-         },
-     .refusal = Proxied},
+    ScaledSetting<&CQWSimpleObject::stiffness, &CQWSimpleObject::stiffnessRecorded, &CQWObject::GetStiffness>(
+        "stiffness", "Stiffness", UnitKind::kStiffness, kNotNegative, IsMaterial, Proxied),
     // Above 1 a soft contact would pull while it lets go.
-    {.name = "damping",
-     .meaning = "Damping",
-     .kind = PropertyKind::kNumber,
-     .range = kFraction,
-     .appliesTo = IsMaterial,
-     .get = [](const CQWObject& o) { return PropertyValue(double(o.GetDamping())); },
-     .set =
-         [](CQWObject& o, const PropertyValue& v) {
-           Body(o).damping = Float(v);
-           Body(o).dampingRecorded = 0;
-         },
-     .refusal = Proxied},
+    ScaledSetting<&CQWSimpleObject::damping, &CQWSimpleObject::dampingRecorded, &CQWObject::GetDamping>(
+        "damping", "Damping", UnitKind::kNone, kFraction, IsMaterial, Proxied),
     {.name = "free",
      .meaning = "Free to move",
      .kind = PropertyKind::kFlag,
