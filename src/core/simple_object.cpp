@@ -27,7 +27,7 @@ void Capture(int& recorded, float& unscaled, float current) {
 }
 
 // A remote change takes a property only to a finite value in its physical range: a mass above
-// 0, a size, spring or restitution of at least 0. Anything else leaves the body as it is.
+// 0, a size, spring, damping or restitution of at least 0. Anything else leaves the body as it is.
 bool Physical(float v, bool aboveZero) { return std::isfinite(v) && (aboveZero ? v > 0.0f : v >= 0.0f); }
 
 void SetPhysical(float& property, float v, bool aboveZero = false) {

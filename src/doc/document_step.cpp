@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "doc/distrib_display.h"
@@ -9,6 +10,7 @@
 #include "doc/kepe_display.h"
 #include "doc/new_document.h"
 #include "doc/param_trace.h"
+#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "doc/setting_table.h"
 #include "doc/units.h"
@@ -19,8 +21,15 @@ namespace qw {
 
 namespace {
 
+// A bond leaves its compound's bond list; anything else leaves its parent's children.
 void RemoveFromWorld(CQWObject* obj) {
-  if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
+  CQWObject* parent = obj->GetParent();
+  if (!parent) return;
+  if (obj->IsKindOf(CQWBond::StaticClass())) {
+    static_cast<CQWCompoundObject*>(parent)->RemoveBond(static_cast<CQWBond*>(obj));
+  } else {
+    parent->RemoveChild(obj);
+  }
 }
 
 // Every body below obj has a finite position, velocity and mass.
@@ -180,6 +189,7 @@ void CQwellDoc::Rewind() {
   // Views and bars ignore a document while it reloads, so the world it reloaded is shown
   // only once the reload is over, playing or paused.
   reloading = 0;
+  if (mouseControlToView && !views_.empty()) views_.front()->TakeMouseControl();
   UpdateAllViews(Hint::Everything);
   RefreshDataBars(true);
 }
@@ -286,7 +296,8 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
     if (out) *out = answer * scale;
     return true;
   }
-  return world && world->HandleRemote(std::uint32_t(id), value, out, false, scale);
+  if (world && world->HandleRemote(std::uint32_t(id), value, out, false, scale)) return true;
+  return proxyStore && proxyStore->HandleRemote(std::uint32_t(id), value, out, false, scale);
 }
 
 bool CQwellDoc::TakesControlValue(int id, float value) const {

@@ -247,11 +247,12 @@ TEST_F(BodyTest, RemoteChangesKeepPropertiesPhysical) {
     float value;
   };
   const Case cases[] = {
-      {1, &CQWSimpleObject::mass, 0.0f},     {1, &CQWSimpleObject::mass, -1.0f},
-      {1, &CQWSimpleObject::mass, 1e38f},    {3, &CQWSimpleObject::mass, 0.0f},
-      {3, &CQWSimpleObject::mass, 1e38f},    {2, &CQWSimpleObject::radius, -2.0f},
-      {2, &CQWSimpleObject::radius, 1e38f},  {4, &CQWSimpleObject::stiffness, -1.0f},
-      {8, &CQWSimpleObject::damping, 1e38f}, {16, &CQWSimpleObject::elasticity, -0.5f},
+      {1, &CQWSimpleObject::mass, 0.0f},         {1, &CQWSimpleObject::mass, -1.0f},
+      {1, &CQWSimpleObject::mass, 1e38f},        {3, &CQWSimpleObject::mass, 0.0f},
+      {3, &CQWSimpleObject::mass, 1e38f},        {2, &CQWSimpleObject::radius, -2.0f},
+      {2, &CQWSimpleObject::radius, 1e38f},      {4, &CQWSimpleObject::stiffness, -1.0f},
+      {8, &CQWSimpleObject::damping, 1e38f},     {8, &CQWSimpleObject::damping, -1.0f},
+      {16, &CQWSimpleObject::elasticity, -0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.value);

@@ -28,13 +28,16 @@
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
+#include "doc/object_properties.h"
 #include "doc/qwell_doc.h"
 #include "doc/trace_table.h"
 #include "doc/world_table.h"
 #include "document_json.h"
 #include "headless_host.h"
+#include "link/control_record.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "record_host.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
@@ -53,14 +56,18 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
-    "      [--select NAME[,NAME...]] [--command ID ...] [--undo]\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
+    "      [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw] [--all-pairs]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
-    "                                 its number (in view V when given), --undo undoes the\n"
-    "                                 last edit;\n"
+    "                                 its number (in view V when given), --set gives the\n"
+    "                                 selected objects' FIELD (as the JSON names it) the VALUE,\n"
+    "                                 a vector written X,Y,Z; --undo undoes the last edit,\n"
+    "                                 --record applies the 168-byte control record\n"
+    "                                 FILE holds as the program does when a page sends it;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
     "                                 --shot plays the snooker cue after the steps: the white\n"
     "                                 goes off at SPEED m/s, ANGLE degrees from the top cushion\n"
@@ -164,7 +171,8 @@ int ListWorlds() {
 
 // What the run does to the document before it steps, in the order given.
 struct Edit {
-  enum Kind { kSelect, kCommand, kUndo } kind;
+  enum Kind { kSelect, kCommand, kSet, kUndo, kRecord } kind;
+  // The objects to select, the field and its value to set, or the record's file.
   QStringList names;
   int command = 0;
 };
@@ -212,8 +220,15 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const int id = args[++i].toInt(&ok);
       ok = ok && EditingCommands::Serves(id);
       o.edits.push_back({Edit::kCommand, {}, id});
+    } else if (a == "--set" && hasValue) {
+      const QString& assignment = args[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      ok = equals > 0;
+      o.edits.push_back({Edit::kSet, {assignment.left(equals), assignment.mid(equals + 1)}, 0});
     } else if (a == "--undo") {
       o.edits.push_back({Edit::kUndo, {}, 0});
+    } else if (a == "--record" && hasValue) {
+      o.edits.push_back({Edit::kRecord, {args[++i]}, 0});
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
     } else if (a == "--csv" && hasValue) {
@@ -258,6 +273,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     }
     if (!ok) {
       *error = "the value of " + a.toStdString() + " is not valid: \"" + args[i].toStdString() + "\"";
+      if (a == "--set") *error += " (FIELD=VALUE, a field as the JSON names it)";
       if (a == "--shot") {
         *error += " (ANGLE,SPEED in degrees and m/s, SPEED above 0 and at most " +
                   QString::number(kMaxShotSpeed).toStdString() + ")";
@@ -362,13 +378,43 @@ class DisplayPicture {
   std::unique_ptr<QPainterDrawContext> dc_;
 };
 
+// Applies the control record a file holds through the link's dispatcher; false after the
+// message on standard error.
+bool ApplyRecord(RecordHost& host, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "qwell-sim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+  }
+  // One byte more than a record tells a longer file from one.
+  const QByteArray bytes = file.read(qint64(ControlRecord::kSize) + 1);
+  ControlRecord record;
+  const RecordFault fault = ParseRecord(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), record);
+  if (fault != RecordFault::None) {
+    std::fprintf(stderr, "qwell-sim: %s is not a control record: %s\n", qPrintable(path), RecordFaultText(fault));
+    return false;
+  }
+  const LinkOutcome outcome = DispatchRecord(host, record);
+  if (outcome.refusal) {
+    std::fprintf(stderr, "qwell-sim: the record of %s (message %d) was refused: %s\n", qPrintable(path),
+                 record.messageType, outcome.refusal);
+    return false;
+  }
+  return true;
+}
+
 // Applies the edits of the command line; false after the message on standard error.
-bool ApplyEdits(CQwellDoc& doc, const RunOptions& options) {
+bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) {
   std::vector<std::uint8_t> clipboard;
   EditingCommands::Context context;
   context.viewIndex = options.view.value_or(EditingCommands::kNoView);
   context.clipboard = &clipboard;
   for (const Edit& edit : options.edits) {
+    if (edit.kind == Edit::kRecord) {
+      if (!ApplyRecord(records, edit.names.front())) return false;
+      continue;
+    }
     if (edit.kind == Edit::kSelect) {
       for (const QString& name : edit.names) {
         CQWObject* obj = doc.world->FindByName(name.toStdString());
@@ -377,6 +423,15 @@ bool ApplyEdits(CQwellDoc& doc, const RunOptions& options) {
           return false;
         }
         obj->SetSelected(true);
+      }
+      continue;
+    }
+    if (edit.kind == Edit::kSet) {
+      std::string message;
+      const std::vector<CQWObject*> objects = EditedObjects(doc);
+      if (!SetObjectPropertyText(doc, objects, edit.names[0].toStdString(), edit.names[1].toStdString(), &message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
       }
       continue;
     }
@@ -398,8 +453,11 @@ int Run(const QStringList& args) {
   std::unique_ptr<CQwellDoc> doc = options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
-  if (!ApplyEdits(*doc, *options)) return 1;
+  // Named as the program names it: by its file, or as the first new document.
+  RecordHost records(*doc, options->file.isEmpty() ? "Qwl1" : QFileInfo(options->file).fileName().toStdString(),
+                     options->view.value_or(0));
   doc->allPairs = options->allPairs ? 1 : 0;
+  if (!ApplyEdits(*doc, *options, records)) return 1;
 
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
