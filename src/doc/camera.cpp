@@ -8,6 +8,7 @@
 #include "core/qw_object.h"
 #include "core/simple_sphere.h"
 #include "doc/document_settings.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -321,6 +322,7 @@ void CCamera::Serialize(Archive& ar) {
   if (v > kVersion) Archive::Fail("a camera record of a newer version");
   name = ar.ReadString();
   zoom = ar.ReadFloat();
+  if (!InRange(FieldRange::kPositive, zoom)) Archive::Fail("a camera zoom out of range");
   lookFromMode = ar.ReadWord();
   lookFromObject = ar.Read<CQWObject>();
   objectOffset = ar.ReadFloat();

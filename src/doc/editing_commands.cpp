@@ -83,7 +83,10 @@ void CreateCamera(CQwellDoc& doc, int viewIndex) {
 void DeleteCamera(CQwellDoc& doc, int deleted) {
   if (doc.cameras.size() < 2 || deleted < 3) return;
   for (DocumentView* view : doc.Views()) view->OnCameraDeleted(deleted);
-  doc.cameras.erase(doc.cameras.begin() + std::ptrdiff_t(CameraIndexOf(doc, deleted)));
+  const auto doomed = doc.cameras.begin() + std::ptrdiff_t(CameraIndexOf(doc, deleted));
+  // A camera that takes its eye from the deleted one keeps the eye where it last was.
+  for (const auto& c : doc.cameras) c->ForgetObject(doomed->get());
+  doc.cameras.erase(doomed);
 }
 
 // The selection moves into its centre-of-mass frame: weights in single precision, scaled down
@@ -321,6 +324,7 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
   std::unique_ptr<CQWCompoundObject> copies;
   try {
     Archive in(stream);
+    in.RequireFiniteNumbers();
     if (in.ReadWord() != kDocumentSignature || in.ReadWord() > kDocumentFormat) return false;
     copies = in.ReadOwned<CQWCompoundObject>();
     alongside = in.TakeUnowned();

@@ -87,17 +87,25 @@ std::string FormatExponent(double v, int precision) {
                           : Format(v, std::chars_format::general, 0);
 }
 
+namespace {
+
+std::string TimeIn(const TimeUnit& unit, float t, bool fixed) {
+  return (fixed ? FormatFixed(t) : FormatExponent(t)) + ' ' + unit.name;
+}
+
+}  // namespace
+
+std::string TimeValueText(double simTime, int timeUnitIndex) {
+  const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
+  const float t = float(simTime) / unit.secondsPerUnit;
+  return TimeIn(unit, t, t == 0.0f || (std::fabs(t) >= 0.01f && std::fabs(t) <= 10000.0f));
+}
+
 std::string TimeText(double simTime, int timeUnitIndex, std::string_view label, bool zeroInFixedForm) {
   const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
   const float t = float(simTime) / unit.secondsPerUnit;
   const bool fixed = (t == 0.0f) ? zeroInFixedForm : (t >= 0.01f && t <= 10000.0f);
-  std::string text = "Time: ";
-  text += fixed ? FormatFixed(t) : FormatExponent(t);
-  text += ' ';
-  text += unit.name;
-  text += ' ';
-  text += label;
-  return text;
+  return "Time: " + TimeIn(unit, t, fixed) + ' ' + std::string(label);
 }
 
 std::string PaceText(float pace) {

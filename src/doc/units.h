@@ -44,6 +44,8 @@ enum class UnitKind {
 // named SI units where the length is in meters; empty for a pure number.
 std::string UnitText(UnitKind kind, int distanceUnitIndex);
 
+// "<t> <unit>": a simulated time in the chosen unit, as the time text writes it.
+std::string TimeValueText(double simTime, int timeUnitIndex);
 // "Time: <t> <unit> <label>" with t in the chosen unit; the exponent form above 10000 and
 // below 0.01. A time of exactly 0 takes the fixed form only when zeroInFixedForm is set
 // (the status bar does, the status pane's update handler does not).

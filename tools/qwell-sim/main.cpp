@@ -512,6 +512,10 @@ int Run(const QStringList& args) {
       doc->Rewind();
     }
     if (!endOfTick(step)) return 1;
+    if (doc->StopIfUnstable()) {
+      std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
+      break;
+    }
     if (progress) {
       const double done = options->steps ? double(step + 1) / double(total) : (rewoundTime + doc->simTime) / until;
       const int percent = int(100.0 * done);
@@ -535,6 +539,10 @@ int Run(const QStringList& args) {
     const double limit = doc->simTime + kShotTimeLimit;
     do {
       if (!doc->MainStep() || !endOfTick(shotSteps++)) return false;
+      if (doc->StopIfUnstable()) {
+        std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
+        return false;
+      }
       // A rewind would end the game between the shots: nothing of the shots would be left.
       if (host.rewindPosted) {
         std::fprintf(stderr, "qwell-sim: the document rewinds itself at t = %g s, before the shots end\n",
@@ -579,7 +587,8 @@ int Run(const QStringList& args) {
     const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Indented);
     if (!WriteOutput(options->json, json)) return 1;
   }
-  return 0;
+  // A run that became unstable says what it shows, but does not pass for a sound one.
+  return doc->unstableSince ? 1 : 0;
 }
 
 }  // namespace
