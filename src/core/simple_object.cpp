@@ -8,6 +8,7 @@
 #include "core/track_item.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -164,7 +165,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       } else {
         // Mass at constant density: the radius follows the cube root of the mass ratio.
         const float newMass = unscaledMass * value;
-        if (mass != 0.0f) radius = radius * float(std::pow(double(newMass / mass), double(0.33333f)));
+        if (mass != 0.0f) radius = radius * float(math::Pow(double(newMass / mass), double(0.33333f)));
         mass = newMass;
       }
       return true;
@@ -198,7 +199,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       return true;
     case kRemoteSpinTilt:
       if (out) return false;
-      spinAxis = {0.0f, 1.0f, float(std::tan(double(value * kPi / 2.0f)))};
+      spinAxis = {0.0f, 1.0f, float(math::Tan(double(value * kPi / 2.0f)))};
       spinAxis.SetLength(1.0f);
       return true;
     case kRemoteGravitates:
@@ -545,7 +546,7 @@ void CQWSimpleObject::Absorb(CQWSimpleObject* other) {
   velocity.Clear();
   const float r1 = GetRadius();
   const float r2 = other->GetRadius();
-  radius = float(std::pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
+  radius = float(math::Pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
 }
 
 Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {
