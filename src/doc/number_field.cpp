@@ -1,8 +1,9 @@
 #include "doc/number_field.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -28,8 +29,7 @@ std::optional<double> ReadNumberField(std::string_view text, std::string_view fi
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool parsed = !text.empty() && error == std::errc() && end == text.data() + text.size();
+  const bool parsed = ParseNumberText(text, value);
   const bool inRange = parsed && std::isfinite(value) &&
                        (range.minExclusive ? value > range.min : value >= range.min) && value <= range.max &&
                        (!range.integral || value == std::trunc(value));

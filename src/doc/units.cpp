@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
+
 namespace qw {
 
 namespace {
@@ -29,11 +31,7 @@ constexpr const char* kDistanceUnits[kDistanceUnitCount] = {
     "meters",       "centimeters", "millimeters", "micrometers", "nanometers",
 };
 
-std::string Format(double v, std::chars_format form, int precision) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
-  return std::string(buffer, result.ptr);
-}
+std::string Format(double v, std::chars_format form, int precision) { return NumberText(v, form, precision); }
 
 bool InRange(float magnitude) { return magnitude >= 0.01f && magnitude <= 10000.0f; }
 

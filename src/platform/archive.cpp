@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/bit_cast.h"
 #include "platform/class_registry.h"
 
 namespace qw {
@@ -104,11 +105,11 @@ void Archive::WriteDword(std::uint32_t v) {
   Put(b, 4);
 }
 
-void Archive::WriteFloat(float v) { WriteDword(std::bit_cast<std::uint32_t>(v)); }
+void Archive::WriteFloat(float v) { WriteDword(BitCast<std::uint32_t>(v)); }
 
 void Archive::WriteDouble(double v) {
   std::uint8_t b[8];
-  ToLittleEndian(std::bit_cast<std::uint64_t>(v), b);
+  ToLittleEndian(BitCast<std::uint64_t>(v), b);
   Put(b, 8);
 }
 
@@ -205,13 +206,13 @@ std::uint32_t Archive::ReadDword() {
   return v;
 }
 
-float Archive::ReadFloat() { return std::bit_cast<float>(ReadDword()); }
+float Archive::ReadFloat() { return BitCast<float>(ReadDword()); }
 
 double Archive::ReadDouble() {
   Need(8);
   const auto v = FromLittleEndian<std::uint64_t>(in_.data() + pos_);
   pos_ += 8;
-  return std::bit_cast<double>(v);
+  return BitCast<double>(v);
 }
 
 std::string Archive::ReadString() {
