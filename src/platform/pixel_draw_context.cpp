@@ -53,7 +53,8 @@ void PixelImage::Resize(Size size) {
 
 class PixelDrawContext::Coverage {
  public:
-  explicit Coverage(const Rect& clip) : clip_(clip), bits_(std::size_t(std::max(0, clip.Width())) * std::size_t(std::max(0, clip.Height()))) {}
+  explicit Coverage(const Rect& clip)
+      : clip_(clip), bits_(std::size_t(std::max(0, clip.Width())) * std::size_t(std::max(0, clip.Height()))) {}
   void Set(int x, int y) {
     if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom) bits_[Index(x, y)] = 1;
   }
@@ -359,7 +360,8 @@ void PixelDrawContext::CopyArea(const Rect& logical, Point to) {
   const int dx = d.x - whole.left, dy = d.y - whole.top;
   // Through a copy, since source and target may overlap.
   std::vector<std::uint32_t> part;
-  for (int y = source.top; y < source.bottom; ++y) part.insert(part.end(), image_.Row(y) + source.left, image_.Row(y) + source.right);
+  for (int y = source.top; y < source.bottom; ++y)
+    part.insert(part.end(), image_.Row(y) + source.left, image_.Row(y) + source.right);
   const Rect clip = Clip();
   for (int y = source.top; y < source.bottom; ++y) {
     const int ty = y + dy;
@@ -367,7 +369,8 @@ void PixelDrawContext::CopyArea(const Rect& logical, Point to) {
     for (int x = source.left; x < source.right; ++x) {
       const int tx = x + dx;
       if (tx < clip.left || tx >= clip.right) continue;
-      image_.Row(ty)[tx] = part[std::size_t(y - source.top) * std::size_t(source.Width()) + std::size_t(x - source.left)];
+      image_.Row(ty)[tx] =
+          part[std::size_t(y - source.top) * std::size_t(source.Width()) + std::size_t(x - source.left)];
     }
   }
 }

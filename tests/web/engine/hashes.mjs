@@ -1,12 +1,14 @@
-// The same bits in both builds: every built-in world, and every document file of the tests,
-// stepped by the desktop's runner and by the browser's engine, must end in the same state.
+// The same bits in both builds: every built-in world, every document file of the tests' folders
+// and every built-in world saved in the middle of its run (read back by both), stepped by the
+// desktop's runner and by the browser's engine, must end in the same state.
 //
 //   node engine/hashes.mjs QWELL_SIM FILES_DIR...
 //
 // Exits 77 (skipped) when the engine is not built (bash scripts/build-web).
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -31,12 +33,15 @@ const outcome = (program, args) => {
 const native = (target) => outcome(qwellSim, ['run', ...target, '--steps', STEPS, '--hash']);
 const wasm = (target) => outcome(process.execPath, [join(web, 'qwell-sim.mjs'), 'run', ...target, '--steps', STEPS, '--hash']);
 
+const saved = mkdtempSync(join(tmpdir(), 'qw-hashes-'));
+process.on('exit', () => rmSync(saved, { recursive: true, force: true }));
 const cases = [];
 for (const line of run(qwellSim, ['worlds']).split('\n')) {
   const [index, , ...name] = line.trim().split(/\s+/);
   cases.push({ name: `world ${index} "${name.join(' ')}"`, target: ['--world', index] });
+  run(qwellSim, ['run', '--world', index, '--steps', '700', '--save', join(saved, `world-${index.padStart(2, '0')}.qw`)]);
 }
-for (const folder of folders) {
+for (const folder of [...folders, saved]) {
   for (const file of readdirSync(folder).filter((f) => f.endsWith('.qw')).sort()) {
     cases.push({ name: file, target: [join(folder, file)] });
   }
