@@ -14,7 +14,7 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 Rect DeviceBox(const DrawContext& dc, const Rect& logical) { return dc.LPtoDP(logical).Normalized(); }
 
 // The hatch of a diagonal-cross brush, an 8-pixel tile fixed to the picture.
-bool OnHatch(int x, int y) { return ((x + y) & 7) == 0 || ((x - y) & 7) == 0; }
+bool OnHatch(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
 // Words of a line laid out in a width: where each line starts and ends.
 std::vector<std::string_view> WrapLines(std::string_view text, int width, TextRasterizer* raster, const Font& font,
@@ -104,8 +104,8 @@ void PixelDrawContext::Paint(const Coverage& pixels, COLORREF colour, RasterOp o
   pixels.ForEach([&](int x, int y) { PutPixel(x, y, colour, op); });
 }
 
-// Hairlines step from pixel to pixel and leave out each segment's last pixel, which the next
-// segment starts on; dashes and dots count along the whole path. Wider pens cover the pixels
+// Hairlines light one pixel per step along their longer axis, as many as the segment is long;
+// dashes and dots count along the whole path. Wider pens cover the pixels
 // whose centres lie within half the width of the path, with round ends and joins.
 void PixelDrawContext::StrokePath(std::span<const Point> device, bool closed) {
   const Pen& pen = GetPen();
@@ -117,7 +117,7 @@ void PixelDrawContext::StrokePath(std::span<const Point> device, bool closed) {
   if (pen.width > 1) {
     const double r = pen.width / 2.0;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      const double ax = path[i].x + 0.5, ay = path[i].y + 0.5, bx = path[i + 1].x + 0.5, by = path[i + 1].y + 0.5;
+      const double ax = path[i].x, ay = path[i].y, bx = path[i + 1].x, by = path[i + 1].y;
       const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
       const int x0 = int(std::floor(std::min(ax, bx) - r)), x1 = int(std::ceil(std::max(ax, bx) + r));
       const int y0 = int(std::floor(std::min(ay, by) - r)), y1 = int(std::ceil(std::max(ay, by) + r));
@@ -136,28 +136,28 @@ void PixelDrawContext::StrokePath(std::span<const Point> device, bool closed) {
   const int dash = pen.style == PenStyle::Dash ? 18 : pen.style == PenStyle::Dot ? 3 : 0;
   const int period = pen.style == PenStyle::Dash ? 24 : 6;
   long walked = 0;
+  const auto put = [&](int x, int y) {
+    if (dash == 0 || walked % period < dash) {
+      on.Set(x, y);
+    } else {
+      gap.Set(x, y);
+    }
+    ++walked;
+  };
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    int x = path[i].x, y = path[i].y;
-    const int x1 = path[i + 1].x, y1 = path[i + 1].y;
-    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
-    int error = dx + dy;
-    while (x != x1 || y != y1) {
-      if (dash == 0 || walked % period < dash) {
-        on.Set(x, y);
-      } else {
-        gap.Set(x, y);
-      }
-      ++walked;
-      const int e2 = 2 * error;
-      if (e2 >= dy) {
-        error += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        error += dx;
-        y += sy;
-      }
+    const Point a = path[i], b = path[i + 1];
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    // From the first end's pixel towards the second, one pixel per step along the longer
+    // axis and the second end's own left out, on the row or column the line crosses half a
+    // pixel on (at the pixel's edge when the line runs backwards), as the desktop draws them.
+    if (std::abs(dx) >= std::abs(dy)) {
+      const int step = dx > 0 ? 1 : -1;
+      const double at = step > 0 ? 0.5 : 0.0;
+      for (int x = a.x; x != b.x; x += step) put(x, int(std::floor(a.y + (x + at - a.x) * double(dy) / double(dx))));
+    } else {
+      const int step = dy > 0 ? 1 : -1;
+      const double at = step > 0 ? 0.5 : 0.0;
+      for (int y = a.y; y != b.y; y += step) put(int(std::floor(a.x + (y + at - a.y) * double(dx) / double(dy))), y);
     }
   }
   Paint(on, pen.colour, GetRop2());
@@ -182,7 +182,7 @@ void PixelDrawContext::FillBrushCovered(const Coverage& inside) {
 }
 
 // Pixels whose centres lie inside the polygon, by the even-odd rule.
-void PixelDrawContext::FillPolygon(std::span<const double> xs, std::span<const double> ys, COLORREF) {
+void PixelDrawContext::FillPolygon(std::span<const double> xs, std::span<const double> ys) {
   const Rect clip = Clip();
   Coverage inside(clip);
   const std::size_t n = xs.size();
@@ -220,7 +220,7 @@ void PixelDrawContext::Polygon(std::span<const Point> points) {
     xs.push_back(device.back().x + 0.5);
     ys.push_back(device.back().y + 0.5);
   }
-  FillPolygon(xs, ys, GetBrush().colour);
+  FillPolygon(xs, ys);
   StrokePath(device, true);
 }
 

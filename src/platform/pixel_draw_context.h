@@ -59,7 +59,7 @@ class PixelDrawContext final : public DrawContext {
   Rect Clip() const;
   void Paint(const Coverage& pixels, COLORREF colour, RasterOp op);
   void StrokePath(std::span<const Point> device, bool closed);
-  void FillPolygon(std::span<const double> xs, std::span<const double> ys, COLORREF colour);
+  void FillPolygon(std::span<const double> xs, std::span<const double> ys);
   void FillBrushCovered(const Coverage& inside);
   void Text(Point at, std::string_view text, Size extent);
   void PutPixel(int x, int y, COLORREF colour, RasterOp op);

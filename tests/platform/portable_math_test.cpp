@@ -43,9 +43,9 @@ const Case kCases[] = {
     {"acos", math::Acos, [](double x) { return std::acos(x); }, [](long double x) { return acosl(x); }, -1, 1, 0.99},
     {"exp", math::Exp, [](double x) { return std::exp(x); }, [](long double x) { return expl(x); }, -700, 700, 0.99},
     {"log", math::Log, [](double x) { return std::log(x); }, [](long double x) { return logl(x); }, 1e-3, 1e3, 0.99},
-      // The C library's cube root is off by up to three ulps: it agrees on about half of all inputs.
-    {"cbrt", math::Cbrt, [](double x) { return std::cbrt(x); }, [](long double x) { return cbrtl(x); }, -1e6, 1e6,
-     0.3, 3.0},
+    // The C library's cube root is off by up to three ulps: it agrees on about half of all inputs.
+    {"cbrt", math::Cbrt, [](double x) { return std::cbrt(x); }, [](long double x) { return cbrtl(x); }, -1e6, 1e6, 0.3,
+     3.0},
     {"pow(x, 2.5)", [](double x) { return math::Pow(x, 2.5); }, [](double x) { return std::pow(x, 2.5); },
      [](long double x) { return powl(x, 2.5L); }, 0, 1000, 0.99},
     {"pow(0.5, y)", [](double y) { return math::Pow(0.5, y); }, [](double y) { return std::pow(0.5, y); },
@@ -91,24 +91,48 @@ TEST(PortableMath, ExactAndSpecialValues) {
     double got, expected;
   };
   const Value values[] = {
-      {math::Sin(0.0), 0.0},          {math::Cos(0.0), 1.0},          {math::Exp(0.0), 1.0},
-      {math::Exp(-inf), 0.0},         {math::Exp(inf), inf},          {math::Exp(800.0), inf},
-      {math::Exp(-800.0), 0.0},       {math::Log(1.0), 0.0},          {math::Log(0.0), -inf},
-      {math::Log(inf), inf},          {math::Pow(2.0, 10.0), 1024.0}, {math::Pow(10.0, 2.0), 100.0},
-      {math::Pow(-2.0, 3.0), -8.0},   {math::Pow(-2.0, 2.0), 4.0},    {math::Pow(nan, 0.0), 1.0},
-      {math::Pow(1.0, nan), 1.0},     {math::Pow(0.0, -1.0), inf},    {math::Pow(-0.0, -1.0), -inf},
-      {math::Pow(0.0, 2.0), 0.0},     {math::Pow(-inf, 3.0), -inf},   {math::Pow(-inf, -2.0), 0.0},
-      {math::Pow(0.5, inf), 0.0},     {math::Pow(2.0, -inf), 0.0},    {math::Pow(2.0, inf), inf},
-      {math::Pow(-1.0, inf), 1.0},    {math::Pow(2.0, 2000.0), inf},  {math::Cbrt(27.0), 3.0},
-      {math::Cbrt(-8.0), -2.0},       {math::Cbrt(0.0), 0.0},         {math::Cbrt(-inf), -inf},
-      {math::Asin(1.0), M_PI / 2},    {math::Acos(1.0), 0.0},         {math::Acos(-1.0), M_PI},
-      {math::Acos(0.0), M_PI / 2},    {math::Asin(-0.5), -0x1.0c152382d7366p-1},  {math::Tan(0.0), 0.0},
+      {math::Sin(0.0), 0.0},
+      {math::Cos(0.0), 1.0},
+      {math::Exp(0.0), 1.0},
+      {math::Exp(-inf), 0.0},
+      {math::Exp(inf), inf},
+      {math::Exp(800.0), inf},
+      {math::Exp(-800.0), 0.0},
+      {math::Log(1.0), 0.0},
+      {math::Log(0.0), -inf},
+      {math::Log(inf), inf},
+      {math::Pow(2.0, 10.0), 1024.0},
+      {math::Pow(10.0, 2.0), 100.0},
+      {math::Pow(-2.0, 3.0), -8.0},
+      {math::Pow(-2.0, 2.0), 4.0},
+      {math::Pow(nan, 0.0), 1.0},
+      {math::Pow(1.0, nan), 1.0},
+      {math::Pow(0.0, -1.0), inf},
+      {math::Pow(-0.0, -1.0), -inf},
+      {math::Pow(0.0, 2.0), 0.0},
+      {math::Pow(-inf, 3.0), -inf},
+      {math::Pow(-inf, -2.0), 0.0},
+      {math::Pow(0.5, inf), 0.0},
+      {math::Pow(2.0, -inf), 0.0},
+      {math::Pow(2.0, inf), inf},
+      {math::Pow(-1.0, inf), 1.0},
+      {math::Pow(2.0, 2000.0), inf},
+      {math::Cbrt(27.0), 3.0},
+      {math::Cbrt(-8.0), -2.0},
+      {math::Cbrt(0.0), 0.0},
+      {math::Cbrt(-inf), -inf},
+      {math::Asin(1.0), M_PI / 2},
+      {math::Acos(1.0), 0.0},
+      {math::Acos(-1.0), M_PI},
+      {math::Acos(0.0), M_PI / 2},
+      {math::Asin(-0.5), -0x1.0c152382d7366p-1},
+      {math::Tan(0.0), 0.0},
   };
   for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(values[i].got, values[i].expected) << "value " << i;
   EXPECT_TRUE(std::signbit(math::Sin(-0.0)));
   EXPECT_TRUE(std::signbit(math::Cbrt(-0.0)));
-  for (const double x : {math::Log(-1.0), math::Asin(1.5), math::Acos(-2.0), math::Pow(-8.0, 1.0 / 3.0),
-                         math::Sin(inf), math::Cos(nan), math::Exp(nan), math::Cbrt(nan), math::Pow(nan, 1.0)}) {
+  for (const double x : {math::Log(-1.0), math::Asin(1.5), math::Acos(-2.0), math::Pow(-8.0, 1.0 / 3.0), math::Sin(inf),
+                         math::Cos(nan), math::Exp(nan), math::Cbrt(nan), math::Pow(nan, 1.0)}) {
     EXPECT_TRUE(std::isnan(x));
   }
 }
