@@ -1,6 +1,7 @@
 # The engine for web pages: web/engine/quarkwell-engine.mjs and its .wasm, an ES module that
 # runs in browsers, workers and Node. Only the functions of src/engine/engine_api.h are exported.
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/engine/engine_api.h qw_api_lines REGEX "^[a-z].* qw_[a-z_]+\\(")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/engine_api.h)
 set(qw_exports "_malloc,_free")
 foreach(line ${qw_api_lines})
   string(REGEX MATCH "qw_[a-z_]+" fn "${line}")

@@ -29,6 +29,9 @@ QByteArray ContentType(const QString& suffix) {
   if (suffix == u"png") return "image/png";
   if (suffix == u"svg") return "image/svg+xml";
   if (suffix == u"json") return "application/json";
+  // The browser's engine and the worlds a lesson runs in the page.
+  if (suffix == u"wasm") return "application/wasm";
+  if (suffix == u"qw") return "application/x-quarkwell";
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "doc/document_classes.h"
 #include "doc/qwell_doc.h"
 #include "doc/units.h"
+#include "doc/world_table.h"
 #include "engine/canvas_text.h"
 #include "engine/page_engine.h"
 #include "platform/class_registry.h"
@@ -74,6 +75,12 @@ int qw_new_world(int index) {
 const char* qw_error(void) { return Text().c_str(); }
 
 void qw_close_world(int world) { Engine().CloseWorld(world); }
+
+const char* qw_world_names(void) {
+  std::string names;
+  for (int i = 0; i < kWorldCount; ++i) names += (i ? "," : "") + Json(WorldAt(i)->name);
+  return Say("[" + names + "]");
+}
 
 int qw_steps(int world, int steps) {
   PageWorld* w = Engine().World(world);

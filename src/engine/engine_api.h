@@ -15,6 +15,8 @@ int qw_open_file(const char* path, const char* title);
 int qw_new_world(int index);
 const char* qw_error(void);
 void qw_close_world(int world);
+// The built-in worlds' names by dialog index, as a JSON list.
+const char* qw_world_names(void);
 
 // Steps as the headless runner takes them, and the FNV-1a hash of every body's position and
 // velocity bits in world order, as 16 hexadecimal digits.
@@ -47,7 +49,7 @@ void qw_mouse(int surface, int type, int x, int y, int button, int buttons, int 
 // The link of the page's controls: a 168-byte record (1 applied, 0 refused with the reason in
 // qw_error()), a discovery, a window's size and its going; then the messages for the page, as
 // a JSON list of ["notice", window, wParam, lParam], ["text", window, text],
-// ["show", window, surface] and ["toolbar", window, bits].
+// ["show", window, surface, world] and ["toolbar", window, bits].
 int qw_record(const uint8_t* bytes, int length);
 void qw_discover(uint32_t window);
 void qw_window_size(uint32_t window, int width, int height);

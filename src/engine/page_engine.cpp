@@ -479,7 +479,12 @@ void PageEngine::Show(std::uint32_t window, int surface) {
   s.window = window;
   const auto size = sizes_.find(window);
   if (size != sizes_.end()) s.Resize(size->second);
-  messages_ += "[\"show\"," + std::to_string(window) + "," + std::to_string(surface) + "],";
+  int world = 0;
+  for (const auto& [id, w] : worlds_) {
+    if (w.get() == s.World()) world = id;
+  }
+  messages_ +=
+      "[\"show\"," + std::to_string(window) + "," + std::to_string(surface) + "," + std::to_string(world) + "],";
 }
 
 std::string PageEngine::TakeMessages() {
@@ -518,10 +523,7 @@ std::vector<LinkView*> PageEngine::ViewsOf(const PageWorld& world) const {
 
 std::vector<LinkDocument*> PageEngine::Documents() {
   std::vector<LinkDocument*> out;
-  for (const auto& [_, w] : worlds_) {
-    // A world no view shows is not open for the link, as a document without a window.
-    if (!ViewsOf(*w).empty()) out.push_back(w.get());
-  }
+  for (const auto& [_, w] : worlds_) out.push_back(w.get());
   return out;
 }
 

@@ -127,6 +127,7 @@ class PageEngine final : public LinkHost {
   std::vector<LinkView*> ViewsOf(const PageWorld& world) const;
 
   // LinkHost.
+  // Every world of the page, in the order opened.
   std::vector<LinkDocument*> Documents() override;
   void Post(const LinkNotice& notice) override;
   bool WindowExists(std::uint32_t window) const override;

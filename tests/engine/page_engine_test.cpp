@@ -41,14 +41,15 @@ TEST_F(PageEngineTest, ALessonsRecordsReachTheWorldAndAnswerAsTheProgramDoes) {
   std::string error;
   const int world = engine.NewWorld(kGasPiston, &error);
   ASSERT_NE(world, 0) << error;
-  // A world no view shows is not open for the link; the world element's own view opens it.
+  // A title that names no world of the page is answered as the program answers it.
   ControlRecord view;
   view.controlWindow = 7;
   view.messageType = 512;
-  view.FileTitle = "gas.qw";
+  view.FileTitle = "spring.qw";
   view.parameterId = 3;
   EXPECT_FALSE(Send(view));
   EXPECT_EQ(engine.TakeMessages(), "[[\"notice\",7,0,65535]]");
+  view.FileTitle = "gas.qw";
   const int own = engine.OpenView(world, 0);
   ASSERT_NE(own, 0);
 

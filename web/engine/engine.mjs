@@ -62,6 +62,8 @@ class Engine {
   }
 
   newWorld(index) { return this.m._qw_new_world(index); }
+  // The built-in worlds by the names of the New dialog, in its order.
+  worldNames() { return JSON.parse(this.text(this.m._qw_world_names())); }
   closeWorld(id) { this.m._qw_close_world(id); }
   steps(id, count) { return this.m._qw_steps(id, count); }
   hash(id) { return this.text(this.m._qw_hash(id)); }
