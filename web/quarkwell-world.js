@@ -5,8 +5,10 @@
 //   <quarkwell-world src="lesson.qw" view="0" style="width: 640px; height: 480px"></quarkwell-world>
 //   <quarkwell-world world="balls1"></quarkwell-world>          a built-in world, by name or index
 // Attributes: src (a .qw file, relative to the page), world, view (0 front, 1 side, 2 top,
-// 3 + k camera k), name (the title the page's controls give it, by default the file's name),
-// link (the link name whose <klaxo-control>s it answers, instead of a running program).
+// 3 + k camera k), name (the title the page's controls give it, by default the file's or the
+// world's name),
+// link (the link name whose <klaxo-control>s it answers, instead of a running program), paused
+// (the world waits for a Play).
 // The mouse selects and drags while the world stands still, and grabs and throws while it runs.
 
 import { loadEngine } from './engine/engine.mjs';
@@ -62,20 +64,25 @@ function pageEngine() {
 const shown = new Map(); // surface id -> canvas
 let framePending = false;
 export const frameTimes = [];
+// The time each tick of a world's clock took: its steps and what follows them.
+export const tickTimes = [];
 
 function paintFrame(engine) {
   framePending = false;
   const start = performance.now();
+  let painted = false;
   for (const [surface, canvas] of shown) {
     const picture = engine.paint(surface);
     if (!picture) continue;
+    painted = true;
     if (canvas.width !== picture.width || canvas.height !== picture.height) {
       canvas.width = picture.width;
       canvas.height = picture.height;
     }
     canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(picture.pixels), picture.width, picture.height), 0, 0);
   }
-  frameTimes.push(performance.now() - start);
+  // The time each new picture took, from the engine's drawing to the canvas.
+  if (painted) frameTimes.push(performance.now() - start);
   if (frameTimes.length > 600) frameTimes.shift();
   requestFrame(engine);
 }
@@ -257,7 +264,7 @@ export class QuarkwellWorld extends HTMLElement {
       title ??= decodeURIComponent(url.pathname.split('/').pop());
       this.world = engine.openBytes(new Uint8Array(await reply.arrayBuffer()), title);
     } else {
-      this.world = engine.newWorld(this.builtInIndex(this.getAttribute('world') ?? '0'));
+      this.world = engine.newWorld(this.builtInIndex(this.getAttribute('world') ?? '0'), title ?? '');
     }
     if (!this.world) throw new Error(engine.error());
     if (!this.isConnected) {
@@ -265,6 +272,7 @@ export class QuarkwellWorld extends HTMLElement {
       this.world = 0;
       return;
     }
+    if (this.hasAttribute('paused')) engine.setPlaying(this.world, false);
     this.surface = engine.openView(this.world, Number(this.getAttribute('view') ?? 0) || 0);
     this.resizeObserver = new ResizeObserver(() => this.resized());
     this.resizeObserver.observe(this);
@@ -295,6 +303,8 @@ export class QuarkwellWorld extends HTMLElement {
   tick() {
     const started = performance.now();
     this.engine.tick(this.world);
+    tickTimes.push(performance.now() - started);
+    if (tickTimes.length > 600) tickTimes.shift();
     for (const link of pageLinks.values()) link.pump();
     requestFrame(this.engine);
     const interval = Math.max(1, this.engine.tickInterval(this.world));
@@ -318,6 +328,13 @@ export class QuarkwellWorld extends HTMLElement {
   get playing() { return this.world ? this.engine.playing(this.world) : false; }
   set playing(value) { if (this.world) this.engine.setPlaying(this.world, Boolean(value)); }
   rewind() { if (this.world) this.engine.rewind(this.world); }
+  // Steps at once, as the runner takes them (the traces sample after each); the picture follows.
+  advance(steps) {
+    if (!this.world) return 0;
+    const done = this.engine.steps(this.world, steps);
+    requestFrame(this.engine);
+    return done;
+  }
   get state() { return this.world ? this.engine.state(this.world) : null; }
   get hash() { return this.world ? this.engine.hash(this.world) : ''; }
 }

@@ -65,9 +65,9 @@ int qw_open_file(const char* path, const char* title) {
   return id;
 }
 
-int qw_new_world(int index) {
+int qw_new_world(int index, const char* title) {
   std::string error;
-  const int id = Engine().NewWorld(index, &error);
+  const int id = Engine().NewWorld(index, title, &error);
   if (!id) Say(error);
   return id;
 }
@@ -87,6 +87,9 @@ int qw_steps(int world, int steps) {
   if (!w) return 0;
   int done = 0;
   CQwellDoc& doc = w->Doc();
+  // Steps asked for run whether or not the world plays, until it pauses itself.
+  const bool playing = doc.IsPlaying();
+  doc.Play();
   for (; done < steps; ++done) {
     if (!doc.IsPlaying() || !doc.MainStep()) break;
     // A world that rewinds itself runs on, and the traces sample after every step, as in
@@ -96,6 +99,8 @@ int qw_steps(int world, int steps) {
     doc.RefreshDataBars(false);
     doc.inTick = 0;
   }
+  if (!playing) doc.Pause();
+  doc.UpdateAllViews(Hint::Everything);
   return done;
 }
 

@@ -9,10 +9,10 @@
 extern "C" {
 #endif
 
-// A world from a file (title: the name the page's controls give it) or a built-in world by
-// dialog index; 0 on failure, with the message in qw_error().
+// A world from a file or a built-in world by dialog index, with the title the page's controls
+// give it (for a built-in world, empty: its name); 0 on failure, with the message in qw_error().
 int qw_open_file(const char* path, const char* title);
-int qw_new_world(int index);
+int qw_new_world(int index, const char* title);
 const char* qw_error(void);
 void qw_close_world(int world);
 // The built-in worlds' names by dialog index, as a JSON list.

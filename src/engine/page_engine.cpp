@@ -391,7 +391,7 @@ int PageEngine::OpenFile(const std::string& path, const std::string& title, std:
   return Add(std::make_unique<PageWorld>(*this, std::move(doc), title));
 }
 
-int PageEngine::NewWorld(int index, std::string* error) {
+int PageEngine::NewWorld(int index, const std::string& title, std::string* error) {
   const WorldEntry* entry = WorldAt(index);
   if (!entry) {
     *error = "There is no built-in world " + std::to_string(index) + ".";
@@ -401,7 +401,7 @@ int PageEngine::NewWorld(int index, std::string* error) {
   GlobalContext().newWorldIndex = index;
   auto doc = std::make_unique<CQwellDoc>();
   BuildNewDocument(*doc, index);
-  return Add(std::make_unique<PageWorld>(*this, std::move(doc), entry->name));
+  return Add(std::make_unique<PageWorld>(*this, std::move(doc), title.empty() ? entry->name : title));
 }
 
 void PageEngine::CloseWorld(int id) {

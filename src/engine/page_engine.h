@@ -98,8 +98,8 @@ class PageEngine final : public LinkHost {
   // A world from a file, named by its title as the controls name it; 0 after the message in
   // *error.
   int OpenFile(const std::string& path, const std::string& title, std::string* error);
-  // A built-in world by its dialog index.
-  int NewWorld(int index, std::string* error);
+  // A built-in world by its dialog index; an empty title gives it the world's name.
+  int NewWorld(int index, const std::string& title, std::string* error);
   void CloseWorld(int id);
   PageWorld* World(int id) const;
 

@@ -110,10 +110,14 @@ void PixelDrawContext::Paint(const Coverage& pixels, COLORREF colour, RasterOp o
 void PixelDrawContext::StrokePath(std::span<const Point> device, bool closed) {
   const Pen& pen = GetPen();
   if (pen.style == PenStyle::Null || device.size() < 2) return;
-  const Rect clip = Clip();
-  Coverage on(clip), gap(clip);
   std::vector<Point> path(device.begin(), device.end());
   if (closed) path.push_back(device.front());
+  Rect box{path[0].x, path[0].y, path[0].x + 1, path[0].y + 1};
+  for (const Point& p : path) box = box.United({p.x, p.y, p.x + 1, p.y + 1});
+  const int grow = pen.width / 2 + 2;
+  const Rect clip = Clip().Intersected({box.left - grow, box.top - grow, box.right + grow, box.bottom + grow});
+  if (clip.IsEmpty()) return;
+  Coverage on(clip), gap(clip);
   if (pen.width > 1) {
     const double r = pen.width / 2.0;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
@@ -183,7 +187,11 @@ void PixelDrawContext::FillBrushCovered(const Coverage& inside) {
 
 // Pixels whose centres lie inside the polygon, by the even-odd rule.
 void PixelDrawContext::FillPolygon(std::span<const double> xs, std::span<const double> ys) {
-  const Rect clip = Clip();
+  const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+  const auto [top, bottom] = std::minmax_element(ys.begin(), ys.end());
+  const Rect clip = Clip().Intersected(
+      {int(std::floor(*left)), int(std::floor(*top)), int(std::ceil(*right)) + 1, int(std::ceil(*bottom)) + 1});
+  if (clip.IsEmpty()) return;
   Coverage inside(clip);
   const std::size_t n = xs.size();
   std::vector<double> crossings;

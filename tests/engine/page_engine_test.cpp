@@ -39,7 +39,7 @@ constexpr int kGasPiston = 19;
 
 TEST_F(PageEngineTest, ALessonsRecordsReachTheWorldAndAnswerAsTheProgramDoes) {
   std::string error;
-  const int world = engine.NewWorld(kGasPiston, &error);
+  const int world = engine.NewWorld(kGasPiston, "", &error);
   ASSERT_NE(world, 0) << error;
   // A title that names no world of the page is answered as the program answers it.
   ControlRecord view;
@@ -91,7 +91,7 @@ TEST_F(PageEngineTest, ALessonsRecordsReachTheWorldAndAnswerAsTheProgramDoes) {
 
 TEST_F(PageEngineTest, TheMouseSelectsAtRestAndThrowsWhileTheWorldRuns) {
   std::string error;
-  const int world = engine.NewWorld(kBalls, &error);
+  const int world = engine.NewWorld(kBalls, "", &error);
   const int surface = engine.OpenView(world, 0);
   PageSurface& view = *engine.Surface(surface);
   ASSERT_TRUE(view.Resize({400, 300}));
@@ -131,14 +131,14 @@ TEST_F(PageEngineTest, TheMouseSelectsAtRestAndThrowsWhileTheWorldRuns) {
 
 TEST_F(PageEngineTest, ATickRunsThePlannedStepsOfItsWorld) {
   std::string error;
-  const int world = engine.NewWorld(kBalls, &error);
+  const int world = engine.NewWorld(kBalls, "", &error);
   engine.OpenView(world, 0);
   PageWorld& w = *engine.World(world);
   EXPECT_GT(w.TickIntervalMs(), 0u);
   const double before = w.Doc().simTime;
   w.Tick();
   EXPECT_GT(w.Doc().simTime, before);
-  EXPECT_EQ(engine.NewWorld(99, &error), 0);
+  EXPECT_EQ(engine.NewWorld(99, "", &error), 0);
   EXPECT_EQ(error, "There is no built-in world 99.");
 }
 

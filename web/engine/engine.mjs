@@ -61,7 +61,7 @@ class Engine {
     return this.call('open_file', path, title);
   }
 
-  newWorld(index) { return this.m._qw_new_world(index); }
+  newWorld(index, title = '') { return this.call('new_world', index, title); }
   // The built-in worlds by the names of the New dialog, in its order.
   worldNames() { return JSON.parse(this.text(this.m._qw_world_names())); }
   closeWorld(id) { this.m._qw_close_world(id); }
