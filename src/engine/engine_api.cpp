@@ -12,6 +12,7 @@
 #include "doc/units.h"
 #include "doc/world_table.h"
 #include "engine/canvas_text.h"
+#include "engine/json_text.h"
 #include "engine/page_engine.h"
 #include "platform/class_registry.h"
 #include "snooker/snooker_world.h"
@@ -37,15 +38,6 @@ std::string& Text() {
 const char* Say(std::string text) {
   Text() = std::move(text);
   return Text().c_str();
-}
-
-std::string Json(const std::string& s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) >= 0x20) out += c;
-  }
-  return out + '"';
 }
 
 std::string Number(double v) {
@@ -78,7 +70,7 @@ void qw_close_world(int world) { Engine().CloseWorld(world); }
 
 const char* qw_world_names(void) {
   std::string names;
-  for (int i = 0; i < kWorldCount; ++i) names += (i ? "," : "") + Json(WorldAt(i)->name);
+  for (int i = 0; i < kWorldCount; ++i) names += (i ? "," : "") + JsonText(WorldAt(i)->name);
   return Say("[" + names + "]");
 }
 
@@ -149,10 +141,10 @@ const char* qw_world_state(int world) {
   if (!w) return "null";
   CQwellDoc& doc = w->Doc();
   std::string views = "[\"Front\",\"Side\",\"Top\"";
-  for (const auto& camera : doc.cameras) views += "," + Json(camera->name);
-  return Say("{\"title\":" + Json(w->Title()) + ",\"name\":" + Json(doc.simulationName) +
+  for (const auto& camera : doc.cameras) views += "," + JsonText(camera->name);
+  return Say("{\"title\":" + JsonText(w->Title()) + ",\"name\":" + JsonText(doc.simulationName) +
              ",\"simTime\":" + Number(doc.simTime) +
-             ",\"timeText\":" + Json(TimeText(doc.simTime, doc.timeUnitIndex, doc.timeLabel, true)) +
+             ",\"timeText\":" + JsonText(TimeText(doc.simTime, doc.timeUnitIndex, doc.timeLabel, true)) +
              ",\"pace\":" + Number(doc.paceMeter.Average()) + ",\"timeScaling\":" + Number(doc.timeScaling) +
              ",\"playing\":" + (doc.IsPlaying() ? "true" : "false") + ",\"views\":" + views + "]}");
 }

@@ -13,6 +13,7 @@
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
+#include "engine/json_text.h"
 #include "link/control_record.h"
 #include "link/view_record.h"
 #include "platform/clock.h"
@@ -28,24 +29,6 @@ constexpr std::uint32_t kRefreshIntervalMs = 100;
 
 constexpr BarRole kBarRoles[] = {BarRole::Energy, BarRole::Distribution1, BarRole::Distribution2, BarRole::Graph,
                                  BarRole::Attractor};
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 double Seconds() { return GlobalContext().clock->TickCount() / 1000.0; }
 
@@ -502,7 +485,7 @@ void PageEngine::Refreshed(PageWorld& world) {
       auto [it, added] = engine.texts_.try_emplace(window, text);
       if (!added && it->second == text) return;
       it->second = text;
-      engine.messages_ += "[\"text\"," + std::to_string(window) + "," + JsonString(text) + "],";
+      engine.messages_ += "[\"text\"," + std::to_string(window) + "," + JsonText(text) + "],";
     }
   } texts(*this);
   RefreshLinkedWindows(*this, world, texts);
@@ -603,10 +586,10 @@ void PageEngine::Rewind(LinkDocument& doc) {
 }
 
 void PageEngine::RefreshFrame(LinkDocument& doc, bool throttle) {
-  static std::uint32_t lastRefresh = 0;
   const std::uint32_t now = GlobalContext().clock->TickCount();
-  if (throttle && now >= lastRefresh && now - lastRefresh < kRefreshIntervalMs) return;
-  lastRefresh = now;
+  // A clock that went backwards has wrapped: refresh.
+  if (throttle && now >= lastRefresh_ && now - lastRefresh_ < kRefreshIntervalMs) return;
+  lastRefresh_ = now;
   Refreshed(static_cast<PageWorld&>(doc));
 }
 

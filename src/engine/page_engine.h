@@ -154,6 +154,7 @@ class PageEngine final : public LinkHost {
   std::map<std::uint32_t, std::string> texts_;
   std::vector<std::uint32_t> windows_;
   PageWorld* bound_ = nullptr;
+  std::uint32_t lastRefresh_ = 0;
   std::string messages_;
 };
 
