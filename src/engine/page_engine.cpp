@@ -197,17 +197,11 @@ class ViewSurface final : public PageSurface, public DocumentView, public LinkVi
     if (gesture_ == Gesture::Click) {
       if (x == press_.x && y == press_.y) return;
       const Vec2 at = PlanePoint(press_.x, press_.y);
-      CQWObject* obj = DocumentMouse::HitObject(doc, at.u, at.v, model_);
-      if (!obj) {
+      if (!DocumentMouse::BeginDragAt(doc, at.u, at.v, model_, pressShift_)) {
         gesture_ = Gesture::None;
         return;
       }
-      if (!obj->IsSelected()) {
-        if (!pressShift_) DocumentMouse::ClearSelection(doc);
-        DocumentMouse::SelectObject(doc, obj, true);
-      }
       gesture_ = Gesture::Move;
-      DocumentMouse::BeginDrag(doc, at.u, at.v, model_.axis);
     }
     if (gesture_ == Gesture::Move) doc.mouseDrag.copying = modifiers & 2;
     if (gesture_ == Gesture::Move || gesture_ == Gesture::Grab) DocumentMouse::DragTo(doc, p.u, p.v, Seconds());
@@ -218,10 +212,7 @@ class ViewSurface final : public PageSurface, public DocumentView, public LinkVi
     switch (gesture) {
       case Gesture::Click: {
         const Vec2 at = PlanePoint(press_.x, press_.y);
-        if (CQWObject* obj = DocumentMouse::HitObject(doc, at.u, at.v, model_)) {
-          if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
-          DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
-        }
+        DocumentMouse::ClickAt(doc, at.u, at.v, model_, pressShift_);
         break;
       }
       case Gesture::Move:
