@@ -6,6 +6,7 @@
 #include <QRubberBand>
 #include <cmath>
 
+#include "app/main_frame.h"
 #include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -234,6 +235,21 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
   if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
   band_->setGeometry(QRect(pixel, QSize()));
   band_->show();
+}
+
+void SimulationView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // On an object the second click opens its properties, instead of taking it out of the
+  // selection again; elsewhere it is a press like any other.
+  if (event->button() == Qt::LeftButton && !mouseController_ && gesture_ == Gesture::None && MouseEdits()) {
+    CQwellDoc& doc = document_->Doc();
+    const Vec2 p = PlanePoint(event->position().toPoint());
+    if (CQWObject* obj = DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
+      if (!obj->IsSelected()) DocumentMouse::SelectObject(doc, obj, true);
+      if (auto* frame = qobject_cast<MainFrame*>(window())) emit frame->objectPropertiesRequested();
+      return;
+    }
+  }
+  ShellView::mouseDoubleClickEvent(event);
 }
 
 void SimulationView::mouseMoveEvent(QMouseEvent* event) {

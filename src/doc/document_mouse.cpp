@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -72,6 +73,9 @@ void SelectObject(CQwellDoc& doc, CQWObject* obj, bool on) {
 
 void ClearSelection(CQwellDoc& doc) {
   if (doc.world) doc.world->SetSelected(false);
+  // Bonds are selected through the tree, and the world passes the call to its children alone.
+  const std::vector<CQWObject*> left = doc.selection->Members();
+  for (CQWObject* member : left) member->SetSelected(false);
   doc.UpdateAllViews(Hint::Everything);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
 #include "core/simple_object.h"
@@ -126,13 +127,28 @@ void RelativeView(CQwellDoc& doc) {
   }
 }
 
+// Bonds are selected through the tree of the world; the world deletes only its members.
+void DeleteSelectedBonds(CQwellDoc& doc) {
+  const std::vector<CQWObject*> members = doc.selection->Members();
+  for (CQWObject* m : members) {
+    auto* bond = dynamic_cast<CQWBond*>(m);
+    // A proxy bond has no parent: the store keeps it.
+    if (CQWCompoundObject* holder = bond ? CQWCompoundObject::FromObject(bond->parent) : nullptr) {
+      holder->RemoveBond(bond);
+    }
+  }
+}
+
 // The commands that edit: each is one step of the undo history.
 void RunEdit(CQwellDoc& doc, int id, Context& context) {
   CQWCompoundObject& world = *doc.world;
   SelectionSet& s = *doc.selection;
   ProxyStore& store = *doc.proxyStore;
   switch (id) {
-    case kDelete: world.DeleteIfSelected(); break;
+    case kDelete:
+      world.DeleteIfSelected();
+      DeleteSelectedBonds(doc);
+      break;
     case kFix: world.SetFixedIfSelected(true); break;
     case kRelease: world.SetFixedIfSelected(false); break;
     case kGroupRigidly: world.GroupSelected(true, 0); break;

@@ -29,6 +29,7 @@
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
+#include "doc/object_properties.h"
 #include "doc/qwell_doc.h"
 #include "doc/trace_table.h"
 #include "doc/world_table.h"
@@ -56,14 +57,17 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
-    "      [--select NAME[,NAME...]] [--command ID ...] [--undo] [--record FILE ...]\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
+    "      [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
-    "                                 its number (in view V when given), --undo undoes the\n"
-    "                                 last edit, --record applies the 168-byte control record\n"
+    "                                 its number (in view V when given), --set gives the\n"
+    "                                 selected objects' FIELD (as the JSON names it) the VALUE,\n"
+    "                                 a vector written X,Y,Z; --undo undoes the last edit,\n"
+    "                                 --record applies the 168-byte control record\n"
     "                                 FILE holds as the program does when a page sends it;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
     "                                 --hash prints the FNV-1a hash of the bits of every body's\n"
@@ -171,8 +175,8 @@ int ListWorlds() {
 
 // What the run does to the document before it steps, in the order given.
 struct Edit {
-  enum Kind { kSelect, kCommand, kUndo, kRecord } kind;
-  // The objects to select, or the record's file.
+  enum Kind { kSelect, kCommand, kSet, kUndo, kRecord } kind;
+  // The objects to select, the field and its value to set, or the record's file.
   QStringList names;
   int command = 0;
 };
@@ -221,6 +225,11 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const int id = args[++i].toInt(&ok);
       ok = ok && EditingCommands::Serves(id);
       o.edits.push_back({Edit::kCommand, {}, id});
+    } else if (a == "--set" && hasValue) {
+      const QString& assignment = args[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      ok = equals > 0;
+      o.edits.push_back({Edit::kSet, {assignment.left(equals), assignment.mid(equals + 1)}, 0});
     } else if (a == "--undo") {
       o.edits.push_back({Edit::kUndo, {}, 0});
     } else if (a == "--record" && hasValue) {
@@ -271,6 +280,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     }
     if (!ok) {
       *error = "the value of " + a.toStdString() + " is not valid: \"" + args[i].toStdString() + "\"";
+      if (a == "--set") *error += " (FIELD=VALUE, a field as the JSON names it)";
       if (a == "--shot") {
         *error += " (ANGLE,SPEED in degrees and m/s, SPEED above 0 and at most " +
                   QString::number(kMaxShotSpeed).toStdString() + ")";
@@ -421,6 +431,15 @@ bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) 
           return false;
         }
         obj->SetSelected(true);
+      }
+      continue;
+    }
+    if (edit.kind == Edit::kSet) {
+      std::string message;
+      const std::vector<CQWObject*> objects = EditedObjects(doc);
+      if (!SetObjectPropertyText(doc, objects, edit.names[0].toStdString(), edit.names[1].toStdString(), &message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
       }
       continue;
     }
