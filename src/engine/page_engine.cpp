@@ -1,11 +1,9 @@
 #include "engine/page_engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "compound/compound_object.h"
-#include "compound/selection_set.h"
 #include "core/object_death_listener.h"
 #include "core/remote_target.h"
 #include "doc/document_file.h"

@@ -70,9 +70,11 @@ context.on('page', (page) => page.on('pageerror', (e) => pageErrors.push(e.messa
 
 const failures = [];
 const figures = [];
+let passed = 0;
 async function step(name, body) {
   try {
     await body();
+    passed++;
     console.log(`ok: ${name}`);
   } catch (error) {
     failures.push(name);
@@ -156,7 +158,7 @@ try {
     }));
     figures.push(`gas of 1,000 molecules: pace ${state.pace.toFixed(2)} of ${state.timeScaling}; median tick `
       + `${median(state.ticks).toFixed(2)} ms, median picture ${median(state.painted).toFixed(2)} ms; `
-      + `${state.simTime.toFixed(2)} s simulated in 4 s`);
+      + `${state.simTime.toFixed(2)} s simulated so far`);
     // The pace meter's own ratio: simulated against real time over the last ticks.
     if (!(state.pace >= 0.9 * state.timeScaling)) throw new Error(`pace ${state.pace} of ${state.timeScaling}`);
     await page.screenshot({ path: join(outDir, 'gas1000.png') });
@@ -267,6 +269,7 @@ try {
 for (const line of figures) console.log(line);
 if (elsewhere.length) failures.push(`requests elsewhere: ${elsewhere.join(', ')}`);
 if (pageErrors.length) failures.push(`script errors: ${pageErrors.join('; ')}`);
-console.log(`${failures.length ? 'FAILED' : 'ok'}: ${failures.join(', ')}`);
+if (failures.length) console.log(`FAILED: ${failures.join(', ')}`);
 console.log(`screenshots in ${outDir}`);
+console.log(`${passed} passed, ${failures.length} failed`);
 process.exit(failures.length ? 1 : 0);
