@@ -270,17 +270,11 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Click: {
       if (pixel == pressPixel_) return;
       const Vec2 press = PlanePoint(pressPixel_);
-      CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_);
-      if (!obj) {
+      if (!DocumentMouse::BeginDragAt(doc, press.u, press.v, model_, pressShift_)) {
         gesture_ = Gesture::None;
         return;
       }
-      if (!obj->IsSelected()) {
-        if (!pressShift_) DocumentMouse::ClearSelection(doc);
-        DocumentMouse::SelectObject(doc, obj, true);
-      }
       gesture_ = Gesture::Move;
-      DocumentMouse::BeginDrag(doc, press.u, press.v, model_.axis);
       [[fallthrough]];
     }
     case Gesture::Move:
@@ -352,12 +346,8 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SimulationView::ClickAtPress() {
-  CQwellDoc& doc = document_->Doc();
   const Vec2 press = PlanePoint(pressPixel_);
-  if (CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_)) {
-    if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
-    DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
-  }
+  DocumentMouse::ClickAt(document_->Doc(), press.u, press.v, model_, pressShift_);
 }
 
 void SimulationView::EndGesture(bool cancelled) {

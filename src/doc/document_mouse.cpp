@@ -91,6 +91,24 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
   return nullptr;
 }
 
+void ClickAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  if (CQWObject* obj = HitObject(doc, u, v, view)) {
+    if (!obj->IsSelected() && !shift) ClearSelection(doc);
+    SelectObject(doc, obj, !obj->IsSelected());
+  }
+}
+
+CQWObject* BeginDragAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  CQWObject* obj = HitObject(doc, u, v, view);
+  if (!obj) return nullptr;
+  if (!obj->IsSelected()) {
+    if (!shift) ClearSelection(doc);
+    SelectObject(doc, obj, true);
+  }
+  BeginDrag(doc, u, v, view.axis);
+  return obj;
+}
+
 CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
                              const ViewParameters& view) {
   if (!doc.showVelocity || !doc.velocityHandles || !doc.world) return nullptr;

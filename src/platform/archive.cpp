@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/bit_cast.h"
 #include "platform/class_registry.h"
 
 namespace qw {
@@ -107,13 +108,13 @@ void Archive::WriteDword(std::uint32_t v) {
 
 void Archive::WriteFloat(float v) {
   wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
-  WriteDword(std::bit_cast<std::uint32_t>(v));
+  WriteDword(BitCast<std::uint32_t>(v));
 }
 
 void Archive::WriteDouble(double v) {
   wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
   std::uint8_t b[8];
-  ToLittleEndian(std::bit_cast<std::uint64_t>(v), b);
+  ToLittleEndian(BitCast<std::uint64_t>(v), b);
   Put(b, 8);
 }
 
@@ -211,14 +212,14 @@ std::uint32_t Archive::ReadDword() {
 }
 
 float Archive::ReadFloat() {
-  const float v = std::bit_cast<float>(ReadDword());
+  const float v = BitCast<float>(ReadDword());
   if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
   return v;
 }
 
 double Archive::ReadDouble() {
   Need(8);
-  const double v = std::bit_cast<double>(FromLittleEndian<std::uint64_t>(in_.data() + pos_));
+  const double v = BitCast<double>(FromLittleEndian<std::uint64_t>(in_.data() + pos_));
   pos_ += 8;
   if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
   return v;
