@@ -108,13 +108,14 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 }
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry) {
+                       const ClassRegistry* registry, NumbersRead numbers) {
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
   PrepareStaging(*staging, doc);
   try {
     Archive ar(bytes, registry);
+    if (numbers == NumbersRead::FiniteOnly) ar.RequireFiniteNumbers();
     try {
       LoadDocument(*staging, ar);
       unowned = ar.TakeUnowned();
@@ -136,9 +137,19 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
   return true;
 }
 
+std::optional<std::vector<std::uint8_t>> DocumentFileBytes(CQwellDoc& doc, const DocumentSaveOptions& options,
+                                                           std::string* error) {
+  Archive ar;
+  StoreDocument(doc, ar, options);
+  if (!ar.WroteNonFinite()) return ar.TakeBytes();
+  if (error) *error = doc.unstableSince ? doc.UnstableMessage() : "The document holds numbers that are not finite.";
+  return std::nullopt;
+}
+
 bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const DocumentSaveOptions& options) {
   std::string reason;
-  if (!WriteFileAtomically(path, SaveDocumentBytes(doc, options), &reason)) {
+  const std::optional<std::vector<std::uint8_t>> bytes = DocumentFileBytes(doc, options, &reason);
+  if (!bytes || !WriteFileAtomically(path, *bytes, &reason)) {
     if (error) *error = "Failed to save document.\n" + reason;
     return false;
   }
