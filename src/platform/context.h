@@ -19,8 +19,6 @@ struct Context {
   bool coordinateOverflow = false;
   // Set while a compound writes copies of its members, so parent references are left out.
   bool copyingObjects = false;
-  // Set while the selection is drawn separately from the world.
-  bool drawSkipsSelected = false;
 
   // Services; never null. They default to headless implementations owned by the context.
   Clock* clock = nullptr;
