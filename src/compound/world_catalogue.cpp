@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "compound/compound_builders.h"
 #include "compound/compound_object.h"
 #include "compound/crash_worlds.h"
 #include "compound/gas_worlds.h"
@@ -111,10 +112,10 @@ void Bricks(CQWCompoundObject& world, CBrick2DMonolith::Shape shape, float mass,
 // Two wheels whose rims in the plane z = 60 mesh like gear teeth, 60 spheres against 15.
 void CogWheels(CQWCompoundObject& world) {
   auto first = std::make_unique<CBrick2DMonolith>();
-  first->AddWheel(60, 6, 10.0f, 10.0f, 30.0f, 100.0f, 60.0f, 30.0f, 0xFF00FF);
+  AddWheel(*first, {60, 6, 10.0f, 10.0f, {30.0f, 100.0f, 60.0f}, 30.0f, 0xFF00FF});
   world.Add(std::move(first));
   auto second = std::make_unique<CBrick2DMonolith>();
-  second->AddWheel(30, 15, 10.0f, 5.0f, 507.5f, 100.0f, 30.0f, 30.0f, 0x00FF00);
+  AddWheel(*second, {30, 15, 10.0f, 5.0f, {507.5f, 100.0f, 30.0f}, 30.0f, 0x00FF00});
   world.Add(std::move(second));
 }
 
