@@ -228,12 +228,17 @@ void MainFrame::OnChildDestroying(ChildWindow* child) {
 bool MainFrame::MayCloseChild(ChildWindow* child) {
   ShellDocument* document = child->Document();
   if (document == closingDocument_ || WindowsOf(document) > 1) return true;
-  return document->SaveModified();
+  return AskToSave(*child);
+}
+
+bool MainFrame::AskToSave(const ChildWindow& child) {
+  return child.Document()->SaveModified(ToStdString(child.DocumentName()));
 }
 
 void MainFrame::CloseActiveDocument() {
-  ShellDocument* document = ActiveDocument();
-  if (!document || !document->SaveModified()) return;
+  const ChildWindow* active = ActiveChild();
+  ShellDocument* document = active ? active->Document() : nullptr;
+  if (!document || !AskToSave(*active)) return;
   closingDocument_ = document;
   const std::vector<ChildWindow*> children = children_;
   for (ChildWindow* child : children) {
@@ -404,7 +409,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   for (ChildWindow* child : children_) {
     ShellDocument* document = child->Document();
     if (!asked.insert(document).second) continue;
-    if (!document->SaveModified()) {
+    if (!AskToSave(*child)) {
       event->ignore();
       return;
     }

@@ -120,6 +120,8 @@ class MainFrame final : public QMainWindow {
   void OnChildDestroying(ChildWindow* child);
   void Retitle();
   bool MayCloseChild(ChildWindow* child);
+  // The document's question before it closes, naming it as the window's title does.
+  bool AskToSave(const ChildWindow& child);
   void CloseActiveDocument();
   void NewWindow();
   int WindowsOf(const ShellDocument* document) const;

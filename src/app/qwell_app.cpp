@@ -69,12 +69,11 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
   // Embedding and automation have no container to serve here: the program starts as usual.
   frame_->RestoreLayout();
 
-  // Printing from the command line is not offered; such a file is opened instead.
-  if (!line.fileName.empty()) {
-    if (!OpenDocument(ToQString(line.fileName))) return 1;
-  } else if (!NewDocument()) {
-    return 1;
-  }
+  // Printing from the command line is not offered; such a file is opened instead. Each file
+  // named opens in a window of its own; the start fails only when none of them opens.
+  bool opened = false;
+  for (const std::string& file : line.files) opened = OpenDocument(ToQString(file)) || opened;
+  if (line.files.empty() ? !NewDocument() : !opened) return 1;
   frame_->ShowRestored();
   // After the window, so that it is in front even where nothing keeps it on top.
   context.notifier->TimedPopup(std::string(" Quarkwell...\n ") + AboutDialog::kNotice, kStartupPopupMs);

@@ -90,9 +90,8 @@ bool SimulationDocument::Save(const std::string& path) {
   return false;
 }
 
-bool SimulationDocument::SaveModified() {
+bool SimulationDocument::SaveModified(const std::string& name) {
   if (!doc_->modified) return true;
-  const std::string name = doc_->pathName.empty() ? doc_->simulationName : doc_->pathName;
   switch (GlobalContext().notifier->MessageBox("Save changes to " + name + "?", MessageButtons::YesNoCancel,
                                                MessageIcon::Question)) {
     case MessageAnswer::Yes: return Save(doc_->pathName);

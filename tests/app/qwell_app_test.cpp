@@ -196,8 +196,22 @@ TEST_F(QwellAppTest, OpensTheFileGivenAndRemembersIt) {
   EXPECT_EQ(app->Frame().Children().size(), 1u);
 }
 
+// Each file named on the command line opens in its own window, the last one in front.
+TEST_F(QwellAppTest, OpensEveryFileGiven) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.qw"), b = dir.filePath("b.qw");
+  ASSERT_EQ(Start({a, "/nowhere/missing.qw", b}), std::nullopt);
+  EXPECT_EQ(provider.opened, (std::vector<std::string>{a.toStdString(), "/nowhere/missing.qw", b.toStdString()}));
+  ASSERT_EQ(app->Frame().Children().size(), 2u);
+  EXPECT_EQ(app->Frame().Children()[0]->windowTitle(), "a.qw");
+  EXPECT_EQ(app->Frame().ActiveChild()->windowTitle(), "b.qw");
+  EXPECT_TRUE(provider.worldsAsked.empty());
+}
+
 TEST_F(QwellAppTest, AFileThatCannotBeOpenedEndsTheStartAndLeavesTheRecentList) {
   EXPECT_EQ(Start({"/nowhere/missing.qw"}), 1);
+  app.reset();
+  EXPECT_EQ(Start({"/nowhere/missing.qw", "/nowhere/missing-too.qw"}), 1);
   app.reset();
 
   GlobalContext().settings->WriteString("Recent File List", "File1", "/nowhere/there.qw");

@@ -196,7 +196,7 @@ TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
 
 TEST(CommandLine, FlagsFilesAndSlashes) {
   const auto parse = [](std::vector<std::string> args) { return ParseCommandLine(args); };
-  EXPECT_EQ(parse({"/home/x/a.qw"}).fileName, "/home/x/a.qw");
+  EXPECT_EQ(parse({"/home/x/a.qw"}).files, std::vector<std::string>{"/home/x/a.qw"});
   EXPECT_FALSE(parse({"/home/x/a.qw"}).regServer);
   EXPECT_TRUE(parse({"/regserver"}).regServer);
   EXPECT_TRUE(parse({"-RegServer"}).regServer);
@@ -207,25 +207,25 @@ TEST(CommandLine, FlagsFilesAndSlashes) {
 
   const CommandLine line = parse({"-Embedding", "-unknown", "a.qw", "b.qw"});
   EXPECT_TRUE(line.embedding);
-  EXPECT_EQ(line.fileName, "a.qw");  // the first file counts
+  EXPECT_EQ(line.files, (std::vector<std::string>{"a.qw", "b.qw"}));  // each file is opened
 
-  const CommandLine print = parse({"/pt", "a.qw", "printer", "driver", "port"});
+  const CommandLine print = parse({"/pt", "a.qw", "printer", "driver", "port", "b.qw"});
   EXPECT_TRUE(print.printTo);
-  EXPECT_EQ(print.fileName, "a.qw");
+  EXPECT_EQ(print.files, (std::vector<std::string>{"a.qw", "b.qw"}));
   EXPECT_EQ(print.printToArgs, (std::vector<std::string>{"printer", "driver", "port"}));
 }
 
 TEST(CommandLine, LinkPortTakesTheNextArgument) {
   const CommandLine line = ParseCommandLine({"--link-port", "47801", "a.qw"});
   EXPECT_EQ(line.linkPort, 47801);
-  EXPECT_EQ(line.fileName, "a.qw");
+  EXPECT_EQ(line.files, std::vector<std::string>{"a.qw"});
   EXPECT_EQ(ParseCommandLine({"--link-port", "0"}).linkPort, 0);  // no link
   EXPECT_EQ(ParseCommandLine({"a.qw"}).linkPort, std::nullopt);   // the settings' port
   for (const char* bad : {"65536", "-1", "47a", ""}) {
     const CommandLine refused = ParseCommandLine({"--link-port", bad});
     EXPECT_EQ(refused.linkPort, std::nullopt) << bad;
     EXPECT_NE(refused.error.find("--link-port"), std::string::npos) << bad;
-    EXPECT_TRUE(refused.fileName.empty()) << bad;
+    EXPECT_TRUE(refused.files.empty()) << bad;
   }
   EXPECT_FALSE(ParseCommandLine({"--link-port"}).error.empty());
 }

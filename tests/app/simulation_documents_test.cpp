@@ -195,6 +195,49 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   EXPECT_EQ(notices.back().text, "This is not a Quarkwell document!");
 }
 
+// Exit asks each edited document before it goes, named as its window is titled: the file's
+// name, or "Qwl<n>" for a document without one. A document that only ran is not edited.
+TEST_F(SimulationDocumentsTest, ExitAsksEachEditedDocumentByItsWindowsName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(
+      static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Save(dir.filePath("lesson.qw").toStdString()));
+  ASSERT_TRUE(app->NewDocument());
+  ASSERT_TRUE(app->NewDocument());
+  const std::vector<ChildWindow*> children = app->Frame().Children();
+  ASSERT_EQ(children.size(), 3u);
+  CommandRegistry& commands = app->Frame().Commands();
+  for (ChildWindow* edited : {children[0], children[2]}) {
+    app->Frame().MdiArea()->setActiveSubWindow(edited);
+    DocOf(edited).world->children.back()->SetSelected(true);
+    ASSERT_TRUE(commands.Execute(cmd::kDelete));
+  }
+  app->Frame().MdiArea()->setActiveSubWindow(children[1]);
+  QApplication::processEvents();
+  for (int i = 0; i < 10; ++i) {
+    clock.Advance(50);
+    documents.Clock().OnTimer();
+  }
+  ASSERT_GT(DocOf(children[1]).simTime, 0.0);
+
+  auto& notifier = static_cast<ScriptedNotifier&>(*GlobalContext().notifier);
+  const auto questions = [&notifier] {
+    std::vector<std::string> texts;
+    for (const auto& n : notifier.notices) {
+      if (n.kind == ScriptedNotifier::Notice::Message) texts.push_back(n.text);
+    }
+    return texts;
+  };
+  notifier.notices.clear();
+  notifier.answers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(app->Frame().close());
+  EXPECT_EQ(questions(), std::vector<std::string>{"Save changes to lesson.qw?"});
+
+  notifier.notices.clear();
+  notifier.answers = {MessageAnswer::No, MessageAnswer::No};
+  EXPECT_TRUE(app->Frame().close());
+  EXPECT_EQ(questions(), (std::vector<std::string>{"Save changes to lesson.qw?", "Save changes to Qwl3?"}));
+}
+
 // Objects go from one document to another through the system clipboard, and every edit is
 // undone from the Edit menu's commands; a camera deleted in one view moves the others.
 TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {
