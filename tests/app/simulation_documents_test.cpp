@@ -184,15 +184,32 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   ASSERT_TRUE(app->OpenDocument(dir.filePath("balls.qw")));
   ASSERT_TRUE(app->Frame().ActiveDocument());
 
-  QFile bad(dir.filePath("bad.qw"));
-  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("not a document");
-  bad.close();
+  // The refusal names the file and says what is wrong with it, after the system's message.
+  QFile saved(dir.filePath("balls.qw"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray whole = saved.readAll();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* notice;
+  } refused[] = {
+      {"notes.qw", "not a document", "This is not a Quarkwell document!\n\nnotes.qw: it is a text file."},
+      {"cut.qw", whole.left(300),
+       "Unexpected file format.\n\ncut.qw: the file ends after 300 of its bytes, in the middle of the document."},
+      {"empty.qw", "", "Unexpected file format.\n\nempty.qw: it is empty."},
+  };
   auto& notices = static_cast<ScriptedNotifier&>(*GlobalContext().notifier).notices;
-  notices.clear();
-  EXPECT_FALSE(documents.OpenDocument(dir.filePath("bad.qw").toStdString()));
-  ASSERT_FALSE(notices.empty());
-  EXPECT_EQ(notices.back().text, "This is not a Quarkwell document!");
+  for (const auto& r : refused) {
+    QFile bad(dir.filePath(r.name));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(r.bytes);
+    bad.close();
+    notices.clear();
+    EXPECT_FALSE(app->OpenDocument(dir.filePath(r.name)));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.back().text, r.notice);
+  }
+  EXPECT_EQ(app->Frame().Children().size(), 1u);
 }
 
 // Exit asks each edited document before it goes, named as its window is titled: the file's
