@@ -188,6 +188,13 @@ QString MainFrame::ChildTitle(const ChildWindow* child) const {
   return QStringLiteral("%1:%2").arg(name).arg(index);
 }
 
+QString MainFrame::DocumentName(const ShellDocument* document) const {
+  for (const ChildWindow* c : children_) {
+    if (c->Document() == document) return c->DocumentName();
+  }
+  return {};
+}
+
 void MainFrame::Retitle() {
   for (ChildWindow* child : children_) {
     const QString title = ChildTitle(child);

@@ -57,6 +57,8 @@ class MainFrame final : public QMainWindow {
   ShellView* ActiveView() const;
   // The window's title: the document's name, with ":n" when it has several windows.
   QString ChildTitle(const ChildWindow* child) const;
+  // The name document's windows are titled by (its file's, or "Qwl<n>"); empty when none shows it.
+  QString DocumentName(const ShellDocument* document) const;
 
   // Makes a dockable bar known: command `id` then shows and hides it, checked while visible.
   // Only the first bar added under an id is toggled.

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/command_line.h"
 #include "app/desktop_registration.h"
+#include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/new_world_dialog.h"
 #include "app/qt_text.h"
@@ -27,8 +27,7 @@ namespace qw {
 QwellApp::QwellApp(DocumentProvider& documents) : documents_(documents) {
   chooseWorld = [this](int preselected) { return NewWorldDialog::Ask(preselected, frame_.get()); };
   chooseFile = [this] {
-    return QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
-                                        QString::fromLatin1(kFileFilter));
+    return FileDialogs::AskOpen(frame_.get(), QStringLiteral("Open"), QString::fromLatin1(kFileFilter));
   };
 }
 

@@ -1,12 +1,13 @@
 #include "app/simulation_document.h"
 
-#include <QFileDialog>
 #include <QTimer>
 
 #include "app/command_ids.h"
 #include "app/data_bars.h"
+#include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
+#include "app/qt_text.h"
 #include "doc/camera.h"
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
@@ -79,9 +80,11 @@ std::string SimulationDocument::PathName() const { return doc_->pathName; }
 bool SimulationDocument::Save(const std::string& path) {
   std::string target = path;
   if (target.empty()) {
-    target = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Save As"), QString(),
-                                          QStringLiteral("Quarkwell Files (*.qw)"))
-                 .toStdString();
+    // The file's own place and name, or the window's name in the folder used last.
+    const QString suggested =
+        doc_->pathName.empty() ? frame_.DocumentName(this) + QStringLiteral(".qw") : ToQString(doc_->pathName);
+    target = ToStdString(FileDialogs::AskSave(&frame_, QStringLiteral("Save As"),
+                                              {QStringLiteral("Quarkwell Files (*.qw)")}, suggested));
     if (target.empty()) return false;
   }
   std::string error;

@@ -1,6 +1,5 @@
 #include "app/view_printing.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "app/command_ids.h"
+#include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/qt_text.h"
 #include "platform/context.h"
@@ -51,8 +51,10 @@ bool ExportView(PrintableView& view, const QString& path, QString* error) {
 ViewPrinting::ViewPrinting(MainFrame& frame)
     : QObject(&frame), frame_(frame), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   chooseExportFile = [this] {
-    return QFileDialog::getSaveFileName(&frame_, QStringLiteral("Export View"), QString(),
-                                        QStringLiteral("PNG picture (*.png);;PDF document (*.pdf)"));
+    const QString name = QFileInfo(frame_.DocumentName(frame_.ActiveDocument())).completeBaseName();
+    return FileDialogs::AskSave(&frame_, QStringLiteral("Export View"),
+                                {QStringLiteral("PNG picture (*.png)"), QStringLiteral("PDF document (*.pdf)")},
+                                name + QStringLiteral(".png"));
   };
   CommandRegistry& c = frame_.Commands();
   const auto whenPrintable = [this](CommandState& state) { state.enabled = ActiveView() != nullptr; };

@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
@@ -26,24 +24,12 @@
 #include "platform/notifier.h"
 #include "platform/settings_store.h"
 #include "shell_fakes.h"
+#include "when_modal.h"
 
 namespace qw {
 namespace {
 
-// Runs `act` on the first modal dialog that opens (exec() does not return until it is closed).
-void WhenModal(std::function<void(QDialog*)> act) {
-  auto* timer = new QTimer(qApp);
-  auto* tries = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog && ++*tries < 500) return;
-    timer->stop();
-    timer->deleteLater();
-    delete tries;
-    if (dialog) act(dialog);
-  });
-  timer->start(10);
-}
+using test::WhenModal;
 
 std::string FileText(const QString& path) {
   QFile file(path);

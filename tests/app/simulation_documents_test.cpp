@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPdfDocument>
@@ -11,6 +15,7 @@
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/command_registry.h"
+#include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/qwell_app.h"
 #include "app/simulation_document.h"
@@ -24,7 +29,9 @@
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
+#include "platform/settings_store.h"
 #include "support/manual_tick_timer.h"
+#include "when_modal.h"
 
 namespace qw {
 namespace {
@@ -210,6 +217,82 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
     EXPECT_EQ(notices.back().text, r.notice);
   }
   EXPECT_EQ(app->Frame().Children().size(), 1u);
+}
+
+// Save As suggests the window's name, starts in the folder a file was last chosen in and gives
+// a name typed without an extension the program's, so that Open, which starts there too, shows
+// the file. Export View does the same with the kind of picture chosen.
+TEST_F(SimulationDocumentsTest, FileDialogsSuggestTheNameAddTheExtensionAndRememberTheFolder) {
+  QTemporaryDir dir;
+  FileDialogs::RememberFolderOf(dir.filePath("earlier.qw"));
+  struct Seen {
+    QString name, folder;
+    QStringList files;
+  } seen;
+  // Answers the file dialog with typed (a name in its folder, or nothing: cancel), of kind filter.
+  const auto answer = [&seen](QString typed, QString filter = {}) {
+    test::WhenModal([&seen, typed, filter](QDialog* shown) {
+      auto* dialog = qobject_cast<QFileDialog*>(shown);
+      ASSERT_NE(dialog, nullptr);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      seen = {name->text(), dialog->directory().absolutePath(), dialog->directory().entryList(QDir::Files)};
+      if (typed.isEmpty()) return dialog->reject();
+      if (!filter.isEmpty()) dialog->selectNameFilter(filter);
+      name->setText(typed);
+      shown->accept();
+    });
+  };
+  CommandRegistry& commands = app->Frame().Commands();
+
+  answer(QStringLiteral("lesson"));
+  ASSERT_TRUE(commands.Execute(cmd::kFileSaveAs));
+  EXPECT_EQ(seen.name, "Qwl1.qw");
+  EXPECT_EQ(seen.folder, dir.path());
+  const QString lesson = dir.filePath("lesson.qw");
+  EXPECT_TRUE(QFileInfo::exists(lesson));
+  EXPECT_EQ(app->Frame().ActiveDocument()->PathName(), lesson.toStdString());
+
+  // Save As again starts from the file itself; the name typed without its extension is a file
+  // that is there, which the dialog did not know to ask about.
+  auto& notifier = static_cast<ScriptedNotifier&>(*GlobalContext().notifier);
+  notifier.notices.clear();
+  notifier.answers = {MessageAnswer::No};
+  answer(QStringLiteral("lesson"));
+  EXPECT_TRUE(commands.Execute(cmd::kFileSaveAs));
+  EXPECT_EQ(seen.name, "lesson.qw");
+  ASSERT_EQ(notifier.notices.size(), 1u);
+  EXPECT_EQ(notifier.notices[0].text, "lesson.qw already exists.\nDo you want to replace it?");
+
+  answer(QStringLiteral("handout"), QStringLiteral("PDF document (*.pdf)"));
+  ASSERT_TRUE(commands.Execute(cmd::kExportView));
+  EXPECT_EQ(seen.name, "lesson.png");
+  EXPECT_GT(QFileInfo(dir.filePath("handout.pdf")).size(), 0);
+
+  // The folder is kept in the settings, for the next run as for the Open dialog.
+  EXPECT_EQ(GlobalContext().settings->GetString("Settings", "LastFolder", ""), dir.path().toStdString());
+  answer({});
+  ASSERT_TRUE(commands.Execute(cmd::kFileOpen));
+  EXPECT_EQ(seen.folder, dir.path());
+  EXPECT_TRUE(seen.files.contains("lesson.qw"));
+}
+
+TEST(FileDialogs, ANameWithoutAnExtensionGetsTheFiltersOwn) {
+  const QString qw = QStringLiteral("Quarkwell Files (*.qw)");
+  const struct {
+    const char* typed;
+    QString filter;
+    const char* written;
+  } cases[] = {
+      {"/tmp/lesson", qw, "/tmp/lesson.qw"},
+      {"/tmp/lesson.", qw, "/tmp/lesson.qw"},
+      {"/tmp/lesson.qw", qw, "/tmp/lesson.qw"},
+      {"/tmp/lesson.v2", qw, "/tmp/lesson.v2"},
+      {"/tmp/v1.0/lesson", qw, "/tmp/v1.0/lesson.qw"},
+      {"/tmp/shot", QStringLiteral("PDF document (*.pdf)"), "/tmp/shot.pdf"},
+      {"/tmp/any", QStringLiteral("All Files (*)"), "/tmp/any"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileDialogs::WithExtension(QString::fromLatin1(c.typed), c.filter), c.written);
 }
 
 // Exit asks each edited document before it goes, named as its window is titled: the file's
