@@ -19,6 +19,7 @@
 #include <QWhatsThis>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app/child_layout.h"
 #include "app/child_window.h"
@@ -410,6 +411,24 @@ void MainFrame::ShowRestored() {
 }
 
 // --- Window events -------------------------------------------------------------------
+
+bool MainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked) {
+    const ChildWindow* child = ActiveChild();
+    // A dialog that paused the simulation itself (New, "Choose a ball") resumes it itself.
+    if (child && child->Document()->IsPlaying()) {
+      child->Document()->SetPlaying(false);
+      pausedForDialog_ = child->SharedDocument();
+      RefreshCommands();
+    }
+  } else if (event->type() == QEvent::WindowUnblocked) {
+    if (const std::shared_ptr<ShellDocument> paused = std::exchange(pausedForDialog_, {}).lock()) {
+      paused->SetPlaying(true);
+      RefreshCommands();
+    }
+  }
+  return QMainWindow::event(event);
+}
 
 void MainFrame::closeEvent(QCloseEvent* event) {
   std::set<ShellDocument*> asked;

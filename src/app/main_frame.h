@@ -100,6 +100,8 @@ class MainFrame final : public QMainWindow {
   void documentRewound(const qw::ShellDocument* document);
 
  protected:
+  // A modal dialog in front stands the active simulation still until it closes.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Space plays or pauses and Home rewinds, in a simulation view.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +155,8 @@ class MainFrame final : public QMainWindow {
   std::uint32_t lastRefresh_ = 0;
   bool restoreMaximized_ = false;
   std::optional<WindowPlacement> beforeExhibit_;
+  // The document a modal dialog paused, to play again when the dialog closes.
+  std::weak_ptr<ShellDocument> pausedForDialog_;
   QShortcut* leaveExhibit_;
 };
 

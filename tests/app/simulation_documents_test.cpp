@@ -277,6 +277,27 @@ TEST_F(SimulationDocumentsTest, FileDialogsSuggestTheNameAddTheExtensionAndRemem
   EXPECT_TRUE(seen.files.contains("lesson.qw"));
 }
 
+// Whatever modal dialog opens, the running simulation stands still behind it and goes on once
+// it closes; a paused one stays paused.
+TEST_F(SimulationDocumentsTest, ModalDialogsPauseTheSimulationWhileTheyAreOpen) {
+  CommandRegistry& commands = app->Frame().Commands();
+  ShellDocument* running = app->Frame().ActiveDocument();
+  for (const int id : {cmd::kFileOpen, cmd::kFileSaveAs, cmd::kExportView, cmd::kAbout}) {
+    bool playingBehind = true;
+    test::WhenModal([&](QDialog* dialog) {
+      playingBehind = running->IsPlaying();
+      dialog->reject();
+    });
+    commands.Execute(id);
+    EXPECT_FALSE(playingBehind) << id;
+    EXPECT_TRUE(running->IsPlaying()) << id;
+  }
+  ASSERT_TRUE(commands.Execute(cmd::kPause));
+  test::WhenModal([](QDialog* dialog) { dialog->reject(); });
+  commands.Execute(cmd::kAbout);
+  EXPECT_FALSE(running->IsPlaying());
+}
+
 TEST(FileDialogs, ANameWithoutAnExtensionGetsTheFiltersOwn) {
   const QString qw = QStringLiteral("Quarkwell Files (*.qw)");
   const struct {
