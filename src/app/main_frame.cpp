@@ -30,6 +30,7 @@
 #include "doc/units.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 #include "platform/settings_store.h"
 
 namespace qw {
@@ -63,6 +64,8 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
   QSize size(1024, 700);
   if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
   resize(size);
+  // Wherever the keyboard is: in a sheet's field, a floating bar or a view.
+  leaveExhibit_->setContext(Qt::ApplicationShortcut);
   leaveExhibit_->setEnabled(false);
   connect(leaveExhibit_, &QShortcut::activated, this, [this] { SetExhibitMode(false); });
 
@@ -322,6 +325,8 @@ void MainFrame::SetExhibitMode(bool on) {
   showNormal();
   setGeometry(target);
   RefreshCommands();
+  // The title and menu bars are gone: say how to come back.
+  GlobalContext().notifier->TimedPopup(kLeaveExhibitNote, kLeaveExhibitNoteMs);
 }
 
 QSize MainFrame::ChildArea() const {

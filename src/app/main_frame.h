@@ -35,6 +35,9 @@ class MainFrame final : public QMainWindow {
   static constexpr int kViewModeListWidth = 144;
   // Throttled refreshes closer together than this are dropped.
   static constexpr std::uint32_t kRefreshIntervalMs = 100;
+  // Shown on entering exhibit mode.
+  static constexpr const char* kLeaveExhibitNote = " Press Esc to leave Exhibit mode";
+  static constexpr int kLeaveExhibitNoteMs = 4000;
 
   explicit MainFrame(DocumentProvider& documents, QWidget* parent = nullptr);
   ~MainFrame() override;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 #include "app/recent_files.h"
 #include "app/window_placement.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 #include "qt_test_environment.h"
 #include "shell_fakes.h"
 
@@ -153,6 +155,33 @@ TEST_F(ShellSettingsTest, ExhibitModeIsLeftByEscapeAndNeverStored) {
   ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
   ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
   EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
+}
+
+// Entering exhibit mode says how to leave it, and Escape leaves it wherever the keyboard is:
+// in a field of a tool window (as the property sheets are) or in a window of its own.
+TEST_F(ShellSettingsTest, EscapeLeavesExhibitModeWhateverHasTheFocus) {
+  MainFrame frame(provider);
+  frame.show();
+  QWidget tool(&frame, Qt::Tool);
+  auto* field = new QLineEdit(&tool);
+  QWidget apart;
+  auto* other = new QLineEdit(&apart);
+  auto& notifier = static_cast<ScriptedNotifier&>(*GlobalContext().notifier);
+  for (QWidget* window : {&tool, &apart}) {
+    QLineEdit* focused = window == &tool ? field : other;
+    notifier.notices.clear();
+    ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_EQ(notifier.notices[0].kind, ScriptedNotifier::Notice::Popup);
+    EXPECT_EQ(notifier.notices[0].text, " Press Esc to leave Exhibit mode");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(frame.InExhibitMode());
+    window->hide();
+  }
 }
 
 // A stored placement with the menu bar above the screen (as exhibit mode once left behind)
