@@ -39,6 +39,8 @@ namespace {
 
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPlacementKey = "WindowPos";
+// Whether the document windows were maximized when the program last ended.
+constexpr const char* kChildMaximizedKey = "ChildMaximized";
 constexpr const char* kBarsSection = "Control Bars";
 constexpr const char* kBarsKey = "Bar Layout";
 constexpr int kBarLayoutVersion = 1;
@@ -124,7 +126,12 @@ void MainFrame::AddBar(int id, QWidget* bar) {
   bars_[id] = bar;
   if (!commands_->Contains(id)) return;
   commands_->SetHandler(
-      id, [bar] { bar->setVisible(bar->isHidden()); },
+      id,
+      [this, bar] {
+        bar->setVisible(bar->isHidden());
+        // A bar that needs more room than the window has may grow it past the screen's edge.
+        QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+      },
       [bar](CommandState& state) { state.checked = !bar->isHidden(); });
 }
 
@@ -138,6 +145,9 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   }
   if (name.isEmpty() && document->PathName().empty()) name = QStringLiteral("Qwl%1").arg(++untitledCount_);
 
+  // A new window is maximized as the one in front is, or as the last session left them.
+  const ChildWindow* front = ActiveChild();
+  const bool maximize = front ? front->isMaximized() : restoreChildMaximized_;
   ShellView* view = documents_.CreateView(document);
   auto* child = new ChildWindow(std::move(document), view, name);
   child->setWindowIcon(ProgramIcon());
@@ -149,7 +159,11 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   if (view) view->installEventFilter(this);
   child->setGeometry(ChildRect(ChildArea(), int(children_.size()) - 1, CascadeStep()));
   Retitle();
-  child->show();
+  if (maximize) {
+    child->showMaximized();
+  } else {
+    child->show();
+  }
   mdiArea_->setActiveSubWindow(child);
   if (view) view->setFocus();
   OnSubWindowActivated();
@@ -192,11 +206,18 @@ QString MainFrame::ChildTitle(const ChildWindow* child) const {
   return QStringLiteral("%1:%2").arg(name).arg(index);
 }
 
-QString MainFrame::DocumentName(const ShellDocument* document) const {
-  for (const ChildWindow* c : children_) {
-    if (c->Document() == document) return c->DocumentName();
+ChildWindow* MainFrame::FrontWindowOf(const ShellDocument* document) const {
+  ChildWindow* active = ActiveChild();
+  if (active && active->Document() == document) return active;
+  for (ChildWindow* c : children_) {
+    if (c->Document() == document) return c;
   }
-  return {};
+  return nullptr;
+}
+
+QString MainFrame::DocumentName(const ShellDocument* document) const {
+  const ChildWindow* window = FrontWindowOf(document);
+  return window ? window->DocumentName() : QString();
 }
 
 void MainFrame::Retitle() {
@@ -394,6 +415,8 @@ void MainFrame::SaveLayout() const {
   // An exhibit placement would start the next session with the menu off the screen.
   const WindowPlacement placement = beforeExhibit_ ? *beforeExhibit_ : CapturePlacement(*this);
   settings.WriteString(kSettingsSection, kPlacementKey, FormatWindowPlacement(placement));
+  const ChildWindow* front = ActiveChild();
+  settings.WriteInt(kSettingsSection, kChildMaximizedKey, front && front->isMaximized() ? 1 : 0);
 }
 
 void MainFrame::RestoreLayout() {
@@ -401,6 +424,7 @@ void MainFrame::RestoreLayout() {
   if (const auto placement = ParseWindowPlacement(settings.GetString(kSettingsSection, kPlacementKey, ""))) {
     restoreMaximized_ = ApplyPlacement(*this, *placement);
   }
+  restoreChildMaximized_ = settings.GetInt(kSettingsSection, kChildMaximizedKey, 0) != 0;
   const std::vector<std::uint8_t> state = settings.GetBinary(kBarsSection, kBarsKey);
   if (!state.empty()) {
     restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())), kBarLayoutVersion);
@@ -412,12 +436,28 @@ void MainFrame::ShowRestored() {
     showMaximized();
   } else {
     show();
+    // The window manager's frame is known only once the window shows: then the whole window,
+    // title bar and all, goes onto the screen.
+    keepOnScreenWhenShown_ = true;
   }
+}
+
+void MainFrame::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen || !isVisible() || isMaximized() || isFullScreen() || InExhibitMode()) return;
+  const QRect frame = frameGeometry();
+  const QRect kept = KeptOn(frame, screen->availableGeometry());
+  if (kept == frame) return;
+  resize(size() - (frame.size() - kept.size()));
+  move(kept.topLeft());
 }
 
 // --- Window events -------------------------------------------------------------------
 
 bool MainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && std::exchange(keepOnScreenWhenShown_, false)) {
+    QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+  }
   if (event->type() == QEvent::WindowBlocked) {
     const ChildWindow* child = ActiveChild();
     // A dialog that paused the simulation itself (New, "Choose a ball") resumes it itself.

@@ -60,6 +60,9 @@ class MainFrame final : public QMainWindow {
   ShellView* ActiveView() const;
   // The window's title: the document's name, with ":n" when it has several windows.
   QString ChildTitle(const ChildWindow* child) const;
+  // The window of document in front: the active one when it shows document, else its first;
+  // null when none shows it.
+  ChildWindow* FrontWindowOf(const ShellDocument* document) const;
   // The name document's windows are titled by (its file's, or "Qwl<n>"); empty when none shows it.
   QString DocumentName(const ShellDocument* document) const;
 
@@ -84,6 +87,8 @@ class MainFrame final : public QMainWindow {
   // Applies the stored layout to the window before it is shown; ShowRestored shows it.
   void RestoreLayout();
   void ShowRestored();
+  // Moves the window, and shrinks it where it must, so that it lies wholly on its screen.
+  void KeepOnScreen();
 
   // Evaluates every command now (also done after each command and when menus open).
   void RefreshCommands();
@@ -157,6 +162,8 @@ class MainFrame final : public QMainWindow {
   const ShellDocument* closingDocument_ = nullptr;
   std::uint32_t lastRefresh_ = 0;
   bool restoreMaximized_ = false;
+  bool restoreChildMaximized_ = false;
+  bool keepOnScreenWhenShown_ = false;
   std::optional<WindowPlacement> beforeExhibit_;
   // The document a modal dialog paused, to play again when the dialog closes.
   std::weak_ptr<ShellDocument> pausedForDialog_;

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/data_bars.h"
 #include "app/file_dialogs.h"
@@ -87,8 +88,14 @@ bool SimulationDocument::Save(const std::string& path) {
                                               {QStringLiteral("Quarkwell Files (*.qw)")}, suggested));
     if (target.empty()) return false;
   }
+  // The file remembers how the window in front showed the document.
+  DocumentSaveOptions options;
+  if (const ChildWindow* window = frame_.FrontWindowOf(this)) {
+    options.childMaximized = window->isMaximized();
+    if (const ShellView* view = window->View()) doc_->savedViewIndex = view->ViewIndex();
+  }
   std::string error;
-  if (SaveDocumentFile(*doc_, target, &error)) return true;
+  if (SaveDocumentFile(*doc_, target, &error, options)) return true;
   GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Error);
   return false;
 }

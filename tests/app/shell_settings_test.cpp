@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/app_options.h"
+#include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/command_line.h"
+#include "app/data_bar.h"
+#include "app/data_bars.h"
 #include "app/main_frame.h"
 #include "app/qt_settings_store.h"
 #include "app/recent_files.h"
@@ -202,6 +207,79 @@ TEST_F(ShellSettingsTest, APlacementWithItsMenuOffTheScreenComesBackOntoIt) {
   EXPECT_GE(frame.frameGeometry().left(), area.left());
   EXPECT_LE(frame.width(), area.width());
   EXPECT_LE(frame.height(), area.height());
+}
+
+// A stored placement partly off the screen (left by another screen or another scale) comes
+// back whole onto the screen that showed most of it, shrunk where it must be; one that fits
+// stays as it was.
+TEST_F(ShellSettingsTest, AStoredPlacementIsKeptOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* what;
+    QRect stored, placed;
+  } cases[] = {
+      {"fits", {100, 120, 600, 400}, {100, 120, 600, 400}},
+      {"off the right and bottom",
+       {area.right() - 200, area.bottom() - 150, 600, 400},
+       {area.right() + 1 - 600, area.bottom() + 1 - 400, 600, 400}},
+      {"larger than the screen", {area.left() - 50, area.top() + 40, area.width() + 300, area.height() + 200}, area},
+      {"menu above the screen",
+       {area.left() + 50, area.top() - 30, 400, 300},
+       {area.left() + 50, area.top(), 400, 300}},
+  };
+  for (const auto& c : cases) {
+    const QRect r = c.stored;
+    store->WriteString("Settings", "WindowPos",
+                       QStringLiteral("0,1,-1,-1,-1,-1,%1,%2,%3,%4")
+                           .arg(r.left())
+                           .arg(r.top())
+                           .arg(r.left() + r.width())
+                           .arg(r.top() + r.height())
+                           .toStdString());
+    MainFrame frame(provider);
+    frame.RestoreLayout();
+    EXPECT_EQ(frame.geometry(), c.placed) << c.what;
+  }
+}
+
+// Document windows start maximized after a session that left them so, and a new window is
+// maximized while the one in front is.
+TEST_F(ShellSettingsTest, MaximizedDocumentWindowsStayMaximized) {
+  {
+    MainFrame frame(provider);
+    frame.show();
+    frame.AddChild(provider.NewDocument());
+    frame.AddChild(provider.NewDocument());
+    EXPECT_FALSE(frame.Children()[1]->isMaximized());
+    frame.Children()[1]->showMaximized();
+    frame.AddChild(provider.NewDocument());
+    EXPECT_TRUE(frame.Children()[2]->isMaximized());
+    frame.SaveLayout();
+  }
+  MainFrame frame(provider);
+  frame.RestoreLayout();
+  frame.show();
+  frame.AddChild(provider.NewDocument());
+  EXPECT_TRUE(frame.Children()[0]->isMaximized());
+}
+
+// The data bars give up room rather than grow the window: all of them shown in one column
+// leave the window its size.
+TEST_F(ShellSettingsTest, ShowingEveryDataBarLeavesTheWindowItsSize) {
+  MainFrame frame(provider);
+  new DataBars(frame);
+  frame.resize(700, 480);
+  frame.show();
+  QApplication::processEvents();
+  const QSize before = frame.size();
+  for (const int id : {cmd::kEnergyBar, cmd::kDistributionBar, cmd::kGraphBar, cmd::kAttractorBar}) {
+    ASSERT_TRUE(frame.Commands().Execute(id));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(frame.size(), before);
+  for (const DataBar* bar : frame.findChildren<DataBar*>()) {
+    if (bar->isVisible()) EXPECT_GT(bar->widget()->height(), 0);
+  }
 }
 
 TEST_F(ShellSettingsTest, RecentFilesKeepFourNewestFirst) {

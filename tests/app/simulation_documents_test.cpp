@@ -24,6 +24,7 @@
 #include "app/view_printing.h"
 #include "compound/compound_object.h"
 #include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
 #include "platform/clock.h"
@@ -186,8 +187,13 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("balls.qw").toStdString();
   auto* first = static_cast<SimulationDocument*>(app->Frame().ActiveDocument());
+  // The file keeps the view the window showed.
+  app->Frame().ActiveView()->SetViewIndex(2);
   ASSERT_TRUE(first->Save(path));
   EXPECT_EQ(first->PathName(), path);
+  CQwellDoc reread;
+  ASSERT_TRUE(LoadDocumentFile(reread, path, nullptr));
+  EXPECT_EQ(reread.savedViewIndex, 2);
   ASSERT_TRUE(app->OpenDocument(dir.filePath("balls.qw")));
   ASSERT_TRUE(app->Frame().ActiveDocument());
 
