@@ -83,6 +83,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   Xform2 LogicalMapping();
   Point LogicalPoint(QPoint pixel) const;
   float VelocityScale() const;
+  // The velocity handle a press at pixel would take (PressedVelocityHandle).
   CQWObject* VelocityHandleAt(QPoint pixel);
   // The rotate-and-resize frame around the selection, in pixels; none while it is not shown.
   std::optional<QRectF> SelectionFrameRect() const;

@@ -99,7 +99,8 @@ float SimulationView::VelocityScale() const { return document_->Doc().velocitySc
 CQWObject* SimulationView::VelocityHandleAt(QPoint pixel) {
   const Xform2 m = LogicalMapping();
   const Point p = LogicalPoint(pixel);
-  return DocumentMouse::HitVelocityHandle(document_->Doc(), p.x, p.y, m, VelocityScale(), model_);
+  const Vec2 plane = PlanePoint(pixel);
+  return DocumentMouse::PressedVelocityHandle(document_->Doc(), p.x, p.y, m, VelocityScale(), plane.u, plane.v, model_);
 }
 
 Vec2 SimulationView::PlanePoint(QPoint pixel) const {
@@ -303,18 +304,11 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       ApplyFrame();
       update();
       break;
-    case Gesture::Velocity: {
-      // A ball at rest has its handle at its centre: a press there that drags nothing picks it.
-      const bool unchanged = velocityObject_ && velocityObject_->AsBody()->Velocity() == pressVelocity_;
+    case Gesture::Velocity:
       velocityObject_ = nullptr;
       doc.edits->Commit();
-      if (unchanged) {
-        ClickAtPress();
-      } else if (doc.host) {
-        doc.host->RefreshFrame(&doc, true);
-      }
+      if (doc.host) doc.host->RefreshFrame(&doc, true);
       break;
-    }
     case Gesture::Band: {
       const QRect r = band_->geometry();
       band_->hide();
