@@ -48,6 +48,10 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   // The picture, painted first when the document changed it or the size is new.
   const QImage& CurrentPicture();
 
+  // A step down and to the right on the screen, in the world: how far each pasted copy lands
+  // from the one before.
+  Vec3 PasteStep() const;
+
   QImage PrintedPage(const QSize& size, int dotsPerInch) override;
   QImage ScreenPicture() override { return grab().toImage(); }
 

@@ -30,6 +30,9 @@ unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
          (buttons & Qt::MiddleButton ? 16u : 0u);
 }
 
+// A pasted copy's step across the view: clear of what it was copied from, as in other programs.
+constexpr int kPastePixels = 16;
+
 bool IsArrow(int key) {
   return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
@@ -350,6 +353,11 @@ void SimulationView::EndGesture(bool cancelled) {
     velocityObject_ = nullptr;
   }
   if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(doc);
+}
+
+Vec3 SimulationView::PasteStep() const {
+  const Vec2 from = PlanePoint({0, 0}), to = PlanePoint({kPastePixels, kPastePixels});
+  return FromPlane(to.u - from.u, to.v - from.v, model_.axis);
 }
 
 void SimulationView::Nudge(int du, int dv) {

@@ -365,6 +365,35 @@ TEST_F(SimulationDocumentsTest, ExitAsksEachEditedDocumentByItsWindowsName) {
   EXPECT_EQ(questions(), (std::vector<std::string>{"Save changes to lesson.qw?", "Save changes to Qwl3?"}));
 }
 
+// Paste puts the copy a step down and to the right of the original in the active view, a step
+// further each time, and selects the copy alone, so that the next drag moves only it; what
+// was cut comes back where it was.
+TEST_F(SimulationDocumentsTest, PasteStepsEachCopyClearOfTheLastAndSelectsItAlone) {
+  CommandRegistry& commands = app->Frame().Commands();
+  CQwellDoc& doc = DocOf(app->Frame().Children()[0]);
+  auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+  view->resize(400, 300);
+  const Vec3 step = view->PasteStep();
+  // Right and down in the front view: along +x and -y.
+  EXPECT_GT(step.x, 0.0f);
+  EXPECT_LT(step.y, 0.0f);
+  EXPECT_EQ(step.z, 0.0f);
+  CQWObject* original = doc.world->children.back().get();
+  const Vec3 at = original->Position();
+  original->SetSelected(true);
+  ASSERT_TRUE(commands.Execute(cmd::kCopy));
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(commands.Execute(cmd::kPaste));
+    CQWObject* copy = doc.world->children.back().get();
+    EXPECT_EQ(doc.SelectedObjects(), std::vector<CQWObject*>{copy}) << n;
+    EXPECT_EQ(copy->Position(), at + step * float(n)) << n;
+  }
+  ASSERT_TRUE(commands.Execute(cmd::kCut));
+  ASSERT_TRUE(commands.Execute(cmd::kPaste));
+  EXPECT_EQ(doc.world->children.back()->Position(), at + step * 2.0f);
+  EXPECT_EQ(original->Position(), at);
+}
+
 // Objects go from one document to another through the system clipboard, and every edit is
 // undone from the Edit menu's commands; a camera deleted in one view moves the others.
 TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {
