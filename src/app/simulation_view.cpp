@@ -89,6 +89,8 @@ void SimulationView::OnCameraDeleted(int deleted) {
 void SimulationView::OnUpdate(int hint, CQWObject*) {
   CQwellDoc& doc = document_->Doc();
   if (doc.reloading) return;
+  // What is under a still pointer moves, and a game's state changes with its balls.
+  ShowMouseHint();
   // Ticks and single-object updates keep the old picture under the new one with "Leave tracks".
   const bool keepsTrails = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct ||
                            hint == Hint::EraseObject || hint == Hint::ObjectRange;

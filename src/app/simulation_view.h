@@ -67,6 +67,10 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The view has no menu of its own; a right click, the cue's above all, opens none behind it.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // "Look from" and "Look at" (src/app/simulation_view_camera.cpp).
@@ -100,11 +104,21 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void EndGesture(bool cancelled);
   void Nudge(int du, int dv);
   void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
+  // What the mouse does at the pointer now, in words for the status bar; empty: nothing.
+  QString MouseHint() const;
+  // Shows the hint, after the document's status line, in the status bar while the pointer is
+  // over the view or the view holds the mouse; a change of either is shown at once.
+  void ShowMouseHint();
 
   std::shared_ptr<SimulationDocument> document_;
   Gesture gesture_ = Gesture::None;
   Qt::MouseButton gestureButton_ = Qt::NoButton;
   QPoint pressPixel_;
+  // Where the pointer was last seen over the view.
+  QPoint pointer_;
+  // The status bar's text for the mouse as last shown, while it shows.
+  QString shownHint_;
+  bool hintShown_ = false;
   bool pressShift_ = false;
   QRubberBand* band_ = nullptr;
   QWRemoteTarget* mouseController_ = nullptr;

@@ -1,11 +1,14 @@
 // The mouse in a simulation view: picking and selecting, the rubber band, moving and copying
 // the selection while the simulation stands still, and grabbing bodies while it runs; and the
 // keys that go with them.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QStatusTipEvent>
 #include <cmath>
 
+#include "app/qt_text.h"
 #include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -14,6 +17,7 @@
 #include "core/box3.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
+#include "core/simple_sphere.h"
 #include "doc/document_mouse.h"
 #include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
@@ -189,14 +193,83 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
   if (cursor().shape() != shape) setCursor(shape);
 }
 
+QString SimulationView::MouseHint() const {
+  const CQwellDoc& doc = document_->Doc();
+  if (!doc.world || doc.reloading) return {};
+  if (!document_->RunsTheClock()) return QStringLiteral("Click to run this simulation");
+  if (mouseController_) return ToQString(mouseController_->MouseHint(true));
+  if (const QWRemoteTarget* offered = doc.world->GetMouseController(); offered && doc.IsPlaying()) {
+    return ToQString(offered->MouseHint(false));
+  }
+  if (!MouseEdits()) return {};
+  CQwellDoc& edited = document_->Doc();
+  const Vec2 p = PlanePoint(pointer_);
+  CQWObject* obj = DocumentMouse::HitObject(edited, p.u, p.v, model_, false);
+  if (doc.IsPlaying()) {
+    if (!obj) return {};
+    const CQWSimpleObject* body = obj->AsBody();
+    if (!body || !body->free) return QStringLiteral("Drag to move it; pause to edit it");
+    return obj->IsKindOf(CQWSimpleSphere::StaticClass()) ? QStringLiteral("Drag to pull the ball; pause to move it")
+                                                         : QStringLiteral("Drag to pull it; pause to move it");
+  }
+  if (const std::optional<QRectF> frame = SelectionFrameRect();
+      frame && SelectionFrame::PartAt(*frame, pointer_) != SelectionFrame::kNone) {
+    return QStringLiteral("Drag the frame to resize, or inside it to move, the selection");
+  }
+  if (const_cast<SimulationView*>(this)->VelocityHandleAt(pointer_))
+    return QStringLiteral("Drag to change the velocity");
+  if (obj) return QStringLiteral("Click to select, drag to move, Ctrl+drag to copy");
+  return {};
+}
+
+void SimulationView::ShowMouseHint() {
+  const bool pointed = underMouse() || QWidget::mouseGrabber() == this;
+  const QString hint = pointed ? MouseHint() : QString();
+  const QString status = ToQString(document_->Doc().statusText).trimmed();
+  // The tip covers the status line: it carries it along.
+  const QString tip = hint.isEmpty() ? QString() : status.isEmpty() ? hint : status + QStringLiteral("    ") + hint;
+  if (tip.isEmpty() ? !hintShown_ : hintShown_ && tip == shownHint_) return;
+  hintShown_ = !tip.isEmpty();
+  shownHint_ = tip;
+  QStatusTipEvent shown(tip);
+  QCoreApplication::sendEvent(this, &shown);
+}
+
+void SimulationView::enterEvent(QEnterEvent* event) {
+  // A button's prompt may have covered the hint meanwhile.
+  hintShown_ = false;
+  pointer_ = event->position().toPoint();
+  ShowMouseHint();
+  ShellView::enterEvent(event);
+}
+
+void SimulationView::leaveEvent(QEvent* event) {
+  ShowMouseHint();
+  ShellView::leaveEvent(event);
+}
+
+void SimulationView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
 void SimulationView::mousePressEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
+  CQwellDoc& doc = document_->Doc();
+  // A world that offers the mouse to one of its objects (the snooker table) takes it at a click
+  // while it runs.
+  if (!mouseController_ && event->button() == Qt::LeftButton && gesture_ == Gesture::None && doc.world &&
+      doc.IsPlaying() && !doc.reloading && doc.world->GetMouseController()) {
+    setFocus(Qt::MouseFocusReason);
+    ToggleMouseControl();
+    ShowMouseHint();
+    return;
+  }
   // A second button during a gesture changes nothing.
   if (gesture_ != Gesture::None || !MouseEdits()) return;
   const Qt::MouseButton button = event->button();
   if (button != Qt::LeftButton && button != Qt::RightButton) return;
   setFocus(Qt::MouseFocusReason);
-  CQwellDoc& doc = document_->Doc();
   const QPoint pixel = event->position().toPoint();
   const Vec2 p = PlanePoint(pixel);
   pressPixel_ = pixel;
@@ -236,8 +309,11 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseMoveEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
-  const QPoint pixel = event->position().toPoint();
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
+  const QPoint pixel = pointer_;
   if (gesture_ == Gesture::None) {
     ShowCursor(event->modifiers(), pixel);
     return;
@@ -291,7 +367,10 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
   if (gesture_ == Gesture::None || event->button() != gestureButton_) return;
   CQwellDoc& doc = document_->Doc();
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
@@ -325,6 +404,7 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
     case Gesture::None: break;
   }
   ShowCursor(event->modifiers(), event->position().toPoint());
+  ShowMouseHint();
 }
 
 void SimulationView::ClickAtPress() {

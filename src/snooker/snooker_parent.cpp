@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "compound/bond.h"
 #include "doc/camera.h"
@@ -279,6 +280,31 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   }
   if (wasPlaying) doc->Play();
   return false;
+}
+
+bool CSnookerParent::OnLButtonUp(unsigned, int, int) {
+  const CQwellDoc* doc = Document();
+  if (gameActive && AllBallsAtRest() && doc && doc->IsPlaying()) {
+    cue->cueBall = FindCueBall();
+    if (cue->cueBall) cue->Release();
+  }
+  return true;
+}
+
+std::string CSnookerParent::Guidance(bool attached) const {
+  const CQwellDoc* doc = Document();
+  if (!attached) return "Click the table to take the cue";
+  if (doc && !doc->IsPlaying()) return "Press Play to go on with the game";
+  if (cueDisabled) return "Right-click to take the cue again";
+  if (!gameActive || !AllBallsAtRest()) return {};
+  if (nominationPending) return "Click to choose the colour you aim for next";
+  if (cue->Drawn()) {
+    char power[96];
+    std::snprintf(power, sizeof power, "Power %d%%: release to strike, or push forward for less",
+                  int(std::lround(100.0f * cue->Power())));
+    return power;
+  }
+  return "Move to aim, press and pull back to set the power, release to strike; right-click to let go";
 }
 
 bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -293,6 +294,33 @@ TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndTh
   Release({350, 30}, Qt::RightButton);
 }
 
+// Over the view the status bar says what the mouse would do: pull a ball while the simulation
+// runs, select, move and copy it while it stands still, change a velocity at an arrow's tip;
+// over nothing, and once the pointer is gone, it says nothing.
+TEST_F(ViewMouseTest, TheStatusBarSaysWhatTheMouseDoesWhereItIs) {
+  CQWSimpleSphere* a = Ball("a", {100, 150});
+  a->velocity = {40.0f / std::fabs(mapping.a), 0, 0};
+  const auto tip = [this] { return app->Frame().statusBar()->currentMessage().toStdString(); };
+  doc->Play();
+  Move({300, 250});
+  EXPECT_EQ(tip(), "");
+  Move({100, 150});
+  EXPECT_EQ(tip(), "Drag to pull the ball; pause to move it");
+  doc->Pause();
+  doc->showVelocity = 1;
+  // A tick with the pointer standing still brings the hint up to date.
+  doc->UpdateAllViews(Hint::Everything);
+  EXPECT_EQ(tip(), "Click to select, drag to move, Ctrl+drag to copy");
+  Move({140, 150});
+  EXPECT_EQ(tip(), "Drag to change the velocity");
+  Move({300, 250});
+  EXPECT_EQ(tip(), "");
+  Move({100, 150});
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view, &leave);
+  EXPECT_EQ(tip(), "");
+}
+
 TEST_F(ViewMouseTest, ArrowKeysNudgeTheSelectionByOneGridStep) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
   const Vec3 a0 = a->position;
@@ -374,6 +402,7 @@ TEST_F(ViewMouseTest, ADragInsideABallMovesItAndAnUnseenHandleIsNeverTaken) {
     const Vec3 start = a->position;
     view->update();
     QApplication::processEvents();
+    Move({300, 250});
     Move(c.press);
     EXPECT_EQ(view->cursor().shape(), c.moves ? Qt::SizeAllCursor : Qt::ArrowCursor);
     Drag(c.press, c.press + QPoint(60, 0));
