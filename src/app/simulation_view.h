@@ -52,8 +52,9 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   // from the one before.
   Vec3 PasteStep() const;
 
-  QImage PrintedPage(const QSize& size, int dotsPerInch) override;
-  QImage ScreenPicture() override { return grab().toImage(); }
+  QSize PictureSize() const override { return size(); }
+  void PaintPrinted(QPaintDevice& page, const QTransform& toPage, double hairline) override;
+  QImage ExportedPicture() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -124,28 +124,38 @@ TEST_F(SimulationDocumentsTest, RewindWhilePausedRepaintsTheViews) {
   EXPECT_EQ(second->grab().toImage(), atStart);
 }
 
-// Export View writes the view as the screen shows it (PNG) or as printed (PDF). Rendering the
-// PDF's page at the printing resolution gives the printed picture where the paper's margins
-// put it: the dark pixels (balls, walls and floor) agree but for a few at edges.
+// Export View writes the view as the screen shows it (PNG), or as printed (PDF): on a page
+// turned for a wide view, as large as the page holds it. Both leave out the selection.
+// Rendered, the PDF's page shows the screen's picture scaled up into the page's printable
+// area: the dark pixels (balls, walls and floor) agree but for a few at edges.
 TEST_F(SimulationDocumentsTest, ExportViewWritesThePictureOrThePrintedPage) {
   auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
   ASSERT_TRUE(view);
   view->resize(400, 300);
+  app->Frame().Commands().Execute(cmd::kPause);
   QTemporaryDir dir;
   QString target;
   app->Printing().chooseExportFile = [&target] { return target; };
+  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  const QImage unselected = rgb(view->grab().toImage());
+  CQwellDoc& doc = DocOf(app->Frame().Children()[0]);
+  CQWObject* ball = doc.world->children.back().get();
+  ball->SetSelected(true);
+  doc.UpdateAllViews(Hint::Everything);
+  ASSERT_NE(rgb(view->grab().toImage()), unselected);
 
   target = dir.filePath("balls1.png");
   ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
-  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
-  EXPECT_EQ(rgb(QImage(target)), rgb(view->grab().toImage()));
+  EXPECT_EQ(rgb(QImage(target)), unselected);
 
   target = dir.filePath("balls1.pdf");
   ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
+  EXPECT_TRUE(ball->IsSelected());
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
   ASSERT_EQ(pdf.pageCount(), 1);
-  constexpr int kDpi = 300;
+  EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
+  constexpr int kDpi = 144;
   const QImage page = pdf.render(0, (pdf.pagePointSize(0) * kDpi / 72.0).toSize());
   // The page renders on transparent paper, the printed picture on white.
   QImage rendered(page.size(), QImage::Format_RGB32);
@@ -154,32 +164,58 @@ TEST_F(SimulationDocumentsTest, ExportViewWritesThePictureOrThePrintedPage) {
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  const QRect paper = printer.pageLayout().paintRectPixels(kDpi);
-  QImage expected(rendered.size(), QImage::Format_RGB32);
-  expected.fill(Qt::white);
-  QPainter(&expected).drawImage(paper.topLeft(), view->PrintedPage(paper.size(), kDpi));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  const QRectF paper = printer.pageLayout().paintRectPixels(kDpi);
+  const double k = std::min(paper.width() / 400.0, paper.height() / 300.0);
+  const QRectF fitted(paper.left() + (paper.width() - 400 * k) / 2, paper.top() + (paper.height() - 300 * k) / 2,
+                      400 * k, 300 * k);
+  EXPECT_NEAR(fitted.height(), paper.height(), 1.0);
+  EXPECT_LT(fitted.width(), paper.width());
 
-  // Scaling to the page's dots may move a line by a dot: a dark pixel is matched by one
-  // within a dot of it in the other picture.
-  const auto darkNear = [](const QImage& image, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const QPoint p(x + dx, y + dy);
-        if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) return true;
-      }
+  // Brought back to the screen's size, the page's picture is the screen's: lines, outlines and
+  // hatches give every patch of 10 x 10 pixels about the darkness it has on the screen.
+  const QImage back =
+      rgb(rendered.copy(fitted.toRect()).scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const auto darkness = [](const QImage& image, int left, int top) {
+    int sum = 0;
+    for (int y = top; y < top + 10; ++y) {
+      for (int x = left; x < left + 10; ++x) sum += 255 - qGray(image.pixel(x, y));
     }
-    return false;
+    return sum / 100;
   };
-  int dark = 0, differing = 0;
-  for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) {
-      const bool want = qGray(expected.pixel(x, y)) < 128, got = qGray(rendered.pixel(x, y)) < 128;
-      dark += want;
-      differing += (want && !darkNear(rendered, x, y)) || (got && !darkNear(expected, x, y));
+  int inked = 0, differing = 0;
+  for (int top = 0; top < 300; top += 10) {
+    for (int left = 0; left < 400; left += 10) {
+      const int want = darkness(unselected, left, top), got = darkness(back, left, top);
+      inked += want > 10;
+      differing += std::abs(want - got) > 20;
     }
   }
-  EXPECT_GT(dark, 5000);
-  EXPECT_LT(differing, dark / 20) << dark << " dark pixels";
+  EXPECT_GT(inked, 100);
+  EXPECT_LT(differing, inked / 20) << inked << " patches with ink";
+}
+
+// A view so wide that its pixels shrink below half a point on paper still prints its lines
+// half a point wide: the floor, rendered at four dots a point, is two dots thick or more.
+TEST_F(SimulationDocumentsTest, PrintedLinesAreAtLeastHalfAPointWide) {
+  auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+  view->resize(2400, 300);
+  app->Frame().Commands().Execute(cmd::kPause);
+  QTemporaryDir dir;
+  const QString target = dir.filePath("wide.pdf");
+  app->Printing().chooseExportFile = [&target] { return target; };
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
+  const QImage page = pdf.render(0, (pdf.pagePointSize(0) * 4).toSize());
+  // Down a column right of the balls, the floor is the one dark run.
+  const int x = page.width() * 9 / 10;
+  int thickest = 0;
+  for (int y = 0, run = 0; y < page.height(); ++y) {
+    run = qAlpha(page.pixel(x, y)) > 128 && qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+    thickest = std::max(thickest, run);
+  }
+  EXPECT_GE(thickest, 2);
 }
 
 // Saving and opening go through the document file; a bad file is refused with the system's message.
