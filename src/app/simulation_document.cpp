@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
 #include "app/qt_text.h"
+#include "app/simulation_view.h"
 #include "doc/camera.h"
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
@@ -141,6 +142,9 @@ void SimulationDocument::SetPlaying(bool playing) {
     doc_->Play();
   } else {
     doc_->Pause();
+  }
+  for (DocumentView* view : doc_->Views()) {
+    if (auto* shown = dynamic_cast<SimulationView*>(view)) shown->OnPlayStateChanged();
   }
 }
 

@@ -45,6 +45,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // The document was played or paused: the selection frame and what the mouse does change.
+  void OnPlayStateChanged();
   // The picture, painted first when the document changed it or the size is new.
   const QImage& CurrentPicture();
 

@@ -235,6 +235,11 @@ void SimulationView::ShowMouseHint() {
   QCoreApplication::sendEvent(this, &shown);
 }
 
+void SimulationView::OnPlayStateChanged() {
+  update();
+  ShowMouseHint();
+}
+
 void SimulationView::enterEvent(QEnterEvent* event) {
   // A button's prompt may have covered the hint meanwhile.
   hintShown_ = false;

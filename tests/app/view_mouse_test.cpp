@@ -301,14 +301,15 @@ TEST_F(ViewMouseTest, TheStatusBarSaysWhatTheMouseDoesWhereItIs) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
   a->velocity = {40.0f / std::fabs(mapping.a), 0, 0};
   const auto tip = [this] { return app->Frame().statusBar()->currentMessage().toStdString(); };
-  doc->Play();
+  app->Frame().Commands().Execute(cmd::kPlay);
   Move({300, 250});
   EXPECT_EQ(tip(), "");
   Move({100, 150});
   EXPECT_EQ(tip(), "Drag to pull the ball; pause to move it");
-  doc->Pause();
+  // Paused, or after a tick, the hint is brought up to date with the pointer standing still.
+  app->Frame().Commands().Execute(cmd::kPause);
+  EXPECT_EQ(tip(), "Click to select, drag to move, Ctrl+drag to copy");
   doc->showVelocity = 1;
-  // A tick with the pointer standing still brings the hint up to date.
   doc->UpdateAllViews(Hint::Everything);
   EXPECT_EQ(tip(), "Click to select, drag to move, Ctrl+drag to copy");
   Move({140, 150});
