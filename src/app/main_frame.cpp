@@ -459,6 +459,8 @@ bool MainFrame::event(QEvent* event) {
     QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
   }
   if (event->type() == QEvent::WindowBlocked) {
+    // A view that holds the mouse (the snooker cue's) would keep every click from the dialog.
+    if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
     const ChildWindow* child = ActiveChild();
     // A dialog that paused the simulation itself (New, "Choose a ball") resumes it itself.
     if (child && child->Document()->IsPlaying()) {

@@ -226,8 +226,9 @@ void SimulationView::ShowMouseHint() {
   const bool pointed = underMouse() || QWidget::mouseGrabber() == this;
   const QString hint = pointed ? MouseHint() : QString();
   const QString status = ToQString(document_->Doc().statusText).trimmed();
-  // The tip covers the status line: it carries it along.
-  const QString tip = hint.isEmpty() ? QString() : status.isEmpty() ? hint : status + QStringLiteral("    ") + hint;
+  // The tip covers the status line: it carries it along, after the hint, which is what the user
+  // needs while the pointer is here.
+  const QString tip = hint.isEmpty() ? QString() : status.isEmpty() ? hint : hint + QStringLiteral("    ") + status;
   if (tip.isEmpty() ? !hintShown_ : hintShown_ && tip == shownHint_) return;
   hintShown_ = !tip.isEmpty();
   shownHint_ = tip;

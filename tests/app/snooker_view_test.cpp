@@ -31,6 +31,7 @@
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 #include "support/manual_tick_timer.h"
+#include "when_modal.h"
 
 namespace qw {
 namespace {
@@ -99,8 +100,8 @@ TEST_F(SnookerViewTest, AClickTakesTheCueAndAPullAndReleaseStrikesTheWhite) {
   QTest::mouseMove(view, centre - QPoint(25, 0));
   QTest::mouseMove(view, centre);
   EXPECT_EQ(tip(),
-            ">Player1: 0     Player2: 0    Aiming for Red    Move to aim, press and pull back to set the "
-            "power, release to strike; right-click to let go");
+            "Move to aim, press and pull back to set the power, release to strike; right-click to let go    "
+            ">Player1: 0     Player2: 0    Aiming for Red");
   // 25 pixels across turn the aim by 0.1 rad; the view keeps the mouse and hides the pointer.
   EXPECT_NEAR(game->cue->aimAngle, 1.5707963f + 0.1f, 1e-5f);
   EXPECT_EQ(QWidget::mouseGrabber(), view);
@@ -112,7 +113,7 @@ TEST_F(SnookerViewTest, AClickTakesTheCueAndAPullAndReleaseStrikesTheWhite) {
   QTest::mouseMove(view, centre + QPoint(15, 45));
   EXPECT_EQ(game->cue->aimAngle, aim);
   EXPECT_NEAR(game->cue->Power(), 0.6f, 1e-5f);
-  EXPECT_TRUE(tip().ends_with("Power 60%: release to strike, or push forward for less")) << tip();
+  EXPECT_TRUE(tip().starts_with("Power 60%: release to strike, or push forward for less")) << tip();
   Steps(200);
   ASSERT_TRUE(game->AllBallsAtRest());
 
@@ -147,9 +148,28 @@ TEST_F(SnookerViewTest, ARightClickLetsTheCueGoWithoutAMenu) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   QTest::mouseMove(view, centre);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-  EXPECT_TRUE(app->Frame().statusBar()->currentMessage().endsWith("Right-click to take the cue again"));
+  EXPECT_TRUE(app->Frame().statusBar()->currentMessage().startsWith("Right-click to take the cue again"));
   QTest::mouseClick(view, Qt::RightButton, {}, centre);
   QTest::mouseMove(view, centre + QPoint(5, 0));
+  EXPECT_EQ(QWidget::mouseGrabber(), view);
+}
+
+// A dialog that opens while the cue holds the mouse gets the mouse: the view lets go while it
+// is open and takes the mouse again at the player's next move.
+TEST_F(SnookerViewTest, ADialogTakesTheMouseFromTheCue) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  MoveOver(view, QPoint(320, 180));
+  MoveOver(view, QPoint(330, 180));
+  ASSERT_EQ(QWidget::mouseGrabber(), view);
+  QWidget* holderWhileOpen = view;
+  test::WhenModal([&holderWhileOpen](QDialog* dialog) {
+    holderWhileOpen = QWidget::mouseGrabber();
+    dialog->reject();
+  });
+  app->Frame().Commands().Execute(cmd::kAbout);
+  EXPECT_EQ(holderWhileOpen, nullptr);
+  MoveOver(view, QPoint(340, 180));
   EXPECT_EQ(QWidget::mouseGrabber(), view);
 }
 
