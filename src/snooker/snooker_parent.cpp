@@ -307,17 +307,23 @@ std::string CSnookerParent::Guidance(bool attached) const {
   return "Move to aim, press and pull back to set the power, release to strike; right-click to let go";
 }
 
-bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {
+bool CSnookerParent::HoldMouseWhileAiming() {
   CQwellDoc* doc = Document();
   SnookerUi* ui = GetSnookerUi();
   const bool aiming = gameActive && AllBallsAtRest() && doc && doc->IsPlaying();
   if (ui && doc) ui->HoldMouse(*doc, aiming);
-  if (aiming) cue->OnMouseMove(flags, x, y);
+  return aiming;
+}
+
+bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {
+  if (HoldMouseWhileAiming()) cue->OnMouseMove(flags, x, y);
   return false;
 }
 
 bool CSnookerParent::OnRButtonDown(unsigned, int, int) {
   cueDisabled = !cueDisabled;
+  // The pointer shows again at once when the cue is let go.
+  HoldMouseWhileAiming();
   return false;
 }
 

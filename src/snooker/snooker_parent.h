@@ -109,6 +109,9 @@ class CSnookerParent : public CQWCompoundObject {
   void SortMovedAndStopped();
   void FollowAimWithCamera();
   void Redraw(CQWObject* obj);
+  // While every ball rests in a running game the view that gives the table the mouse holds it,
+  // otherwise lets it go; true while the player aims.
+  bool HoldMouseWhileAiming();
 
   CSnookerTable* table_ = nullptr;
 };

@@ -146,8 +146,8 @@ TEST_F(SnookerViewTest, ARightClickLetsTheCueGoWithoutAMenu) {
   QApplication::sendEvent(view, &menu);
   EXPECT_TRUE(menu.isAccepted());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  QTest::mouseMove(view, centre);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_NE(view->cursor().shape(), Qt::BlankCursor);
   EXPECT_TRUE(app->Frame().statusBar()->currentMessage().startsWith("Right-click to take the cue again"));
   QTest::mouseClick(view, Qt::RightButton, {}, centre);
   QTest::mouseMove(view, centre + QPoint(5, 0));
