@@ -89,7 +89,7 @@ bool SimulationDocument::Save(const std::string& path) {
                                               {QStringLiteral("Quarkwell Files (*.qw)")}, suggested));
     if (target.empty()) return false;
   }
-  // The file remembers how the window in front showed the document.
+  // The file opens in the view the document's window in front shows, maximized as it is.
   DocumentSaveOptions options;
   if (const ChildWindow* window = frame_.FrontWindowOf(this)) {
     options.childMaximized = window->isMaximized();

@@ -17,7 +17,7 @@ class CSnookerCue : public CQWImpulseSphere {
   static constexpr float kMaxDistance = 0.3f;
   static constexpr float kMinDistance = 0.001f;
   // The white's speed (m/s) when the cue is drawn back as far as it goes.
-  static constexpr float kMaxShotSpeed = 6.0f;
+  static constexpr float kMaxShotSpeed = 8.0f;
 
   CSnookerCue();
 
