@@ -109,7 +109,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void Nudge(int du, int dv);
   void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
   // What the mouse does at the pointer now, in words for the status bar; empty: nothing.
-  QString MouseHint() const;
+  QString MouseHint();
   // Shows the hint, followed by the document's status line, in the status bar while the pointer
   // is over the view or the view holds the mouse; a change of either is shown at once.
   void ShowMouseHint();

@@ -198,8 +198,8 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
   if (cursor().shape() != shape) setCursor(shape);
 }
 
-QString SimulationView::MouseHint() const {
-  const CQwellDoc& doc = document_->Doc();
+QString SimulationView::MouseHint() {
+  CQwellDoc& doc = document_->Doc();
   if (!doc.world || doc.reloading) return {};
   if (!document_->RunsTheClock()) return QStringLiteral("Click to run this simulation");
   if (mouseController_) return ToQString(mouseController_->MouseHint(true));
@@ -207,9 +207,8 @@ QString SimulationView::MouseHint() const {
     return ToQString(offered->MouseHint(false));
   }
   if (!MouseEdits()) return {};
-  CQwellDoc& edited = document_->Doc();
   const Vec2 p = PlanePoint(pointer_);
-  CQWObject* obj = DocumentMouse::HitObject(edited, p.u, p.v, model_, false);
+  CQWObject* obj = DocumentMouse::HitObject(doc, p.u, p.v, model_, false);
   if (doc.IsPlaying()) {
     if (!obj) return {};
     const CQWSimpleObject* body = obj->AsBody();
@@ -221,8 +220,7 @@ QString SimulationView::MouseHint() const {
       frame && SelectionFrame::PartAt(*frame, pointer_) != SelectionFrame::kNone) {
     return QStringLiteral("Drag the frame to resize, or inside it to move, the selection");
   }
-  if (const_cast<SimulationView*>(this)->VelocityHandleAt(pointer_))
-    return QStringLiteral("Drag to change the velocity");
+  if (VelocityHandleAt(pointer_)) return QStringLiteral("Drag to change the velocity");
   if (obj) return QStringLiteral("Click to select, drag to move, Ctrl+drag to copy");
   return {};
 }
