@@ -156,13 +156,14 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 }
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry, std::string* reason) {
+                       const ClassRegistry* registry, NumbersRead numbers, std::string* reason) {
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
   PrepareStaging(*staging, doc);
   try {
     Archive ar(bytes, registry);
+    if (numbers == NumbersRead::FiniteOnly) ar.RequireFiniteNumbers();
     try {
       LoadDocument(*staging, ar);
       unowned = ar.TakeUnowned();
@@ -186,9 +187,19 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
   return true;
 }
 
+std::optional<std::vector<std::uint8_t>> DocumentFileBytes(CQwellDoc& doc, const DocumentSaveOptions& options,
+                                                           std::string* error) {
+  Archive ar;
+  StoreDocument(doc, ar, options);
+  if (!ar.WroteNonFinite()) return ar.TakeBytes();
+  if (error) *error = doc.unstableSince ? doc.UnstableMessage() : "The document holds numbers that are not finite.";
+  return std::nullopt;
+}
+
 bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const DocumentSaveOptions& options) {
   std::string reason;
-  if (!WriteFileAtomically(path, SaveDocumentBytes(doc, options), &reason)) {
+  const std::optional<std::vector<std::uint8_t>> bytes = DocumentFileBytes(doc, options, &reason);
+  if (!bytes || !WriteFileAtomically(path, *bytes, &reason)) {
     if (error) *error = "Failed to save document.\n" + reason;
     return false;
   }
@@ -206,7 +217,7 @@ bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
     if (reason) reason->clear();
     return false;
   }
-  if (!LoadDocumentBytes(doc, *bytes, error, registry, reason)) return false;
+  if (!LoadDocumentBytes(doc, *bytes, error, registry, NumbersRead::FiniteOnly, reason)) return false;
   // A placeholder must never be saved over the newer file it stands for.
   doc.pathName = doc.isPlaceholder ? std::string() : path;
   return true;

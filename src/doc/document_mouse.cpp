@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -75,6 +76,9 @@ void SelectObject(CQwellDoc& doc, CQWObject* obj, bool on) {
 
 void ClearSelection(CQwellDoc& doc) {
   if (doc.world) doc.world->SetSelected(false);
+  // Bonds are selected through the tree, and the world passes the call to its children alone.
+  const std::vector<CQWObject*> left = doc.selection->Members();
+  for (CQWObject* member : left) member->SetSelected(false);
   doc.UpdateAllViews(Hint::Everything);
 }
 
@@ -88,6 +92,24 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
     if (CQWObject* hit = item->Object()->HitTestPlane(u, v, view)) return wholeBrick ? WholeBrickOf(hit) : hit;
   }
   return nullptr;
+}
+
+void ClickAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  if (CQWObject* obj = HitObject(doc, u, v, view)) {
+    if (!obj->IsSelected() && !shift) ClearSelection(doc);
+    SelectObject(doc, obj, !obj->IsSelected());
+  }
+}
+
+CQWObject* BeginDragAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  CQWObject* obj = HitObject(doc, u, v, view);
+  if (!obj) return nullptr;
+  if (!obj->IsSelected()) {
+    if (!shift) ClearSelection(doc);
+    SelectObject(doc, obj, true);
+  }
+  BeginDrag(doc, u, v, view.axis);
+  return obj;
 }
 
 CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
@@ -107,7 +129,8 @@ CQWObject* PressedVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& map
   Vec2 e = ProjectToPlane(body->position + body->Velocity() * scale, view.axis, true);
   mapping.Apply(s.u, s.v);
   mapping.Apply(e.u, e.v);
-  return std::hypot(double(e.u - s.u), double(e.v - s.v)) >= kLeastDrawnArrow ? hit : nullptr;
+  const double du = double(e.u - s.u), dv = double(e.v - s.v);
+  return du * du + dv * dv >= kLeastDrawnArrow * kLeastDrawnArrow ? hit : nullptr;
 }
 
 void BeginDrag(CQwellDoc& doc, float u, float v, int axis) {

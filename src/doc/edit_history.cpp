@@ -49,7 +49,7 @@ DocumentSnapshot TakeSnapshot(CQwellDoc& doc) {
 bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
   const std::string title = doc.title;
   std::string error;
-  if (!LoadDocumentBytes(doc, snapshot.record, &error)) return false;
+  if (!LoadDocumentBytes(doc, snapshot.record, &error, nullptr, NumbersRead::AsSaved)) return false;
   doc.title = title;
   doc.simTime = snapshot.simTime;
   doc.nextPauseTime = doc.simTime + doc.pauseInterval;
@@ -83,6 +83,7 @@ void EditHistory::Commit() {
   if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
   redo_.clear();
   doc_.modified = 1;
+  if (afterEachStep) afterEachStep(doc_);
 }
 
 void EditHistory::Abandon() {
@@ -98,6 +99,7 @@ bool EditHistory::Swap(std::vector<DocumentSnapshot>& from, std::vector<Document
   if (!RestoreSnapshot(doc_, from.back())) return false;
   from.pop_back();
   to.push_back(std::move(now));
+  if (afterEachStep) afterEachStep(doc_);
   return true;
 }
 
