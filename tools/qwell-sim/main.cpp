@@ -134,13 +134,12 @@ std::unique_ptr<CQwellDoc> NewWorld(int index) {
   return doc;
 }
 
-// The document of a file, or null after the system's message on standard error (its first
-// line) and what was wrong with the file.
+// The document of a file, or null after the system's message on standard error.
 std::unique_ptr<CQwellDoc> OpenFile(const QString& path) {
   auto doc = std::make_unique<CQwellDoc>();
-  std::string error, reason;
-  if (!LoadDocumentFile(*doc, path.toStdString(), &error, nullptr, &reason)) {
-    std::fprintf(stderr, "%s\n", RefusedFileNotice(path.toStdString(), error, reason).c_str());
+  std::string error;
+  if (!LoadDocumentFile(*doc, path.toStdString(), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return nullptr;
   }
   return doc;
