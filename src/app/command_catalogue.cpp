@@ -96,6 +96,7 @@ constexpr CommandInfo kCommands[] = {
 
     // Views and cameras
     {kViewModeList, "Select view mode", nullptr, kPlain, nullptr},
+    {kFitWorld, "&Fit World", "Fit World: show everything in the world", kPlain, nullptr},
     {kCreateCamera, "Create New &Camera", nullptr, kPlain, nullptr},
     {kDeleteCamera, "&Delete Current Camera", nullptr, kPlain, nullptr},
     {kEditCamera, "&Edit Current Camera", nullptr, kToggle, nullptr},

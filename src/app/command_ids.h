@@ -34,6 +34,7 @@ constexpr int kEditCamera = 32797;
 constexpr int kTakeMouseControl = 32809;
 constexpr int kEditSimulation = 32806;
 constexpr int kEditGraphs = 32824;
+constexpr int kFitWorld = 33010;  // our own: the view framed on everything in the world
 
 // Frame
 constexpr int kExhibitMode = 32827;

@@ -13,7 +13,8 @@
 
 namespace qw {
 
-SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : document_(std::move(document)) {
+SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document)
+    : document_(std::move(document)), framing_(document_->Doc()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   // The cursor tells what a press would pick.
@@ -52,6 +53,7 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = mouseController_ != nullptr;
       return true;
+    case cmd::kFitWorld: state.enabled = document_->Doc().world != nullptr; return true;
     default: return false;
   }
 }
@@ -65,6 +67,10 @@ void SimulationView::RunCommand(int id) {
     ToggleMouseControl();
     return;
   }
+  if (id == cmd::kFitWorld) {
+    FitWorld();
+    return;
+  }
   if (id == cmd::kShowTracks) {
     model_.eraseMoving = !model_.eraseMoving;
   } else if (id == cmd::kShowOrbits) {
@@ -75,6 +81,20 @@ void SimulationView::RunCommand(int id) {
   }
   setFocus();
   OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::FitWorld() {
+  if (!framing_.Fit(document_->Doc(), model_, {width(), height()})) return;
+  ReframedOthers();
+  OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::ReframedOthers() {
+  // Views of the same plane share its scale and place, and views of a camera its zoom.
+  for (DocumentView* view : document_->Doc().Views()) {
+    if (view != this) view->OnUpdate(Hint::Everything, nullptr);
+  }
+  erasePending_ = true;
 }
 
 void SimulationView::SetViewIndex(int index) {
@@ -113,6 +133,7 @@ void SimulationView::Repaint() {
     erasePending_ = true;
   }
   if (size.isEmpty()) return;
+  if (framing_.Update(document_->Doc(), model_, {size.width(), size.height()})) ReframedOthers();
   QPainterDrawContext dc(picture_);
   PlaneViewPainter::Paint(document_->Doc(), model_, dc, size.width(), size.height(), erasePending_);
   erasePending_ = false;

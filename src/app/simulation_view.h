@@ -14,6 +14,7 @@
 #include "core/xform2.h"
 #include "doc/document_view.h"
 #include "platform/device_types.h"
+#include "view/framing_follower.h"
 #include "view/qwell_view.h"
 
 class QRubberBand;
@@ -46,6 +47,9 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // Frames everything in the world ("Fit World"); the view keeps it framed as it is resized
+  // until the user zooms or pans.
+  void FitWorld();
   // The document was played or paused: the selection frame and what the mouse does change.
   void OnPlayStateChanged();
   // The picture, painted first when the document changed it or the size is new.
@@ -84,6 +88,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void RunCameraCommand(int id);
 
   void OnObjectDying(CQWObject* obj) override;
+  // The view framed itself anew: the others of its document draw again, and so does it.
+  void ReframedOthers();
   // Attaches the world's mouse controller, or lets go of the one attached.
   void ToggleMouseControl();
   // Hands a mouse or key event to the mouse controller first; false when it consumed the event.
@@ -135,6 +141,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   int framePart_ = -1;
   QRectF frameStart_, frameNow_;
   CQwellView model_;
+  // A view of a new document keeps itself framed on the world until the user zooms or pans.
+  FramingFollower framing_;
   QImage picture_;
   bool stale_ = true;
   // The next repaint starts from the background; ticks with "Leave tracks" paint over the old picture.

@@ -34,6 +34,8 @@ struct ViewParameters {
   Font textFont;
   // Device rectangles objects asked to have repainted; the incremental draw gathers them.
   std::vector<Rect> invalidRects;
+  // Bodies the last picture drew larger than they are, to be read (the painter says so).
+  mutable int notToScale = 0;
 
   // White on dark backgrounds, black on light ones.
   COLORREF TextColour() const {

@@ -33,6 +33,15 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
   NoticeLine(dc, 80, "to download and install it.");
 }
 
+// Bodies too small to see were drawn larger, in dotted rings: the picture says so.
+void PaintNotToScaleNote(const CQwellView& view, DrawContext& dc, int height) {
+  constexpr const char* kNote = "Dotted rings: bodies drawn larger, not to scale";
+  dc.SelectFont(view.textFont);
+  dc.SetTextColour(view.TextColour());
+  dc.SetBkMode(BackgroundMode::Transparent);
+  dc.TextOut({8, height - dc.GetTextExtent(kNote).cy - 6}, kNote);
+}
+
 // Keys are recomputed and the list re-sorted every few paints (and whenever its length changes):
 // painter's order changes slowly, and sorting a long list each tick is wasted work.
 void SortForPlane(CQwellDoc& doc, int index, const ViewParameters& view, bool positiveSide) {
@@ -85,16 +94,20 @@ Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& vi
   m.tx -= u;
   m.ty -= v;
   if (view.LooksBackwards()) MirrorForBackwardsCamera(m, axis);
-  float k = 1.0f;
-  if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
-  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
-  const float s = zoom * k * 10000.0f;
+  const float s = PlaneScale(doc, view, width, height);
   m.a *= s, m.b *= s, m.c *= s, m.d *= s, m.tx *= s, m.ty *= s;
   if (target) {
     m.tx += float(width);
     m.ty += float(height);
   }
   return m;
+}
+
+float PlaneViewPainter::PlaneScale(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  float k = 1.0f;
+  if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
+  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
+  return zoom * k * 10000.0f;
 }
 
 Xform2 PlaneViewPainter::DeviceConversion(const DrawContext& dc) {
@@ -193,6 +206,7 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
+  view.notToScale = 0;
   if (view.IsPlaneView() && !doc.isPlaceholder) {
     // A dragged selection is drawn last, at its would-be place, without its arrows at the old
     // one; a copy leaves the originals.
@@ -220,6 +234,7 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
+  if (view.notToScale > 0) PaintNotToScaleNote(view, dc, height);
 }
 
 Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,

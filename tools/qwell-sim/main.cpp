@@ -42,6 +42,7 @@
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
+#include "view/framing_follower.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -351,17 +352,31 @@ bool SavePng(const QImage& image, const QString& target) {
   return WriteOutput(target, bytes);
 }
 
-// The picture of a plane view or a camera of the document as it is now.
-QImage PaintView(CQwellDoc& doc, int viewIndex, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  CQwellView view;
-  view.InitFromDocument(doc);
-  view.viewIndex = viewIndex;
-  view.UpdateAxis();
-  QPainterDrawContext dc(image);
-  PlaneViewPainter::Paint(doc, view, dc, width, height);
-  return image;
-}
+// The picture of a plane view or a camera of the document, framed as the program's view of a
+// new document frames itself when it opens at that size.
+class ViewPicture {
+ public:
+  ViewPicture(CQwellDoc& doc, int viewIndex, Size size) : size_(size), framing_(doc) {
+    view_.InitFromDocument(doc);
+    view_.viewIndex = viewIndex;
+    view_.UpdateAxis();
+    framing_.Update(doc, view_, size_);
+  }
+  // The picture of the document as it is now.
+  QImage Paint(CQwellDoc& doc) {
+    // A world built afresh (a rewind) is framed again, as a view does.
+    framing_.Update(doc, view_, size_);
+    QImage image(size_.cx, size_.cy, QImage::Format_RGB32);
+    QPainterDrawContext dc(image);
+    PlaneViewPainter::Paint(doc, view_, dc, size_.cx, size_.cy);
+    return image;
+  }
+
+ private:
+  Size size_;
+  CQwellView view_;
+  FramingFollower framing_;
+};
 
 // A data display drawn as its bar draws it: painted when the run starts and refreshed with
 // every refresh of the data bars.
@@ -467,6 +482,10 @@ int Run(const QStringList& args) {
   doc->allPairs = options->allPairs ? 1 : 0;
   if (!ApplyEdits(*doc, *options, records)) return 1;
 
+  std::unique_ptr<ViewPicture> viewPicture;
+  if (!options->png.isEmpty() && !options->display) {
+    viewPicture = std::make_unique<ViewPicture>(*doc, options->view.value_or(0), Size{options->width, options->height});
+  }
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
     DisplayRef display;
@@ -577,10 +596,7 @@ int Run(const QStringList& args) {
   if (table && !table->flush()) return 1;
 
   if (picture && !SavePng(picture->Finish(), options->png)) return 1;
-  if (!picture && !options->png.isEmpty() &&
-      !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
-    return 1;
-  }
+  if (viewPicture && !SavePng(viewPicture->Paint(*doc), options->png)) return 1;
   if (options->hash) {
     std::printf("%016llx\n", static_cast<unsigned long long>(WorldStateHash(doc->world.get()).Value()));
   }
