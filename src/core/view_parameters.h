@@ -10,6 +10,8 @@
 
 namespace qw {
 
+class LabelBoard;
+
 // What a view tells the objects it paints: the axis of its plane, the sizes and arrow limits
 // it shows them with, its labels and colours. Painting, picking and redraw regions read it;
 // physics never does.
@@ -36,6 +38,8 @@ struct ViewParameters {
   std::vector<Rect> invalidRects;
   // Bodies the last picture drew larger than they are, to be read (the painter says so).
   mutable int notToScale = 0;
+  // While a picture is painted: where its labels go, to be placed apart at its end.
+  LabelBoard* labels = nullptr;
 
   // White on dark backgrounds, black on light ones.
   COLORREF TextColour() const {

@@ -102,8 +102,8 @@ Xform2 PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int
 float StartingZoom(const std::vector<FramedBody>& bodies) {
   float reach = 0.0f;
   for (const FramedBody& b : bodies) {
-    reach = std::max({reach, std::fabs(b.centre.x) + b.radius, std::fabs(b.centre.y) + b.radius,
-                      std::fabs(b.centre.z) + b.radius});
+    reach = std::max(
+        {reach, std::fabs(b.centre.x) + b.radius, std::fabs(b.centre.y) + b.radius, std::fabs(b.centre.z) + b.radius});
   }
   int exponent = 0;
   std::frexp(reach > 0.0f && std::isfinite(reach) ? reach * 1e4f : 1.0f, &exponent);
@@ -165,8 +165,7 @@ Vec3 Middle(const std::vector<FramedBody>& bodies, float* reach) {
   for (const FramedBody& b : bodies) {
     const Vec3 r{b.radius, b.radius, b.radius};
     low = {std::min(low.x, b.centre.x - r.x), std::min(low.y, b.centre.y - r.y), std::min(low.z, b.centre.z - r.z)};
-    high = {std::max(high.x, b.centre.x + r.x), std::max(high.y, b.centre.y + r.y),
-            std::max(high.z, b.centre.z + r.z)};
+    high = {std::max(high.x, b.centre.x + r.x), std::max(high.y, b.centre.y + r.y), std::max(high.z, b.centre.z + r.z)};
   }
   *reach = (high - low).Length() / 2.0f;
   return (low + high) / 2.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compound/compound_object.h"
+#include "core/label_board.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
@@ -33,13 +34,23 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
   NoticeLine(dc, 80, "to download and install it.");
 }
 
-// Bodies too small to see were drawn larger, in dotted rings: the picture says so.
-void PaintNotToScaleNote(const CQwellView& view, DrawContext& dc, int height) {
-  constexpr const char* kNote = "Dotted rings: bodies drawn larger, not to scale";
+// Bodies too small to see were drawn larger, in dotted rings: the picture says so, at its
+// bottom left, where no label goes.
+constexpr const char* kNotToScaleNote = "Dotted rings: bodies drawn larger, not to scale";
+
+Rect NotToScaleNoteBox(const CQwellView& view, DrawContext& dc, int height) {
+  const Font old = dc.SelectFont(view.textFont);
+  const Size extent = dc.GetTextExtent(kNotToScaleNote);
+  dc.SelectFont(old);
+  const int top = height - extent.cy - 6;
+  return {8, top, 8 + extent.cx, top + extent.cy};
+}
+
+void PaintNotToScaleNote(const CQwellView& view, DrawContext& dc, const Rect& box) {
   dc.SelectFont(view.textFont);
   dc.SetTextColour(view.TextColour());
   dc.SetBkMode(BackgroundMode::Transparent);
-  dc.TextOut({8, height - dc.GetTextExtent(kNote).cy - 6}, kNote);
+  dc.TextOut({box.left, box.top}, kNotToScaleNote);
 }
 
 // Keys are recomputed and the list re-sorted every few paints (and whenever its length changes):
@@ -207,6 +218,8 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
   view.notToScale = 0;
+  LabelBoard labels;
+  view.labels = &labels;
   if (view.IsPlaneView() && !doc.isPlaceholder) {
     // A dragged selection is drawn last, at its would-be place, without its arrows at the old
     // one; a copy leaves the originals.
@@ -233,8 +246,12 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
+  view.labels = nullptr;
+  const Rect note = NotToScaleNoteBox(view, dc, height);
+  if (view.notToScale > 0) labels.Reserve(note);
+  labels.Draw(dc, {width, height});
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
-  if (view.notToScale > 0) PaintNotToScaleNote(view, dc, height);
+  if (view.notToScale > 0) PaintNotToScaleNote(view, dc, note);
 }
 
 Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,

@@ -72,15 +72,17 @@ TEST(CameraViewPicture, Balls1FirstCamera) {
 
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
   const QRgb shadow = qRgb(200, 200, 200);
-  // Sky above the horizon on the left.
-  EXPECT_EQ(CountPixels(image, QRect(0, 0, 150, 100), white), 150 * 100);
-  // The floor grid: lines across the whole width below the horizon (near row 110), none above.
-  int fullRows = 0, fullRowsAbove = 0;
-  for (int y = 0; y < 600; ++y) {
-    if (CountPixels(image, QRect(0, y, 800, 1), black) == 800) (y > 100 ? fullRows : fullRowsAbove)++;
-  }
-  EXPECT_GE(fullRows, 4);
-  EXPECT_EQ(fullRowsAbove, 0);
+  // Sky above the horizon on the left, where at most a wall's grid fades out.
+  EXPECT_GE(CountPixels(image, QRect(0, 0, 150, 100), white), 150 * 100 - 20);
+  // The floor's grid is a patch under the balls that fades before the picture's sides: no line
+  // runs across the whole width, but grid lines lie round the fixed balls.
+  int fullRows = 0;
+  for (int y = 0; y < 600; ++y) fullRows += CountPixels(image, QRect(0, y, 800, 1), white) == 0;
+  EXPECT_EQ(fullRows, 0);
+  EXPECT_EQ(CountPixels(image, QRect(0, 300, 40, 300), black), 0);
+  int grid = 0;
+  for (int y = 300; y < 420; ++y) grid += 800 - CountPixels(image, QRect(0, y, 800, 1), white);
+  EXPECT_GT(grid, 800);
   // The three fixed balls (x = 100, 200, 300) cover the grid: white discs, nearer in the middle
   // of the picture, left to right in x order.
   for (const int x : {285, 347, 410}) {

@@ -52,7 +52,8 @@ class FramingTest : public test::BuiltInWorld {
 TEST_F(FramingTest, EveryWorldOpensFramedOnItsBodies) {
   for (const Size size : {Size{1280, 800}, Size{480, 360}}) {
     for (int world = 0; world < kWorldCount; ++world) {
-      SCOPED_TRACE(std::string(WorldAt(world)->name) + " at " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+      SCOPED_TRACE(std::string(WorldAt(world)->name) + " at " + std::to_string(size.cx) + "x" +
+                   std::to_string(size.cy));
       OpenView(world);
       FramingFollower framing(*doc);
       ASSERT_TRUE(framing.Follows());
