@@ -14,7 +14,9 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool Inside(const Rect& r, Size picture) { return r.left >= 0 && r.top >= 0 && r.right <= picture.cx && r.bottom <= picture.cy; }
+bool Inside(const Rect& r, Size picture) {
+  return r.left >= 0 && r.top >= 0 && r.right <= picture.cx && r.bottom <= picture.cy;
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ void LabelBoard::Draw(DrawContext& dc, Size picture) {
       {
         const ScopedPen pen(dc, {PenStyle::Null, 1, 0});
         const ScopedBrush brush(dc, {BrushStyle::Solid, label.markerColour});
-        const std::array<Point, 3> triangle{Point{tip, y + 1}, Point{tip + 5 * side, y + 4}, Point{tip + 3 * side, y + 6}};
+        const std::array<Point, 3> triangle{Point{tip, y + 1}, Point{tip + 5 * side, y + 4},
+                                            Point{tip + 3 * side, y + 6}};
         dc.Polygon(triangle);
       }
       if (line != 0) {

@@ -43,6 +43,9 @@ class CKEPEDisplay : public CObject {
   float cachedKE = 0.0f;
   float cachedPE = 0.0f;
   double nextRefresh = 0.0;
+  // The top of the bars while the document's displays take their maximum from the energies:
+  // the largest bar since the run started, rounded up. Not stored; 0 until a bar was measured.
+  float automaticTop = 0.0f;
 };
 
 }  // namespace qw

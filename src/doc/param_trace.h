@@ -78,6 +78,15 @@ class CParamTrace : public CObject {
   float Scale(float value) const;
   // Where the value 0 lies in the display range.
   float ZeroLevel() const;
+  // The value that lies at a place of the display range, for the numbers on an axis; its inverse
+  // is Scale (where no limit cuts it off).
+  float Unscale(float scaled) const;
+  // The trace has a value for its own object: it is not lost, and its kind is one the object (or
+  // the whole world) has. A trace without one records nothing, and displays show "no value".
+  bool HasValue() const;
+  // The unit of what the trace measures, in a document's distance unit: "m/s", "J", "1/s";
+  // empty for a count.
+  std::string UnitText(int distanceUnitIndex) const;
   // A new kind takes that kind's colour.
   void SetKind(int newKind, const DisplaySettings& display);
   // False for quantities that are never negative: energies, sizes, magnitudes.
