@@ -242,10 +242,10 @@ void GraphChartPainter::DrawValueAxis(DrawContext& dc, Size size, const CQwellDo
     dc.Polyline(std::array{Point{layout_.left - 4, y}, Point{layout_.left - 1, y}});
     const std::string number = scale.Text(v);
     const Size e = dc.GetTextExtent(number);
-    // The numbers at the ends of the band stay inside it, clear of the strips' texts.
-    dc.TextOut(
-        {layout_.left - 6 - e.cx, std::clamp(y - e.cy / 2, layout_.top, std::max(layout_.top, layout_.bottom - e.cy))},
-        number);
+    // A number that would run into the legend above or the time's name below is left out.
+    const int textTop = y - e.cy / 2;
+    if (textTop < 3 + lineHeight || textTop + e.cy > layout_.bottom + 1) continue;
+    dc.TextOut({layout_.left - 6 - e.cx, textTop}, number);
   }
   // A scale in a power of ten says so at its top.
   if (scale.exponent != 0) dc.TextOut({2, layout_.top - lineHeight}, scale.Unit(""));
