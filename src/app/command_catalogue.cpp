@@ -108,6 +108,9 @@ constexpr CommandInfo kCommands[] = {
 
     // Frame and windows
     {kExhibitMode, "E&xhibit mode", nullptr, kToggle, nullptr},
+    {kProjectorMode, "&Projector Mode", "Projector mode: thick lines and large text", kToggle, nullptr},
+    {kProjectorBlack, "Projector on &Black", nullptr, kToggle, nullptr},
+    {kSmoothLines, "S&mooth Lines", nullptr, kToggle, nullptr},
     {kNewWindow, "&New Window", nullptr, kPlain, nullptr},
     {kCascade, "&Cascade", nullptr, kPlain, nullptr},
     {kTile, "&Tile", nullptr, kPlain, nullptr},

@@ -38,6 +38,11 @@ constexpr int kFitWorld = 33010;  // our own: the view framed on everything in t
 
 // Frame
 constexpr int kExhibitMode = 32827;
+// Our own: how the program draws, for a classroom projector (its background black or white),
+// and smooth lines.
+constexpr int kProjectorMode = 33011;
+constexpr int kProjectorBlack = 33012;
+constexpr int kSmoothLines = 33013;
 constexpr int kNewWindow = 57648;
 constexpr int kCascade = 57650;
 constexpr int kTile = 57651;

@@ -35,6 +35,10 @@ DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
     frame.AddBar(s.id, bar);
     bars_[i] = bar;
   }
+  connect(&frame, &MainFrame::pictureStyleChanged, this, [this](const PictureStyle& style) {
+    for (DataBar* bar : bars_) bar->SetPictureStyle(style);
+  });
+  for (DataBar* bar : bars_) bar->SetPictureStyle(frame.CurrentPictureStyle());
 }
 
 void DataBars::Refresh(CQwellDoc& doc) {

@@ -70,7 +70,7 @@ void MainFrame::CreateMenus() {
        {kStandardBar, kEditingBar, kProxyBar, kBondsBar, kStatusBar, 0, kEnergyBar, kDistributionBar, kGraphBar,
         kAttractorBar, 0, kFitWorld, kRelativeView, kCenter, kRotateResize, 0, kShowTracks, kShowOrbits, kShowCentresOfMass, 0,
         kShowVelocity, kShowForces, kShowAcceleration, kVectors3D, kReverseVectorsDotted, 0, kColourBondStress,
-        kColourBondDeformation, kBondsRememberLength, 0, kExhibitMode});
+        kColourBondDeformation, kBondsRememberLength, 0, kExhibitMode, kProjectorMode, kProjectorBlack, kSmoothLines});
 
   Fill(addMenu(QStringLiteral("&Camera")), c,
        {kCreateCamera, kDeleteCamera, kEditCamera, 0, kLookFrom, kLookAt, 0, kTakeMouseControl});

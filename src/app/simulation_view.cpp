@@ -97,6 +97,12 @@ void SimulationView::ReframedOthers() {
   erasePending_ = true;
 }
 
+void SimulationView::SetPictureStyle(const PictureStyle& style) {
+  if (model_.style == style) return;
+  model_.SetStyle(style);
+  OnUpdate(Hint::Everything, nullptr);
+}
+
 void SimulationView::SetViewIndex(int index) {
   model_.viewIndex = index;
   model_.UpdateAxis();

@@ -36,6 +36,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void RunCommand(int id) override;
   int ViewIndex() const override { return model_.viewIndex; }
   void SetViewIndex(int index) override;
+  void SetPictureStyle(const PictureStyle& style) override;
   void OnUpdate(int hint, CQWObject* hintObject) override;
   void OnCameraDeleted(int deleted) override;
   void TakeMouseControl() override;

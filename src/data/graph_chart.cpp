@@ -98,10 +98,13 @@ void GraphChartPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
 }
 
 GraphChartPainter::Layout GraphChartPainter::LayoutOf(const CQwellDoc&, const CGraphVsTimeDisplay& display,
-                                                      DrawContext&, Size size) const {
+                                                      DrawContext& dc, Size size) const {
   Layout l;
-  l.top = kStrip;
-  l.bottom = size.cy - kStrip;
+  // Large text (a projector's) takes taller strips.
+  const ScopedTextStyle text(dc, look.labelFont, look.ink);
+  const int strip = std::max(kStrip, dc.GetTextExtent("0").cy + 8);
+  l.top = strip;
+  l.bottom = size.cy - strip;
   l.column = ToPixel(kColumn * float(size.cx));
   l.banded = display.traceScale != 0;
   return l;
@@ -290,7 +293,7 @@ void GraphChartPainter::DrawBottomStrip(DrawContext& dc, Size size, const CQwell
 }
 
 void GraphChartPainter::DrawTriggerText(DrawContext& dc, Size size) {
-  const Rect box{size.cx / 4, size.cy - kStrip, size.cx - 4, size.cy};
+  const Rect box{size.cx / 4, layout_.bottom, size.cx - 4, size.cy};
   dc.FillSolidRect(box, look.background);
   ScopedTextStyle text(dc, look.labelFont, look.ink);
   dc.DrawText(triggerText_, box, TextFormat::Right | TextFormat::VerticalCentre | TextFormat::SingleLine);

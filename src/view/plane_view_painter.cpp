@@ -193,6 +193,7 @@ Xform2 PlaneViewPainter::PixelMapping(const CQwellDoc& doc, const CQwellView& vi
 
 void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {
   if (doc.reloading) return;
+  dc.SetDrawStyle(view.style.Drawing(view.backgroundColour));
   const Xform2 conversion = PrepareDevicePixels(dc, width, height);
   if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
   DrawContents(doc, view, dc, conversion, width, height);

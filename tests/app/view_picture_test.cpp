@@ -22,7 +22,7 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 // "balls1" after 200 steps, painted in a view at 800 × 600.
-QImage Balls1Picture(int viewIndex) {
+QImage Balls1Picture(int viewIndex, const PictureStyle& style = {}) {
   ResetGlobalContext();
   CQwellDoc doc;
   BuildNewDocument(doc, 0);
@@ -32,6 +32,7 @@ QImage Balls1Picture(int viewIndex) {
   view.InitFromDocument(doc);
   view.viewIndex = viewIndex;
   view.UpdateAxis();
+  view.SetStyle(style);
   {
     QPainterDrawContext dc(image);
     PlaneViewPainter::Paint(doc, view, dc, 800, 600);
@@ -63,6 +64,33 @@ TEST(PlaneViewPicture, Balls1FrontView) {
   // arrow that reaches a little past it.
   EXPECT_GT(CountPixels(image, QRect(100, 0, 150, floorRow), blue), 50);
   EXPECT_EQ(CountPixels(image, QRect(330, 0, 470, floorRow - 5), blue), 0);
+}
+
+// The pixels of the floor line where it crosses a column right of the walls, from below: those
+// darker than a quarter of the way from white (a smooth line's edges count).
+int FloorLineWidth(const QImage& image, int x) {
+  int width = 0;
+  for (int y = image.height() - 1; y >= 0; --y) {
+    const bool dark = qGray(image.pixel(x, y)) < 192;
+    if (dark) ++width;
+    if (!dark && width > 0) break;
+  }
+  return width;
+}
+
+// On a projector every line is at least 3 pixels wide (and smooth); without, the floor is the
+// one-pixel line of the front view, on the same place.
+TEST(PlaneViewPicture, ProjectorLinesAreAtLeastThreePixelsWide) {
+  const PictureStyle projector{.projector = true, .dark = false, .antialias = true};
+  EXPECT_EQ(FloorLineWidth(Balls1Picture(0), 700), 1);
+  EXPECT_GE(FloorLineWidth(Balls1Picture(0, projector), 700), PictureStyle::kProjectorLine);
+  // On black the lines are light.
+  const PictureStyle black{.projector = true, .dark = true, .antialias = true};
+  const QImage dark = Balls1Picture(0, black);
+  EXPECT_EQ(dark.pixel(700, 10) & 0xFFFFFF, 0u);
+  int light = 0;
+  for (int y = 0; y < 600; ++y) light += qGray(dark.pixel(700, y)) > 64;
+  EXPECT_GE(light, PictureStyle::kProjectorLine);
 }
 
 // "balls1" after 200 steps through its first camera: the fixed balls stand over the floor grid

@@ -6,8 +6,8 @@
 
 #include "doc/camera.h"
 #include "doc/world_table.h"
-#include "platform/recording_draw_context.h"
 #include "support/built_in_world.h"
+#include "support/picture_discs.h"
 #include "view/framing.h"
 #include "view/framing_follower.h"
 #include "view/plane_view_painter.h"
@@ -15,24 +15,6 @@
 
 namespace qw {
 namespace {
-
-struct Picture {
-  std::vector<Rect> discs;
-  Rect bounds{};
-};
-
-// The discs a view paints: every sphere, planet and snooker ball.
-Picture Discs(CQwellDoc& doc, CQwellView& view, Size size) {
-  RecordingDrawContext dc(size);
-  PlaneViewPainter::Paint(doc, view, dc, size.cx, size.cy);
-  Picture p;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Ellipse)) {
-    const Rect r = f.box.Normalized();
-    p.discs.push_back(r);
-    p.bounds = p.discs.size() == 1 ? r : p.bounds.United(r);
-  }
-  return p;
-}
 
 class FramingTest : public test::BuiltInWorld {
  protected:
@@ -58,14 +40,9 @@ TEST_F(FramingTest, EveryWorldOpensFramedOnItsBodies) {
       FramingFollower framing(*doc);
       ASSERT_TRUE(framing.Follows());
       framing.Update(*doc, view, size);
-      const Picture p = Discs(*doc, view, size);
-      ASSERT_FALSE(p.discs.empty());
-      EXPECT_TRUE(p.bounds.Width() >= size.cx / 2 || p.bounds.Height() >= size.cy / 2)
-          << p.bounds.Width() << " x " << p.bounds.Height();
-      for (const Rect& r : p.discs) {
-        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.cx && r.bottom <= size.cy)
-            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
-      }
+      const test::PictureDiscs p = test::DiscsOf(*doc, view, size);
+      EXPECT_TRUE(p.Framed(size)) << p.discs.size() << " discs in " << p.bounds.left << "," << p.bounds.top << " "
+                                  << p.bounds.right << "," << p.bounds.bottom;
     }
   }
 }
@@ -77,8 +54,9 @@ TEST_F(FramingTest, TheEarthAndMoonCameraShowsBoth) {
   ASSERT_EQ(view.Camera()->name, "Earth and Moon");
   FramingFollower framing(*doc);
   framing.Update(*doc, view, size);
-  const Picture p = Discs(*doc, view, size);
+  const test::PictureDiscs p = test::DiscsOf(*doc, view, size);
   ASSERT_GE(p.discs.size(), 2u);
+  // Round the Earth in the middle: the Moon's orbit reaches nearly to the nearer edge.
   EXPECT_GE(std::max(p.bounds.Width(), p.bounds.Height()), size.cy / 2);
   for (const Rect& r : p.discs) EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.cx && r.bottom <= size.cy);
 }
@@ -147,9 +125,7 @@ TEST_F(FramingTest, ACameraTurnsToTheWorldAndComesNear) {
   CCamera& camera = *view.Camera();
   ASSERT_EQ(camera.lookAtMode, LookAlongDirection);
   ASSERT_TRUE(FrameView(*doc, view, 640, 480, FramingSubject::kWorld));
-  const Picture p = Discs(*doc, view, {640, 480});
-  ASSERT_FALSE(p.discs.empty());
-  EXPECT_GE(p.bounds.Width(), 320);
+  EXPECT_TRUE(test::DiscsOf(*doc, view, {640, 480}).Framed({640, 480}));
 
   const float zoom = camera.zoom;
   EXPECT_FALSE(FrameView(*doc, view, 640, 480, FramingSubject::kNone));

@@ -60,7 +60,8 @@ constexpr const char* kUsage =
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
     "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
     "      [--record FILE ...]\n"
-    "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
+    "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH\n"
+    "      [--projector | --projector-black]]\n"
     "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
@@ -80,6 +81,9 @@ constexpr const char* kUsage =
     "                                 every ball rests;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
+    "                                 --projector draws the picture as the program's projector\n"
+    "                                 mode does: lines at least 3 pixels wide, text at least 18\n"
+    "                                 pixels high, smooth, on white (--projector-black: on black);\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
     "                                 K: the document's data display K, counting its energy,\n"
     "                                 distribution, graph and attractor displays in that order\n";
@@ -199,6 +203,7 @@ struct RunOptions {
   int height = 600;
   bool allPairs = false;
   bool hash = false;
+  PictureStyle style;
   // Angle in degrees and speed in m/s of each shot, in order.
   std::vector<std::pair<double, double>> shots;
 };
@@ -250,6 +255,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const double speed = ok ? parts[1].toDouble(&okSpeed) : 0.0;
       ok = ok && okSpeed && std::isfinite(angle) && speed > 0.0 && speed <= kMaxShotSpeed;
       o.shots.emplace_back(angle, speed);
+    } else if (a == "--projector" || a == "--projector-black") {
+      o.style = {.projector = true, .dark = a == "--projector-black", .antialias = true};
     } else if (a == "--all-pairs") {
       o.allPairs = true;
     } else if (a == "--hash") {
@@ -313,6 +320,10 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     *error = "--display draws into the picture of --png";
     return std::nullopt;
   }
+  if (o.style.projector && o.png.isEmpty()) {
+    *error = "--projector draws the picture of --png";
+    return std::nullopt;
+  }
   int outputsToStandard = 0;
   for (const QString* out : {&o.json, &o.csv, &o.png}) outputsToStandard += *out == "-" ? 1 : 0;
   outputsToStandard += o.hash ? 1 : 0;
@@ -356,10 +367,11 @@ bool SavePng(const QImage& image, const QString& target) {
 // new document frames itself when it opens at that size.
 class ViewPicture {
  public:
-  ViewPicture(CQwellDoc& doc, int viewIndex, Size size) : size_(size), framing_(doc) {
+  ViewPicture(CQwellDoc& doc, int viewIndex, Size size, const PictureStyle& style) : size_(size), framing_(doc) {
     view_.InitFromDocument(doc);
     view_.viewIndex = viewIndex;
     view_.UpdateAxis();
+    view_.SetStyle(style);
     framing_.Update(doc, view_, size_);
   }
   // The picture of the document as it is now.
@@ -382,9 +394,11 @@ class ViewPicture {
 // every refresh of the data bars.
 class DisplayPicture {
  public:
-  DisplayPicture(CQwellDoc& doc, DisplayRef display, Size size)
+  DisplayPicture(CQwellDoc& doc, DisplayRef display, Size size, const PictureStyle& style)
       : image_(size.cx, size.cy, QImage::Format_RGB32), size_(size), painter_(MakeDisplayPainter(display)) {
+    painter_->look = BarLook(style);
     dc_ = std::make_unique<QPainterDrawContext>(image_);
+    dc_->SetDrawStyle(painter_->look.drawing);
     painter_->Paint(doc, *dc_, size_);
   }
   void Refresh(CQwellDoc& doc) { painter_->Refresh(doc, *dc_, size_); }
@@ -484,7 +498,8 @@ int Run(const QStringList& args) {
 
   std::unique_ptr<ViewPicture> viewPicture;
   if (!options->png.isEmpty() && !options->display) {
-    viewPicture = std::make_unique<ViewPicture>(*doc, options->view.value_or(0), Size{options->width, options->height});
+    viewPicture = std::make_unique<ViewPicture>(*doc, options->view.value_or(0), Size{options->width, options->height},
+                                                options->style);
   }
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
@@ -493,7 +508,7 @@ int Run(const QStringList& args) {
       std::fprintf(stderr, "qwell-sim: the document has no data display %d\n", *options->display);
       return 1;
     }
-    picture = std::make_unique<DisplayPicture>(*doc, display, Size{options->width, options->height});
+    picture = std::make_unique<DisplayPicture>(*doc, display, Size{options->width, options->height}, options->style);
     host.refreshFrame = [&picture](CQwellDoc& d) { picture->Refresh(d); };
   }
   std::unique_ptr<QFile> table;
