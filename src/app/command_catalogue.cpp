@@ -82,6 +82,7 @@ constexpr CommandInfo kCommands[] = {
     // Display switches
     {kRotateResize, "Rotate and resize", nullptr, kToggle, nullptr},
     {kShowTracks, "Show object tracks", "Leave tracks", kToggle, nullptr},
+    {kArrowTracks, "Tracks of arrows too", "Leave tracks of the arrows too", kToggle, nullptr},
     {kShowOrbits, "Show orbits", nullptr, kToggle, nullptr},
     {kShowCentresOfMass, "Show centers of mass", nullptr, kToggle, nullptr},
     {kHearSounds, "Hear sounds", nullptr, kToggle, nullptr},

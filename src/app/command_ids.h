@@ -43,6 +43,8 @@ constexpr int kExhibitMode = 32827;
 constexpr int kProjectorMode = 33011;
 constexpr int kProjectorBlack = 33012;
 constexpr int kSmoothLines = 33013;
+// Our own: with "Leave tracks", the arrows leave tracks too.
+constexpr int kArrowTracks = 33014;
 constexpr int kNewWindow = 57648;
 constexpr int kCascade = 57650;
 constexpr int kTile = 57651;

@@ -148,6 +148,11 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   bool stale_ = true;
   // The next repaint starts from the background; ticks with "Leave tracks" paint over the old picture.
   bool erasePending_ = true;
+  // "Leave tracks" keeps the bodies' paths in a layer of their own, under arrows and labels drawn
+  // afresh each time; unless the arrows are to leave tracks too.
+  bool arrowTracks_ = false;
+  QImage trails_;
+  bool PathsOnlyLeaveTracks() const { return !model_.eraseMoving && !arrowTracks_; }
 };
 
 }  // namespace qw

@@ -223,7 +223,7 @@ float CQWObject::PotentialEnergy(int, CQWObject*, float) { return 0.0f; }
 
 void CQWObject::DrawLabel(DrawContext* dc, const ViewParameters& v, const Rect* screenBox, float zoom, bool always) {
   if (!always && !v.showLabels) return;
-  if (zoom < labelZoom || name.empty()) return;
+  if (zoom < labelZoom || name.empty() || v.trailsOnly) return;
 
   // A picture that places its labels apart takes them now and writes them at its end; names
   // shown always (labels of their own) give way to the bodies'.

@@ -93,7 +93,7 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
 
 void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc) {
   const WorldHost* host = GetHost();
-  if (!host) return;
+  if (!host || call.View().trailsOnly) return;
   const StepSettings& settings = host->Settings();
   const DisplaySettings& display = host->Display();
   const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};

@@ -63,6 +63,9 @@ struct ViewParameters {
   mutable int notToScale = 0;
   // While a picture is painted: where its labels go, to be placed apart at its end.
   LabelBoard* labels = nullptr;
+  // The picture is the layer of tracks that "Leave tracks" keeps: the bodies alone, without
+  // their arrows, labels or notes, which are drawn afresh over it.
+  int trailsOnly = 0;
 
   // White on dark backgrounds, black on light ones.
   COLORREF TextColour() const {

@@ -240,14 +240,15 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     const auto overlay = [&](int kind, float scale) {
       DrawWithVectorPen(doc, dc, call, kind, scale * view.vectorScale, asText, labels);
     };
-    if (doc.showAcceleration) overlay(kAccelerationVector, doc.accelerationScale);
-    if (doc.showForces) overlay(kForceVector, doc.forceScale);
-    if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
-    if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
+    if (doc.showAcceleration && !view.trailsOnly) overlay(kAccelerationVector, doc.accelerationScale);
+    if (doc.showForces && !view.trailsOnly) overlay(kForceVector, doc.forceScale);
+    if (doc.showPressure && !view.trailsOnly) overlay(kPressureVector, doc.pressureScale);
+    if (doc.showVelocity && !view.trailsOnly) overlay(kVelocityVector, doc.velocityScale);
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
   view.labels = nullptr;
+  if (view.trailsOnly) return;
   const Rect note = NotToScaleNoteBox(view, dc, height);
   if (view.notToScale > 0) labels.Reserve(note);
   labels.Draw(dc, {width, height});

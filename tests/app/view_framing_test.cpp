@@ -47,9 +47,7 @@ class ViewFramingTest : public ::testing::Test {
     QApplication::processEvents();
     View().CurrentPicture();
   }
-  test::PictureDiscs Discs() {
-    return test::DiscsOf(Doc(), View().Model(), {View().width(), View().height()});
-  }
+  test::PictureDiscs Discs() { return test::DiscsOf(Doc(), View().Model(), {View().width(), View().height()}); }
   CommandRegistry& Commands() { return app->Frame().Commands(); }
 
   FakeClock clock;
@@ -136,6 +134,52 @@ TEST_F(ViewFramingTest, ProjectorModeIsASettingOfTheProgram) {
   ASSERT_TRUE(Commands().Execute(cmd::kSmoothLines));
   EXPECT_TRUE(View().Model().style.antialias);
   EXPECT_EQ(GlobalContext().settings->GetInt("Settings", "SmoothLines", 0), 1);
+}
+
+int BluePixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+  }
+  return n;
+}
+
+// "Leave tracks" leaves the paths of the falling balls, but their velocity arrows only where
+// the balls are now; with "Tracks of arrows too" the arrows leave theirs as well.
+TEST_F(ViewFramingTest, LeaveTracksLeavesThePathsAndTheArrowsOnlyWhenAsked) {
+  Show({400, 300});
+  ASSERT_TRUE(Doc().showVelocity);
+  const auto run = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      clock.Advance(50);
+      documents.Clock().OnTimer();
+      View().CurrentPicture();
+    }
+    return View().CurrentPicture().copy();
+  };
+  ASSERT_TRUE(Commands().Execute(cmd::kShowTracks));
+  const QImage paths = run(30);
+  ASSERT_TRUE(Commands().Execute(cmd::kShowTracks));  // a fresh picture of the same moment
+  const QImage now = run(0);
+  // The tracks: much more of the picture is drawn on than in a picture of the moment.
+  int drawnPaths = 0, drawnNow = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      drawnPaths += qGray(paths.pixel(x, y)) < 128;
+      drawnNow += qGray(now.pixel(x, y)) < 128;
+    }
+  }
+  EXPECT_GT(drawnPaths, drawnNow * 3 / 2);
+  // The arrows of the moment alone.
+  EXPECT_NEAR(BluePixels(paths), BluePixels(now), BluePixels(now) / 10 + 5);
+
+  // The same fall again.
+  ASSERT_TRUE(Commands().Execute(cmd::kRewind));
+  ASSERT_TRUE(Commands().Execute(cmd::kShowTracks));
+  ASSERT_TRUE(Commands().Execute(cmd::kArrowTracks));
+  EXPECT_TRUE(Commands().State(cmd::kArrowTracks).checked);
+  const QImage arrows = run(30);
+  EXPECT_GT(BluePixels(arrows), 2 * BluePixels(now));
 }
 
 }  // namespace
