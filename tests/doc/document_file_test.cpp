@@ -19,6 +19,7 @@
 #include "doc/qwell_doc.h"
 #include "document_fixtures.h"
 #include "platform/context.h"
+#include "platform/file_io.h"
 #include "platform/notifier.h"
 
 namespace qw {
@@ -470,12 +471,24 @@ TEST_F(DocumentFileOnDisk, SaveAndOpen) {
   EXPECT_EQ(opened->modified, 0);
   EXPECT_EQ(SaveDocumentBytes(*opened), SaveDocumentBytes(*doc));
 
-  // A failed save says why and leaves the document modified and where it was.
-  doc->modified = 1;
-  EXPECT_FALSE(SaveDocumentFile(*doc, (dir / "missing" / "other.qw").string(), &error));
-  EXPECT_EQ(error.rfind("Failed to save document.", 0), 0u) << error;
-  EXPECT_EQ(doc->modified, 1);
-  EXPECT_EQ(doc->pathName, path);
+  // A failed save says why and leaves the document modified and where it was, and the file
+  // it would have replaced as it was.
+  const std::string locked = (dir / "locked.qw").string();
+  std::ofstream(locked) << "kept";
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  const struct {
+    std::string path;
+    std::string reason;
+  } failures[] = {{(dir / "missing" / "other.qw").string(), "No such file or directory"},
+                  {locked, "Permission denied"}};
+  for (const auto& f : failures) {
+    doc->modified = 1;
+    EXPECT_FALSE(SaveDocumentFile(*doc, f.path, &error));
+    EXPECT_EQ(error, "Failed to save document.\n" + f.path + ": " + f.reason);
+    EXPECT_EQ(doc->modified, 1);
+    EXPECT_EQ(doc->pathName, path);
+  }
+  EXPECT_EQ(ReadFileBytes(locked, &error), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
 
   // A file that cannot be read leaves the document as it was.
   EXPECT_FALSE(LoadDocumentFile(*opened, (dir / "absent.qw").string(), &error, &DocRegistry()));
