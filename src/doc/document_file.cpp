@@ -99,22 +99,14 @@ void Commit(CQwellDoc& target, CQwellDoc& staging) {
   target.modified = 0;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
-  Archive ar;
-  StoreDocument(doc, ar, options);
-  return ar.TakeBytes();
-}
-
-bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry) {
+// Reads the stream into a fresh document first and moves it into doc only when the stream
+// was read without fault.
+bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
   PrepareStaging(*staging, doc);
   try {
-    Archive ar(bytes, registry);
     try {
       LoadDocument(*staging, ar);
       unowned = ar.TakeUnowned();
@@ -136,9 +128,29 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
   return true;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
+  Archive ar;
+  StoreDocument(doc, ar, options);
+  return ar.TakeBytes();
+}
+
+bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
+                       const ClassRegistry* registry) {
+  Archive ar(bytes, registry);
+  return LoadStaged(doc, ar, error);
+}
+
 bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const DocumentSaveOptions& options) {
   std::string reason;
-  if (!WriteFileAtomically(path, SaveDocumentBytes(doc, options), &reason)) {
+  // Written as it is stored: a document is never held twice over in memory to be saved.
+  const auto write = [&](ByteSink& sink) {
+    Archive ar(sink);
+    StoreDocument(doc, ar, options);
+    ar.Flush();
+  };
+  if (!WriteFileAtomically(path, write, &reason)) {
     if (error) *error = "Failed to save document.\n" + reason;
     return false;
   }
@@ -149,12 +161,18 @@ bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
 
 bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry) {
   std::string reason;
-  const auto bytes = ReadFileBytes(path, &reason);
-  if (!bytes) {
+  // Read as it is loaded, a window at a time; a file too large is refused before any of it is read.
+  const std::unique_ptr<InputFile> file = InputFile::Open(path, &reason, kMaxDocumentBytes);
+  if (!file) {
     if (error) *error = "Failed to open document.\n" + reason;
     return false;
   }
-  if (!LoadDocumentBytes(doc, *bytes, error, registry)) return false;
+  Archive ar(*file, file->Size(), registry);
+  if (!LoadStaged(doc, ar, error)) {
+    // A read that failed is no fault of the file's format.
+    if (error && !file->Failure().empty()) *error = "Failed to open document.\n" + file->Failure();
+    return false;
+  }
   // A placeholder must never be saved over the newer file it stands for.
   doc.pathName = doc.isPlaceholder ? std::string() : path;
   return true;

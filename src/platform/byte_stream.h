@@ -17,7 +17,7 @@ class ByteSink {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Up to n bytes into out; fewer only at the end of the stream or on a failure.
+  // Up to n bytes into out, at least one unless the stream has ended or failed.
   virtual std::size_t Read(std::uint8_t* out, std::size_t n) = 0;
 };
 
