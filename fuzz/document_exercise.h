@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qw {
+class CQwellDoc;
+}
+
+namespace qw::fuzz {
+
+// The classes the program knows, in the registry it reads files and the clipboard with.
+void RegisterProgramClasses();
+
+// The built-in world at a dialog index, as a new document has it.
+void BuildWorld(CQwellDoc& doc, int index);
+
+// What a user may do with a document that opened or took a paste: it runs, a selection that
+// the bits of choice pick goes through editing commands they pick (undo and redo among them),
+// it runs again, and it is saved. The save must open again and save the same bytes; anything
+// else aborts, as a finding.
+void Exercise(CQwellDoc& doc, std::uint32_t choice);
+// The choice an input ends with.
+std::uint32_t ChoiceOf(std::span<const std::uint8_t> input);
+
+// The folder that QW_FUZZ_SEEDS names, where the fuzzers write their seeds (made from the
+// built-in worlds) before they start; null without one.
+const char* SeedFolder();
+void WriteSeed(const char* folder, const std::string& name, std::span<const std::uint8_t> bytes);
+
+}  // namespace qw::fuzz
