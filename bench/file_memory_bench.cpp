@@ -48,7 +48,8 @@ void BM_OpenAndSaveFile(benchmark::State& state) {
   static const bool registered = (RegisterDocumentClasses(ClassRegistry::Global()), true);
   benchmark::DoNotOptimize(registered);
   ResetGlobalContext();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qw-file-bench-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qw-file-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string source = (dir / "gas.qw").string(), copy = (dir / "copy.qw").string();
   std::string error;
