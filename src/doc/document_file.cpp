@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "core/simple_object.h"
 #include "doc/attractor_display.h"
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
@@ -63,6 +65,38 @@ void CheckParentsHoldTheirMembers(const Archive& ar) {
   }
 }
 
+// Calls fn with every bond of a compound and of the compounds within it.
+template <class Fn>
+void ForEachBond(const CQWCompoundObject& compound, const Fn& fn) {
+  for (const auto& b : compound.bonds) fn(*b);
+  for (const auto& c : compound.children) {
+    if (const CQWCompoundObject* inner = CQWCompoundObject::FromObject(c.get())) ForEachBond(*inner, fn);
+  }
+}
+
+const CQWObject* RootOf(const CQWObject* obj) {
+  while (obj->parent) obj = obj->parent;
+  return obj;
+}
+
+// A bond joins members of the tree it is in (the world, or a proxy), whose deaths take the
+// bond with them; a proxy bond joins nothing. A bond to anything else, a proxy of the world's
+// say, would point at it once the save that drops it was done.
+void CheckBondEnds(const CQwellDoc& staging) {
+  const auto check = [](const CQWBond& b) {
+    const CQWObject* root = RootOf(&b);
+    if ((b.endA && RootOf(b.endA) != root) || (b.endB && RootOf(b.endB) != root))
+      Archive::Fail("a bond to an object outside its tree");
+  };
+  if (staging.world) ForEachBond(*staging.world, check);
+  for (const auto& p : staging.proxyStore->bonds) {
+    if (p->IsKindOf(CQWBond::StaticClass())) check(static_cast<const CQWBond&>(*p));
+  }
+  for (const auto& p : staging.proxyStore->children) {
+    if (const CQWCompoundObject* c = CQWCompoundObject::FromObject(p.get())) ForEachBond(*c, check);
+  }
+}
+
 // Moves what was read into the target, which lets go of its old contents first.
 void Commit(CQwellDoc& target, CQwellDoc& staging) {
   static_cast<DocumentSettings&>(target) = static_cast<const DocumentSettings&>(staging);
@@ -112,6 +146,7 @@ bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
       unowned = ar.TakeUnowned();
       AdoptLooseObjects(*staging, unowned);
       CheckParentsHoldTheirMembers(ar);
+      CheckBondEnds(*staging);
     } catch (...) {
       // The archive has abandoned what it made; the store is the document's own.
       staging->proxyStore->AbandonLoad();

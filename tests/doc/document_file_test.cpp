@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compound/bond.h"
+#include "core/simple_sphere.h"
 #include "doc/attractor_display.h"
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
@@ -21,6 +23,7 @@
 #include "platform/context.h"
 #include "platform/file_io.h"
 #include "platform/notifier.h"
+#include "support/sphere_builder.h"
 
 namespace qw {
 namespace {
@@ -401,6 +404,17 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
     d.cameras.erase(std::remove(d.cameras.begin(), d.cameras.end(), nullptr), d.cameras.end());
     return bytes;
   };
+  // A world of one sphere, with a sphere in the proxy store, saved with that proxy in it.
+  const auto withProxy = [](auto change) {
+    CQwellDoc d;
+    BuildNewDocument(d, -1);
+    CQWSimpleSphere* body = test::AddSphere(*d.world, {});
+    auto proxy = std::make_unique<CQWSimpleSphere>();
+    CQWSimpleSphere* p = proxy.get();
+    d.proxyStore->children.push_back(std::move(proxy));
+    change(d, body, p);
+    return SaveDocumentBytes(d, {.keepUnusedProxies = true});
+  };
   const auto plain = HandMadeDocument(42, {.plain = true}).b;
   // Signature, version, view origin, camera count and class record come before it.
   const std::size_t cameraVersion = 2 + 2 + 12 + 2 + 6 + 7;
@@ -427,6 +441,14 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
        }),
        "Unexpected file format."},
       {"a proxy with a parent", saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }),
+       "Unexpected file format."},
+      // The save that drops the unused proxy would leave the bond pointing at it.
+      {"a bond to a proxy",
+       withProxy([](CQwellDoc& d, CQWSimpleSphere* body, CQWSimpleSphere* p) { d.world->MakeBond(body, p, 1, true); }),
+       "Unexpected file format."},
+      {"a proxy bond with an end", withProxy([](CQwellDoc& d, CQWSimpleSphere* body, CQWSimpleSphere*) {
+         d.proxyStore->bonds.push_back(std::make_unique<CQWBond>(Vec3{}, body, true));
+       }),
        "Unexpected file format."},
   };
   ASSERT_EQ(plain[cameraVersion], 4);

@@ -502,6 +502,38 @@ TEST_F(EditingTest, OnlyEditsThatChangeTheDocumentAreSteps) {
   EXPECT_TRUE(doc->edits->CanUndo());
 }
 
+// Bonding a member of a group to a body outside it puts the bond in the group. A copy of the
+// group alone brings a loose copy of that body, which the paste lets go of: the copied bond
+// must go with it, or it would pull on a body that is gone.
+TEST_F(EditingTest, ACopiedGroupLeavesItsBondsToOutsideBodiesBehind) {
+  auto* group = doc->world->Add(std::make_unique<CLooseGroup>());
+  CQWSimpleSphere* member = test::AddSphere(*group, {.at = {0, 100, 0}});
+  test::AddSphere(*group, {.at = {50, 100, 0}});
+  CQWSimpleSphere* outside = Sphere("outside", {0, 0, 0});
+  Select({member, outside});
+  ASSERT_TRUE(Run(kBond));
+  ASSERT_EQ(group->bonds.size(), 1u);
+  for (CQWObject* o : std::initializer_list<CQWObject*>{member, outside}) o->SetSelected(false);
+
+  // The pasted group, then a copy the mouse would drag off it.
+  Select({group});
+  ASSERT_TRUE(Run(kCopy));
+  ASSERT_TRUE(Run(kPaste));
+  group->SetSelected(false);
+  EditingCommands::DuplicateSelection(*doc, {0, 200, 0});
+  std::vector<const CQWCompoundObject*> copies;
+  for (const auto& c : doc->world->children) {
+    if (const auto* g = CQWCompoundObject::FromObject(c.get()); g && g != group) copies.push_back(g);
+  }
+  ASSERT_EQ(copies.size(), 2u);
+  for (const CQWCompoundObject* g : copies) {
+    EXPECT_EQ(g->children.size(), 2u);
+    EXPECT_TRUE(g->bonds.empty());
+  }
+  EXPECT_EQ(group->bonds.size(), 1u);
+  for (int i = 0; i < 3; ++i) doc->MainStep();
+}
+
 TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0});
   CQWSimpleSphere* b = Sphere("b", {50, 0, 0});
