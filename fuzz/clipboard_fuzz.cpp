@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "compound/compound_object.h"
-#include "doc/edit_history.h"
 #include "doc/document_file.h"
+#include "doc/edit_history.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"

@@ -47,9 +47,9 @@ void SelectSome(CQwellDoc& doc, unsigned pattern) {
 
 // The commands, one bit of the choice each, run in this order; a command the selection does
 // not allow does nothing.
-constexpr int kCommands[] = {kSelectProxy, kLinkObjectsToProxy, kGroupRigidly, kGroupLoosely, kBond,
-                             kDelete,      kUngroup,            kUnbond,       kCut,          kPaste,
-                             kUnlinkObjectsFromProxy, kFix,     kDeleteCamera, kUndo,         kRedo};
+constexpr int kCommands[] = {
+    kSelectProxy, kLinkObjectsToProxy,     kGroupRigidly, kGroupLoosely, kBond, kDelete, kUngroup, kUnbond, kCut,
+    kPaste,       kUnlinkObjectsFromProxy, kFix,          kDeleteCamera, kUndo, kRedo};
 
 [[noreturn]] void Finding(const char* what) {
   std::fprintf(stderr, "finding: %s\n", what);
@@ -97,7 +97,8 @@ void Exercise(CQwellDoc& doc, std::uint32_t choice) {
 
 std::uint32_t ChoiceOf(std::span<const std::uint8_t> input) {
   std::uint32_t choice = 0;
-  for (std::size_t i = 0; i < 3 && i < input.size(); ++i) choice |= std::uint32_t(input[input.size() - 1 - i]) << (8 * i);
+  for (std::size_t i = 0; i < 3 && i < input.size(); ++i)
+    choice |= std::uint32_t(input[input.size() - 1 - i]) << (8 * i);
   return choice;
 }
 
