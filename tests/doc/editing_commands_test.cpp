@@ -9,6 +9,7 @@
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "compound/line_draw_only.h"
 #include "compound/loose_group.h"
 #include "core/simple_sphere.h"
 #include "doc/camera.h"
@@ -547,6 +548,10 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   }
   b->trackReference = a;
   inner->trackReference = a;
+  // What a file puts in an object's reserved slot hears of deaths too.
+  auto edge = std::make_unique<CQWObjLineDrawOnly>(a, a, a, other, other, other);
+  CQWObjLineDrawOnly* held = edge.get();
+  inner->reservedObject = std::move(edge);
   Select({a});
   ASSERT_TRUE(Run(kDelete));
   for (CQWObject* o : std::initializer_list<CQWObject*>{b, inner, bond}) {
@@ -555,6 +560,8 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   }
   EXPECT_EQ(b->trackReference, nullptr);
   EXPECT_EQ(inner->trackReference, nullptr);
+  EXPECT_EQ(held->xSource1, nullptr);
+  EXPECT_EQ(held->xSource2, other);
 }
 
 }  // namespace
