@@ -147,6 +147,8 @@ class CQWCompoundObject : public CQWObject {
   // Hands what KeepAlongside kept to the caller, which must see that no copy keeps a
   // reference to what it lets die.
   std::vector<std::unique_ptr<CObject>> TakeStrays() { return std::exchange(strays_, {}); }
+  // Every member of the subtree (decorations and bonds too) hears that obj died.
+  void TellOfDeath(CQWObject* obj);
   // Takes a member out without deleting it; null when obj is not a child.
   std::unique_ptr<CQWObject> TakeChild(CQWObject* obj);
 
@@ -253,9 +255,6 @@ class CQWCompoundObject : public CQWObject {
   void ReadBonds(Archive& ar);
   // A loaded member's parent is the compound that owns it, whatever the file says.
   void AdoptLoaded(CQWObject* member);
-  // Every compound of the subtree and its decorations hear that obj died.
-  void TellOfDeath(CQWObject* obj);
-
   DecorationNotifier notifier_{*this};
   WorldHost* listenedHost_ = nullptr;
   // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);

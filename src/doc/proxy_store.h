@@ -33,6 +33,8 @@ class ProxyStore : public CQWCompoundObject {
   void AddProxy(std::unique_ptr<CQWObject> proxy);
   // Deletes every proxy that nothing in world borrows from; a saved file holds no others.
   void DropUnused(const CQWObject* world);
+  // Every proxy hears that obj died: the store is no part of the world, which tells its own.
+  void TellOfDeath(CQWObject* obj);
 
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;

@@ -548,10 +548,16 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   }
   b->trackReference = a;
   inner->trackReference = a;
-  // What a file puts in an object's reserved slot hears of deaths too.
+  // What a file puts in an object's reserved slot hears of deaths too, and so do the proxies.
   auto edge = std::make_unique<CQWObjLineDrawOnly>(a, a, a, other, other, other);
   CQWObjLineDrawOnly* held = edge.get();
   inner->reservedObject = std::move(edge);
+  auto stored = std::make_unique<CQWSimpleSphere>();
+  CQWSimpleSphere* proxy = stored.get();
+  proxy->reservedLink = a;
+  proxy->trackReference = a;
+  doc->proxyStore->children.push_back(std::move(stored));
+  other->proxy = proxy;
   Select({a});
   ASSERT_TRUE(Run(kDelete));
   for (CQWObject* o : std::initializer_list<CQWObject*>{b, inner, bond}) {
@@ -562,6 +568,8 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   EXPECT_EQ(inner->trackReference, nullptr);
   EXPECT_EQ(held->xSource1, nullptr);
   EXPECT_EQ(held->xSource2, other);
+  EXPECT_EQ(proxy->reservedLink, nullptr);
+  EXPECT_EQ(proxy->trackReference, nullptr);
 }
 
 }  // namespace
