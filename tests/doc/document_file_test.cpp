@@ -518,6 +518,16 @@ TEST_F(DocumentFileOnDisk, SaveAndOpen) {
   EXPECT_EQ(opened->cameras.size(), 2u);
 }
 
+// A file larger than any document is refused by its size (this one is sparse: nothing of it
+// is on the disk, and nothing is read).
+TEST_F(DocumentFileOnDisk, AFileLargerThanAnyDocumentIsRefused) {
+  std::ofstream(path) << "";
+  std::filesystem::resize_file(path, kMaxDocumentBytes + 1);
+  std::string error;
+  EXPECT_FALSE(LoadDocumentFile(*doc, path, &error, &DocRegistry()));
+  EXPECT_EQ(error, "Failed to open document.\n" + path + ": the file is too large");
+}
+
 TEST_F(DocumentFileOnDisk, ThePlaceholderHasNoFileToSaveOver) {
   std::ofstream(path, std::ios::binary).write("\xF1\x7C\x2B\x00", 4);
   std::string error;
