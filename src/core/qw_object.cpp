@@ -142,8 +142,6 @@ void CQWObject::ClearForceArrows() { forceArrows.Clear(); }
 void CQWObject::OnObjectDeleted(CQWObject* obj) {
   if (proxy == obj) proxy = nullptr;
   if (reservedLink == obj) reservedLink = nullptr;
-  // A file may put any object in the reserved slot, with references of its own.
-  if (auto* held = dynamic_cast<CQWObject*>(reservedObject.get()); held && held != obj) held->OnObjectDeleted(obj);
 }
 
 CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }

@@ -73,12 +73,7 @@ void ProxyStore::DropUnused(const CQWObject* world) {
 
 void ProxyStore::TellOfDeath(CQWObject* obj) {
   for (auto* list : {&decorations, &children, &bonds}) {
-    for (const auto& p : *list) {
-      if (CQWCompoundObject* c = FromObject(p.get()))
-        c->TellOfDeath(obj);
-      else if (p.get() != obj)
-        p->OnObjectDeleted(obj);
-    }
+    for (const auto& p : *list) TellMemberOfDeath(*p, obj);
   }
 }
 

@@ -552,6 +552,10 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   auto edge = std::make_unique<CQWObjLineDrawOnly>(a, a, a, other, other, other);
   CQWObjLineDrawOnly* held = edge.get();
   inner->reservedObject = std::move(edge);
+  auto heldGroup = std::make_unique<CQWCompoundObject>();
+  CQWSimpleSphere* heldMember = test::AddSphere(*heldGroup, {});
+  heldMember->reservedLink = a;
+  b->reservedObject = std::move(heldGroup);
   auto stored = std::make_unique<CQWSimpleSphere>();
   CQWSimpleSphere* proxy = stored.get();
   proxy->reservedLink = a;
@@ -568,6 +572,7 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   EXPECT_EQ(inner->trackReference, nullptr);
   EXPECT_EQ(held->xSource1, nullptr);
   EXPECT_EQ(held->xSource2, other);
+  EXPECT_EQ(heldMember->reservedLink, nullptr);
   EXPECT_EQ(proxy->reservedLink, nullptr);
   EXPECT_EQ(proxy->trackReference, nullptr);
 }
