@@ -17,6 +17,20 @@ export const isScrollBar = (type) => type >= 4 && type <= 7;
 export const isTrackBar = (type) => type >= 8 && type <= 11;
 export const isVertical = (type) => (isScrollBar(type) || isTrackBar(type)) && (type & 2) !== 0;
 
+// Records that ask the program to show something in the page: a data bar, a tool bar, a view, the
+// text of a display or a linked text.
+const showsSomething = (type) => (type >= 0 && type <= 3) || (type >= 256 && type <= 512) || (type >= 515 && type <= 766)
+  || type === 770 || type === 771;
+
+// A record that acts on the teacher's world or views: a rewind, clearing the histories, and
+// whatever a push button does besides asking to be shown something. A page sends it only when
+// the user clicks (or its script asks); what a check box or a slider shows, and what a page
+// shows, may be sent whenever the control comes online, to bring the program in line.
+export function isAction(props, messageType) {
+  if (messageType === 769 || messageType === 787) return true;
+  return isButton(props.SubclassType) && !props.bRadioButton && !showsSomething(messageType);
+}
+
 // The track bar's start as a fraction of its range; never 0, because a relative track bar
 // divides by it.
 export function initFractionOf(controlInitVal) {
@@ -71,6 +85,7 @@ export class KlaxoCore {
     this.lastSendTick = 0;
     this.lastValue = undefined;
     this.covered = false; // a streamed view or data bar fills the control
+    this.clickWaiting = false; // a click that came before the program answered
     this.windowText = '';
     this.readyState = 0;
   }
@@ -109,28 +124,33 @@ export class KlaxoCore {
 
   discover() { this.port.discover(this.id); }
 
-  send(useRequType = false) {
+  // `asked`: the user clicked or the page's script asked; else an action is not sent.
+  send(useRequType = false, asked = false) {
     const value = this.value();
     const messageType = useRequType ? this.props.RequMessageType : this.props.DisplayType;
+    if (!asked && isAction(this.props, messageType)) return;
     this.lastValue = value;
     this.port.send(packRecord(recordFields(this.props, {
       controlWindow: this.id, messageType, value, backColour: this.backColour(),
     })));
   }
 
-  sendOrDiscover(useRequType = false) {
-    if (this.target === BROADCAST) this.discover();
-    else this.send(useRequType);
-  }
-
-  // A click of a button, check box or radio button, after its check state changed.
+  // A click of a button, check box or radio button, after its check state changed. Before the
+  // program answers, the click waits for its answer.
   click() {
-    if (this.props.CallingExtnApp === '') this.hooks.fire?.('click');
-    else this.sendOrDiscover();
+    if (this.props.CallingExtnApp === '') {
+      this.hooks.fire?.('click');
+    } else if (this.target === BROADCAST) {
+      this.clickWaiting = true;
+      this.discover();
+    } else {
+      this.send(false, true);
+    }
   }
 
   sendRequMessage() {
-    this.sendOrDiscover(true);
+    if (this.target === BROADCAST) this.discover();
+    else this.send(true, true);
     return true;
   }
 
@@ -182,13 +202,17 @@ export class KlaxoCore {
         return;
       default:
         this.target = lParam;
-        if (lParam !== BROADCAST) this.send();
+        if (lParam === BROADCAST) return;
+        this.send(false, this.clickWaiting);
+        this.clickWaiting = false;
     }
   }
 
-  // The link to Qwell was lost: whatever window the control knew is gone with it.
+  // The link to Qwell was lost: whatever window the control knew is gone with it, and a click
+  // that waited for it is not done long after, when the program comes back.
   lost() {
     this.target = BROADCAST;
     this.covered = false;
+    this.clickWaiting = false;
   }
 }

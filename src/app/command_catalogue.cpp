@@ -34,6 +34,7 @@ constexpr CommandInfo kCommands[] = {
     {kAskPlayersNames, "Ask Players Names", nullptr, kToggle, nullptr},
     {kAbout, "&About Quarkwell...", "About Quarkwell", kPlain, nullptr},
     {kContextHelp, "&Help on a Button\tShift+F1", "Help", kPlain, "Shift+F1"},
+    {kHelp, "Quarkwell &Help\tF1", "Quarkwell Help", kPlain, "F1"},
 
     // Edit
     {kUndo, "&Undo\tCtrl+Z", "Undo", kPlain, "Ctrl+Z"},

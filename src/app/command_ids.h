@@ -22,6 +22,7 @@ constexpr int kAskPlayersNames = 32851;
 constexpr int kAbout = 57664;
 constexpr int kExit = 57665;
 constexpr int kContextHelp = 57669;
+constexpr int kHelp = 57670;  // the user guide, in the browser
 
 // Views and cameras
 constexpr int kViewModeList = 32780;

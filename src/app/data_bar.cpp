@@ -67,12 +67,16 @@ void DataBarSurface::Repaint(CQwellDoc* doc, QSize size) {
   painter_->Paint(*doc, dc, ToSize(size));
 }
 
-void DataBarSurface::Refresh(CQwellDoc& doc, QSize size) {
+void DataBarSurface::Refresh(CQwellDoc& doc, QSize size, bool measure) {
   if (size.isEmpty()) return;
   if (Follow(doc, size)) Repaint(&doc, size);
   if (!painter_) return;
   QPainterDrawContext dc(picture_);
-  painter_->Refresh(doc, dc, ToSize(size));
+  if (measure) {
+    painter_->Refresh(doc, dc, ToSize(size));
+  } else {
+    painter_->FollowRecorded(doc, dc, ToSize(size));
+  }
 }
 
 // The bar's window: the surface's picture, drawn afresh when the window changes size.

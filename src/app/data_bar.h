@@ -22,8 +22,9 @@ class DataBarSurface {
   explicit DataBarSurface(BarRole role) : role_(role) {}
 
   // Once per refresh of the bars: draws afresh after a change of document, of current display
-  // or of size, then lets the display follow the world.
-  void Refresh(CQwellDoc& doc, QSize size);
+  // or of size, then lets the display follow the world, or, unless `measure`, what the
+  // document recorded of it (another picture of the display measures it).
+  void Refresh(CQwellDoc& doc, QSize size, bool measure = true);
   // Afresh from what the document holds, measuring nothing; an empty picture without one.
   void Repaint(CQwellDoc* doc, QSize size);
   const QImage& Picture() const { return picture_; }

@@ -14,8 +14,6 @@ namespace qw::desktop_registration {
 
 namespace {
 
-constexpr const char* kMimeType = "application/x-quarkwell";
-constexpr const char* kLauncherMimeType = "application/x-skiffer";
 constexpr int kToolTimeoutMs = 10000;
 
 // One argument of an Exec line: quoted when it holds a reserved character, with the escapes
@@ -51,6 +49,18 @@ bool RemoveFile(const QString& path, QString* error) {
   return false;
 }
 
+// The files that installing puts in place are the same ones, compiled into the program.
+QByteArray Resource(const QString& name) {
+  QFile file(QStringLiteral(":/desktop/") + name);
+  const bool opened = file.open(QIODevice::ReadOnly);
+  Q_ASSERT(opened);
+  return opened ? file.readAll() : QByteArray();
+}
+
+QString Template(const QString& name, const QString& placeholder, const QString& value) {
+  return QString::fromUtf8(Resource(name)).replace(placeholder, value);
+}
+
 // The desktop reads the caches, not the files; refresh them when the tools exist.
 void RefreshCaches() {
   const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
@@ -76,66 +86,31 @@ QString DataHome() {
   return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-QString DesktopFilePath() { return DataHome() + QStringLiteral("/applications/quarkwell.desktop"); }
+QString DesktopFilePath() { return DataHome() + QStringLiteral("/applications/org.quarkwell.Quarkwell.desktop"); }
 QString MimePackagePath() { return DataHome() + QStringLiteral("/mime/packages/quarkwell.xml"); }
-QString IconPath() { return DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/quarkwell.png"); }
+QString IconPath() { return DataHome() + QStringLiteral("/icons/hicolor/scalable/apps/org.quarkwell.Quarkwell.svg"); }
 
-QString LauncherDesktopFilePath() { return DataHome() + QStringLiteral("/applications/skiffer.desktop"); }
+QString LauncherDesktopFilePath() { return DataHome() + QStringLiteral("/applications/org.quarkwell.Skiffer.desktop"); }
 QString LauncherServicePath() { return DataHome() + QStringLiteral("/dbus-1/services/Skiffer.Application.service"); }
 
 QString DesktopEntry(const QString& programPath) {
-  return QStringLiteral(
-             "[Desktop Entry]\n"
-             "Type=Application\n"
-             "Name=Quarkwell\n"
-             "Comment=Interactive physics simulation for teaching\n"
-             "Exec=%1 %f\n"
-             "Icon=quarkwell\n"
-             "Terminal=false\n"
-             "Categories=Education;Science;Physics;\n"
-             "MimeType=%2;\n")
-      .arg(ExecArgument(programPath), QString::fromLatin1(kMimeType));
+  return Template(QStringLiteral("org.quarkwell.Quarkwell.desktop.in"), QStringLiteral("@QWELL@"),
+                  ExecArgument(programPath));
 }
 
-QString MimePackage() {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-             "  <mime-type type=\"%1\">\n"
-             "    <comment>Quarkwell Document</comment>\n"
-             "    <glob pattern=\"*.qw\"/>\n"
-             "  </mime-type>\n"
-             "  <mime-type type=\"%2\">\n"
-             "    <comment>WebBrowser</comment>\n"
-             "    <glob pattern=\"*.qwu\"/>\n"
-             "  </mime-type>\n"
-             "</mime-info>\n")
-      .arg(QString::fromLatin1(kMimeType), QString::fromLatin1(kLauncherMimeType));
-}
+QString MimePackage() { return QString::fromUtf8(Resource(QStringLiteral("quarkwell.xml"))); }
 
 QString LauncherDesktopEntry(const QString& launcherPath) {
-  return QStringLiteral(
-             "[Desktop Entry]\n"
-             "Type=Application\n"
-             "Name=Skiffer\n"
-             "Comment=Opens a teaching page full screen\n"
-             "Exec=%1 %f\n"
-             "Icon=quarkwell\n"
-             "Terminal=false\n"
-             "NoDisplay=true\n"
-             "MimeType=%2;\n")
-      .arg(ExecArgument(launcherPath), QString::fromLatin1(kLauncherMimeType));
+  return Template(QStringLiteral("org.quarkwell.Skiffer.desktop.in"), QStringLiteral("@SKIFFER@"),
+                  ExecArgument(launcherPath));
 }
 
 // The bus reads Exec as a shell would, without running a shell.
 QString LauncherService(const QString& launcherPath) {
   QString quoted = launcherPath;
   quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-  return QStringLiteral(
-             "[D-BUS Service]\n"
-             "Name=Skiffer.Application\n"
-             "Exec=\"%1\" -Automation\n")
-      .arg(quoted);
+  return Template(QStringLiteral("Skiffer.Application.service.in"), QStringLiteral("@SKIFFER@"),
+                  QLatin1Char('"') + quoted + QLatin1Char('"'));
 }
 
 bool Register(const QString& programPath, QString* error) {
@@ -144,11 +119,10 @@ bool Register(const QString& programPath, QString* error) {
   if (!WriteFile(LauncherDesktopFilePath(), LauncherDesktopEntry(launcherPath).toUtf8(), error)) return false;
   if (!WriteFile(LauncherServicePath(), LauncherService(launcherPath).toUtf8(), error)) return false;
   if (!WriteFile(MimePackagePath(), MimePackage().toUtf8(), error)) return false;
-  QDir().mkpath(QFileInfo(IconPath()).path());
-  if (!ProgramIcon().pixmap(48, 48).save(IconPath(), "PNG")) {
-    if (error) *error = QStringLiteral("Cannot write %1").arg(IconPath());
-    return false;
-  }
+  QFile icon(ProgramIconFile());
+  const bool opened = icon.open(QIODevice::ReadOnly);
+  Q_ASSERT(opened);
+  if (!WriteFile(IconPath(), opened ? icon.readAll() : QByteArray(), error)) return false;
   RefreshCaches();
   return true;
 }

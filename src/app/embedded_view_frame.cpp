@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <algorithm>
@@ -152,6 +153,9 @@ QImage EmbeddedViewFrame::Picture() {
 
 void EmbeddedViewFrame::SendMouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
                                   Qt::KeyboardModifiers modifiers) {
+  // The bar never shows on a screen, so only a picture lays it out: a bar made since the last
+  // one is laid out before a press looks for its buttons.
+  if (bar_->layout()) bar_->layout()->activate();
   QWidget* target = pressed_;
   if (type == QEvent::MouseButtonPress || !target) target = childAt(at.toPoint());
   if (!target) target = view_;

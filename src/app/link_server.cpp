@@ -1,17 +1,21 @@
 #include "app/link_server.h"
 
-#include <QDateTime>
+#include <unistd.h>
+
 #include <QJsonDocument>
 #include <QScopedValueRollback>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketServer>
+#include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "app/http_request.h"
+#include "app/peer_owner.h"
+#include "app/websocket_frames.h"
 #include "link/control_record.h"
 #include "link/link_notice.h"
 #include "link/little_endian.h"
@@ -24,48 +28,40 @@ namespace {
 constexpr qsizetype kMaxRequestHead = 8192;
 // A page's JSON event is short.
 constexpr qsizetype kMaxTextFrame = 4096;
-// Bigger frames close the connection (the socket refuses them itself).
-constexpr quint64 kMaxFrame = 64 * 1024;
+// Bigger messages close the connection.
+constexpr qsizetype kMaxMessage = 64 * 1024;
 // Pictures wait while this much is still unsent to the page.
 constexpr qint64 kMaxUnsentBytes = 4 * 1024 * 1024;
 // A connection whose request head does not come in time is closed.
 constexpr int kRequestTimeoutMs = 10000;
+// A closing link that the page does not close in this time is cut.
+constexpr int kCloseTimeoutMs = 2000;
 
-struct RequestHead {
-  QByteArray method, target;
-  std::map<QByteArray, QByteArray> headers;  // names in lower case
-};
+using Kind = WebSocketReader::Kind;
 
-bool ParseHead(const QByteArray& bytes, RequestHead& head) {
-  const QList<QByteArray> lines = bytes.split('\n');
-  const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-  if (first.size() != 3 || !first[2].startsWith("HTTP/1.")) return false;
-  head.method = first[0];
-  head.target = first[1];
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QByteArray line = lines[i].trimmed();
-    const qsizetype colon = line.indexOf(':');
-    if (colon > 0) head.headers[line.left(colon).trimmed().toLower()] = line.mid(colon + 1).trimmed();
-  }
-  return true;
-}
-
-QByteArray Header(const RequestHead& head, const QByteArray& name) {
-  const auto it = head.headers.find(name);
-  return it == head.headers.end() ? QByteArray() : it->second;
-}
+// The close code of a link the program ends for what it did (or did not do).
+constexpr std::uint16_t kPolicyViolation = 1008;
 
 }  // namespace
 
 struct LinkServer::Connection {
   enum class Link { Calls, GivesColour, Other };
-  QWebSocket* socket = nullptr;
+  explicit Connection(QTcpSocket* s) : socket(s), reader(kMaxMessage) {}
+
+  QTcpSocket* socket;
+  WebSocketReader reader;
   Link link = Link::Other;
+  QString path;
+  bool ownOrigin = false;
+  bool closing = false;
+  // When it last sent a frame; none before its first.
+  std::optional<qint64> lastHeard;
+  qint64 opened = 0;
   std::deque<QByteArray> pending;
   // The program's id of each of the page's control ids.
   std::map<std::uint32_t, std::uint32_t> windows;
   std::uint64_t floodRefused = 0;
-  qint64 lastFloodLog = 0;
+  qint64 lastFloodLog = -1000;
 };
 
 LinkServer::LinkServer(WebFiles files, QStringList extraOrigins, QObject* parent)
@@ -73,16 +69,19 @@ LinkServer::LinkServer(WebFiles files, QStringList extraOrigins, QObject* parent
       files_(std::move(files)),
       extraOrigins_(std::move(extraOrigins)),
       v4_(new QTcpServer(this)),
-      v6_(new QTcpServer(this)),
-      sockets_(new QWebSocketServer(QStringLiteral("Quarkwell"), QWebSocketServer::NonSecureMode, this)) {
+      v6_(new QTcpServer(this)) {
+  clock_.start();
   for (QTcpServer* server : {v4_, v6_}) {
     connect(server, &QTcpServer::newConnection, this, [this, server] { OnTcpConnection(server); });
   }
-  connect(sockets_, &QWebSocketServer::newConnection, this, &LinkServer::OnWebSocket);
+  leftOutTimer_.setSingleShot(true);
+  leftOutTimer_.setInterval(1000);
+  connect(&leftOutTimer_, &QTimer::timeout, this, &LinkServer::LogLeftOut);
 }
 
 LinkServer::~LinkServer() {
   for (auto& [socket, c] : connections_) socket->disconnect(this);
+  for (auto& [socket, since] : requests_) socket->disconnect(this);
 }
 
 bool LinkServer::Listen(quint16 port) {
@@ -99,27 +98,81 @@ bool LinkServer::Listen(quint16 port) {
 
 quint16 LinkServer::Port() const { return v4_->serverPort(); }
 
-void LinkServer::Log(const QString& line) {
+bool LinkServer::TakeLogLine() {
+  const qint64 now = clock_.elapsed();
+  logAllowance_ = std::min(double(kLogBurst), logAllowance_ + double(now - logRefilled_) * kLogLinesPerSecond / 1000.0);
+  logRefilled_ = now;
+  if (logAllowance_ < 1.0) return false;
+  logAllowance_ -= 1.0;
+  return true;
+}
+
+void LinkServer::WriteLog(const QString& line) {
   std::fprintf(stderr, "Qwell link: %s\n", line.toLocal8Bit().constData());
   emit logged(line);
 }
 
-bool LinkServer::OriginAllowed(const QByteArray& origin) const {
-  const QString o = QString::fromLatin1(origin);
-  const QString port = QString::number(Port());
-  // Any site can send "null" (a sandboxed frame, a data: page), so only the settings let it in.
-  return o == QStringLiteral("http://127.0.0.1:") + port || o == QStringLiteral("http://localhost:") + port ||
-         o == QStringLiteral("http://[::1]:") + port || (!o.isEmpty() && extraOrigins_.contains(o));
+void LinkServer::Log(const QString& line) {
+  // A flood of faults would otherwise fill the terminal and the disk.
+  if (!TakeLogLine()) {
+    ++logLeftOut_;
+    if (!leftOutTimer_.isActive()) leftOutTimer_.start();
+    return;
+  }
+  WriteLog(line);
+}
+
+void LinkServer::LogLeftOut() {
+  if (!logLeftOut_) return;
+  if (!TakeLogLine()) {
+    leftOutTimer_.start();
+    return;
+  }
+  WriteLog(QStringLiteral("left %1 lines out of the log").arg(std::exchange(logLeftOut_, 0)));
+}
+
+bool LinkServer::OwnOrigin(const QByteArray& origin) const {
+  const QByteArray port = QByteArray::number(Port());
+  return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port ||
+         origin == "http://[::1]:" + port;
+}
+
+bool LinkServer::OwnHost(const QByteArray& host) const {
+  const QByteArray name = host.toLower();
+  const QByteArray port = QByteArray::number(Port());
+  for (const char* own : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (name == own + (':' + port) || (Port() == 80 && name == own)) return true;
+  }
+  return false;
 }
 
 void LinkServer::OnTcpConnection(QTcpServer* server) {
   while (QTcpSocket* socket = server->nextPendingConnection()) {
-    if (!socket->peerAddress().isLoopback()) {
+    const std::optional<unsigned> owner =
+        PeerOwner({socket->peerAddress(), socket->peerPort()}, {socket->localAddress(), socket->localPort()});
+    // A browser of another account on the machine, or any of its programs, may not steer
+    // this user's program, nor read what it serves.
+    if (!socket->peerAddress().isLoopback() || owner != unsigned(geteuid())) {
+      Log(owner ? QStringLiteral("refused a connection from port %1 of another user (uid %2)")
+                      .arg(socket->peerPort())
+                      .arg(*owner)
+                : QStringLiteral("refused a connection from port %1, which the kernel's socket table does not list")
+                      .arg(socket->peerPort()));
       socket->abort();
       socket->deleteLater();
       continue;
     }
-    requests_.insert(socket);
+    if (requests_.size() >= std::size_t(kMaxRequests)) {
+      // Connections that never finish their head would otherwise pile up.
+      const auto oldest =
+          std::min_element(requests_.begin(), requests_.end(), [](auto& a, auto& b) { return a.second < b.second; });
+      QTcpSocket* old = oldest->first;
+      requests_.erase(oldest);
+      old->disconnect(this);
+      old->abort();
+      old->deleteLater();
+    }
+    requests_[socket] = clock_.elapsed();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnRequestBytes(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QObject::destroyed, this, [this, socket] { requests_.erase(socket); });
@@ -129,68 +182,164 @@ void LinkServer::OnTcpConnection(QTcpServer* server) {
   }
 }
 
+void LinkServer::Answer(QTcpSocket* socket, const HttpReply& reply) {
+  requests_.erase(socket);
+  socket->disconnect(this);
+  socket->readAll();
+  socket->write(reply.Bytes());
+  socket->disconnectFromHost();
+}
+
 void LinkServer::OnRequestBytes(QTcpSocket* socket) {
-  // Peeked, not read: a WebSocket request goes on whole to the WebSocket server.
   const QByteArray bytes = socket->peek(kMaxRequestHead + 1);
-  const qsizetype end = bytes.indexOf("\r\n\r\n");
-  auto answer = [this, socket](const HttpReply& reply) {
-    requests_.erase(socket);
-    socket->disconnect(this);
-    socket->readAll();
-    socket->write(reply.Bytes());
-    socket->disconnectFromHost();
-  };
-  if (end < 0) {
-    if (bytes.size() > kMaxRequestHead) answer(TextReply(431, "The request head is too long."));
-    return;
-  }
   RequestHead head;
-  if (!ParseHead(bytes.left(end), head)) {
-    answer(TextReply(400, "Bad request."));
+  qsizetype length = 0;
+  const HeadStatus status = ReadRequestHead(bytes, head, length);
+  if (status == HeadStatus::Incomplete) {
+    if (bytes.size() > kMaxRequestHead) Answer(socket, TextReply(431, "The request head is too long."));
     return;
   }
-  if (!Header(head, "upgrade").toLower().contains("websocket")) {
-    answer(files_.Serve(head.method, head.target));
+  if (status == HeadStatus::Bad) {
+    Answer(socket, TextReply(400, "Bad request."));
     return;
   }
-  const QByteArray origin = Header(head, "origin");
-  if (!OriginAllowed(origin)) {
+  // A page of another site that has its name point at this machine must not read the files.
+  const std::optional<QByteArray> host = head.Single("host");
+  if (!host || !OwnHost(*host)) {
+    Log(QStringLiteral("refused a request for host \"%1\"").arg(QString::fromLatin1(host.value_or("?"))));
+    Answer(socket, TextReply(host ? 403 : 400, "This is not the program's host name."));
+    return;
+  }
+  if (!head.HasToken("upgrade", "websocket")) {
+    Answer(socket, files_.Serve(head.method, head.target));
+    return;
+  }
+  bool ownOrigin = false;
+  if (const std::optional<HttpReply> refusal = UpgradeRefusal(head, &ownOrigin)) {
+    Answer(socket, *refusal);
+    return;
+  }
+  OpenLink(socket, head, length, ownOrigin);
+}
+
+std::optional<HttpReply> LinkServer::UpgradeRefusal(const RequestHead& head, bool* ownOrigin) {
+  const std::optional<QByteArray> key = head.Single("sec-websocket-key");
+  if (head.method != "GET" || head.version != "HTTP/1.1" || !head.HasToken("connection", "upgrade") || !key ||
+      QByteArray::fromBase64(*key).size() != 16) {
+    return TextReply(400, "Bad WebSocket request.");
+  }
+  if (head.Single("sec-websocket-version") != QByteArray("13")) {
+    HttpReply reply = TextReply(426, "Only WebSocket version 13 is spoken here.");
+    reply.extraHeaders = "Sec-WebSocket-Version: 13\r\n";
+    return reply;
+  }
+  // One origin, written plainly: two readers of a doubled or padded header could each take
+  // another one.
+  if (!head.Plain("origin")) {
+    const int count = head.Count("origin");
+    Log(count == 1 ? QStringLiteral("refused a socket whose Origin header has spaces around or inside it")
+                   : QStringLiteral("refused a socket with %1 Origin headers").arg(count));
+    return TextReply(403, "This origin may not open a link.");
+  }
+  const QByteArray origin = *head.Single("origin");
+  *ownOrigin = OwnOrigin(origin);
+  // Any site can send "null" (a sandboxed frame, a data: page), so only the settings let it in.
+  if (!*ownOrigin && !extraOrigins_.contains(QString::fromLatin1(origin))) {
     Log(QStringLiteral("refused a socket from origin \"%1\"").arg(QString::fromLatin1(origin)));
-    answer(TextReply(403, "This origin may not open a link."));
-    return;
+    return TextReply(403, "This origin may not open a link.");
   }
-  if (connections_.size() >= std::size_t(kMaxConnections)) {
+  if (!MakeRoom(*ownOrigin)) {
     Log(QStringLiteral("refused a socket: %1 are open").arg(kMaxConnections));
-    answer(TextReply(503, "Too many links are open."));
-    return;
+    return TextReply(503, "Too many links are open.");
   }
+  return std::nullopt;
+}
+
+bool LinkServer::MakeRoom(bool ownOrigin) {
+  std::size_t open = 0;
+  Connection* quietest = nullptr;
+  for (const auto& [socket, c] : connections_) {
+    if (c->closing) continue;
+    ++open;
+    const qint64 heard = c->lastHeard.value_or(c->opened);
+    if (!quietest || heard < quietest->lastHeard.value_or(quietest->opened)) quietest = c.get();
+  }
+  if (open < std::size_t(kMaxConnections)) return true;
+  // Sockets that say nothing must not lock the lessons out.
+  if (!ownOrigin || !quietest) return false;
+  CloseLink(quietest, kPolicyViolation, QStringLiteral("a page of the program's own origin needs its place"));
+  return true;
+}
+
+void LinkServer::OpenLink(QTcpSocket* socket, const RequestHead& head, qsizetype headLength, bool ownOrigin) {
   requests_.erase(socket);
   socket->disconnect(this);
   disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  sockets_->handleConnection(socket);
+  socket->read(headLength);
+  auto owned = std::make_unique<Connection>(socket);
+  Connection* c = owned.get();
+  c->path = QUrl(QString::fromLatin1(head.target)).path();
+  c->link = c->path == QLatin1String(kLinkPath)     ? Connection::Link::Calls
+            : c->path == QLatin1String(kColourPath) ? Connection::Link::GivesColour
+                                                    : Connection::Link::Other;
+  c->ownOrigin = ownOrigin;
+  c->opened = clock_.elapsed();
+  connections_[socket] = std::move(owned);
+  socket->write(
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+      WebSocketAccept(*head.Single("sec-websocket-key")) + "\r\n\r\n");
+  connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnLinkBytes(c); });
+  connect(socket, &QTcpSocket::disconnected, this, [this, c] { Forget(c); });
+  QTimer::singleShot(firstFrameTimeoutMs, socket, [this, socket] {
+    const auto it = connections_.find(socket);
+    if (it != connections_.end() && !it->second->lastHeard) {
+      CloseLink(it->second.get(), kPolicyViolation, QStringLiteral("a socket said nothing"));
+    }
+  });
+  if (c->link == Connection::Link::Other) {
+    Log(QStringLiteral("a socket opened on %1, a link message the program does not know: its frames will be refused")
+            .arg(c->path));
+  }
+  // Frames that came with the head.
+  if (socket->bytesAvailable()) OnLinkBytes(c);
 }
 
-void LinkServer::OnWebSocket() {
-  while (QWebSocket* socket = sockets_->nextPendingConnection()) {
-    auto c = std::make_unique<Connection>();
-    c->socket = socket;
-    const QString path = socket->requestUrl().path();
-    c->link = path == QLatin1String(kLinkPath)     ? Connection::Link::Calls
-              : path == QLatin1String(kColourPath) ? Connection::Link::GivesColour
-                                                   : Connection::Link::Other;
-    socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
-    socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
-    Connection* raw = c.get();
-    connections_[socket] = std::move(c);
-    connect(socket, &QWebSocket::binaryMessageReceived, this,
-            [this, raw](const QByteArray& frame) { Enqueue(raw, frame); });
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, raw](const QString& text) { OnText(raw, text); });
-    connect(socket, &QWebSocket::disconnected, this, [this, raw] { Close(raw); });
-    if (raw->link == Connection::Link::Other) {
-      Log(QStringLiteral("a socket opened on %1, a link message the program does not know: its frames will be refused")
-              .arg(socket->requestUrl().path()));
+void LinkServer::OnLinkBytes(Connection* c) {
+  const QByteArray bytes = c->socket->readAll();
+  if (c->closing) return;
+  std::vector<WebSocketReader::Message> messages;
+  const bool sound = c->reader.Feed(bytes, messages);
+  for (WebSocketReader::Message& m : messages) {
+    if (c->closing) return;
+    c->lastHeard = clock_.elapsed();
+    switch (m.kind) {
+      case Kind::Binary: Enqueue(c, m.payload); break;
+      case Kind::Text: OnText(c, QString::fromUtf8(m.payload)); break;
+      case Kind::Ping: Send(*c, WebSocketFrame(Kind::Pong, m.payload)); break;
+      case Kind::Pong: break;
+      case Kind::Close:
+        // The page's code goes back to it, as the protocol's closing handshake asks.
+        Send(*c, WebSocketFrame(Kind::Close, m.payload.left(2)));
+        c->closing = true;
+        c->socket->disconnectFromHost();
+        return;
     }
   }
+  if (!sound) CloseLink(c, c->reader.FaultCode(), QString::fromLatin1(c->reader.FaultText()));
+}
+
+void LinkServer::Send(Connection& c, const QByteArray& frame) {
+  if (!c.closing) c.socket->write(frame);
+}
+
+void LinkServer::CloseLink(Connection* c, std::uint16_t code, const QString& why) {
+  if (c->closing) return;
+  Log(QStringLiteral("closed a link: %1").arg(why));
+  Send(*c, WebSocketCloseFrame(code));
+  c->closing = true;
+  QTcpSocket* socket = c->socket;
+  socket->disconnectFromHost();
+  QTimer::singleShot(kCloseTimeoutMs, socket, [socket] { socket->abort(); });
 }
 
 QString LinkServer::SizeFault(const Connection& c, qsizetype size) {
@@ -216,7 +365,7 @@ void LinkServer::Enqueue(Connection* c, const QByteArray& frame) {
     ++c->floodRefused;
     ++refused_;
     // One line a second for a flood, not one a frame.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock_.elapsed();
     if (now - c->lastFloodLog >= 1000) {
       c->lastFloodLog = now;
       Log(QStringLiteral("refused %1 frames of a flood (more than %2 waiting)")
@@ -237,20 +386,21 @@ void LinkServer::Drain() {
   // A record may run an event loop (a dialog); the frames that come meanwhile wait for it to end.
   if (draining_) return;
   const QScopedValueRollback draining(draining_, true);
+  const qint64 start = clock_.elapsed();
   int budget = kFramesPerTurn;
   bool more = true;
-  while (budget > 0 && more) {
+  while (budget > 0 && more && clock_.elapsed() - start < kTurnMs) {
     more = false;
     // Round the connections, one frame each, so that no page starves the others.
-    std::vector<QWebSocket*> sockets;
+    std::vector<QTcpSocket*> sockets;
     for (const auto& [socket, c] : connections_) sockets.push_back(socket);
-    for (QWebSocket* socket : sockets) {
+    for (QTcpSocket* socket : sockets) {
       const auto it = connections_.find(socket);
       if (it == connections_.end() || it->second->pending.empty()) continue;
       Connection* c = it->second.get();
       const QByteArray frame = std::move(c->pending.front());
       c->pending.pop_front();
-      HandleFrame(c, frame);
+      if (!c->closing) HandleFrame(c, frame);
       --budget;
       if (connections_.count(socket) && !c->pending.empty()) more = true;
     }
@@ -333,9 +483,13 @@ std::uint32_t LinkServer::PageWindow(std::uint32_t window) const {
 }
 
 bool LinkServer::SameLink(std::uint32_t a, std::uint32_t b) const {
-  const auto first = windows_.find(a);
-  const auto second = windows_.find(b);
-  return first != windows_.end() && second != windows_.end() && first->second.connection == second->second.connection;
+  const std::uintptr_t link = LinkOf(a);
+  return link != 0 && link == LinkOf(b);
+}
+
+std::uintptr_t LinkServer::LinkOf(std::uint32_t window) const {
+  const auto it = windows_.find(window);
+  return it == windows_.end() ? 0 : reinterpret_cast<std::uintptr_t>(it->second.connection);
 }
 
 void LinkServer::OnText(Connection* c, const QString& text) {
@@ -354,8 +508,8 @@ void LinkServer::OnText(Connection* c, const QString& text) {
   if (onSurfaceEvent) onSurfaceEvent(*window, event);
 }
 
-void LinkServer::Close(Connection* c) {
-  QWebSocket* socket = c->socket;
+void LinkServer::Forget(Connection* c) {
+  QTcpSocket* socket = c->socket;
   std::vector<std::uint32_t> windows;
   for (const auto& [page, window] : c->windows) {
     windows.push_back(window);
@@ -368,6 +522,7 @@ void LinkServer::Close(Connection* c) {
     connections_.erase(it);
     QTimer::singleShot(0, [c] { delete c; });
   }
+  socket->disconnect(this);
   socket->deleteLater();
   for (std::uint32_t window : windows) {
     if (onWindowGone) onWindowGone(window);
@@ -378,25 +533,30 @@ void LinkServer::Post(const LinkNotice& notice) {
   const auto it = windows_.find(notice.window);
   if (it == windows_.end()) return;
   const auto bytes = PackNotice({it->second.page, notice.wParam, notice.lParam});
-  it->second.connection->socket->sendBinaryMessage(
-      QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  Send(*it->second.connection, WebSocketFrame(Kind::Binary, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                                           qsizetype(bytes.size()))));
 }
 
 void LinkServer::SendText(std::uint32_t window, const QString& text) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
   const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
-  it->second.connection->socket->sendTextMessage(
-      QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  Send(*it->second.connection, WebSocketFrame(Kind::Text, QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
-bool LinkServer::SendPicture(std::uint32_t window, const QByteArray& png) {
+bool LinkServer::ReadyForPicture(std::uint32_t window) const {
   const auto it = windows_.find(window);
-  if (it == windows_.end() || it->second.connection->socket->bytesToWrite() > kMaxUnsentBytes) return false;
+  return it != windows_.end() && !it->second.connection->closing &&
+         it->second.connection->socket->bytesToWrite() <= kMaxUnsentBytes;
+}
+
+void LinkServer::SendPicture(std::uint32_t window, const QByteArray& png) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
   std::array<std::uint8_t, 4> page{};
   WriteU32(page, 0, it->second.page);
-  it->second.connection->socket->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(page.data()), 4) + png);
-  return true;
+  Send(*it->second.connection,
+       WebSocketFrame(Kind::Binary, QByteArray(reinterpret_cast<const char*>(page.data()), 4) + png));
 }
 
 }  // namespace qw

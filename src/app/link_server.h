@@ -1,33 +1,35 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "app/link_web_files.h"
 #include "link/link_dispatcher.h"
 
 class QTcpServer;
 class QTcpSocket;
-class QWebSocket;
-class QWebSocketServer;
 
 namespace qw {
 
 struct LinkNotice;
+struct RequestHead;
 
 // The port web pages reach the program on: plain HTTP for the web control's files, and
 // WebSocket connections that carry control records (168 bytes), link notices (12 bytes) and,
 // as JSON text, texts for the page and the page's size, mouse and key events for the pictures
-// it shows. It listens on the loopback addresses only and lets a socket open only for pages of
-// its own origin and the origins the settings list.
+// it shows. It listens on the loopback addresses only, takes connections only from processes of
+// the user who runs the program, answers only requests addressed to the program's own host
+// names, and lets a socket open only for pages of its own origin and the origins the settings
+// list.
 //
 // Each page numbers its controls from 1, so the program knows a page's control by an id of its
 // own, never given twice; the page sees only its own ids.
@@ -41,19 +43,34 @@ class LinkServer final : public QObject {
   static constexpr const char* kLinkPath = "/KlaxoCallsQuarkwell";
   static constexpr const char* kColourPath = "/KlaxoGivesQWBGColour";
   static constexpr quint16 kDefaultPort = 47800;
+  // Sockets open at once. When all are taken, a page of the program's own origin takes the place
+  // of the one that has been quiet longest; other pages are refused.
   static constexpr int kMaxConnections = 64;
+  // Connections still sending their request head; more close the oldest of them.
+  static constexpr int kMaxRequests = 64;
+  // A page's controls look for the program as soon as its socket opens: a socket that says
+  // nothing in this time is not a page, and is closed.
+  static constexpr int kFirstFrameTimeoutMs = 5000;
   // Frames a connection may have waiting; more are refused until it catches up.
   static constexpr std::size_t kMaxPendingFrames = 20000;
-  // Frames handled in one turn of the event loop, so that the program stays responsive.
+  // Frames handled in one turn of the event loop, and the time a turn may take, so that the
+  // program stays responsive.
   static constexpr int kFramesPerTurn = 200;
+  static constexpr int kTurnMs = 20;
   // Control windows one connection may speak for.
   static constexpr std::size_t kMaxControls = 1024;
+  // The log writes this many lines at once, then this many a second; what it leaves out it
+  // counts in a line of its own.
+  static constexpr int kLogBurst = 100;
+  static constexpr int kLogLinesPerSecond = 10;
 
   explicit LinkServer(WebFiles files, QStringList extraOrigins = {}, QObject* parent = nullptr);
   ~LinkServer() override;
 
   // Frames a connection may have waiting, kMaxPendingFrames unless a test floods with fewer.
   std::size_t maxPendingFrames = kMaxPendingFrames;
+  // kFirstFrameTimeoutMs unless a test waits less.
+  int firstFrameTimeoutMs = kFirstFrameTimeoutMs;
 
   // Listens on 127.0.0.1 (and ::1 where there is one); port 0 takes any free port.
   bool Listen(quint16 port);
@@ -77,13 +94,18 @@ class LinkServer final : public QObject {
   std::uint32_t PageWindow(std::uint32_t window) const;
   // Both windows are controls of the same open connection.
   bool SameLink(std::uint32_t a, std::uint32_t b) const;
+  // A number for the connection the window's control speaks through, the same for all its
+  // controls; 0 when the window is gone.
+  std::uintptr_t LinkOf(std::uint32_t window) const;
   void Post(const LinkNotice& notice);
   // One line of the link's log.
   void Log(const QString& line);
   void SendText(std::uint32_t window, const QString& text);
-  // A picture for the control's window: the window's id, then the PNG. False (not sent) while
-  // the page has not taken the last ones.
-  bool SendPicture(std::uint32_t window, const QByteArray& png);
+  // A picture for the control's window: the window's id, then the PNG.
+  void SendPicture(std::uint32_t window, const QByteArray& png);
+  // The page has taken what was sent before, so that a new picture does not pile up behind
+  // the last ones.
+  bool ReadyForPicture(std::uint32_t window) const;
 
   std::uint64_t RecordsApplied() const { return applied_; }
   std::uint64_t RecordsRefused() const { return refused_; }
@@ -97,7 +119,15 @@ class LinkServer final : public QObject {
 
   void OnTcpConnection(QTcpServer* server);
   void OnRequestBytes(QTcpSocket* socket);
-  void OnWebSocket();
+  // Answers a plain request, or refuses one, and closes its connection.
+  void Answer(QTcpSocket* socket, const HttpReply& reply);
+  // The reply that refuses an upgrade; none when the socket may open.
+  std::optional<HttpReply> UpgradeRefusal(const RequestHead& head, bool* ownOrigin);
+  // A place for one more socket, made for a page of the program's own origin by closing the
+  // one quiet longest; false when there is none.
+  bool MakeRoom(bool ownOrigin);
+  void OpenLink(QTcpSocket* socket, const RequestHead& head, qsizetype headLength, bool ownOrigin);
+  void OnLinkBytes(Connection* c);
   // Why a frame of this size cannot be on the connection; null when it can.
   static QString SizeFault(const Connection& c, qsizetype size);
   void Enqueue(Connection* c, const QByteArray& frame);
@@ -108,26 +138,41 @@ class LinkServer final : public QObject {
   // The program's id of the page's control, reached through this connection from now on;
   // refused when the connection already speaks for kMaxControls others.
   std::optional<std::uint32_t> Claim(Connection* c, std::uint32_t pageWindow);
-  void Close(Connection* c);
-  bool OriginAllowed(const QByteArray& origin) const;
+  void Send(Connection& c, const QByteArray& frame);
+  // Ends the link with a close frame of that code, and a log line that says why.
+  void CloseLink(Connection* c, std::uint16_t code, const QString& why);
+  // The connection is gone: what it held goes with it.
+  void Forget(Connection* c);
+  bool OwnOrigin(const QByteArray& origin) const;
+  bool OwnHost(const QByteArray& host) const;
+  // One line more fits the log's allowance, which it takes.
+  bool TakeLogLine();
+  void WriteLog(const QString& line);
+  void LogLeftOut();
 
   WebFiles files_;
   QStringList extraOrigins_;
   QTcpServer* v4_;
   QTcpServer* v6_;
-  QWebSocketServer* sockets_;
-  std::map<QWebSocket*, std::unique_ptr<Connection>> connections_;
+  std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
   struct Window {
     Connection* connection;
     std::uint32_t page;
   };
   std::map<std::uint32_t, Window> windows_;
   std::uint32_t nextWindow_ = 1;
-  std::set<QTcpSocket*> requests_;
+  // Connections still sending their head, with when each came.
+  std::map<QTcpSocket*, qint64> requests_;
+  QElapsedTimer clock_;
   bool drainScheduled_ = false;
   bool draining_ = false;
   std::uint64_t applied_ = 0;
   std::uint64_t refused_ = 0;
+  // The log's allowance of lines, refilled with time, and what it left out meanwhile.
+  double logAllowance_ = kLogBurst;
+  qint64 logRefilled_ = 0;
+  std::uint64_t logLeftOut_ = 0;
+  QTimer leftOutTimer_;
 };
 
 }  // namespace qw

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "app/data_directory.h"
+
 namespace qw {
 
 namespace {
@@ -16,6 +18,7 @@ const char* ReasonPhrase(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 426: return "Upgrade Required";
     case 431: return "Request Header Fields Too Large";
     case 503: return "Service Unavailable";
     default: return "Error";
@@ -23,8 +26,8 @@ const char* ReasonPhrase(int status) {
 }
 
 QByteArray ContentType(const QString& suffix) {
-  if (suffix == u"js" || suffix == u"mjs") return "text/javascript; charset=utf-8";
-  if (suffix == u"html" || suffix == u"htm") return "text/html; charset=utf-8";
+  if (suffix == u"js") return "text/javascript; charset=utf-8";
+  if (suffix == u"html") return "text/html; charset=utf-8";
   if (suffix == u"css") return "text/css; charset=utf-8";
   if (suffix == u"png") return "image/png";
   if (suffix == u"svg") return "image/svg+xml";
@@ -40,18 +43,26 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 QByteArray HttpReply::Bytes() const {
   QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) + "\r\n";
   if (status == 405) out += "Allow: GET, HEAD\r\n";
+  out += extraHeaders;
   out += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) +
          "\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
   if (!headOnly) out += body;
   return out;
 }
 
-HttpReply TextReply(int status, const QByteArray& text) { return {status, "text/plain; charset=utf-8", text + '\n'}; }
+HttpReply TextReply(int status, const QByteArray& text) {
+  HttpReply reply;
+  reply.status = status;
+  reply.contentType = "text/plain; charset=utf-8";
+  reply.body = text + '\n';
+  return reply;
+}
 
 QString WebFiles::DefaultDirectory() {
   const QByteArray fromEnvironment = qgetenv("QW_WEB_DIR");
   if (!fromEnvironment.isEmpty()) return QString::fromLocal8Bit(fromEnvironment);
-  return QStringLiteral(QW_WEB_DIR);
+  const QString data = DataDirectory();
+  return data.isEmpty() ? QString() : data + QStringLiteral("/web");
 }
 
 HttpReply WebFiles::Serve(const QByteArray& method, const QByteArray& target) const {
@@ -86,7 +97,9 @@ HttpReply WebFiles::Serve(const QByteArray& method, const QByteArray& target) co
   HttpReply reply = TextReply(404, "No such file.");
   if (!root.isEmpty() && !canonical.isEmpty() && canonical.startsWith(root + u'/') && file.isFile() &&
       !type.isEmpty() && file.size() <= kMaxFileSize && in.open(QIODevice::ReadOnly)) {
-    reply = {200, type, in.readAll()};
+    reply.status = 200;
+    reply.contentType = type;
+    reply.body = in.readAll();
   }
   reply.headOnly = head;
   return reply;

@@ -12,16 +12,18 @@ struct HttpReply {
   QByteArray body;
   // HEAD: the headers of GET without the body.
   bool headOnly = false;
+  // Header lines of this reply alone, each ending in CR LF.
+  QByteArray extraHeaders;
 
   QByteArray Bytes() const;
 };
 
 // Serves the web control's files from one directory: GET and HEAD only, paths inside the
 // directory only (no "..", no symbolic link that leads out), and only the file types a page
-// needs.
+// needs: .html, .js, .css, .png, .svg and .json.
 class WebFiles {
  public:
-  // The web/ directory of the source tree, unless QW_WEB_DIR names another.
+  // The web/ folder of the program's data folder, unless QW_WEB_DIR names another.
   static QString DefaultDirectory();
 
   explicit WebFiles(QString directory) : directory_(std::move(directory)) {}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/built_in_sounds.h"
+#include "app/link_server.h"
 #include "app/main_frame.h"
 #include "app/planet_map_files.h"
 #include "app/program_link.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Quarkwell");
   QApplication::setApplicationName("Quarkwell");
+  // Lets the desktop match the windows to the program's menu entry and icon.
+  QApplication::setDesktopFileName("org.quarkwell.Quarkwell");
   qw::QtServices services(qw::BuiltInSoundFiles());
   qw::LearnSoundLengths(services.sound, qw::SoundTable::Program());
   qw::RegisterDocumentClasses(qw::ClassRegistry::Global());
@@ -39,5 +42,9 @@ int main(int argc, char* argv[]) {
   // Gone before the frame: the link's pictures hold views of the frame's documents.
   const std::unique_ptr<qw::ProgramLink> link =
       qw::ProgramLink::Start(qwell.Frame(), documents, documents.Clock(), qwell.LinkPort());
+  qwell.servedPort = [&link]() -> std::optional<int> {
+    if (!link) return std::nullopt;
+    return int(link->Server().Port());
+  };
   return app.exec();
 }

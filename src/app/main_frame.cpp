@@ -222,6 +222,7 @@ void MainFrame::OnChildDestroying(ChildWindow* child) {
                    [this](const ChildWindow* c) { return c->Document() == listDocument_; })) {
     listDocument_ = nullptr;
   }
+  if (WindowsOf(child->Document()) == 0) emit documentClosing(child->Document());
   // What is active now is settled once the window is gone (the destroyed signal).
 }
 

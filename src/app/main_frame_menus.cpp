@@ -85,7 +85,7 @@ void MainFrame::CreateMenus() {
   connect(windowMenu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
   FillWindowMenu();
 
-  Fill(addMenu(QStringLiteral("&Help")), c, {kAbout, kContextHelp});
+  Fill(addMenu(QStringLiteral("&Help")), c, {kHelp, kContextHelp, 0, kAbout});
 }
 
 void MainFrame::FillWindowMenu() {

@@ -1,16 +1,17 @@
 #include "app/program_link.h"
 
-#include <QBuffer>
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/data_bars.h"
+#include "app/fast_png.h"
 #include "app/link_server.h"
 #include "app/main_frame.h"
 #include "app/remote_surface.h"
@@ -31,14 +32,6 @@ namespace {
 
 constexpr BarRole kBarRoles[] = {BarRole::Energy, BarRole::Distribution1, BarRole::Distribution2, BarRole::Graph,
                                  BarRole::Attractor};
-
-QByteArray Png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 }  // namespace
 
@@ -97,13 +90,14 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
   server_->onSurfaceEvent = [this](std::uint32_t window, const QJsonObject& e) { OnSurfaceEvent(window, e); };
   server_->onWindowGone = [this](std::uint32_t window) {
     // A view hosted in a page lives as long as the control's window.
-    std::erase_if(surfaces_, [window](const auto& s) { return s->Window() == window; });
+    Remove(window, [](const auto&) { return false; });
     texts_.erase(window);
     sizes_.erase(window);
+    std::erase_if(toolBars_, [window](const ToolBarRequest& t) { return t.window == window; });
   };
   connect(&frame_, &MainFrame::refreshed, this, &ProgramLink::OnRefreshed);
   pictureTimer_.setSingleShot(true);
-  pictureTimer_.setInterval(kPictureDelayMs);
+  pictureClock_.start();
   connect(&pictureTimer_, &QTimer::timeout, this, &ProgramLink::SendPendingPictures);
   connect(&frame_, &MainFrame::documentRewound, this, [this](const ShellDocument* doc) {
     if (std::unique_ptr<Document> d = Adapter(doc)) NotifyRewound(*this, *d);
@@ -186,13 +180,15 @@ LinkDocument* ProgramLink::BoundDocument() {
 
 void ProgramLink::ShowDataBar(int bar, const ControlRecord& r, LinkDocument* doc) {
   RemoteSurface* surface = Surface(r.controlWindow);
-  if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar]) {
-    std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
-    std::erase_if(surfaces_, [&r](const auto& s) { return s->Window() == r.controlWindow; });
+  std::shared_ptr<SimulationDocument> shown = doc ? static_cast<Document*>(doc)->Shared() : nullptr;
+  // The same bar of the same document already shown in the window only takes the record's
+  // colours; asked for another document's, the window shows that one.
+  if (!surface || !surface->IsBar() || surface->Role() != kBarRoles[bar] || surface->Document() != shown.get()) {
+    Remove(r.controlWindow, [](const auto&) { return false; });
     if (!Room(r.controlWindow)) return;
     surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, shown, kBarRoles[bar]));
   }
-  // A bar already shown in the window only takes the record's colours.
+  if (!shown || shown->Doc().reloading) surface->KeepSelection(r);
   surface->SetBarColours(r.bUseBGColour ? std::optional<COLORREF>(r.colour) : std::nullopt,
                          r.bUseFillColour ? std::optional<COLORREF>(r.FillColour) : std::nullopt);
   SchedulePicture(*surface);
@@ -206,6 +202,12 @@ void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
   // Frames that show a tool bar already keep it; no bits only redraw.
   const std::uint16_t bits = std::uint16_t(r.messageType & 0xFF);
   const ShellDocument* shown = static_cast<Document&>(doc).Shared().get();
+  if (bits) {
+    std::erase_if(toolBars_, [&](const ToolBarRequest& t) {
+      return t.document == shown && server_->SameLink(t.window, r.controlWindow);
+    });
+    toolBars_.push_back({r.controlWindow, shown, bits});
+  }
   for (const auto& s : surfaces_) {
     EmbeddedViewFrame* frame = s->Frame();
     if (!bits || !frame || frame->ToolBarShown() || s->Document() != shown) continue;
@@ -218,13 +220,16 @@ void ProgramLink::ShowToolBars(LinkDocument& doc, const ControlRecord& r) {
 bool ProgramLink::HostView(LinkDocument& doc, const ControlRecord& r) {
   Document& d = static_cast<Document&>(doc);
   // A control's window shows one picture; a view of the same name elsewhere goes too.
-  std::erase_if(surfaces_, [&r](const auto& s) {
-    return s->Window() == r.controlWindow || (s->Frame() && !r.ViewName.empty() && s->Frame()->Name() == r.ViewName);
-  });
+  Remove(r.controlWindow,
+         [&r](const auto& s) { return s->Frame() && !r.ViewName.empty() && s->Frame()->Name() == r.ViewName; });
   if (!Room(r.controlWindow)) return false;
   auto* view = dynamic_cast<SimulationView*>(provider_.CreateView(d.Shared()));
   if (!view) return false;
   auto frame = std::make_unique<EmbeddedViewFrame>(view, r.ViewName, d.Shared());
+  // The tool bar the page asked for before this view came (or for the view this one replaces).
+  for (const ToolBarRequest& t : toolBars_) {
+    if (t.document == d.Shared().get() && server_->SameLink(t.window, r.controlWindow)) frame->SetToolBarLayout(t.bits);
+  }
   RemoteSurface* surface = Add(std::make_unique<RemoteSurface>(r.controlWindow, d.Shared(), std::move(frame)));
   view->SetViewIndex(r.parameterId);
   CQwellView& model = view->Model();
@@ -251,7 +256,39 @@ RemoteSurface* ProgramLink::Add(std::unique_ptr<RemoteSurface> surface) {
   const auto size = sizes_.find(surface->Window());
   if (size != sizes_.end()) surface->Resize(size->second);
   surfaces_.push_back(std::move(surface));
-  return surfaces_.back().get();
+  RemoteSurface* added = surfaces_.back().get();
+  Budget();
+  return added;
+}
+
+template <typename Also>
+void ProgramLink::Remove(std::uint32_t window, Also also) {
+  const std::size_t before = surfaces_.size();
+  std::erase_if(surfaces_, [&](const auto& s) { return s->Window() == window || also(s); });
+  if (surfaces_.size() != before) Budget();
+}
+
+void ProgramLink::Budget() {
+  // Each page's pictures within the page's pixels, then all of them within everyone's.
+  std::map<std::uintptr_t, qint64> pageAsked;
+  for (const auto& s : surfaces_)
+    pageAsked[server_->LinkOf(s->Window())] += qint64(s->Asked().width()) * s->Asked().height();
+  std::map<std::uintptr_t, double> pageScale;
+  double granted = 0.0;
+  for (const auto& [page, pixels] : pageAsked) {
+    const double scale = std::min(1.0, std::sqrt(double(kPixelsPerPage) / double(pixels)));
+    pageScale[page] = scale;
+    granted += double(pixels) * scale * scale;
+  }
+  const double allScale = std::min(1.0, std::sqrt(double(kPixelsInAll) / std::max(granted, 1.0)));
+  for (const auto& s : surfaces_) {
+    const double scale = pageScale[server_->LinkOf(s->Window())] * allScale;
+    const QSize asked = s->Asked();
+    const QSize size(std::max(1, int(asked.width() * scale)), std::max(1, int(asked.height() * scale)));
+    if (size == s->Size()) continue;
+    s->Grant(size);
+    SchedulePicture(*s);
+  }
 }
 
 void ProgramLink::Rewind(LinkDocument& doc) { static_cast<Document&>(doc).Shared()->RunCommand(cmd::kRewind); }
@@ -278,35 +315,62 @@ void ProgramLink::OnRefreshed(const ShellDocument* shell) {
     }
   } texts(*this);
   RefreshLinkedWindows(*this, *doc, texts);
+  auto* bars = frame_.findChild<DataBars*>();
   for (const auto& s : surfaces_) {
-    if (s->Document() == shell) SendPicture(*s);
+    // A bar that shows no document shows the one the frame now refreshes.
+    if (s->IsBar() && !s->Document()) s->Adopt(doc->Shared());
+    if (s->Document() != shell) continue;
+    if (s->IsBar()) {
+      // The program's own bar measures while it is shown; the page's picture then only follows.
+      const int index = int(std::find(std::begin(kBarRoles), std::end(kBarRoles), s->Role()) - std::begin(kBarRoles));
+      s->RefreshBar(!bars || !bars->Bar(index)->isVisible());
+    }
+    SchedulePicture(*s);
   }
 }
 
 void ProgramLink::SchedulePicture(RemoteSurface& surface) {
   surface.pending = true;
-  if (!pictureTimer_.isActive()) pictureTimer_.start();
+  StartRound();
+}
+
+void ProgramLink::StartRound() {
+  if (pictureTimer_.isActive()) return;
+  const qint64 rest = restUntil_ - pictureClock_.elapsed();
+  pictureTimer_.start(int(std::clamp<qint64>(rest, kPictureDelayMs, 60000)));
 }
 
 void ProgramLink::SendPendingPictures() {
-  for (const auto& s : surfaces_) {
-    if (s->pending) SendPicture(*s);
+  const qint64 start = pictureClock_.elapsed();
+  bool waiting = false;
+  // From where the last round stopped, so that a slow picture does not keep the others waiting.
+  for (std::size_t n = 0; n < surfaces_.size(); ++n) {
+    const std::size_t i = (nextPicture_ + n) % surfaces_.size();
+    RemoteSurface& s = *surfaces_[i];
+    if (!s.pending) continue;
+    if (pictureClock_.elapsed() - start >= kPictureTurnMs) {
+      nextPicture_ = i;
+      waiting = true;
+      break;
+    }
+    // A page still taking the last pictures gets the newest one when it has.
+    if (!server_->ReadyForPicture(s.Window())) {
+      waiting = true;
+      continue;
+    }
+    SendPicture(s);
   }
+  const qint64 took = pictureClock_.elapsed() - start;
+  restUntil_ = pictureClock_.elapsed() + took * kPictureRest;
+  if (waiting) StartRound();
 }
 
 void ProgramLink::SendPicture(RemoteSurface& surface) {
   surface.pending = false;
-  bool measure = false;
-  if (surface.IsBar()) {
-    // The program's own bar measures while it is shown; the page's picture then only paints.
-    auto* bars = frame_.findChild<DataBars*>();
-    const int index =
-        int(std::find(std::begin(kBarRoles), std::end(kBarRoles), surface.Role()) - std::begin(kBarRoles));
-    measure = !bars || !bars->Bar(index)->isVisible();
-  }
-  const QImage picture = surface.Render(measure);
+  const QImage picture = surface.Render();
   if (picture.isNull() || picture == surface.sent) return;
-  if (server_->SendPicture(surface.Window(), Png(picture))) surface.sent = picture;
+  server_->SendPicture(surface.Window(), FastPng(picture));
+  surface.sent = picture;
 }
 
 void ProgramLink::SetBackground(std::int32_t target, COLORREF colour) {
@@ -316,11 +380,11 @@ void ProgramLink::SetBackground(std::int32_t target, COLORREF colour) {
     if (auto* view = dynamic_cast<SimulationView*>(current)) view->Model().backgroundColour = colour;
     return;
   }
-  // The energy, first distribution, graph and attractor bars, wherever they are shown.
+  // The energy, first distribution, graph and attractor bars as pages show them; the program's
+  // own bar keeps its colours, as it would once painted in its window again.
   constexpr int kBars[] = {0, 1, 3, 4};
   if (target < 0 || target > 3) return;
   const BarRole role = kBarRoles[kBars[target]];
-  if (auto* bars = frame_.findChild<DataBars*>()) bars->Bar(kBars[target])->Surface().look.background = colour;
   for (const auto& s : surfaces_) {
     if (s->IsBar() && s->Role() == role) s->SetBarColours(colour, std::nullopt);
   }
@@ -333,7 +397,10 @@ void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
     const QSize size(e.value(QLatin1String("width")).toInt(), e.value(QLatin1String("height")).toInt());
     if (!RemoteSurface::SizeAllowed(size)) return;
     sizes_[window] = size;
-    if (surface && surface->Resize(size)) SchedulePicture(*surface);
+    if (surface && surface->Resize(size)) {
+      Budget();
+      SchedulePicture(*surface);
+    }
     return;
   }
   if (surface && surface->Forward(e)) SchedulePicture(*surface);
@@ -342,9 +409,11 @@ void ProgramLink::OnSurfaceEvent(std::uint32_t window, const QJsonObject& e) {
 void ProgramLink::DropOrphans() {
   std::vector<const ShellDocument*> shown;
   for (ChildWindow* child : frame_.Children()) shown.push_back(child->Document());
+  const std::size_t before = surfaces_.size();
   std::erase_if(surfaces_, [&shown](const auto& s) {
     return s->Document() && std::find(shown.begin(), shown.end(), s->Document()) == shown.end();
   });
+  if (surfaces_.size() != before) Budget();
 }
 
 }  // namespace qw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QSize>
@@ -47,6 +48,16 @@ class ProgramLink final : public QObject, public LinkHost {
   // Each picture is rendered and encoded at every refresh, so a page cannot ask for many.
   static constexpr std::size_t kMaxSurfaces = 64;
   static constexpr std::ptrdiff_t kMaxSurfacesPerLink = 32;
+  // The pixels the pictures of one page may have together, and those of all pages: past them,
+  // every picture of the page (or of all pages) is drawn smaller by the same factor, and the
+  // page stretches it. A pixel costs about 12 bytes (the view's image, the picture, the copy
+  // kept of what was sent).
+  static constexpr qint64 kPixelsPerPage = 2048 * 2048;
+  static constexpr qint64 kPixelsInAll = 2 * 2048 * 2048;
+  // A round of pictures stops after this long, so that the program's own windows answer...
+  static constexpr int kPictureTurnMs = 15;
+  // ...and the next round waits this many times as long as the last one took.
+  static constexpr int kPictureRest = 2;
 
   // LinkHost.
   std::vector<LinkDocument*> Documents() override;
@@ -70,11 +81,18 @@ class ProgramLink final : public QObject, public LinkHost {
   bool Room(std::uint32_t window) const;
   // Shows the surface, at the size its window last reported; Room said there is room.
   RemoteSurface* Add(std::unique_ptr<RemoteSurface> surface);
+  // Removes the pictures of the control's window, and those the predicate names besides.
+  template <typename Also>
+  void Remove(std::uint32_t window, Also also);
+  // The size each picture is drawn at, within the pixels the pages may have.
+  void Budget();
   // Texts, positions and pictures of the document's page windows, after the frame refreshed.
   void OnRefreshed(const ShellDocument* doc);
-  // A picture that changed outside a tick (a new request, a size, the page's mouse) goes out a
-  // little later, once however many changes came in between.
+  // A picture that changed (a tick, a new request, a size, the page's mouse) goes out a little
+  // later, once however many changes came in between, in rounds that leave the program most of
+  // its time.
   void SchedulePicture(RemoteSurface& surface);
+  void StartRound();
   void SendPendingPictures();
   // Sends the surface's picture when it differs from the one the page has.
   void SendPicture(RemoteSurface& surface);
@@ -91,6 +109,18 @@ class ProgramLink final : public QObject, public LinkHost {
   std::unique_ptr<LinkServer> server_;
   static constexpr int kPictureDelayMs = 30;
   QTimer pictureTimer_;
+  QElapsedTimer pictureClock_;
+  // When the next round may start, and where it begins, so that every picture gets its turn.
+  qint64 restUntil_ = 0;
+  std::size_t nextPicture_ = 0;
+  // The tool bar each page asked for a document: views of it that the page asks for later
+  // show it too, however the requests cross.
+  struct ToolBarRequest {
+    std::uint32_t window;
+    const ShellDocument* document;
+    std::uint16_t bits;
+  };
+  std::vector<ToolBarRequest> toolBars_;
   std::vector<std::unique_ptr<Document>> documents_;
   std::vector<std::unique_ptr<RemoteSurface>> surfaces_;
   // What each text window shows, so that only changes are sent.

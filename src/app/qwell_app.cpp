@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,7 +13,10 @@
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/command_line.h"
+#include "app/data_directory.h"
 #include "app/desktop_registration.h"
+#include "app/help_pages.h"
+#include "app/link_web_files.h"
 #include "app/main_frame.h"
 #include "app/new_world_dialog.h"
 #include "app/qt_text.h"
@@ -30,6 +34,8 @@ QwellApp::QwellApp(DocumentProvider& documents) : documents_(documents) {
     return QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
                                         QString::fromLatin1(kFileFilter));
   };
+  servedPort = [] { return std::nullopt; };
+  openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 }
 
 QwellApp::~QwellApp() {
@@ -91,6 +97,7 @@ void QwellApp::RegisterCommands() {
   c.SetHandler(
       cmd::kAskPlayersNames, [] { GlobalContext().askPlayersNamesOption = !GlobalContext().askPlayersNamesOption; },
       [](CommandState& state) { state.checked = GlobalContext().askPlayersNamesOption; });
+  c.SetHandler(cmd::kHelp, [this] { ShowHelp(); });
   c.SetHandler(cmd::kAbout, [this] { AboutDialog(frame_.get()).exec(); });
   c.SetHandler(cmd::kExit, [this] { frame_->close(); });
   for (int i = 0; i < recent_.Size(); ++i) {
@@ -104,6 +111,22 @@ void QwellApp::RegisterCommands() {
     if (const ShellDocument* document = frame_->ActiveDocument()) RememberFile(document->PathName());
   });
   SyncRecentFileActions();
+}
+
+void QwellApp::ShowHelp() {
+  const QString data = DataDirectory();
+  const std::optional<QUrl> address = HelpAddress(servedPort(), WebFiles::DefaultDirectory(), data);
+  QString problem;
+  if (!address) {
+    problem = QStringLiteral("The user guide is not installed: %1 is missing.")
+                  .arg(data.isEmpty() ? QStringLiteral("share/quarkwell beside the program") : data + "/web/help");
+  } else if (!openUrl(*address)) {
+    problem = QStringLiteral("No web browser could be started to show the user guide. Its address is %1")
+                  .arg(address->toString());
+  }
+  if (!problem.isEmpty()) {
+    GlobalContext().notifier->MessageBox(ToStdString(problem), MessageButtons::Ok, MessageIcon::Warning);
+  }
 }
 
 void QwellApp::NewWithChoice() {

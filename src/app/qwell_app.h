@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,8 @@ class MainFrame;
 class ViewPrinting;
 
 // The application: start-up from the command line, the options kept between sessions, the
-// recent-file list, and the commands that are not any window's: New, Open, About, Exit.
+// recent-file list, and the commands that are not any window's: New, Open, the user guide,
+// About, Exit.
 class QwellApp final : public QObject {
   Q_OBJECT
 
@@ -47,6 +49,9 @@ class QwellApp final : public QObject {
   bool NewDocument();
   // Opens a file, or brings its window forward when it is open already.
   bool OpenDocument(const QString& path);
+  // "Quarkwell Help" (F1): the user guide in the browser; a message when it is not installed
+  // or no browser shows it.
+  void ShowHelp();
 
   // Replaceable for tests: the world choice (default: the dialog) and the file to open
   // (default: the file dialog; empty means cancelled).
@@ -54,6 +59,10 @@ class QwellApp final : public QObject {
   // Called once the main frame exists, before the first document is made.
   std::function<void(MainFrame&)> frameCreated;
   std::function<QString()> chooseFile;
+  // The port the link serves pages on, when it does (none by default), and what shows an
+  // address in the browser (default: the desktop's choice).
+  std::function<std::optional<int>()> servedPort;
+  std::function<bool(const QUrl&)> openUrl;
 
  private:
   void RegisterCommands();

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <utility>
 
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
+#include "doc/qwell_doc.h"
+#include "link/link_dispatcher.h"
 
 namespace qw {
 
@@ -68,11 +71,18 @@ bool RemoteSurface::SizeAllowed(QSize size) {
   return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxSide && size.height() <= kMaxSide;
 }
 
-bool RemoteSurface::Resize(QSize size) {
-  if (!SizeAllowed(size)) return false;
+bool RemoteSurface::Resize(QSize asked) {
+  if (!SizeAllowed(asked)) return false;
+  asked_ = asked;
+  return true;
+}
+
+void RemoteSurface::Grant(QSize size) {
+  Q_ASSERT(SizeAllowed(size) && size.width() <= asked_.width() && size.height() <= asked_.height());
+  if (size == size_) return;
   size_ = size;
   if (frame_) frame_->SetSize(size);
-  return true;
+  repaintBar_ = true;
 }
 
 void RemoteSurface::SetBarColours(std::optional<COLORREF> background, std::optional<COLORREF> fill) {
@@ -82,22 +92,35 @@ void RemoteSurface::SetBarColours(std::optional<COLORREF> background, std::optio
   repaintBar_ = true;
 }
 
-QImage RemoteSurface::Render(bool measure) {
+void RemoteSurface::RefreshBar(bool measure) {
   SimulationDocument* doc = Document();
-  if (frame_) return frame_->Picture();
+  if (!bar_ || !doc || doc->Doc().reloading) return;
+  if (selection_) {
+    SelectBarDisplay(doc->Doc(), *selection_);
+    selection_.reset();
+  }
   // New colours repaint the whole bar before a measurement adds to it.
-  const bool measuring = doc && measure;
-  if (repaintBar_ || !measuring) bar_->Repaint(doc ? &doc->Doc() : nullptr, size_);
-  repaintBar_ = false;
-  if (measuring) bar_->Refresh(doc->Doc(), size_);
+  if (std::exchange(repaintBar_, false)) bar_->Repaint(&doc->Doc(), size_);
+  bar_->Refresh(doc->Doc(), size_, measure);
+}
+
+QImage RemoteSurface::Render() {
+  if (frame_) return frame_->Picture();
+  SimulationDocument* doc = Document();
+  if (std::exchange(repaintBar_, false) || bar_->Picture().size() != size_) {
+    bar_->Repaint(doc && !doc->Doc().reloading ? &doc->Doc() : nullptr, size_);
+  }
   return bar_->Picture();
 }
 
 bool RemoteSurface::Forward(const QJsonObject& e) {
   if (!frame_) return false;
   const QString type = e.value(QLatin1String("type")).toString();
-  const QPointF at(std::clamp(e.value(QLatin1String("x")).toDouble(), 0.0, double(size_.width() - 1)),
-                   std::clamp(e.value(QLatin1String("y")).toDouble(), 0.0, double(size_.height() - 1)));
+  // The page stretches the picture over its window.
+  const double sx = double(size_.width()) / asked_.width();
+  const double sy = double(size_.height()) / asked_.height();
+  const QPointF at(std::clamp(e.value(QLatin1String("x")).toDouble() * sx, 0.0, double(size_.width() - 1)),
+                   std::clamp(e.value(QLatin1String("y")).toDouble() * sy, 0.0, double(size_.height() - 1)));
   const Qt::KeyboardModifiers modifiers = Modifiers(e);
   const Qt::MouseButtons buttons = DomButtons(e.value(QLatin1String("buttons")).toInt());
   const Qt::MouseButton button = DomButton(e.value(QLatin1String("button")).toInt(-1));

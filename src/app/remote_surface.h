@@ -10,6 +10,7 @@
 
 #include "app/data_bar.h"
 #include "app/embedded_view_frame.h"
+#include "link/control_record.h"
 
 namespace qw {
 
@@ -17,7 +18,8 @@ class ShellDocument;
 class SimulationDocument;
 
 // What a control's window shows of the program: a data bar or a hosted view, drawn off-screen
-// at the window's size and sent to the page only when the picture changed.
+// at the window's size (or smaller, when the program cannot afford that many pixels) and sent to
+// the page only when the picture changed.
 class RemoteSurface {
  public:
   static constexpr QSize kDefaultSize{320, 240};
@@ -33,18 +35,32 @@ class RemoteSurface {
   BarRole Role() const { return role_; }
   DataBarSurface* Bar() const { return bar_.get(); }
   EmbeddedViewFrame* Frame() const { return frame_.get(); }
+  // The size of the control's window, and the size the picture is drawn at: at most that, and
+  // the same shape.
+  QSize Asked() const { return asked_; }
   QSize Size() const { return size_; }
   // New colours for a bar: the next picture is painted afresh in them.
   void SetBarColours(std::optional<COLORREF> background, std::optional<COLORREF> fill);
   // Sides of 1 to kMaxSide pixels.
   static bool SizeAllowed(QSize size);
-  // Refused (false) for a size not allowed.
-  bool Resize(QSize size);
+  // The window's new size; refused (false) for a size not allowed. The picture keeps its size
+  // until it is granted one.
+  bool Resize(QSize asked);
+  // The size the picture is drawn at from now; the page stretches it over its window.
+  void Grant(QSize size);
 
-  // The picture now. A bar measures only when `measure` (the program's own bar is hidden and
-  // does not).
-  QImage Render(bool measure);
-  // A page's mouse or key event, given to the hosted view; false when it is not one.
+  // A bar's display choice that its document could not take (it had none, or was reloading),
+  // made when the bar next refreshes.
+  void KeepSelection(const ControlRecord& r) { selection_ = r; }
+  // A bar that shows no document (none was open, or it closed) takes this one.
+  void Adopt(std::weak_ptr<ShellDocument> document) { document_ = std::move(document); }
+  // The frame's refresh, for a bar: it follows its document, measuring only when `measure`
+  // (the program's own bar is hidden and does not).
+  void RefreshBar(bool measure);
+  // The picture now.
+  QImage Render();
+  // A page's mouse or key event, given to the hosted view where the page shows it; false when
+  // it is not one.
   bool Forward(const QJsonObject& event);
 
   // The picture last sent; a new one goes out only when it differs.
@@ -58,8 +74,10 @@ class RemoteSurface {
   BarRole role_ = BarRole::Energy;
   std::unique_ptr<DataBarSurface> bar_;
   std::unique_ptr<EmbeddedViewFrame> frame_;
+  QSize asked_ = kDefaultSize;
   QSize size_ = kDefaultSize;
   bool repaintBar_ = false;
+  std::optional<ControlRecord> selection_;
 };
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/data_bars.h"
 #include "app/main_frame.h"
@@ -84,8 +85,14 @@ bool SimulationDocument::Save(const std::string& path) {
                  .toStdString();
     if (target.empty()) return false;
   }
+  // The file opens in the view the active window shows, when that window shows this document.
+  DocumentSaveOptions options;
+  if (frame_.ActiveDocument() == this) {
+    doc_->savedViewIndex = frame_.ActiveView()->ViewIndex();
+    options.childMaximized = frame_.ActiveChild()->isMaximized();
+  }
   std::string error;
-  if (SaveDocumentFile(*doc_, target, &error)) return true;
+  if (SaveDocumentFile(*doc_, target, &error, options)) return true;
   GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Error);
   return false;
 }

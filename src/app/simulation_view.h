@@ -37,6 +37,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void SetViewIndex(int index) override;
   void OnUpdate(int hint, CQWObject* hintObject) override;
   void OnCameraDeleted(int deleted) override;
+  void TakeMouseControl() override;
 
   const QImage& Picture() const { return picture_; }
   // The object that took the mouse over ("Take mouse control"); null while the view has it.

@@ -47,6 +47,11 @@ void SimulationView::ToggleMouseControl() {
   OnUpdate(Hint::Everything, nullptr);
 }
 
+void SimulationView::TakeMouseControl() {
+  if (!mouseController_) ToggleMouseControl();
+  setFocus();
+}
+
 void SimulationView::OnObjectDying(CQWObject* obj) {
   if (mouseController_ && CQWObject::FromRemote(mouseController_) == obj) mouseController_ = nullptr;
   if (velocityObject_ == obj) velocityObject_ = nullptr;

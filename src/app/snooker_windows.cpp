@@ -56,6 +56,8 @@ int ChooseBall(QWidget* parent, int preselected) {
     auto* button = new QRadioButton(QString::fromLatin1(CQWSnookerBall::NameOf(value)), &dialog);
     group->addButton(button, value);
     layout->addWidget(button);
+    // After a red only a colour may be named.
+    button->setEnabled(value != 1);
     if (value == preselected) button->setChecked(true);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);

@@ -91,6 +91,7 @@ QIcon ToolIcon(int commandId) {
   return it == IconFiles().end() ? QIcon() : IconFile(it->second);
 }
 
-QIcon ProgramIcon() { return IconFile("program"); }
+QString ProgramIconFile() { return QStringLiteral(":/icons/program.svg"); }
+QIcon ProgramIcon() { return QIcon(ProgramIconFile()); }
 
 }  // namespace qw

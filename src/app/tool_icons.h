@@ -16,7 +16,8 @@ bool HasToolIcon(int commandId);
 // Gives each command of the registry that has a tool-bar picture its icon.
 void SetToolIcons(CommandRegistry& registry);
 
-// The program's own icon: a ball on its orbit.
+// The program's own icon: a ball on its orbit; and its SVG file among the resources.
 QIcon ProgramIcon();
+QString ProgramIconFile();
 
 }  // namespace qw

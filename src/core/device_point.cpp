@@ -9,8 +9,6 @@ namespace qw {
 
 namespace {
 
-constexpr float kDeviceLimit = 4095.0f;
-
 void CheckRange(float v) {
   bool& flag = GlobalContext().coordinateOverflow;
   if (!flag && (std::isnan(v) || v < -kDeviceLimit || v > kDeviceLimit)) flag = true;

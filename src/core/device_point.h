@@ -13,6 +13,9 @@ namespace qw {
 void ClearCoordinateOverflow();
 bool CoordinateOverflowed();
 
+// The largest device coordinate a figure may have.
+constexpr float kDeviceLimit = 4095.0f;
+
 // Sets the flag for a coordinate outside ±4095 or not a number (it stays set until
 // cleared); rounds half away from zero.
 Point ToDevicePoint(Vec2 p);

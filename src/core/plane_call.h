@@ -10,6 +10,9 @@ namespace qw {
 struct PlaneCall {
   Xform2 mapping;
   const ViewParameters* view = &ViewParameters::Defaults();
+  // The view shows a camera that looks backwards: the plane is seen from behind, mirrored,
+  // and what faces away from an ordinary plane view faces this one.
+  bool fromBehind = false;
 
   const ViewParameters& View() const { return *view; }
   int Axis() const { return view->axis; }

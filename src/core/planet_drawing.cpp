@@ -51,17 +51,22 @@ struct GlobeFrame {
   // The plane view's axis; -1 for a camera.
   int axis = -1;
   float rp = 0.0f;
+  // A plane view seen from behind hides the other half.
+  bool fromBehind = false;
 
   Vec2 Offset(const Vec3& q) const {
     const Vec2 uv = axis < 0 ? Vec2{q.x, q.y} : ProjectToPlane(q, axis, true);
     return {linear.a * uv.u + linear.b * uv.v, linear.c * uv.u + linear.d * uv.v};
   }
   bool Hidden(const Vec3& q) const {
+    if (axis < 0) return q.z > 0.0f;
+    bool far = false;
     switch (axis) {
-      case 0: return q.x < 0.0f;
-      case 1: return q.y < 0.0f;
-      default: return q.z > 0.0f;
+      case 0: far = q.x < 0.0f; break;
+      case 1: far = q.y < 0.0f; break;
+      default: far = q.z > 0.0f; break;
     }
+    return far != fromBehind;
   }
   Point Device(const Vec2& offset) const { return ToDevicePoint({centre.u + offset.u, centre.v + offset.v}); }
 };
@@ -252,7 +257,8 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
   globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c},
                  {c.u - 1.0f, c.v - 1.0f},
                  call.Axis(),
-                 std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r)};
+                 std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r),
+                 call.fromBehind};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::DrawPlaneView(dc, call, flag); });
   if (showTides && !tideBodies.empty()) DrawTides(dc, call, globe.m, r);
 }

@@ -1,6 +1,7 @@
 #include "core/simple_plane.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -360,11 +361,109 @@ Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
 
 // ---- painting
 
+namespace {
+
+// The last point on the ray from `from` through `to` that a device coordinate can hold: the
+// end of an edge carried on to the edge of any view.
+Vec2 OnToViewEdge(Vec2 from, Vec2 to) {
+  const float du = to.u - from.u, dv = to.v - from.v;
+  float t = -1.0f;
+  for (const auto [start, step] : {std::pair{from.u, du}, std::pair{from.v, dv}}) {
+    if (step == 0.0f) continue;
+    const float reach = ((step > 0.0f ? kDeviceLimit : -kDeviceLimit) - start) / step;
+    if (t < 0.0f || reach < t) t = reach;
+  }
+  if (t < 1.0f) return to;
+  return {from.u + du * t, from.v + dv * t};
+}
+
+// A point of the world in a plane view's device units.
+Vec2 InView(const Vec3& p, const PlaneCall& call) {
+  Vec2 q = ProjectToPlane(p, call.Axis(), true);
+  call.mapping.Apply(q.u, q.v);
+  return q;
+}
+
+}  // namespace
+
+bool CQWSimplePlane::BoxEdge(const PlaneCall& call, Vec2* from, Vec2* to) const {
+  const WorldHost* host = GetHost();
+  if (!host) return false;
+  const PlanePair inPlane = InPlaneAxes(axis);
+  for (int a : {inPlane.u, inPlane.v}) {
+    if (!host->GasWall(2 * a) || !host->GasWall(2 * a + 1)) return false;
+  }
+  const PlanePair seen = ViewComponents(call.Axis());
+  const int along = seen.u == axis ? seen.v : seen.u;
+  const CQWObject* walls[2] = {host->GasWall(2 * along), host->GasWall(2 * along + 1)};
+  Vec2 ends[2];
+  for (int i = 0; i < 2; ++i) {
+    Vec3 p = position;
+    SetComponentAt(p, along, WallCoordinate(walls[i], along));
+    ends[i] = InView(p, call);
+  }
+  // A wall that moves does not bound the edge: it runs on past it, out of the view.
+  for (int i = 0; i < 2; ++i) {
+    const CQWSimpleObject* wall = walls[i]->AsBody();
+    *(i == 0 ? from : to) = wall && wall->free ? OnToViewEdge(ends[1 - i], ends[i]) : ends[i];
+  }
+  return true;
+}
+
+void CQWSimplePlane::DrawPistonBlock(DrawContext* dc, const PlaneCall& call, Vec2 from, Vec2 to) {
+  // The block stands on the side away from the gas, as thick as its load, and never too thin
+  // to be seen and picked.
+  constexpr float kThinnest = 5.0f, kThickest = 2000.0f;
+  float thickness = pistonDrawScale * Lender().appliedPressure;
+  if (!std::isfinite(thickness)) thickness = kThinnest;
+  thickness = std::clamp(thickness, -kThickest, kThickest);
+  if (std::fabs(thickness) < kThinnest) thickness = thickness < 0.0f ? -kThinnest : kThinnest;
+  const Vec2 here = InView(position, call);
+  const Vec2 away = InView(position + OnAxis(axis, side > 0 ? -1.0f : 1.0f), call);
+  const float du = away.u - here.u, dv = away.v - here.v;
+  const float length = float(std::sqrt(double(du * du + dv * dv)));
+  if (!(length > 0.0f)) return;
+  const Vec2 shift{du / length * thickness, dv / length * thickness};
+  const Vec2 corners[4] = {from, to, {to.u + shift.u, to.v + shift.v}, {from.u + shift.u, from.v + shift.v}};
+
+  Xform2 back = call.mapping;
+  back.Inverse();
+  for (int i = 0; i < 4; ++i) {
+    Vec2 w = corners[i];
+    back.Apply(w.u, w.v);
+    float* e = pistonExtents;
+    if (i == 0 || w.u < e[0]) e[0] = w.u;
+    if (i == 0 || w.u > e[1]) e[1] = w.u;
+    if (i == 0 || w.v > e[2]) e[2] = w.v;
+    if (i == 0 || w.v < e[3]) e[3] = w.v;
+  }
+
+  ClearCoordinateOverflow();
+  std::array<Point, 4> points;
+  for (int i = 0; i < 4; ++i) points[std::size_t(i)] = ToDevicePoint(corners[i]);
+  if (CoordinateOverflowed()) return;
+  const ScopedBrush brush(*dc, {BrushStyle::Solid, Rgb(192, 192, 192)});
+  dc->Polygon(points);
+}
+
 void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   if (drawStyle && parent) return;  // the parent paints it
   // Seen face-on a plane fills the view: it is not drawn.
   const int viewAxis = call.Axis();
   if (axis == viewAxis) return;
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
+  // A wall of a box, or its piston, is drawn between the walls round it.
+  Vec2 from, to;
+  if ((wallMode == 1 || wallMode == 2) && BoxEdge(call, &from, &to)) {
+    if (wallMode == 1) DrawPistonBlock(dc, call, from, to);
+    ClearCoordinateOverflow();
+    const Point a = ToDevicePoint(from);
+    const Point b = ToDevicePoint(to);
+    if (CoordinateOverflowed()) return;
+    dc->MoveTo(a);
+    dc->LineTo(b);
+    return;
+  }
   Vec2 at = ProjectToPlane(position, viewAxis, true);
   call.mapping.Apply(at.u, at.v);
   ClearCoordinateOverflow();
@@ -374,7 +473,6 @@ void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) 
   const bool upright = axis == ViewComponents(viewAxis).u;
   const Point a = upright ? Point{centre.x, -4096} : Point{-4096, centre.y};
   const Point b = upright ? Point{centre.x, 4098} : Point{4098, centre.y};
-  const ScopedPen pen(*dc, {PenStyle::Solid, 1, selected ? Rgb(200, 200, 0) : Rgb(0, 0, 0)});
   dc->MoveTo(a);
   dc->LineTo(b);
 }

@@ -109,6 +109,11 @@ class CQWSimplePlane : public CQWSimpleObject {
 
  private:
   Vec3 ArrowOrigin(CQWObject* source) const;
+  // The ends, in the view's device units, of the edge of a wall-mode plane between the walls
+  // along it; false unless the document has the four walls round the plane.
+  bool BoxEdge(const PlaneCall& call, Vec2* from, Vec2* to) const;
+  // The piston's block on the edge from..to; pistonExtents becomes its extent in the world.
+  void DrawPistonBlock(DrawContext* dc, const PlaneCall& call, Vec2 from, Vec2 to);
 };
 
 }  // namespace qw

@@ -36,6 +36,10 @@ class DisplayPainter {
   virtual void Paint(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
   // Once per refresh of the data bars: the display follows the world and draws what changed.
   virtual void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) = 0;
+  // Once per refresh while another picture of the same display measures it: draws what the
+  // document recorded, measuring nothing. Unless a kind keeps a picture of its own over time,
+  // that is painting afresh.
+  virtual void FollowRecorded(CQwellDoc& doc, DrawContext& dc, Size size) { Paint(doc, dc, size); }
 
   DisplayLook look;
 

@@ -1,6 +1,8 @@
 #include "data/graph_chart.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "doc/graph_vs_time_display.h"
 #include "doc/param_trace.h"
@@ -98,7 +100,11 @@ void GraphChartPainter::DrawTriggerText(DrawContext& dc, Size size) {
   dc.DrawText(triggerText_, box, TextFormat::Right | TextFormat::VerticalCentre | TextFormat::SingleLine);
 }
 
-void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
+void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) { Follow(doc, dc, size, true); }
+
+void GraphChartPainter::FollowRecorded(CQwellDoc& doc, DrawContext& dc, Size size) { Follow(doc, dc, size, false); }
+
+void GraphChartPainter::Follow(CQwellDoc& doc, DrawContext& dc, Size size, bool measure) {
   CGraphVsTimeDisplay* display = EntryAt(doc.graphDisplays, index_);
   if (!display || doc.IsAtStart() || doc.reloading) return;
   if (!started_ || size.cx != size_.cx || size.cy != size_.cy || !Follows(*display)) {
@@ -113,9 +119,19 @@ void GraphChartPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
     return;
   }
   const double elapsed = now - lastTime_;
+  std::vector<float> values;
   for (Line& line : lines_) {
-    line.sum += line.trace->ScaledValue(doc);
-    ++line.count;
+    if (measure) {
+      values.push_back(line.trace->ScaledValue(doc));
+    } else if (const std::optional<float> recorded = line.trace->samples.NewestAt(now)) {
+      values.push_back(line.trace->Scale(*recorded));
+    } else {
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i].sum += values[i];
+    ++lines_[i].count;
   }
   if (!(display->timeRange > 0.0f)) return;
   const double pixels = elapsed * size.cx / display->timeRange + remainder_;

@@ -26,6 +26,9 @@ class GraphChartPainter final : public DisplayPainter {
   // Clears the picture and starts the chart again at the current time.
   void Paint(CQwellDoc& doc, DrawContext& dc, Size size) override;
   void Refresh(CQwellDoc& doc, DrawContext& dc, Size size) override;
+  // The chart goes on from the samples the traces recorded at the present time; a refresh that
+  // finds one of them without draws nothing.
+  void FollowRecorded(CQwellDoc& doc, DrawContext& dc, Size size) override;
 
   const std::string& TriggerText() const { return triggerText_; }
 
@@ -42,6 +45,8 @@ class GraphChartPainter final : public DisplayPainter {
   };
 
   void Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay& display, DrawContext& dc, Size size);
+  // One refresh of the chart: measured, or read from what the traces recorded.
+  void Follow(CQwellDoc& doc, DrawContext& dc, Size size, bool measure);
   // The names above the chart and the trigger text below it.
   void DrawLabels(DrawContext& dc, Size size, const CGraphVsTimeDisplay& display);
   void DrawTriggerText(DrawContext& dc, Size size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/selection_set.h"
 #include "core/plane_axis.h"
 #include "core/qw_object.h"
 #include "core/simple_sphere.h"
@@ -18,6 +19,10 @@ QW_IMPLEMENT_SERIAL(CCamera, CObject, 1)
 namespace {
 
 void Beep() { GlobalContext().notifier->Tone(2000, 200); }
+
+// Riding on or looking at the selection as a whole is no state of the world: the file names
+// no object, and the camera keeps the point and direction it last computed.
+const CQWObject* InTheWorld(const CQWObject* obj) { return dynamic_cast<const SelectionSet*>(obj) ? nullptr : obj; }
 
 Vec3 VelocityOf(const CQWObject* obj) {
   Vec3 v;
@@ -292,13 +297,13 @@ void CCamera::Serialize(Archive& ar) {
     ar.WriteString(name);
     ar.WriteFloat(zoom);
     ar.WriteWord(std::uint16_t(lookFromMode));
-    ar.WriteObject(lookFromObject);
+    ar.WriteObject(InTheWorld(lookFromObject));
     ar.WriteFloat(objectOffset);
     lookFrom.Serialize(ar);
     lookAtPoint.Serialize(ar);
     direction.Serialize(ar);
     ar.WriteWord(std::uint16_t(lookAtMode));
-    ar.WriteObject(lookAtObject);
+    ar.WriteObject(InTheWorld(lookAtObject));
     ar.WriteWord(std::uint16_t(forward));
     ar.WriteWord(std::uint16_t(lockFocusToTarget));
     ar.WriteFloat(focusDistance);

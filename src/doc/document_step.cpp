@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
 #include "doc/distrib_display.h"
@@ -9,6 +10,7 @@
 #include "doc/kepe_display.h"
 #include "doc/new_document.h"
 #include "doc/param_trace.h"
+#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
@@ -17,8 +19,15 @@ namespace qw {
 
 namespace {
 
+// A bond leaves its compound's bond list; anything else leaves its parent's children.
 void RemoveFromWorld(CQWObject* obj) {
-  if (CQWObject* parent = obj->GetParent()) parent->RemoveChild(obj);
+  CQWObject* parent = obj->GetParent();
+  if (!parent) return;
+  if (obj->IsKindOf(CQWBond::StaticClass())) {
+    static_cast<CQWCompoundObject*>(parent)->RemoveBond(static_cast<CQWBond*>(obj));
+  } else {
+    parent->RemoveChild(obj);
+  }
 }
 
 // A typed value as a whole number: towards zero, limited to the range of int, 0 for NaN.
@@ -165,6 +174,7 @@ void CQwellDoc::Rewind() {
   // Views and bars ignore a document while it reloads, so the world it reloaded is shown
   // only once the reload is over, playing or paused.
   reloading = 0;
+  if (mouseControlToView && !views_.empty()) views_.front()->TakeMouseControl();
   UpdateAllViews(Hint::Everything);
   RefreshDataBars(true);
 }
@@ -257,7 +267,8 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
     if (out) *out = answer * scale;
     return true;
   }
-  return world && world->HandleRemote(std::uint32_t(id), value, out, false, scale);
+  if (world && world->HandleRemote(std::uint32_t(id), value, out, false, scale)) return true;
+  return proxyStore && proxyStore->HandleRemote(std::uint32_t(id), value, out, false, scale);
 }
 
 bool CQwellDoc::AdvanceHistory() {

@@ -22,6 +22,9 @@ class DocumentView {
   // The camera of view index deleted is about to go: a view of it, or of a later camera,
   // moves its index so that it keeps a camera to show.
   virtual void OnCameraDeleted(int) {}
+  // The world's mouse controller, when it has one, is handed to this view, which also takes
+  // the keyboard focus: the document's first view after Rewind, in a world that asks for it.
+  virtual void TakeMouseControl() {}
 
  protected:
   ~DocumentView() = default;

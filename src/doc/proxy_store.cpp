@@ -119,4 +119,13 @@ bool ProxyStore::RemoveChild(CQWObject* obj) {
   return false;
 }
 
+bool ProxyStore::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+  for (auto* list : {&children, &bonds}) {
+    for (const auto& proxy : *list) {
+      if (proxy->HandleRemote(code, value, out, force, scale)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace qw

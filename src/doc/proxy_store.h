@@ -40,6 +40,9 @@ class ProxyStore : public CQWCompoundObject {
   void Serialize(Archive& ar) override;
   void DeleteAllChildren();
   bool RemoveChild(CQWObject* obj) override;
+  // A code no object of the world answers is offered to the proxies, objects first: a
+  // change reaches every object that borrows from the proxy.
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
 
   void Interact(CQWObject*) override {}
   void Step(float) override {}

@@ -57,14 +57,16 @@ CParamTrace* LastTraceOfKind(const CQwellDoc& doc, int kind) {
   return nullptr;
 }
 
+CParamTrace* TraceNamed(const CQwellDoc& doc, std::string_view name) {
+  for (const auto& trace : doc.traces) {
+    if (trace->name == name) return trace.get();
+  }
+  return nullptr;
+}
+
 // A name that no trace has leaves the axis as it was.
 void PlotByName(const CQwellDoc& doc, CParamTrace*& axis, std::string_view name) {
-  for (const auto& trace : doc.traces) {
-    if (trace->name == name) {
-      axis = trace.get();
-      return;
-    }
-  }
+  if (CParamTrace* trace = TraceNamed(doc, name)) axis = trace;
 }
 
 void SetDistribution(CDistribDisplay& display, CParamTrace* trace, float binMax, float decayRate) {
@@ -166,6 +168,14 @@ void ApplyGasSettings(CQwellDoc& doc, int kind) {
   if (!piston) return;
 
   doc.viewSizeScale = 5.0f;
+  // The molecules press on the piston with 5 to 11 units: the pressure axis runs to 25, twice
+  // the pressure of the gas pushed to half its volume, with its zero a sixth of the way up as
+  // on the other axes, so that the gas's pressure against its volume draws a loop and not a
+  // line along the axis.
+  if (CParamTrace* pressure = TraceNamed(doc, "pressure")) {
+    pressure->min = -5.0f;
+    pressure->max = 25.0f;
+  }
   Configure(doc, CurrentGraph(doc), {1, 2, 3, 4}, 600.0f);
   // Pressure against volume, pressure against temperature, volume against temperature.
   const std::string_view axes[3][2] = {{"pressure", "volume"}, {"pressure", "temp"}, {"volume", "temp"}};

@@ -7,6 +7,8 @@ namespace qw {
 struct WorldEntry {
   const char* name;
   int kind;
+  // One line for the dialog: what the world shows.
+  const char* description;
 };
 
 constexpr int kWorldCount = 23;

@@ -36,6 +36,9 @@ PropertyFrame::PropertyFrame(MainFrame& frame)
     if (const auto* view = qobject_cast<const ShellView*>(now)) FollowView(view);
   });
   connect(&frame, &MainFrame::activeDocumentChanged, this, [this] { FollowView(frame_.ActiveView()); });
+  // Whatever it showed, a frame left up after a document closed would edit what the user no
+  // longer looks at.
+  connect(&frame, &MainFrame::documentClosing, this, &QWidget::hide);
   // Commands change what the pages show: display switches, undo, new cameras.
   connect(&frame.Commands(), &CommandRegistry::executed, this, [this](int id) {
     if (id != cmd::kEditCamera && id != cmd::kEditSimulation && id != cmd::kEditGraphs) FollowView(frame_.ActiveView());

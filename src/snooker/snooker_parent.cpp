@@ -133,6 +133,16 @@ void CSnookerParent::Redraw(CQWObject* obj) {
   doc->UpdateAllViews(Hint::EraseObject, obj);
 }
 
+void CSnookerParent::ShowInViews(CQWObject* obj, bool shown) {
+  CQwellDoc* doc = Document();
+  if (!doc) return;
+  if (shown) {
+    doc->ObjectAdded(obj);
+  } else {
+    doc->UnregisterObject(obj);
+  }
+}
+
 void CSnookerParent::Pot(CQWSnookerBall* ball) {
   WorldHost* worldHost = GetHost();
   if (worldHost) worldHost->PlaySound(kPocketSound, 0);
@@ -273,7 +283,9 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   const int chosen = ui->ChooseBall(*doc, std::max(snooker::kYellow, LowestValueOnTable()));
   // While the dialog was open a rewind may have built a new world and ended this game: the
   // answer goes to the document's game, if that still waits for it.
-  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); game && game->nominationPending) {
+  // Only a colour can be named after a red: anything else leaves the choice open.
+  const bool colour = chosen >= snooker::kYellow && chosen <= snooker::kBlack;
+  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); colour && game && game->nominationPending) {
     game->target = chosen;
     game->UpdateScoreLine();
   }

@@ -55,6 +55,8 @@ class CSnookerParent : public CQWCompoundObject {
   CQWSnookerBall* FindCueBall() const;
   // Takes a ball that fell into a pocket off the table until the shot ends.
   void Pot(CQWSnookerBall* ball);
+  // Puts an object of the game into the document's views, or takes it out of them.
+  void ShowInViews(CQWObject* obj, bool shown);
   // A scripted shot through the cue: the white goes off at speed (m/s) along angle (radians
   // from -z towards +x). False, and nothing struck, unless the game runs and every ball rests.
   bool PlayShot(float angle, float speed);

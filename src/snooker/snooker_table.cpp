@@ -228,6 +228,10 @@ Vec3* CSnookerTable::GetPosition(Vec3* out) const {
 void CSnookerTable::AddDrawEntries(DrawList& list) {
   if (!list.Lists(this)) list.push_back(std::make_unique<TableDrawItem>(this));
   CQWCompSubObj::AddDrawEntries(list);
+  // The pockets are in the views only while the game runs; the table paints them anyway.
+  if (!remoteTouched) {
+    for (CQWObject* pocket : pockets) pocket->RemoveDrawEntries(list);
+  }
 }
 
 void CSnookerTable::RemoveDrawEntries(DrawList& list) {
@@ -246,7 +250,10 @@ void CSnookerTable::OnObjectDeleted(CQWObject* obj) {
 void CSnookerTable::SetTouched(int touched) {
   if ((touched != 0) == (remoteTouched != 0)) return;
   remoteTouched = touched;
-  if (CSnookerParent* game = Game()) game->OnGameEvent(this, touched ? 2 : 3);
+  CSnookerParent* game = Game();
+  if (!game) return;
+  game->OnGameEvent(this, touched ? 2 : 3);
+  for (CQWObject* pocket : pockets) game->ShowInViews(pocket, touched != 0);
 }
 
 bool CSnookerTable::OnLButtonDown(unsigned f, int x, int y) { return !Game() || Game()->OnLButtonDown(f, x, y); }

@@ -1,5 +1,6 @@
 #include "view/camera_commands.h"
 
+#include "compound/selection_set.h"
 #include "doc/camera.h"
 #include "doc/qwell_doc.h"
 #include "platform/context.h"
@@ -17,11 +18,12 @@ bool LooksAtObject(const CCamera& c) { return c.lookAtMode == LookAtObject && c.
 
 bool HasSelection(const CQwellView& view) { return view.document && !view.document->SelectedObjects().empty(); }
 
-// What the camera attaches to. Several selected objects have no group object of their own yet,
-// so the camera takes the one selected first.
+// What the camera attaches to: the one selected object, or the selection as a whole, which
+// stands for its members' centre of mass and follows the selection as it changes.
 CQWObject* SelectionTarget(const CQwellDoc& doc) {
   const auto& selected = doc.SelectedObjects();
-  return selected.empty() ? nullptr : selected.front();
+  if (selected.empty()) return nullptr;
+  return selected.size() == 1 ? selected.front() : doc.selection.get();
 }
 
 State StateFor(const CQwellView& view, bool (*attached)(const CCamera&)) {

@@ -195,7 +195,7 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
   if (view.IsPlaneView() && !doc.isPlaceholder) {
-    const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view};
+    const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view, view.LooksBackwards()};
     view.arrowLimit = std::fabs(call.mapping.a) * view.arrowLimitBase;
     const int index = view.PlaneListIndex();
     SortForPlane(doc, index, view, view.PlaneKeySign());

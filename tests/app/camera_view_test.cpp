@@ -10,8 +10,12 @@
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
+#include "core/simple_object.h"
 #include "doc/camera.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
+#include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
@@ -23,6 +27,7 @@ class CameraViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalContext();
+    RegisterDocumentClasses(ClassRegistry::Global());
     app = std::make_unique<QwellApp>(documents);
     app->frameCreated = [this](MainFrame& frame) { documents.AttachFrame(frame); };
     ASSERT_EQ(app->Start({QStringLiteral("Qwell")}), std::nullopt);
@@ -108,6 +113,35 @@ TEST_F(CameraViewTest, LookAtAndLookFromFollowTheSelection) {
   ball->SetSelected(true);
   EXPECT_FALSE(commands.State(cmd::kLookFrom).enabled);
   EXPECT_FALSE(commands.State(cmd::kEditCamera).enabled);
+}
+
+// With several objects selected the camera follows the selection as a whole: its centre of
+// mass. A file names no object for that: the camera reopens where it last looked from.
+TEST_F(CameraViewTest, LookAtAndLookFromSeveralObjectsFollowTheirCentreOfMass) {
+  CommandRegistry& commands = app->Frame().Commands();
+  Choose(4);
+  CQwellDoc& doc = Doc();
+  auto* a = doc.world->children.back()->AsBody();
+  auto* b = doc.world->children[doc.world->children.size() - 2]->AsBody();
+  a->SetSelected(true);
+  b->SetSelected(true);
+  ASSERT_TRUE(commands.Execute(cmd::kLookAt));
+  ASSERT_TRUE(commands.Execute(cmd::kLookFrom));
+  CCamera& camera = *doc.cameras[1];
+  EXPECT_EQ(camera.lookAtObject, doc.selection.get());
+  EXPECT_EQ(camera.lookFromObject, doc.selection.get());
+  EXPECT_TRUE(commands.State(cmd::kLookAt).checked);
+  const Vec3 centre = (a->position * a->mass + b->position * b->mass) / (a->mass + b->mass);
+  const Vec3 eye = camera.GetLookFrom(nullptr);
+  EXPECT_NEAR((eye - centre).Length(), 0.0f, 1e-3f * centre.Length());
+
+  auto reread = std::make_unique<CQwellDoc>();
+  std::string error;
+  ASSERT_TRUE(LoadDocumentBytes(*reread, SaveDocumentBytes(doc), &error)) << error;
+  const CCamera& saved = *reread->cameras[1];
+  EXPECT_EQ(saved.lookAtObject, nullptr);
+  EXPECT_EQ(saved.lookFromObject, nullptr);
+  EXPECT_EQ(saved.lookFrom, eye);
 }
 
 int DarkPixels(const QImage& image) {

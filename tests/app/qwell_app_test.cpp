@@ -6,17 +6,21 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <functional>
+#include <set>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/desktop_registration.h"
+#include "app/help_pages.h"
 #include "app/main_frame.h"
 #include "app/new_world_dialog.h"
 #include "app/qwell_app.h"
@@ -179,6 +183,31 @@ TEST_F(QwellAppTest, TheNewDialogListsTheWorldsInOrderAndAnswersTheChoice) {
   EXPECT_EQ(app->LastWorldChoice(), 5);
 }
 
+TEST(NewWorldDialog, DescribesAndShowsTheSelectedWorld) {
+  QTemporaryDir pictures;
+  QImage drawn(480, 360, QImage::Format_RGB32);
+  drawn.fill(Qt::red);
+  ASSERT_TRUE(drawn.save(pictures.filePath("world-5.png")));
+  NewWorldDialog dialog(2, nullptr, pictures.path());
+  EXPECT_EQ(dialog.Description()->text(), WorldAt(2)->description);
+  // A world without its picture shows none.
+  EXPECT_TRUE(dialog.Picture()->pixmap().isNull());
+
+  dialog.WorldList()->setCurrentIndex(5);
+  EXPECT_EQ(dialog.Description()->text(), WorldAt(5)->description);
+  const QImage shown = dialog.Picture()->pixmap().toImage();
+  EXPECT_EQ(shown.size(), QSize(NewWorldDialog::kPictureWidth, NewWorldDialog::kPictureHeight));
+  EXPECT_EQ(shown.pixelColor(120, 90), QColor(Qt::red));
+
+  // Every world has a line of its own.
+  std::set<std::string> lines;
+  for (int i = 0; i < kWorldCount; ++i) {
+    EXPECT_GT(std::strlen(WorldAt(i)->description), 20u) << i;
+    lines.insert(WorldAt(i)->description);
+  }
+  EXPECT_EQ(lines.size(), std::size_t(kWorldCount));
+}
+
 TEST_F(QwellAppTest, OpensTheFileGivenAndRemembersIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath("moon.qw");
@@ -241,6 +270,77 @@ TEST_F(QwellAppTest, AboutNamesTheProgram) {
   EXPECT_TRUE(lines.contains("quarkwel version 1.1")) << lines.join('|').toStdString();
 }
 
+void WriteGuide(const QString& webDirectory) {
+  QDir().mkpath(webDirectory + "/help");
+  QFile page(webDirectory + "/help/index.html");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<title>Quarkwell Help</title>");
+}
+
+TEST(HelpAddress, IsTheServedGuideWhileTheLinkServesItElseItsFile) {
+  QTemporaryDir served, bare, data;
+  WriteGuide(served.path());
+  WriteGuide(data.filePath("web"));
+  const QString servedPage = served.filePath("help/index.html");
+  const QString installedPage = data.filePath("web/help/index.html");
+  struct Case {
+    std::optional<int> port;
+    QString servedDirectory, dataDirectory;
+    std::optional<QUrl> address;
+  };
+  const Case cases[] = {
+      {47801, served.path(), data.path(), QUrl("http://127.0.0.1:47801/help/")},
+      // No link: the pages as files.
+      {std::nullopt, served.path(), data.path(), QUrl::fromLocalFile(servedPage)},
+      // QW_WEB_DIR names a folder without the guide: the installed one, as a file.
+      {47801, bare.path(), data.path(), QUrl::fromLocalFile(installedPage)},
+      {47801, bare.path(), bare.path(), std::nullopt},
+      {47801, QString(), QString(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HelpAddress(c.port, c.servedDirectory, c.dataDirectory), c.address)
+        << c.port.value_or(0) << " " << c.servedDirectory.toStdString();
+  }
+}
+
+TEST_F(QwellAppTest, F1OpensTheUserGuideWhereTheLinkServesIt) {
+  QTemporaryDir web;
+  WriteGuide(web.path());
+  const QByteArray oldWebDir = qgetenv("QW_WEB_DIR");
+  qputenv("QW_WEB_DIR", web.path().toLocal8Bit());
+  ASSERT_EQ(Start(), std::nullopt);
+  CommandRegistry& commands = app->Frame().Commands();
+  for (const int id : commands.Ids()) {
+    EXPECT_EQ(commands.Action(id)->shortcut() == QKeySequence(Qt::Key_F1), id == cmd::kHelp) << id;
+  }
+  EXPECT_EQ(commands.Action(cmd::kHelp)->text(), "Quarkwell &Help\tF1");
+
+  std::vector<QUrl> opened;
+  bool browserStarts = true;
+  app->openUrl = [&](const QUrl& address) {
+    opened.push_back(address);
+    return browserStarts;
+  };
+  app->servedPort = [] { return std::optional<int>(47801); };
+  commands.Action(cmd::kHelp)->trigger();
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl("http://127.0.0.1:47801/help/")});
+  EXPECT_TRUE(Notices().notices.empty() || Notices().notices.back().kind != ScriptedNotifier::Notice::Message);
+
+  // Without a browser the user learns the address to open by hand.
+  browserStarts = false;
+  commands.Action(cmd::kHelp)->trigger();
+  ASSERT_FALSE(Notices().notices.empty());
+  EXPECT_EQ(Notices().notices.back().kind, ScriptedNotifier::Notice::Message);
+  EXPECT_NE(Notices().notices.back().text.find("http://127.0.0.1:47801/help/"), std::string::npos)
+      << Notices().notices.back().text;
+
+  if (oldWebDir.isNull()) {
+    qunsetenv("QW_WEB_DIR");
+  } else {
+    qputenv("QW_WEB_DIR", oldWebDir);
+  }
+}
+
 TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   QTemporaryDir dataHome;
   const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
@@ -249,7 +349,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
 
   EXPECT_EQ(Start({"-REGSERVER"}), 0);
   EXPECT_TRUE(provider.worldsAsked.empty());  // no document, no window
-  const std::string desktop = FileText(dataHome.filePath("applications/quarkwell.desktop"));
+  const std::string desktop = FileText(dataHome.filePath("applications/org.quarkwell.Quarkwell.desktop"));
   EXPECT_NE(desktop.find("MimeType=application/x-quarkwell;"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("Exec=" + QCoreApplication::applicationFilePath().toStdString() + " %f"), std::string::npos)
       << desktop;
@@ -261,7 +361,7 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   const std::string launcher = QCoreApplication::applicationDirPath().toStdString() + "/Skiffer";
   EXPECT_NE(mime.find("type=\"application/x-skiffer\""), std::string::npos) << mime;
   EXPECT_NE(mime.find("<glob pattern=\"*.qwu\"/>"), std::string::npos) << mime;
-  const std::string skiffer = FileText(dataHome.filePath("applications/skiffer.desktop"));
+  const std::string skiffer = FileText(dataHome.filePath("applications/org.quarkwell.Skiffer.desktop"));
   EXPECT_NE(skiffer.find("Exec=" + launcher + " %f\n"), std::string::npos) << skiffer;
   EXPECT_NE(skiffer.find("MimeType=application/x-skiffer;"), std::string::npos) << skiffer;
   EXPECT_EQ(FileText(dataHome.filePath("dbus-1/services/Skiffer.Application.service")),
@@ -271,8 +371,8 @@ TEST_F(QwellAppTest, RegServerInstallsTheDesktopEntryAndUnregServerRemovesIt) {
   app.reset();
 
   EXPECT_EQ(Start({"/unregserver"}), 0);
-  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/quarkwell.desktop")));
-  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/skiffer.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/org.quarkwell.Quarkwell.desktop")));
+  EXPECT_FALSE(QFile::exists(dataHome.filePath("applications/org.quarkwell.Skiffer.desktop")));
   EXPECT_FALSE(QFile::exists(dataHome.filePath("dbus-1/services/Skiffer.Application.service")));
   EXPECT_FALSE(QFile::exists(dataHome.filePath("mime/packages/quarkwell.xml")));
   EXPECT_FALSE(QFile::exists(desktop_registration::IconPath()));

@@ -195,6 +195,40 @@ TEST_F(SimulationDocumentsTest, SaveAndOpen) {
   EXPECT_EQ(notices.back().text, "This is not a Quarkwell document!");
 }
 
+// A save records which view the active window shows, so that the file opens in that view,
+// and whether that window was maximized: one word of the file, just before the tool-bar layout.
+TEST_F(SimulationDocumentsTest, ASaveRecordsTheActiveViewAndWhetherItsWindowIsMaximized) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("top.qw");
+  auto* document = static_cast<SimulationDocument*>(app->Frame().ActiveDocument());
+  app->Frame().ActiveView()->SetViewIndex(2);
+  const auto saved = [&](bool maximized) {
+    ChildWindow* child = app->Frame().ActiveChild();
+    maximized ? child->showMaximized() : child->showNormal();
+    EXPECT_TRUE(document->Save(path.toStdString()));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray normal = saved(false), maximized = saved(true);
+  EXPECT_EQ(document->Doc().savedViewIndex, 2);
+  ASSERT_EQ(normal.size(), maximized.size());
+  qsizetype at = 0;
+  while (at < normal.size() && normal[at] == maximized[at]) ++at;
+  ASSERT_LT(at, normal.size());
+  EXPECT_EQ(normal.mid(at + 1), maximized.mid(at + 1));
+  EXPECT_EQ(maximized.mid(at - 2, 18), QByteArray::fromHex("0000"
+                                                           "0100"
+                                                           "02000000"
+                                                           "00000000"
+                                                           "00000000"
+                                                           "0000"));
+  EXPECT_EQ(normal[at], '\0');
+
+  ASSERT_TRUE(app->OpenDocument(path));
+  EXPECT_EQ(app->Frame().ActiveView()->ViewIndex(), 2);
+}
+
 // Objects go from one document to another through the system clipboard, and every edit is
 // undone from the Edit menu's commands; a camera deleted in one view moves the others.
 TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {

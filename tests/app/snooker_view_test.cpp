@@ -6,12 +6,16 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
@@ -22,12 +26,18 @@
 #include "app/simulation_documents.h"
 #include "app/simulation_view.h"
 #include "app/snooker_windows.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
+#include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "snooker/snooker_ball.h"
+#include "snooker/snooker_cue.h"
 #include "snooker/snooker_parent.h"
+#include "snooker/snooker_world.h"
+#include "snooker/table_geometry.h"
 #include "support/manual_tick_timer.h"
 
 namespace qw {
@@ -111,12 +121,55 @@ TEST_F(SnookerViewTest, TheMouseAimsAndStrikesTheWhite) {
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// The program plays the shot of the runner's "in off" case, the cue pushed by the mouse and
+// the steps run by the program's clock, and scores it as the runner does: the white follows
+// the red into the pocket, a foul of 4.
+TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
+  for (std::size_t i = game->children.size(); i-- > 0;) {
+    if (CQWSnookerBall::IsBall(game->children[i].get())) game->RemoveChild(game->children[i].get());
+  }
+  const struct {
+    int value;
+    float x, z;
+  } layout[] = {{snooker::kWhite, 0.6f, 0.6f}, {snooker::kRed, 0.3f, 0.3f}, {snooker::kRed, 1.2f, 2.0f}};
+  for (const auto& b : layout) {
+    auto ball = std::make_unique<CQWSnookerBall>(b.value, snooker::kBallMass, snooker::kBallRadius);
+    ball->position = {b.x, snooker::kBallRadius, b.z};
+    game->AddChild(std::move(ball));
+  }
+  const auto tick = [this] {
+    clock.Advance(50);
+    documents.Clock().OnTimer();
+  };
+  view->RunCommand(cmd::kTakeMouseControl);
+  for (int i = 0; i < 100 && !(game->gameStarted && game->AllBallsAtRest()); ++i) tick();
+  ASSERT_TRUE(game->gameStarted);
+
+  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre);
+  QTest::mouseMove(view, centre + QPoint(-196, 80));  // aimed at the corner behind the red, drawn back
+  game->cue->aimAngle = 0.25f * 3.14159265f;          // exactly on the line of the two centres
+  for (int i = 0; i < 40; ++i) tick();
+  QTest::mouseMove(view, centre + QPoint(-196, -50));  // the quick push
+  for (int i = 0; i < 20 && game->AllBallsAtRest(); ++i) tick();
+  ASSERT_FALSE(game->AllBallsAtRest());
+  EXPECT_GT(game->cue->cueBall->velocity.Length(), 6.0f);  // fast enough to follow the red in
+  for (int i = 0; i < 2000 && !game->AllBallsAtRest(); ++i) tick();
+  EXPECT_EQ(game->scores, (std::array<int, 2>{0, 4}));
+  EXPECT_EQ(doc->statusText, "   Player1: 0    >Player2: 4    Aiming for Red");
+  const auto reds = std::count_if(game->children.begin(), game->children.end(), [](const auto& c) {
+    const auto* ball = dynamic_cast<const CQWSnookerBall*>(c.get());
+    return ball && ball->value == snooker::kRed;
+  });
+  EXPECT_EQ(reds, 1);  // the first stayed down
+}
+
 TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
   view->RunCommand(cmd::kTakeMouseControl);
   RunUntilRest();
   game->SetTarget(1);  // as after a potted red
   QString title;
-  bool yellowFirst = false;
+  bool yellowFirst = false, redOffered = true;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -124,12 +177,14 @@ TEST_F(SnookerViewTest, AClickAfterARedAsksForTheColour) {
     for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
       if (button->text() == "Yellow") yellowFirst = button->isChecked();
       if (button->text() == "Pink") button->setChecked(true);
+      if (button->text() == "Red") redOffered = button->isEnabled();
     }
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(320, 180));
   EXPECT_EQ(title, "Choose a ball");
   EXPECT_TRUE(yellowFirst);
+  EXPECT_FALSE(redOffered);  // shown, but not to be chosen after a red
   EXPECT_EQ(game->target, 6);
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
 }
@@ -184,6 +239,34 @@ TEST_F(SnookerViewTest, TheViewThatControlsTheTableHoldsTheMouseUntilTheGameDies
   MoveOver(other, QPoint(100, 100));
   MoveOver(other, QPoint(110, 100));
   EXPECT_EQ(QWidget::mouseGrabber(), other);
+}
+
+// A file that gives the mouse to its first view when it opens gives it back after Rewind, to
+// that view alone.
+TEST_F(SnookerViewTest, RewindGivesTheMouseBackToTheFirstViewOfAFileThatAsksForIt) {
+  RegisterDocumentClasses(ClassRegistry::Global());
+  RegisterSnookerGame(ClassRegistry::Global());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("game.qw");
+  doc->mouseControlToView = 1;
+  const std::vector<std::uint8_t> bytes = SaveDocumentBytes(*doc);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  file.close();
+  ASSERT_TRUE(app->OpenDocument(path));
+  auto* first = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(first->MouseController(), nullptr);
+  ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kNewWindow));
+  auto* second = static_cast<SimulationView*>(app->Frame().ActiveView());
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->MouseController(), nullptr);
+
+  app->Frame().Commands().Execute(cmd::kRewind);
+  CQwellDoc& opened = static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc();
+  ASSERT_NE(first->MouseController(), nullptr);
+  EXPECT_EQ(first->MouseController(), opened.world->GetMouseController());  // the new game's table
+  EXPECT_EQ(second->MouseController(), nullptr);
 }
 
 // Names typed into "Who's playing?" replace the ones it shows, in the first field as in the

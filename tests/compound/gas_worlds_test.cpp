@@ -94,6 +94,45 @@ TEST_F(BuiltInWorld, PistonWorldsPlotVolumeTemperatureAndPressureAgainstEachOthe
   }
 }
 
+// The first phase plot of a piston world shows the gas's pressure against its volume inside
+// the plot, clear of the axis; under the floating piston the two swing against each other,
+// the pressure falling as the volume grows, over a good part of the plot both ways.
+TEST_F(BuiltInWorld, ThePistonsPressureAgainstVolumeFillsItsPlot) {
+  for (int index : {kPiston1, kPiston2, kPiston3}) {
+    SCOPED_TRACE(index);
+    Build(index);
+    const CAttractorDisplay& plot = *doc->attractorDisplays[0];
+    float low[2] = {10, 10}, high[2] = {-10, -10};
+    double sums[5] = {};  // h, v, h², v², hv
+    int n = 0;
+    for (int step = 1; step <= 6000; ++step) {
+      ASSERT_TRUE(doc->MainStep());
+      if (step % 30) continue;
+      doc->RefreshDataBars(false);
+      const float h = plot.horizontalTrace->ScaledValue(*doc), v = plot.verticalTrace->ScaledValue(*doc);
+      ASSERT_GT(v - plot.verticalTrace->ZeroLevel(), 0.1f) << "step " << step;
+      ASSERT_LT(v, 1.0f) << "step " << step;
+      ASSERT_GT(h, 0.0f);
+      ASSERT_LT(h, 1.0f);
+      for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? h : v;
+        low[i] = std::min(low[i], x);
+        high[i] = std::max(high[i], x);
+      }
+      const double values[5] = {h, v, double(h) * h, double(v) * v, double(h) * v};
+      for (int i = 0; i < 5; ++i) sums[i] += values[i];
+      ++n;
+    }
+    if (index != kPiston3) continue;  // a held piston keeps the gas at one point
+    EXPECT_GT(high[0] - low[0], 0.1f);
+    EXPECT_GT(high[1] - low[1], 0.1f);
+    const double covariance = sums[4] / n - sums[0] / n * (sums[1] / n);
+    const double spread =
+        std::sqrt((sums[2] / n - sums[0] / n * (sums[0] / n)) * (sums[3] / n - sums[1] / n * (sums[1] / n)));
+    EXPECT_LT(covariance / spread, -0.8);
+  }
+}
+
 TEST_F(BuiltInWorld, OnlyTheThirdPistonMovesAndItFloatsOnItsGas) {
   for (int index : {kPiston1, kPiston2, kPiston3}) {
     SCOPED_TRACE(index);
@@ -127,6 +166,25 @@ TEST_F(BuiltInWorld, TheOneDimensionalGasOnlyTradesVelocitiesAlongX) {
       ASSERT_EQ(m->AsBody()->velocity.y, 0.0f);
       ASSERT_EQ(m->AsBody()->velocity.z, 0.0f);
     }
+  }
+}
+
+// Nothing writes a fixed wall's mass. What it answers is that mass times its area within the
+// box: the product of two gaps between walls in single precision (1.3 − 0.3 is 0.99999994 in
+// floats), taken in the first step and the same at every step after.
+TEST_F(BuiltInWorld, FixedWallsKeepTheirMass) {
+  Build(kGas1D);
+  ASSERT_TRUE(doc->MainStep());
+  std::vector<float> answered;
+  for (const CQWObject* wall : doc->gasWalls) answered.push_back(wall->GetMass());
+  for (int step = 0; step < 1000; ++step) ASSERT_TRUE(doc->MainStep());
+  for (std::size_t i = 0; i < doc->gasWalls.size(); ++i) {
+    const auto& wall = dynamic_cast<const CQWSimplePlane&>(*doc->gasWalls[i]);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(wall.mass, 1.0f);
+    EXPECT_EQ(wall.area, wall.WallArea());
+    EXPECT_EQ(wall.GetMass(), answered[i]);
+    EXPECT_FLOAT_EQ(wall.GetMass(), 1.0f);
   }
 }
 

@@ -375,6 +375,58 @@ TEST_F(PlaneTest, PaintedAsAnEdgeInTheViewsThatSeeItSideOn) {
   }
 }
 
+// The walls of a box and its piston are drawn between the walls round them, a wall that moves
+// letting the edge run on out of the view; the piston is a block on the side away from the gas,
+// as thick as its load and never too thin to pick, and is picked where it was painted.
+TEST_F(PlaneTest, WallsAndPistonAreDrawnWithinTheBox) {
+  AddWallBox(50);  // 10 × 50 × 10
+  for (CQWObject* wall : doc->gasWalls) wall->AsBody()->AsPlane()->wallMode = 2;
+  CQWSimplePlane* piston = AddPlane(1, -1, 40);
+  piston->wallMode = 1;
+  piston->pistonDrawScale = 3;
+  const ViewParameters front = test::ViewAlong(2);  // (u, v) = (x, y)
+  const PlaneCall call{Xform2{.a = 10, .d = -10, .tx = 100, .ty = 700}, &front};
+  const auto drawn = [&](CQWObject* plane, FigureKind kind) {
+    RecordingDrawContext dc;
+    plane->DrawPlaneView(&dc, call, 0);
+    const std::vector<RecordedFigure> figures = dc.FiguresOf(kind);
+    return figures.empty() ? std::vector<Point>{} : figures[0].points;
+  };
+  CQWSimplePlane* lowX = doc->gasWalls[0]->AsBody()->AsPlane();
+  EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, 700}, {100, 200}}));
+  EXPECT_EQ(drawn(doc->gasWalls[3], FigureKind::Polyline), (std::vector<Point>{{100, 200}, {200, 200}}));
+  EXPECT_TRUE(drawn(lowX, FigureKind::Polygon).empty());
+
+  struct Case {
+    float appliedPressure;
+    std::vector<Point> block;
+    float top;  // of the extents, in the world
+  };
+  const Case cases[] = {
+      {2, {{100, 300}, {200, 300}, {200, 294}, {100, 294}}, 40.6f},  // 3 × 2 pixels thick
+      {0, {{100, 300}, {200, 300}, {200, 295}, {100, 295}}, 40.5f},  // unloaded: still 5 pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appliedPressure);
+    piston->appliedPressure = c.appliedPressure;
+    EXPECT_EQ(drawn(piston, FigureKind::Polygon), c.block);
+    EXPECT_EQ(drawn(piston, FigureKind::Polyline), (std::vector<Point>{{100, 300}, {200, 300}}));
+    EXPECT_FLOAT_EQ(piston->pistonExtents[0], 0);
+    EXPECT_FLOAT_EQ(piston->pistonExtents[1], 10);
+    EXPECT_NEAR(piston->pistonExtents[2], c.top, 1e-5f);
+    EXPECT_FLOAT_EQ(piston->pistonExtents[3], 40);
+    EXPECT_EQ(piston->HitTestPlane(5, 40.4f, front), piston);
+    EXPECT_EQ(piston->HitTestPlane(5, 41, front), nullptr);
+  }
+
+  // A ceiling that moves leaves the side walls open to the top of the view.
+  doc->gasWalls[3]->AsBody()->free = 1;
+  EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, 700}, {100, -4095}}));
+  // Without the four walls round it a wall is a plane across the view.
+  doc->gasWalls[5] = nullptr;
+  EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, -4096}, {100, 4098}}));
+}
+
 TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
   doc->showComponentForces = 1;
   CQWSimplePlane* floor = AddPlane(1, 1, 2);

@@ -4,8 +4,10 @@
 
 #include "core/planet.h"
 #include "core/simple_sphere.h"
+#include "doc/camera.h"
 #include "platform/recording_draw_context.h"
 #include "support/test_world.h"
+#include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
 namespace qw {
@@ -77,6 +79,43 @@ TEST_F(PlanetPainting, AxisStubsBeyondBothPolesOnlyWhileItSpins) {
   EXPECT_EQ(figures.front().points[1].y - 299, -200);
   planet->angularVelocity = 0.0f;
   EXPECT_EQ(RedLines(Paint()), 0);
+}
+
+// A pole tipped towards +z is on the far side of the front view, and on the near side of the
+// same view seen from behind by a camera that looks backwards.
+TEST_F(PlanetPainting, APlaneViewSeenFromBehindHidesTheOtherHalf) {
+  planet->spinAxis = {0, 1, 1};
+  for (const bool fromBehind : {false, true}) {
+    SCOPED_TRACE(fromBehind);
+    dc.Clear();
+    planet->DrawPlaneView(&dc, PlaneCall{mapping, &view, fromBehind}, 0);
+    const RecordedFigure& farStub = dc.Figures().front();
+    ASSERT_EQ(farStub.kind, FigureKind::Polyline);
+    const int northwards = farStub.points[1].y - farStub.points[0].y;
+    EXPECT_EQ(northwards > 0, !fromBehind);
+  }
+  // A camera shown as a plane view tells the planet which way it looks.
+  doc->cameras.push_back(std::make_unique<CCamera>("Eye"));
+  CCamera& camera = *doc->cameras.back();
+  camera.planeView = 1;
+  camera.planeAxis = 2;
+  CQwellView seen;
+  seen.InitFromDocument(*doc);
+  seen.viewIndex = 3;
+  seen.UpdateAxis();
+  int northwards[2] = {};
+  for (const int forward : {1, 0}) {
+    camera.forward = forward;
+    dc.Clear();
+    PlaneViewPainter::Paint(*doc, seen, dc, 800, 600);
+    const auto figures = dc.Figures();
+    const auto stub = std::find_if(figures.begin(), figures.end(), [](const RecordedFigure& f) {
+      return f.kind == FigureKind::Polyline && f.pen.colour == Rgb(255, 0, 0);
+    });
+    ASSERT_NE(stub, figures.end());
+    northwards[forward] = stub->points[1].y - stub->points[0].y;
+  }
+  EXPECT_LT(northwards[0] * northwards[1], 0);
 }
 
 TEST_F(PlanetPainting, NightSideOnlyUnderAnotherLight) {

@@ -2,12 +2,20 @@
 
 #include <cmath>
 
+#include "compound/bond.h"
+#include "core/remote_target.h"
 #include "core/simple_sphere.h"
+#include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/new_document.h"
+#include "doc/proxy_store.h"
 #include "doc/simulation_clock.h"
+#include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
+#include "platform/sound_sink.h"
 #include "support/manual_tick_timer.h"
+#include "support/sphere_builder.h"
 #include "support/test_world.h"
 
 namespace qw {
@@ -194,6 +202,71 @@ TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
   EXPECT_EQ(doc->simTime, before);
   simClock.UnbindTimer(doc.get());
   EXPECT_EQ(timer.interval, -1);
+}
+
+// A bond that breaks, and one a page deletes, leave their compounds at the end of the step:
+// they are neither stepped nor heard again, and the saved file no longer has them.
+TEST(BondRemoval, BrokenAndDeletedBondsLeaveTheWorldAndTheFile) {
+  ResetGlobalContext();
+  RegisterDocumentClasses(ClassRegistry::Global());
+  RecordingSoundSink sound;
+  GlobalContext().sound = &sound;
+  CQwellDoc doc;
+  BuildNewDocument(doc, -1);
+  CQWCompoundObject& world = *doc.world;
+  auto* inner = world.Add(std::make_unique<CQWCompoundObject>());
+  CQWSimpleSphere* a = test::AddSphere(world, {.at = {0, 0, 0}, .radius = 1});
+  CQWSimpleSphere* b = test::AddSphere(world, {.at = {10, 0, 0}, .radius = 1});
+  CQWSimpleSphere* c = test::AddSphere(*inner, {.at = {0, 10, 0}, .radius = 1});
+  CQWSimpleSphere* d = test::AddSphere(*inner, {.at = {10, 10, 0}, .radius = 1});
+  CQWBond* breaking = inner->MakeBond(a, b, 1, true);
+  breaking->breaksInTension = 1;
+  CQWBond* deleted = world.MakeBond(c, d, 1, true);
+  deleted->remoteId = 7;
+  deleted->remoteEnabled = 1;
+  CQWBond* kept = world.MakeBond(a, c, 1, true);
+  b->position.x = 20;  // twice its length
+
+  doc.ControlParameter(int(MakeRemoteCode(kRemoteDelete, 7)), 0, nullptr, 0);
+  doc.SimulateStep(nullptr);
+  EXPECT_TRUE(inner->bonds.empty());
+  ASSERT_EQ(world.bonds.size(), 1u);
+  EXPECT_EQ(world.bonds[0].get(), kept);
+  EXPECT_TRUE(doc.removalRequests.empty());
+  EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), 3), 1);  // the break, once
+  doc.SimulateStep(nullptr);
+  EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), 3), 1);
+
+  CQwellDoc reread;
+  std::string error;
+  ASSERT_TRUE(LoadDocumentBytes(reread, SaveDocumentBytes(doc), &error)) << error;
+  ASSERT_EQ(reread.world->bonds.size(), 1u);
+  EXPECT_EQ(reread.world->bonds[0]->GetLength(), 10.0f);
+  const auto* rereadInner = CQWCompoundObject::FromObject(reread.world->children[0].get());
+  ASSERT_TRUE(rereadInner);
+  EXPECT_TRUE(rereadInner->bonds.empty());
+  ResetGlobalContext();
+}
+
+// A page's parameter that no object of the world carries goes to the proxies, which lend it to
+// every object linked to them.
+TEST(ProxyParameters, AParameterTheWorldDoesNotHandleReachesTheProxies) {
+  ResetGlobalContext();
+  CQwellDoc doc;
+  BuildNewDocument(doc, -1);
+  auto proxy = std::make_unique<CQWSimpleSphere>();
+  proxy->mass = 2;
+  proxy->remoteId = 5;
+  proxy->remoteEnabled = 1;
+  CQWSimpleSphere* lender = proxy.get();
+  doc.proxyStore->AddProxy(std::move(proxy));
+  EXPECT_TRUE(doc.ControlParameter(int(MakeRemoteCode(kRemoteMass, 5)), 3, nullptr, 1));
+  EXPECT_FLOAT_EQ(lender->mass, 6.0f);
+  float answer = 0;
+  EXPECT_TRUE(doc.ControlParameter(int(MakeRemoteCode(kRemoteMass, 5)), 0, &answer, 0));
+  EXPECT_FLOAT_EQ(answer, 3.0f);
+  EXPECT_FALSE(doc.ControlParameter(int(MakeRemoteCode(kRemoteMass, 6)), 3, nullptr, 1));
+  ResetGlobalContext();
 }
 
 // Physics against physics: the three-body world keeps its momentum at zero and its angular

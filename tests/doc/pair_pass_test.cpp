@@ -22,6 +22,7 @@
 #include "core/simple_plane.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
+#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
 #include "platform/context.h"
@@ -81,6 +82,12 @@ std::vector<std::uint8_t> RunAndSave(CQwellDoc& doc, int steps, bool allPairs) {
     if (!doc.MainStep()) break;
   }
   return SaveDocumentBytes(doc);
+}
+
+// Changes the bodies from..to (not including to).
+template <class Change>
+void Each(const std::vector<CQWSimpleObject*>& bodies, std::size_t from, std::size_t to, Change change) {
+  for (std::size_t i = from; i < to; ++i) change(*bodies[i]);
 }
 
 class PairPass : public ::testing::Test {
@@ -208,6 +215,70 @@ TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
     saved[allPairs] = RunAndSave(doc, 800, allPairs);
   }
   EXPECT_EQ(saved[0], saved[1]);
+}
+
+// Bodies edited between two steps, as the user and the pages edit them: a radius grown and
+// shrunk, a body fixed and freed, bodies linked to a proxy and let go, a body held by the
+// mouse and released. Whatever the skipping pass keeps of a body from one step to the next
+// must follow: the world ends in the same bytes as with every pair, and not in those of the
+// world left alone.
+TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
+  using Bodies = std::vector<CQWSimpleObject*>;
+  struct Edit {
+    int step;
+    void (*apply)(CQwellDoc& doc, const Bodies& bodies);
+  };
+  const Edit edits[] = {
+      {40, [](CQwellDoc&, const Bodies& b) { b[3]->radius *= 3.0f; }},
+      {60,
+       [](CQwellDoc&, const Bodies& b) {
+         b[3]->free = 0;
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 0; });
+       }},
+      {160,
+       [](CQwellDoc& doc, const Bodies& b) {
+         b[3]->free = 1;
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 1; });
+         auto proxy = std::make_unique<CQWSimpleSphere>();
+         proxy->radius = 12.0f;
+         proxy->mass = 5.0f;
+         proxy->elasticity = 0.3f;
+         Each(b, 30, 40, [&](CQWSimpleObject& o) { o.proxy = proxy.get(); });
+         doc.proxyStore->AddProxy(std::move(proxy));
+       }},
+      {200, [](CQwellDoc& doc, const Bodies& b) { doc.heldObject = b[3]; }},
+      {280,
+       [](CQwellDoc& doc, const Bodies& b) {
+         doc.heldObject = nullptr;
+         b[3]->radius /= 3.0f;
+         Each(b, 30, 35, [](CQWSimpleObject& o) { o.proxy = nullptr; });
+       }},
+  };
+  std::vector<std::uint8_t> saved[3];
+  for (int run = 0; run < 3; ++run) {
+    const bool allPairs = run == 1, edited = run < 2;
+    ResetGlobalContext();
+    CQwellDoc doc;
+    doc.world = std::make_unique<CQWCompoundObject>(&doc);
+    AddWalls(*doc.world, 3, 200.0f);
+    Lcg random;
+    AddGas<CQWSimpleSphere>(*doc.world, random, 60, 3, 200.0f, 6.0f, 300.0f);
+    AddGas(*doc.world, random, 60, 3, 200.0f, 5.0f, 300.0f);
+    Bodies bodies;
+    for (auto& child : doc.world->children) {
+      if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) bodies.push_back(body);
+    }
+    doc.allPairs = allPairs ? 1 : 0;
+    for (int step = 0; step < 360; ++step) {
+      for (const Edit& e : edits) {
+        if (edited && e.step == step) e.apply(doc, bodies);
+      }
+      ASSERT_TRUE(doc.MainStep());
+    }
+    saved[run] = SaveDocumentBytes(doc);
+  }
+  EXPECT_EQ(saved[0], saved[1]);
+  EXPECT_NE(saved[0], saved[2]);
 }
 
 // The grid's partners include every touching pair and leave out most of a sparse gas.

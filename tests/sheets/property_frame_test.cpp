@@ -110,6 +110,23 @@ TEST_F(PropertyFrameTest, TheCommandsShowHideAndSwitchSheets) {
   EXPECT_EQ(Frame().findChildren<PropertyFrame*>().size(), 1);
 }
 
+// A document that closes takes the frame with it: it would have nothing left to edit. A
+// window closed while another shows the same document leaves the frame up.
+TEST_F(PropertyFrameTest, TheFrameHidesWhenADocumentCloses) {
+  ASSERT_TRUE(Run(cmd::kNewWindow));
+  ASSERT_TRUE(Run(cmd::kEditSimulation));
+  const auto closeActive = [this] {
+    Frame().ActiveChild()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  closeActive();
+  EXPECT_TRUE(properties->isVisible());
+  closeActive();
+  EXPECT_TRUE(Frame().Children().empty());
+  EXPECT_FALSE(properties->isVisible());
+  EXPECT_FALSE(State(cmd::kEditSimulation).enabled);
+}
+
 TEST_F(PropertyFrameTest, TheCameraSheetBelongsToCameraViews) {
   View().SetViewIndex(0);
   Frame().RefreshCommands();

@@ -40,6 +40,36 @@ TEST_F(SnookerGame, WhileTheGameIsOffABallInAHoleStaysInTheWorld) {
   EXPECT_TRUE(game->pottedBalls.empty());
 }
 
+// The pockets, which the table paints, join the views while the game runs and leave them when
+// it stops, so that no view offers them to the mouse while the table is a plain world.
+TEST_F(SnookerGame, ThePocketsAreInTheViewsOnlyWhileTheGameRuns) {
+  const std::vector<CQWObject*>& pockets = game->Table()->pockets;
+  ASSERT_EQ(pockets.size(), 24u);
+  const auto listed = [this, &pockets] {
+    int n = 0;
+    for (const DrawList& list : doc->planeDrawLists) {
+      for (const CQWObject* pocket : pockets) n += list.Lists(pocket);
+    }
+    return n;
+  };
+  EXPECT_EQ(listed(), 0);
+  QWRemoteTarget* table = game->GetMouseController();
+  table->SetTouched(1);
+  EXPECT_EQ(listed(), 3 * 24);
+  table->SetTouched(0);
+  EXPECT_EQ(listed(), 0);
+  // A file opens with the game off.
+  table->SetTouched(1);
+  auto reread = std::make_unique<CQwellDoc>();
+  std::string error;
+  ASSERT_TRUE(LoadDocumentBytes(*reread, SaveDocumentBytes(*doc), &error, &Registry())) << error;
+  auto* loaded = dynamic_cast<CSnookerParent*>(reread->world.get());
+  ASSERT_NE(loaded, nullptr);
+  for (const DrawList& list : reread->planeDrawLists) {
+    for (const CQWObject* pocket : loaded->Table()->pockets) EXPECT_FALSE(list.Lists(pocket));
+  }
+}
+
 // The mouse link pulls the held ball, so the ball does not stand still; it is held all the same.
 TEST_F(SnookerGame, TheBallTheMouseHoldsIsNotPotted) {
   Layout({{kWhite, 0.875f, 3.2f}, kInLeftHole, kInRightHole});

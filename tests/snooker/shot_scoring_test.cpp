@@ -49,6 +49,15 @@ TEST_F(SnookerGame, ShotsScoreAsTheRulesSay) {
        1,
        kRed,
        1},
+      // The white follows the red into the corner pocket.
+      {"a white that goes in off the first ball gives the opponent 4",
+       {{kWhite, 0.6f, 0.6f}, {kRed, 0.3f, 0.3f}, {kRed, 1.2f, 2.0f}},
+       -45.0f,
+       7.0f,
+       {0, 4},
+       1,
+       kRed,
+       1},
       // The first red drives the second in and follows it.
       {"two reds potted give 2",
        {{kWhite, 0.6f, 0.6f}, {kRed, 0.3f, 0.3f}, {kRed, 0.1f, 0.1f}, {kRed, 1.2f, 2.0f}},
@@ -91,10 +100,18 @@ TEST_F(SnookerGame, TheNominationGoesToTheGameThatStillWaitsForIt) {
   game->OnLButtonDown(0, 0, 0);
   EXPECT_EQ(game->target, ui.answer);
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Pink");
+  // Red is no colour to name after a red: the choice stays open.
+  game->SetTarget(kRed);
+  game->nominateToggle = 0;
+  ui.answer = kRed;
+  game->OnLButtonDown(0, 0, 0);
+  EXPECT_EQ(game->target, -1);
+  EXPECT_EQ(game->nominationPending, 1);
 
   // A rewind while the dialog is open ends the game that asked; the new one is left alone.
   game->SetTarget(kRed);
   game->nominateToggle = 0;
+  ui.answer = kBlack;
   ui.whileAsking = [](CQwellDoc& d) { d.Rewind(); };
   game->OnLButtonDown(0, 0, 0);
   auto* rebuilt = dynamic_cast<CSnookerParent*>(doc->world.get());

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  KlaxoCore, controlValue, fractionAt, initFractionOf, positionFor, repaintSends,
+  KlaxoCore, controlValue, fractionAt, initFractionOf, isAction, positionFor, repaintSends,
 } from '../../web/klaxo-core.js';
 import { BROADCAST, defaultProperties, unpackRecord } from '../../web/klaxo-record.js';
 
@@ -260,6 +260,62 @@ test('the timer fires Timer, or talks to the program until its window is placed'
 
   const stopped = control({ bTimerActive: false });
   assert.equal(stopped.core.tick(), false);
+});
+
+// A page that opens, reloads or finds the program again must not rewind the teacher's world or
+// run a command on it: only what a control shows goes out by itself.
+test('an action goes out only on a click; what a control shows, whenever it comes online', () => {
+  const cases = [
+    // [properties, an action]
+    [{ SubclassType: 0, DisplayType: 769 }, true], // a Rewind button
+    [{ SubclassType: 0, DisplayType: 768, DocControlID: 1, IDParamFlags: 0x2000 }, true], // delete an object
+    [{ SubclassType: 0, DisplayType: 777, floatData: 4 }, true], // a "fast" button
+    [{ SubclassType: 1, DisplayType: 513, DocControlID: 2 }, true], // a "Top view" button
+    [{ SubclassType: 0, DisplayType: 787 }, true],
+    [{ SubclassType: 2, DisplayType: 769 }, true], // a check box that rewinds
+    [{ SubclassType: 0, DisplayType: 265 }, false], // asks for the view's tool bar
+    [{ SubclassType: 0, DisplayType: 512 }, false],
+    [{ SubclassType: 0, DisplayType: 1 }, false],
+    [{ SubclassType: 0, DisplayType: 771 }, false],
+    [{ SubclassType: 2, DisplayType: 768, DocControlID: -10 }, false], // a check box's state
+    [{ SubclassType: 8, DisplayType: 777 }, false], // a speed slider's position
+    [{ SubclassType: 1, bRadioButton: true, DisplayType: 768 }, false],
+    [{ SubclassType: -1, DisplayType: 771 }, false],
+  ];
+  for (const [extra, action] of cases) {
+    const what = JSON.stringify(extra);
+    const { core, log, props } = control({ bTimerActive: true, bTimerBroadcast: true, bWantChild: true, ...extra });
+    assert.equal(isAction(props, props.DisplayType), action, what);
+    core.create();
+    core.notify(0, 1); // the program answers
+    core.notify(-1, -1); // and rewinds
+    core.notify(2, -3); // and switches the control's group
+    core.repaint();
+    core.tick();
+    assert.equal(log.records.length === 0, action, what);
+    if (!action) continue;
+    core.click();
+    assert.equal(log.records.length, 1, what);
+    assert.equal(log.records[0].messageType, props.DisplayType, what);
+  }
+});
+
+test('a click before the program answers waits for the answer, but not for a program that comes back', () => {
+  const { core, log } = control({ SubclassType: 0, DisplayType: 769 });
+  core.create();
+  core.click();
+  assert.equal(log.records.length, 0);
+  assert.equal(log.discovered, 2);
+  core.notify(0, 1);
+  assert.equal(log.records.length, 1, 'the click is done once the program answers');
+  core.notify(0, 1);
+  assert.equal(log.records.length, 1, 'once');
+
+  core.lost();
+  core.click();
+  core.lost();
+  core.notify(0, 1);
+  assert.equal(log.records.length, 1, 'the link went down in between');
 });
 
 test('a lost link forgets the program and the placed view', () => {

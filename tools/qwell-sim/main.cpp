@@ -33,8 +33,10 @@
 #include "doc/world_table.h"
 #include "document_json.h"
 #include "headless_host.h"
+#include "link/control_record.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "record_host.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
@@ -53,14 +55,15 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
-    "      [--select NAME[,NAME...]] [--command ID ...] [--undo]\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--undo] [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw] [--all-pairs]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
     "                                 its number (in view V when given), --undo undoes the\n"
-    "                                 last edit;\n"
+    "                                 last edit, --record applies the 168-byte control record\n"
+    "                                 FILE holds as the program does when a page sends it;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
     "                                 --shot plays the snooker cue after the steps: the white\n"
     "                                 goes off at SPEED m/s, ANGLE degrees from the top cushion\n"
@@ -189,7 +192,8 @@ int ListWorlds() {
 
 // What the run does to the document before it steps, in the order given.
 struct Edit {
-  enum Kind { kSelect, kCommand, kUndo } kind;
+  enum Kind { kSelect, kCommand, kUndo, kRecord } kind;
+  // The objects to select, or the record's file.
   QStringList names;
   int command = 0;
 };
@@ -239,6 +243,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       o.edits.push_back({Edit::kCommand, {}, id});
     } else if (a == "--undo") {
       o.edits.push_back({Edit::kUndo, {}, 0});
+    } else if (a == "--record" && hasValue) {
+      o.edits.push_back({Edit::kRecord, {args[++i]}, 0});
     } else if (a == "--json" && hasValue) {
       o.json = args[++i];
     } else if (a == "--csv" && hasValue) {
@@ -371,13 +377,43 @@ class DisplayPicture {
   std::unique_ptr<QPainterDrawContext> dc_;
 };
 
+// Applies the control record a file holds through the link's dispatcher; false after the
+// message on standard error.
+bool ApplyRecord(RecordHost& host, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "qwell-sim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+  }
+  // One byte more than a record tells a longer file from one.
+  const QByteArray bytes = file.read(qint64(ControlRecord::kSize) + 1);
+  ControlRecord record;
+  const RecordFault fault = ParseRecord(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), record);
+  if (fault != RecordFault::None) {
+    std::fprintf(stderr, "qwell-sim: %s is not a control record: %s\n", qPrintable(path), RecordFaultText(fault));
+    return false;
+  }
+  const LinkOutcome outcome = DispatchRecord(host, record);
+  if (outcome.refusal) {
+    std::fprintf(stderr, "qwell-sim: the record of %s (message %d) was refused: %s\n", qPrintable(path),
+                 record.messageType, outcome.refusal);
+    return false;
+  }
+  return true;
+}
+
 // Applies the edits of the command line; false after the message on standard error.
-bool ApplyEdits(CQwellDoc& doc, const RunOptions& options) {
+bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) {
   std::vector<std::uint8_t> clipboard;
   EditingCommands::Context context;
   context.viewIndex = options.view.value_or(EditingCommands::kNoView);
   context.clipboard = &clipboard;
   for (const Edit& edit : options.edits) {
+    if (edit.kind == Edit::kRecord) {
+      if (!ApplyRecord(records, edit.names.front())) return false;
+      continue;
+    }
     if (edit.kind == Edit::kSelect) {
       for (const QString& name : edit.names) {
         CQWObject* obj = doc.world->FindByName(name.toStdString());
@@ -407,8 +443,11 @@ int Run(const QStringList& args) {
   std::unique_ptr<CQwellDoc> doc = options->file.isEmpty() ? NewWorld(options->world) : OpenFile(options->file);
   if (!doc) return 1;
   doc->host = &host;
-  if (!ApplyEdits(*doc, *options)) return 1;
+  // Named as the program names it: by its file, or as the first new document.
+  RecordHost records(*doc, options->file.isEmpty() ? "Qwl1" : QFileInfo(options->file).fileName().toStdString(),
+                     options->view.value_or(0));
   doc->allPairs = options->allPairs ? 1 : 0;
+  if (!ApplyEdits(*doc, *options, records)) return 1;
 
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {

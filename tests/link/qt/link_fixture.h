@@ -55,14 +55,16 @@ inline QByteArray Bytes(const ControlRecord& r) {
 // A page's end of a link: a real WebSocket that keeps what the program sends.
 class PageSocket {
  public:
-  // A page of the program's own origin unless told another.
-  explicit PageSocket(quint16 port, const QString& origin = {}, const char* path = LinkServer::kLinkPath)
+  // A page of the program's own origin unless told another; it waits `waitMs` for the socket
+  // to open or be refused.
+  explicit PageSocket(quint16 port, const QString& origin = {}, const char* path = LinkServer::kLinkPath,
+                      int waitMs = 5000)
       : socket_(origin.isNull() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : origin) {
     QObject::connect(&socket_, &QWebSocket::binaryMessageReceived,
                      [this](const QByteArray& m) { binary.push_back(m); });
     QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& m) { texts.push_back(m); });
     socket_.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path))));
-    QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState || refused(); }, 5000);
+    (void)QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState || refused(); }, waitMs);
   }
   bool Connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
   void Send(const QByteArray& frame) { socket_.sendBinaryMessage(frame); }
@@ -131,11 +133,11 @@ class LinkTest : public ::testing::Test {
     }
     return nullptr;
   }
-  // Opens a document of the first built-in world saved as `name`.
-  SimulationDocument& OpenAs(const QString& name) {
+  // Opens a document of a built-in world (the first unless told another) saved as `name`.
+  SimulationDocument& OpenAs(const QString& name, int worldIndex = 0) {
     const QString path = files.filePath(name);
     CQwellDoc world;
-    BuildNewDocument(world, 0);
+    BuildNewDocument(world, worldIndex);
     std::string error;
     EXPECT_TRUE(SaveDocumentFile(world, path.toStdString(), &error)) << error;
     EXPECT_TRUE(app->OpenDocument(path));

@@ -503,7 +503,8 @@ TEST_F(LinkServerTest, APageShowsABoundedNumberOfPictures) {
   EXPECT_EQ(PageSurface(1)->Role(), BarRole::Graph);
 }
 
-// A frame that is neither a notice nor a record is refused as it comes, never held waiting.
+// A frame that is neither a notice nor a record is refused as it comes, never held waiting; the
+// log writes a burst of its refusals, then counts what it left out in a line of its own.
 TEST_F(LinkServerTest, FramesOfNoLinkSizeAreRefusedBeforeTheyWait) {
   Server().maxPendingFrames = 10;
   QSignalSpy log(&Server(), &LinkServer::logged);
@@ -513,11 +514,20 @@ TEST_F(LinkServerTest, FramesOfNoLinkSizeAreRefusedBeforeTheyWait) {
   for (int i = 0; i < kFrames; ++i) page.Send(QByteArray(1000, '\x01'));
   ASSERT_TRUE(Handled(Taken() - Server().RecordsRefused() + refused + kFrames));
   EXPECT_EQ(Server().RecordsRefused(), refused + kFrames);
-  EXPECT_EQ(log.size(), kFrames);
-  EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](const QList<QVariant>& line) {
+  EXPECT_TRUE(page.Connected());
+  const auto leftOut = [&] {
+    return std::find_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
+      return line.front().toString().startsWith(QStringLiteral("left "));
+    });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return leftOut() != log.end(); }, 5000));
+  const qsizetype written = leftOut() - log.begin();
+  EXPECT_GE(written, 1);
+  EXPECT_LE(written, LinkServer::kLogBurst + 2 * LinkServer::kLogLinesPerSecond);
+  EXPECT_TRUE(std::all_of(log.begin(), leftOut(), [](const QList<QVariant>& line) {
     return line.front().toString().endsWith(QStringLiteral("(1000 bytes)"));
   }));
-  EXPECT_TRUE(page.Connected());
+  EXPECT_EQ(leftOut()->front().toString(), QStringLiteral("left %1 lines out of the log").arg(kFrames - written));
 }
 
 TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
@@ -558,7 +568,7 @@ TEST_F(LinkServerTest, PlainRequestsGetTheWebFiles) {
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, Port());
   ASSERT_TRUE(socket.waitForConnected(5000));
-  socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n\r\n");
   QByteArray reply;
   QTest::qWaitFor(
       [&] {

@@ -23,6 +23,8 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
   Write(web + QStringLiteral("/klaxo.js"), "export {};");
   Write(web + QStringLiteral("/pages/balls.html"), "<p>balls</p>");
   Write(web + QStringLiteral("/notes.txt"), "text");
+  Write(web + QStringLiteral("/module.mjs"), "export {};");
+  Write(web + QStringLiteral("/old.htm"), "<p>old</p>");
   Write(web + QStringLiteral("/.hidden.js"), "hidden");
   Write(outside.filePath(QStringLiteral("secret.html")), "secret");
   ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("secret.html")), web + QStringLiteral("/leak.html")));
@@ -46,6 +48,8 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
       {"GET", "/pages/%2e%2e/%2e%2e/secret.html", 404, nullptr},
       {"GET", "/%2Fetc/passwd", 404, nullptr},
       {"GET", "/notes.txt", 404, nullptr},
+      {"GET", "/module.mjs", 404, nullptr},  // only the types a page of the program needs
+      {"GET", "/old.htm", 404, nullptr},
       {"GET", "/.hidden.js", 404, nullptr},
       {"GET", "/missing.js", 404, nullptr},
       {"GET", "relative.js", 400, nullptr},

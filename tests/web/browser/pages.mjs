@@ -209,6 +209,58 @@ try {
     });
   }
 
+  // The view's own tool bar (the page's only Play and Pause) shows on every load, however the
+  // page's requests cross; and a page's Rewind button, never clicked, never rewinds: an observer
+  // page counts the rewinds the program reports, and a last click on Rewind is the sentinel.
+  await step('twenty fresh loads show the tool bar and rewind nothing', async () => {
+    mkdirSync(join(work, 'loads'));
+    const { port } = await startQwell(0, join('loads', 'balls1.qw'));
+    const observer = await openTestPage(port, `
+      <klaxo-control id="zoom" CallingExtnApp="KlaxoCallsQuarkwell" FileTitle="balls1.qw" SubclassType="8"
+        DisplayType="772" style="width: 200px; height: 30px"></klaxo-control>`);
+    await until('the observer is online', async () => {
+      const offline = await observer.$eval('#zoom', (e) => e.hasAttribute('offline') || e.core.target === 0xffff);
+      return { offline, ok: !offline };
+    });
+    await observer.$eval('#zoom', (e) => {
+      window.rewinds = 0;
+      const notify = e.core.notify.bind(e.core);
+      e.core.notify = (wParam, lParam) => {
+        if (lParam === -1) window.rewinds++;
+        notify(wParam, lParam);
+      };
+    });
+    const toolBarShown = (element) => {
+      const view = element.shadowRoot.querySelector('.view');
+      if (!element.hasAttribute('covered') || !view.complete || view.naturalWidth === 0) return false;
+      const canvas = new OffscreenCanvas(view.naturalWidth, view.naturalHeight);
+      const context = canvas.getContext('2d');
+      context.drawImage(view, 0, 0);
+      // The bar's grey across the top row of the picture, the view's white below.
+      const row = context.getImageData(0, 3, canvas.width, 1).data;
+      let grey = 0;
+      for (let i = 0; i < row.length; i += 4) grey += row[i] === 239 && row[i + 1] === 239 && row[i + 2] === 239;
+      return grey > 0.8 * canvas.width;
+    };
+    let last;
+    for (let load = 1; load <= 20; load++) {
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${port}/examples/balls1.html`);
+      await until(`load ${load} shows the tool bar`, async () => ({ ok: await page.$eval('#camera', toolBarShown) }));
+      if (load === 20) last = page;
+      else await page.close();
+    }
+    await last.click('klaxo-control[DisplayType="769"]');
+    await until('the click rewinds', async () => {
+      const rewinds = await observer.evaluate(() => window.rewinds);
+      return { rewinds, ok: rewinds > 0 };
+    });
+    assert.equal(await observer.evaluate(() => window.rewinds), 1, 'only the click rewound the world');
+    await last.screenshot({ path: join(outDir, 'tool-bar-on-load.png') });
+    await last.close();
+    await observer.close();
+  });
+
   await step('a page says when the program is gone, and finds it again when it starts', async () => {
     const { port, program, document } = await startQwell(0, 'again.qw');
     const page = await openTestPage(port, `
