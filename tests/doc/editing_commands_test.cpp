@@ -535,6 +535,33 @@ TEST_F(EditingTest, ACopiedGroupLeavesItsBondsToOutsideBodiesBehind) {
   for (int i = 0; i < 3; ++i) doc->MainStep();
 }
 
+// A paste brings along loose copies of what the pasted objects refer to: the proxies among
+// them join the store, the rest are let go of. A proxy that refers to one let go of must hear
+// of it, whichever came first (here the copy of the body let go of comes before the proxy's).
+TEST_F(EditingTest, APastedProxyForgetsWhatThePasteLetGo) {
+  CQWSimpleSphere* linked = Sphere("linked", {50, 0, 0});
+  CQWSimpleSphere* borrower = Sphere("borrower", {0, 0, 0});
+  CQWSimpleSphere* outside = Sphere("outside", {100, 0, 0});
+  auto edge = std::make_unique<CQWObjLineDrawOnly>(outside, outside, outside, outside, outside, outside);
+  borrower->proxy = edge.get();
+  doc->proxyStore->children.push_back(std::move(edge));
+  linked->reservedLink = outside;
+  Select({borrower, linked});
+  ASSERT_TRUE(Run(kCopy));
+  ASSERT_TRUE(Run(kPaste));
+  ASSERT_EQ(doc->world->children.size(), 5u);
+  const CQWObject* pasted = nullptr;
+  for (std::size_t i = 3; i < 5; ++i) {
+    if (doc->world->children[i]->name == "borrower") pasted = doc->world->children[i].get();
+  }
+  ASSERT_TRUE(pasted);
+  const auto* pastedEdge = dynamic_cast<const CQWObjLineDrawOnly*>(pasted->proxy);
+  ASSERT_TRUE(pastedEdge);
+  EXPECT_EQ(pastedEdge->xSource1, nullptr);
+  EXPECT_EQ(pastedEdge->zSource2, nullptr);
+  Saved();
+}
+
 TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0});
   CQWSimpleSphere* b = Sphere("b", {50, 0, 0});
