@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "compound/compound_object.h"
 #include "doc/command_ids.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
+#include "doc/edit_history.h"
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
@@ -56,6 +58,17 @@ constexpr int kCommands[] = {
   std::abort();
 }
 
+// The file of the document opens again and saves the same bytes; a world that computed numbers
+// that are not finite has no file.
+void CheckTheFileOpensAgain(CQwellDoc& doc) {
+  const std::optional<std::vector<std::uint8_t>> file = DocumentFileBytes(doc, {}, nullptr);
+  if (!file) return;
+  CQwellDoc again;
+  std::string error;
+  if (!LoadDocumentBytes(again, *file, &error)) Finding("a saved document does not open again");
+  if (DocumentFileBytes(again, {}, nullptr) != file) Finding("a document opened again saves other bytes");
+}
+
 }  // namespace
 
 void RegisterProgramClasses() {
@@ -75,6 +88,8 @@ void BuildWorld(CQwellDoc& doc, int index) {
 void Exercise(CQwellDoc& doc, std::uint32_t choice) {
   // Nobody is there to name the players.
   GlobalContext().askPlayersNamesOption = false;
+  // Every step of the history, undone and redone ones too, leaves a file that opens.
+  EditHistory::afterEachStep = &CheckTheFileOpensAgain;
   Run(doc, 2);
   if (doc.world) {
     std::vector<std::uint8_t> clipboard;
@@ -88,11 +103,7 @@ void Exercise(CQwellDoc& doc, std::uint32_t choice) {
     }
     Run(doc, 2);
   }
-  const std::vector<std::uint8_t> saved = SaveDocumentBytes(doc);
-  CQwellDoc again;
-  std::string error;
-  if (!LoadDocumentBytes(again, saved, &error)) Finding("a saved document does not open again");
-  if (SaveDocumentBytes(again) != saved) Finding("a document opened again saves other bytes");
+  CheckTheFileOpensAgain(doc);
 }
 
 std::uint32_t ChoiceOf(std::span<const std::uint8_t> input) {

@@ -19,8 +19,9 @@ void BuildWorld(CQwellDoc& doc, int index);
 
 // What a user may do with a document that opened or took a paste: it runs, a selection that
 // the bits of choice pick goes through editing commands they pick (undo and redo among them),
-// it runs again, and it is saved. The save must open again and save the same bytes; anything
-// else aborts, as a finding.
+// it runs again, and it is saved. The save, and the file after each step of the undo history,
+// must open again and save the same bytes (unless the world computed numbers that are not
+// finite, which no file holds); anything else aborts, as a finding.
 void Exercise(CQwellDoc& doc, std::uint32_t choice);
 // The choice an input ends with.
 std::uint32_t ChoiceOf(std::span<const std::uint8_t> input);

@@ -2,16 +2,17 @@
 // byte sets the documents' play state), each parsed as a control record and, when it is one,
 // dispatched against two open documents with a plane view and a camera view; every few frames
 // the program's refresh of the page windows and a rewind notice follow. Any crash, hang or
-// undefined behaviour is a finding, and so is a time setting the clock could not run with.
-#include <cmath>
+// undefined behaviour is a finding, and so is a document left with time settings the clock
+// cannot run with, or with a number that is not finite for its file to hold.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
+#include "doc/setting_table.h"
 #include "link/control_record.h"
 #include "link/link_dispatcher.h"
-#include "link/time_messages.h"
 #include "platform/context.h"
 #include "support/fake_link_host.h"
 
@@ -23,10 +24,9 @@ struct NoTexts final : LinkTextSink {
   void SetText(std::uint32_t, const std::string&) override {}
 };
 
+// Every time setting in its range and a tick of at most an hour: the clock still runs.
 void CheckClock(const CQwellDoc& d) {
-  const bool sound = std::isfinite(d.timeStep) && std::isfinite(d.timeScaling) && std::isfinite(d.drawInterval) &&
-                     d.clicksPerDraw >= 1 && d.clicksPerDraw <= kMaxClicksPerDraw;
-  if (!sound) std::abort();
+  if (!ClockCanRun(d)) std::abort();
 }
 
 }  // namespace
@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       for (auto& d : host.docs) CheckClock(d->doc);
+    }
+    // No record may leave a number that is not finite where a file would hold it.
+    for (auto& d : host.docs) {
+      if (!DocumentFileBytes(d->doc, {}, nullptr)) std::abort();
     }
   }
   ResetGlobalContext();

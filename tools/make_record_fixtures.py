@@ -76,6 +76,12 @@ RECORDS = [
     ("bad_nan_value", {"messageType": 768, "value": "NaN"}, "not a finite number"),
     ("bad_infinite_scale", {"messageType": 771, "ScaleView": "Infinity"}, "not a finite number"),
     ("bad_linked_text_index", {"messageType": 770, "parameterId": 8}, "index out of range"),
+    # The Speed slider of the example page at its left end, and what a careless page sends.
+    ("bad_time_scaling_zero", {"messageType": 777, "value": 0.0}, "a time the clock cannot run with"),
+    ("bad_time_scaling_784_zero", {"messageType": 784, "floatData": 0.0}, "a time the clock cannot run with"),
+    ("bad_speed_factor_zero", {"messageType": 768, "parameterId": -1, "value": 0.0},
+     "a time the clock cannot run with"),
+    ("bad_time_step_1e20", {"messageType": 786, "value": 1e20}, "a time the clock cannot run with"),
 ]
 
 

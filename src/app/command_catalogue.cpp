@@ -45,6 +45,8 @@ constexpr CommandInfo kCommands[] = {
     {kPasteSpecial, "Paste &Special...", nullptr, kPlain, nullptr},
     {kSelectAll, "Select &All\tCtrl+A", "Select All", kPlain, "Ctrl+A"},
     {kDelete, "&Delete\tDel", "Delete", kPlain, "Del"},
+    {kTreeView, "&Tree View", "Tree View", kToggle, nullptr},
+    {kObjectProperties, "Object &Properties\tAlt+Enter", "Object Properties", kToggle, "Alt+Return;Alt+Enter"},
 
     // Clock
     // Space and Home belong to the simulation views (MainFrame::eventFilter), so that they

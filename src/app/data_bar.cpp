@@ -11,34 +11,13 @@ namespace qw {
 
 namespace {
 
-DisplayRef RefFor(BarRole role, const CQwellDoc& doc) {
-  switch (role) {
-    case BarRole::Energy: return {DisplayKind::Energy, doc.currentEnergy};
-    case BarRole::Distribution1: return {DisplayKind::Distribution, doc.currentDistribution};
-    case BarRole::Distribution2: return {DisplayKind::Distribution, doc.currentDistribution2};
-    case BarRole::Graph: return {DisplayKind::Graph, doc.currentGraph};
-    case BarRole::Attractor: break;
-  }
-  return {DisplayKind::Attractor, doc.currentAttractor};
-}
-
-const void* DisplayAt(const CQwellDoc& doc, DisplayRef ref) {
-  switch (ref.kind) {
-    case DisplayKind::Energy: return EntryAt(doc.energyDisplays, ref.index);
-    case DisplayKind::Distribution: return EntryAt(doc.distributionDisplays, ref.index);
-    case DisplayKind::Graph: return EntryAt(doc.graphDisplays, ref.index);
-    case DisplayKind::Attractor: break;
-  }
-  return EntryAt(doc.attractorDisplays, ref.index);
-}
-
 Size ToSize(QSize size) { return {size.width(), size.height()}; }
 
 }  // namespace
 
 bool DataBarSurface::Follow(CQwellDoc& doc, QSize size) {
-  const DisplayRef ref = RefFor(role_, doc);
-  const void* display = DisplayAt(doc, ref);
+  const DisplayRef ref = CurrentDisplay(role_, doc);
+  const void* display = DisplayEntry(doc, ref);
   // Undo reads the document again, so a display is known by its address as well as its index.
   const bool changed = &doc != doc_ || display != display_ || !painter_ || picture_.size() != size;
   if (changed) {

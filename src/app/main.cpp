@@ -15,7 +15,9 @@
 #include "doc/sound_table.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "sheets/object_properties_panel.h"
 #include "sheets/property_frame.h"
+#include "sheets/world_tree.h"
 #include "snooker/snooker_world.h"
 
 int main(int argc, char* argv[]) {
@@ -36,6 +38,8 @@ int main(int argc, char* argv[]) {
   qwell.frameCreated = [&documents, &snooker](qw::MainFrame& frame) {
     documents.AttachFrame(frame);
     new qw::PropertyFrame(frame);
+    new qw::ObjectPropertiesPanel(frame);
+    new qw::WorldTree(frame);
     snooker = std::make_unique<qw::SnookerWindows>(frame);
   };
   if (const std::optional<int> exitCode = qwell.Start(QApplication::arguments())) return *exitCode;

@@ -96,6 +96,8 @@ class MainFrame final : public QMainWindow {
   void refreshed(const qw::ShellDocument* document);
   // The document was rewound (its pages' controls go back to their start).
   void documentRewound(const qw::ShellDocument* document);
+  // A view asks for the properties of what was double-clicked (now selected) to be shown.
+  void objectPropertiesRequested();
   // The last window of the document is closing: the document goes with it.
   void documentClosing(const qw::ShellDocument* document);
 

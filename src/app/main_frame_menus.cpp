@@ -64,7 +64,7 @@ void MainFrame::CreateMenus() {
   Fill(proxy, c,
        {kSelectProxy, kLinkObjectsToProxy, kUnlinkObjectsFromProxy, 0, kSelectProxyBond, kLinkBondsToProxy,
         kUnlinkBondsFromProxy});
-  Fill(edit, c, {0, "Tree View", "Object Properties"});
+  Fill(edit, c, {0, kTreeView, kObjectProperties});
 
   Fill(addMenu(QStringLiteral("&View")), c,
        {kStandardBar, kEditingBar, kProxyBar, kBondsBar, kStatusBar, 0, kEnergyBar, kDistributionBar, kGraphBar,

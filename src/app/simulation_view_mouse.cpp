@@ -6,6 +6,7 @@
 #include <QRubberBand>
 #include <cmath>
 
+#include "app/main_frame.h"
 #include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -236,6 +237,21 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
   band_->show();
 }
 
+void SimulationView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // On an object the second click opens its properties, instead of taking it out of the
+  // selection again; elsewhere it is a press like any other.
+  if (event->button() == Qt::LeftButton && !mouseController_ && gesture_ == Gesture::None && MouseEdits()) {
+    CQwellDoc& doc = document_->Doc();
+    const Vec2 p = PlanePoint(event->position().toPoint());
+    if (CQWObject* obj = DocumentMouse::HitObject(doc, p.u, p.v, model_)) {
+      if (!obj->IsSelected()) DocumentMouse::SelectObject(doc, obj, true);
+      if (auto* frame = qobject_cast<MainFrame*>(window())) emit frame->objectPropertiesRequested();
+      return;
+    }
+  }
+  ShellView::mouseDoubleClickEvent(event);
+}
+
 void SimulationView::mouseMoveEvent(QMouseEvent* event) {
   if (!PassToController(event)) return;
   const QPoint pixel = event->position().toPoint();
@@ -254,17 +270,11 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Click: {
       if (pixel == pressPixel_) return;
       const Vec2 press = PlanePoint(pressPixel_);
-      CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_);
-      if (!obj) {
+      if (!DocumentMouse::BeginDragAt(doc, press.u, press.v, model_, pressShift_)) {
         gesture_ = Gesture::None;
         return;
       }
-      if (!obj->IsSelected()) {
-        if (!pressShift_) DocumentMouse::ClearSelection(doc);
-        DocumentMouse::SelectObject(doc, obj, true);
-      }
       gesture_ = Gesture::Move;
-      DocumentMouse::BeginDrag(doc, press.u, press.v, model_.axis);
       [[fallthrough]];
     }
     case Gesture::Move:
@@ -336,12 +346,8 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SimulationView::ClickAtPress() {
-  CQwellDoc& doc = document_->Doc();
   const Vec2 press = PlanePoint(pressPixel_);
-  if (CQWObject* obj = DocumentMouse::HitObject(doc, press.u, press.v, model_)) {
-    if (!obj->IsSelected() && !pressShift_) DocumentMouse::ClearSelection(doc);
-    DocumentMouse::SelectObject(doc, obj, !obj->IsSelected());
-  }
+  DocumentMouse::ClickAt(document_->Doc(), press.u, press.v, model_, pressShift_);
 }
 
 void SimulationView::EndGesture(bool cancelled) {

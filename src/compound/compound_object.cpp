@@ -175,8 +175,8 @@ bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out
       const float size = torque.Length();
       const float unscaled = unscaledTorque.Length();
       *out = scale != 0.0f ? scale * size : unscaled != 0.0f ? size / unscaled : 0.0f;
-    } else {
-      torque = unscaledTorque * value;
+    } else if (const Vec3 t = unscaledTorque * value; std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z)) {
+      torque = t;
     }
     return true;
   }

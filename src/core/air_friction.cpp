@@ -1,5 +1,7 @@
 #include "core/air_friction.h"
 
+#include <cmath>
+
 #include "platform/archive.h"
 
 namespace qw {
@@ -36,7 +38,8 @@ bool CAirFriction::HandleRemote(std::uint32_t code, float value, float* out, boo
     massRecorded = 1;
   }
   if (!out) {
-    coefficient = unscaledMass * value;
+    // A drag that is no finite number would stop nothing; the field stays as it is.
+    if (const float c = unscaledMass * value; std::isfinite(c)) coefficient = c;
   } else if (scale != 0.0f) {
     *out = -coefficient * scale;  // a drag reads positive
   } else {

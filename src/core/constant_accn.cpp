@@ -1,5 +1,7 @@
 #include "core/constant_accn.h"
 
+#include <cmath>
+
 #include "platform/archive.h"
 
 namespace qw {
@@ -33,7 +35,9 @@ bool CConstantAccn::HandleRemote(std::uint32_t code, float value, float* out, bo
     massRecorded = 1;
   }
   if (!out) {
-    acceleration = unscaledAcceleration * value;
+    if (const Vec3 a = unscaledAcceleration * value; std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z)) {
+      acceleration = a;
+    }
     return true;
   }
   const float size = acceleration.Length();

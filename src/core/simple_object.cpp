@@ -8,6 +8,7 @@
 #include "core/track_item.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -24,6 +25,14 @@ void Capture(int& recorded, float& unscaled, float current) {
     unscaled = current;
     recorded = 1;
   }
+}
+
+// A remote change takes a property only to a finite value in its physical range: a mass above
+// 0, a size, spring, damping or restitution of at least 0. Anything else leaves the body as it is.
+bool Physical(float v, bool aboveZero) { return std::isfinite(v) && (aboveZero ? v > 0.0f : v >= 0.0f); }
+
+void SetPhysical(float& property, float v, bool aboveZero = false) {
+  if (Physical(v, aboveZero)) property = v;
 }
 
 // A query answers the current value times the scale, or the ratio to the unscaled value.
@@ -69,6 +78,7 @@ void CQWSimpleObject::Serialize(Archive& ar) {
     mergeable = ar.ReadWord();
     hardCollisions = ar.ReadWord();
     fieldKind = ar.ReadWord();
+    if (fieldKind != kOrdinaryBody && fieldKind != kFieldLike) Archive::Fail("a field kind no body has");
     if (v > 1) surfaceForces = ar.ReadWord();
     if (v > 2) {
       SerializeTrack(ar, v);
@@ -160,12 +170,16 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       if (out) {
         *out = RemoteAnswer(mass, unscaledMass, scale);
       } else if (kind == kRemoteMass) {
-        mass = unscaledMass * value;
+        SetPhysical(mass, unscaledMass * value, true);
       } else {
         // Mass at constant density: the radius follows the cube root of the mass ratio.
         const float newMass = unscaledMass * value;
-        if (mass != 0.0f) radius = radius * float(std::pow(double(newMass / mass), double(0.33333f)));
-        mass = newMass;
+        const float newRadius =
+            mass != 0.0f ? radius * float(math::Pow(double(newMass / mass), double(0.33333f))) : radius;
+        if (Physical(newMass, true) && Physical(newRadius, false)) {
+          radius = newRadius;
+          mass = newMass;
+        }
       }
       return true;
     case kRemoteRadius:
@@ -173,37 +187,39 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       if (out)
         *out = RemoteAnswer(radius, unscaledRadius, scale);
       else
-        radius = unscaledRadius * value;
+        SetPhysical(radius, unscaledRadius * value);
       return true;
     case kRemoteStiffness:
       Capture(stiffnessRecorded, unscaledStiffness, stiffness);
       if (out)
         *out = RemoteAnswer(stiffness, unscaledStiffness, scale);
       else
-        stiffness = unscaledStiffness * value;
+        SetPhysical(stiffness, unscaledStiffness * value);
       return true;
     case kRemoteDamping:
       Capture(dampingRecorded, unscaledDamping, damping);
       if (out)
         *out = RemoteAnswer(damping, unscaledDamping, scale);
       else
-        damping = unscaledDamping * value;
+        SetPhysical(damping, unscaledDamping * value);
       return true;
     case kRemoteElasticity:
       Capture(elasticityRecorded, unscaledElasticity, elasticity);
       if (out)
         *out = RemoteAnswer(elasticity, unscaledElasticity, scale);
       else
-        elasticity = unscaledElasticity * value;
+        SetPhysical(elasticity, unscaledElasticity * value);
       return true;
-    case kRemoteSpinTilt:
+    case kRemoteSpinTilt: {
       if (out) return false;
-      spinAxis = {0.0f, 1.0f, float(std::tan(double(value * kPi / 2.0f)))};
-      spinAxis.SetLength(1.0f);
+      Vec3 axis{0.0f, 1.0f, float(math::Tan(double(value * kPi / 2.0f)))};
+      axis.SetLength(1.0f);
+      if (std::isfinite(axis.y) && std::isfinite(axis.z)) spinAxis = axis;
       return true;
+    }
     case kRemoteGravitates:
       if (out) return false;
-      gravitates = int(value);
+      if (std::isfinite(value)) gravitates = int(std::clamp(value, -2e9f, 2e9f));
       return true;
     default:
       // Piston commands and unknown kinds: nothing for a body to do.
@@ -545,7 +561,7 @@ void CQWSimpleObject::Absorb(CQWSimpleObject* other) {
   velocity.Clear();
   const float r1 = GetRadius();
   const float r2 = other->GetRadius();
-  radius = float(std::pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
+  radius = float(math::Pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
 }
 
 Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {

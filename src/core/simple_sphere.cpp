@@ -28,6 +28,12 @@ Vec3 VelocityOf(CQWObject* obj) {
   return v;
 }
 
+// A field-like partner (a plane) answers for the pair. A sphere never does, whatever its field
+// kind: two field-like spheres would hand the question back and forth for ever.
+bool AnswersForThePair(const CQWSimpleObject* partner) {
+  return partner && partner->fieldKind != kOrdinaryBody && !partner->AsSphere();
+}
+
 }  // namespace
 
 CQWSimpleSphere::CQWSimpleSphere() {
@@ -130,7 +136,7 @@ float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option)
 
 Vec3* CQWSimpleSphere::RelativeVelocity(Vec3* out, CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
-  if (body && body->fieldKind != kOrdinaryBody) {
+  if (AnswersForThePair(body)) {
     body->RelativeVelocity(out, this);
     *out = -*out;
     return out;
@@ -142,7 +148,7 @@ Vec3* CQWSimpleSphere::RelativeVelocity(Vec3* out, CQWObject* other) {
 Vec3* CQWSimpleSphere::Separation(Vec3* out, CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
   // A plane knows the vector from itself to the body.
-  if (body && body->fieldKind != kOrdinaryBody) return body->Separation(out, this);
+  if (AnswersForThePair(body)) return body->Separation(out, this);
   const bool otherHollow = other->IsHollow(true);
   if (!hollow && !otherHollow) {
     *out = position - other->Position();

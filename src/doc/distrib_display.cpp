@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/param_trace.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -29,6 +30,12 @@ void CDistribDisplay::ClearAccumulation() {
   meanSum = 0.0f;
   frameCount = 1.0f;
   bins.fill(0.0f);
+}
+
+void CDistribDisplay::CheckLoaded() const {
+  if (!InRange(FieldRange::kPositive, binMax) || !InRange(FieldRange::kFraction, decayRate)) {
+    Archive::Fail("a distribution's bins out of range");
+  }
 }
 
 void CDistribDisplay::Serialize(Archive& ar) {
@@ -58,6 +65,7 @@ void CDistribDisplay::Serialize(Archive& ar) {
   const std::int32_t storedBins = ar.ReadInt();
   binMax = ar.ReadFloat();
   decayRate = ar.ReadFloat();
+  CheckLoaded();
   spareValue = ar.ReadFloat();
   if (v != 0) {
     meanSum = ar.ReadFloat();

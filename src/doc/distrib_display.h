@@ -25,6 +25,8 @@ class CDistribDisplay : public CObject {
 
   void Serialize(Archive& ar) override;
   void AbandonLoad() override { trace = nullptr; }
+  // Ends a load whose top or decay rate its page would not take.
+  void CheckLoaded() const;
   // Drops the trace when it is going away.
   void ForgetObject(const CObject* obj);
   // Forgets the accumulated histogram: no means, one frame, empty bins.

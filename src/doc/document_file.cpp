@@ -163,6 +163,11 @@ bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
   return true;
 }
 
+// Why a document is not saved: no file may hold a number that is not finite.
+std::string NonFiniteReason(const CQwellDoc& doc) {
+  return doc.unstableSince ? doc.UnstableMessage() : "The document holds numbers that are not finite.";
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
@@ -172,20 +177,35 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 }
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry) {
+                       const ClassRegistry* registry, NumbersRead numbers) {
   Archive ar(bytes, registry);
+  if (numbers == NumbersRead::FiniteOnly) ar.RequireFiniteNumbers();
   return LoadStaged(doc, ar, error);
+}
+
+std::optional<std::vector<std::uint8_t>> DocumentFileBytes(CQwellDoc& doc, const DocumentSaveOptions& options,
+                                                           std::string* error) {
+  Archive ar;
+  StoreDocument(doc, ar, options);
+  if (!ar.WroteNonFinite()) return ar.TakeBytes();
+  if (error) *error = NonFiniteReason(doc);
+  return std::nullopt;
 }
 
 bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const DocumentSaveOptions& options) {
   std::string reason;
-  // Written as it is stored: a document is never held twice over in memory to be saved.
+  // Written as it is stored: a document is never held twice over in memory to be saved. A
+  // number that is not finite, found on the way, abandons the save.
+  bool finite = true;
   const auto write = [&](ByteSink& sink) {
     Archive ar(sink);
     StoreDocument(doc, ar, options);
     ar.Flush();
+    finite = !ar.WroteNonFinite();
+    return finite;
   };
   if (!WriteFileAtomically(path, write, &reason)) {
+    if (!finite) reason = NonFiniteReason(doc);
     if (error) *error = "Failed to save document.\n" + reason;
     return false;
   }
@@ -203,6 +223,7 @@ bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
     return false;
   }
   Archive ar(*file, file->Size(), registry);
+  ar.RequireFiniteNumbers();
   if (!LoadStaged(doc, ar, error)) {
     // A read that failed is no fault of the file's format.
     if (error && !file->Failure().empty()) *error = "Failed to open document.\n" + file->Failure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -46,15 +47,25 @@ void LoadDocument(CQwellDoc& doc, Archive& ar);
 
 std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options = {});
 
+// What a load takes of the numbers: a file's must all be finite; an undo snapshot brings back
+// what the world had computed.
+enum class NumbersRead { FiniteOnly, AsSaved };
+
 // Loads a whole document: read into a fresh document first and moved into doc only when
 // the stream was read without fault, so a failed load leaves doc as it was. On failure
 // returns false with the message for the user in *error. Classes come from the registry,
 // by default the program's.
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry = nullptr);
+                       const ClassRegistry* registry = nullptr, NumbersRead numbers = NumbersRead::FiniteOnly);
+
+// The bytes of the document's file; none, with the reason in *error, for a document that
+// holds a number that is not finite, which no file may hold.
+std::optional<std::vector<std::uint8_t>> DocumentFileBytes(CQwellDoc& doc, const DocumentSaveOptions& options,
+                                                           std::string* error);
 
 // Saves without ever damaging the previous file. Success gives the document the path and
-// clears its modified flag; failure leaves the document as it is and says why.
+// clears its modified flag; failure leaves the document as it is and says why. A world
+// that computed its way to numbers that are not finite is not saved.
 bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error,
                       const DocumentSaveOptions& options = {});
 

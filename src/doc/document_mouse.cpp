@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -72,6 +73,9 @@ void SelectObject(CQwellDoc& doc, CQWObject* obj, bool on) {
 
 void ClearSelection(CQwellDoc& doc) {
   if (doc.world) doc.world->SetSelected(false);
+  // Bonds are selected through the tree, and the world passes the call to its children alone.
+  const std::vector<CQWObject*> left = doc.selection->Members();
+  for (CQWObject* member : left) member->SetSelected(false);
   doc.UpdateAllViews(Hint::Everything);
 }
 
@@ -85,6 +89,24 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
     if (CQWObject* hit = item->Object()->HitTestPlane(u, v, view)) return wholeBrick ? WholeBrickOf(hit) : hit;
   }
   return nullptr;
+}
+
+void ClickAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  if (CQWObject* obj = HitObject(doc, u, v, view)) {
+    if (!obj->IsSelected() && !shift) ClearSelection(doc);
+    SelectObject(doc, obj, !obj->IsSelected());
+  }
+}
+
+CQWObject* BeginDragAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift) {
+  CQWObject* obj = HitObject(doc, u, v, view);
+  if (!obj) return nullptr;
+  if (!obj->IsSelected()) {
+    if (!shift) ClearSelection(doc);
+    SelectObject(doc, obj, true);
+  }
+  BeginDrag(doc, u, v, view.axis);
+  return obj;
 }
 
 CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,

@@ -49,6 +49,14 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
 CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
                              const ViewParameters& view);
 
+// A click of a plane view at (u, v): the object there is selected alone, or with Shift added to
+// the selection or taken out of it.
+void ClickAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift);
+// A press at (u, v) that the pointer carried away: the object there joins the selection (alone
+// unless Shift was held) and the drag of the selection begins. Null, nothing begun, when there
+// is no object there.
+CQWObject* BeginDragAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift);
+
 // Moving the selection while the simulation stands still: the selection is drawn displaced
 // until EndDrag moves (or, copying, copies) it in one step.
 void BeginDrag(CQwellDoc& doc, float u, float v, int axis);

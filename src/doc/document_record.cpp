@@ -14,6 +14,7 @@
 #include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 #include "platform/context.h"
 
@@ -194,6 +195,9 @@ void LoadLegacyDisplays(CQwellDoc& doc, Archive& ar, int v) {
   }
   if (v >= 9) attractor->verticalTrace = ar.Read<CParamTrace>();
   distribution->decayRate = v >= 10 ? float(ar.ReadWord()) : 1.0f;
+  // The current records keep these: what they would refuse, the old block may not bring.
+  distribution->CheckLoaded();
+  graph->CheckLoaded();
 }
 
 // A camera that takes its eye from a camera that takes it from the first, and so on.
@@ -303,8 +307,11 @@ void StoreDocument(CQwellDoc& doc, Archive& ar, const DocumentSaveOptions& optio
   ar.WriteDword(0);  // embedded items: none on this platform
   WriteDockLayout(ar, options.childMaximized);
   ar.WriteWord(1);
-  if (!options.keepUnusedProxies) doc.proxyStore->DropUnused(doc.world.get());
-  doc.proxyStore->Serialize(ar);
+  if (options.keepUnusedProxies) {
+    doc.proxyStore->Serialize(ar);
+  } else {
+    doc.proxyStore->StoreUsed(ar, doc.world.get());
+  }
 }
 
 void LoadDocument(CQwellDoc& doc, Archive& ar) {
@@ -323,6 +330,12 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
     if (!keep) field = value;
   };
   const auto word = [&ar] { return int(ar.ReadWord()); };
+  // A setting the file gives must be one its page field would take.
+  const auto checked = [](Setting setting, auto value) {
+    if (!SettingAccepts(setting, double(value)))
+      Archive::Fail(std::string("a ") + SettingName(setting) + " out of range");
+    return value;
+  };
 
   if (v > 0) doc.viewOrigin.Serialize(ar);
   if (v >= 2) {
@@ -336,34 +349,40 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
     set(doc.copyrightInfo, ar.ReadString());
     set(doc.aboutText, ar.ReadString());
     // One distance unit was added at the head of the table in format 25.
-    set(doc.distanceUnitIndex, word() + (v < 25 ? 1 : 0));
-    set(doc.timeUnitIndex, word());
+    set(doc.distanceUnitIndex, checked(Setting::kDistanceUnit, word() + (v < 25 ? 1 : 0)));
+    set(doc.timeUnitIndex, checked(Setting::kTimeUnit, word()));
     set(doc.timeLabel, ar.ReadString());
-    doc.startTime = ar.ReadDouble();
-    set(doc.timeStep, ar.ReadFloat());
+    doc.startTime = checked(Setting::kStartTime, ar.ReadDouble());
+    set(doc.timeStep, checked(Setting::kTimeStep, ar.ReadFloat()));
     set(doc.absoluteTime, word());
   }
   doc.simTime = doc.absoluteTime ? doc.startTime : 0.0;
   if (v >= 4) {
     set(doc.drawInClicks, word());
-    set(doc.clicksPerDraw, unsigned(word()));
-    set(doc.drawInterval, ar.ReadFloat());
+    set(doc.clicksPerDraw, checked(Setting::kClicksPerDraw, unsigned(word())));
+    set(doc.drawInterval, checked(Setting::kDrawInterval, ar.ReadFloat()));
     const float smoothing = ar.ReadFloat();
-    set(doc.vectorSmoothing, v < 15 ? smoothing / 2 : smoothing);
+    set(doc.vectorSmoothing, checked(Setting::kVectorSmoothing, v < 15 ? smoothing / 2 : smoothing));
     for (int* w :
          {&doc.deriveAccnFromPosition, &doc.showComponentForces, &doc.showForces, &doc.showPressure, &doc.showVelocity,
           &doc.showAcceleration, &doc.showObjectLabels, &doc.showParamsAsText, &doc.displayWord1, &doc.displayWord2}) {
       set(*w, word());
     }
     for (COLORREF& c : doc.colours) set(c, COLORREF(ar.ReadDword()));
-    for (float* f :
-         {&doc.velocityScale, &doc.forceScale, &doc.accelerationScale, &doc.pressureScale, &doc.extraScale}) {
-      set(*f, ar.ReadFloat());
+    for (const auto& [scale, field] : {std::pair{Setting::kVelocityScale, &doc.velocityScale},
+                                       {Setting::kForceScale, &doc.forceScale},
+                                       {Setting::kAccelerationScale, &doc.accelerationScale},
+                                       {Setting::kPressureScale, &doc.pressureScale}}) {
+      set(*field, checked(scale, ar.ReadFloat()));
     }
-    for (int* w : {&doc.redrawOnlyWhatMoves, &doc.useBufferScreen, &doc.bufferScreenColour, &doc.bufferPositions,
-                   &doc.bufferSize, &doc.bufferSpeed, &doc.adaptiveRatio, &doc.adaptiveTime}) {
+    set(doc.extraScale, ar.ReadFloat());
+    for (int* w : {&doc.redrawOnlyWhatMoves, &doc.useBufferScreen, &doc.bufferScreenColour, &doc.bufferPositions}) {
       set(*w, word());
     }
+    set(doc.bufferSize, checked(Setting::kBufferSize, word()));
+    set(doc.bufferSpeed, checked(Setting::kBufferSpeed, word()));
+    set(doc.adaptiveRatio, checked(Setting::kAdaptiveRatio, word()));
+    set(doc.adaptiveTime, word());
     set(doc.impulseTimeFactor, ar.ReadFloat());
   }
   if (v >= 24) {
@@ -380,12 +399,12 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
   }
   if (v > 12) set(doc.savedViewIndex, word());
   if (v > 13) {
-    set(doc.autoStopTime, ar.ReadDouble());
+    set(doc.autoStopTime, checked(Setting::kAutoStopTime, ar.ReadDouble()));
     set(doc.rewindOnAutoStop, word());
     set(doc.autoStop, word());
   }
   if (v > 16) {
-    set(doc.bondStressScale, ar.ReadFloat());
+    set(doc.bondStressScale, checked(Setting::kBondStressScale, ar.ReadFloat()));
     set(doc.colourBondStress, word());
   }
   if (v > 17) set(doc.hearSounds, word());
@@ -402,8 +421,8 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
   doc.referenceObject = ar.Read<CQWObject>();
   doc.displayWord4 = word();
   set(doc.displayValue1, ar.ReadFloat());
-  set(doc.timeScaling, ar.ReadFloat());
-  set(doc.planeViewZoom, ar.ReadFloat());
+  set(doc.timeScaling, checked(Setting::kTimeScaling, ar.ReadFloat()));
+  set(doc.planeViewZoom, checked(Setting::kPlaneViewZoom, ar.ReadFloat()));
   doc.world = ar.ReadOwned<CQWCompoundObject>();
   if (doc.world && doc.world->parent) Archive::Fail("a world root inside a compound");
   if (v < 3) {
@@ -468,6 +487,7 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
     doc.proxyStore->Serialize(ar);
   }
   if (v < 33 && !keep) doc.copyrightInfo = DocumentSettings{}.copyrightInfo;
+  if (!ClockCanRun(doc)) Archive::Fail("time settings the clock cannot run with");
   doc.nextPauseTime = doc.simTime + doc.pauseInterval;
 }
 

@@ -12,6 +12,8 @@
 #include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
+#include "doc/setting_table.h"
+#include "doc/units.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
 
@@ -28,6 +30,19 @@ void RemoveFromWorld(CQWObject* obj) {
   } else {
     parent->RemoveChild(obj);
   }
+}
+
+// Every body below obj has a finite position, velocity and mass.
+bool HoldsFiniteState(const CQWObject& obj) {
+  if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
+    return std::all_of(compound->children.begin(), compound->children.end(),
+                       [](const auto& c) { return HoldsFiniteState(*c); });
+  }
+  const CQWSimpleObject* body = obj.AsBody();
+  if (!body) return true;
+  const Vec3 p = body->Position(), v = body->Velocity();
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(v.x) && std::isfinite(v.y) &&
+         std::isfinite(v.z) && std::isfinite(body->GetMass());
 }
 
 // A typed value as a whole number: towards zero, limited to the range of int, 0 for NaN.
@@ -179,7 +194,21 @@ void CQwellDoc::Rewind() {
   RefreshDataBars(true);
 }
 
+bool CQwellDoc::StopIfUnstable() {
+  if (unstableSince || !world || HoldsFiniteState(*world)) return false;
+  unstableSince = simTime;
+  Pause();
+  GlobalContext().notifier->MessageBox(UnstableMessage(), MessageButtons::Ok, MessageIcon::Warning);
+  return true;
+}
+
+std::string CQwellDoc::UnstableMessage() const {
+  return "The simulation became numerically unstable at t = " +
+         TimeValueText(unstableSince.value_or(simTime), timeUnitIndex) + "; rewind or reduce the time step.";
+}
+
 void CQwellDoc::ResetContents() {
+  unstableSince.reset();
   if (heldObject) {
     if (mouseLink) {
       UpdateAllViews(Hint::EraseObject, mouseLink);
@@ -226,7 +255,7 @@ float CQwellDoc::TraceParameter(CParamTrace& trace, int query, float value) {
 bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
   if (!out && id <= kSetSpeedFactor && id >= kSetAccumulateDistributions) {
     if (id == kSetSpeedFactor) {
-      speedFactor = value;
+      ChangeSetting(*this, Setting::kSpeedFactor, value);
       return false;
     }
     const int v = WholeNumber(value);
@@ -269,6 +298,12 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
   }
   if (world && world->HandleRemote(std::uint32_t(id), value, out, false, scale)) return true;
   return proxyStore && proxyStore->HandleRemote(std::uint32_t(id), value, out, false, scale);
+}
+
+bool CQwellDoc::TakesControlValue(int id, float value) const {
+  if (id != kSetSpeedFactor) return true;
+  DocumentSettings trial = *this;
+  return ChangeSetting(trial, Setting::kSpeedFactor, value);
 }
 
 bool CQwellDoc::AdvanceHistory() {

@@ -83,7 +83,7 @@ bool StandsAsSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
 bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
   const std::string title = doc.title;
   std::string error;
-  if (!LoadDocumentBytes(doc, snapshot.record, &error)) return false;
+  if (!LoadDocumentBytes(doc, snapshot.record, &error, nullptr, NumbersRead::AsSaved)) return false;
   doc.title = title;
   doc.simTime = snapshot.simTime;
   doc.nextPauseTime = doc.simTime + doc.pauseInterval;
@@ -113,6 +113,7 @@ void EditHistory::Commit() {
   redo_.clear();
   Push(undo_, std::move(before));
   doc_.modified = 1;
+  if (afterEachStep) afterEachStep(doc_);
 }
 
 void EditHistory::Abandon() {
@@ -129,6 +130,7 @@ bool EditHistory::Swap(std::vector<DocumentSnapshot>& from, std::vector<Document
   bytes_ -= SizeOf(from.back());
   from.pop_back();
   Push(to, std::move(now));
+  if (afterEachStep) afterEachStep(doc_);
   return true;
 }
 

@@ -59,6 +59,10 @@ class EditHistory {
   // What the snapshots of both lists hold.
   std::size_t Bytes() const { return bytes_; }
 
+  // Hears of the document as each step made, undone or redone leaves it: one listener for the
+  // whole process, so that a checker sees every edit of every document.
+  static inline void (*afterEachStep)(CQwellDoc&) = nullptr;
+
  private:
   // Moves the document to the newest snapshot of from, keeping where it was in to.
   bool Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
 #include "core/simple_object.h"
@@ -82,7 +83,10 @@ void CreateCamera(CQwellDoc& doc, int viewIndex) {
 void DeleteCamera(CQwellDoc& doc, int deleted) {
   if (doc.cameras.size() < 2 || deleted < 3) return;
   for (DocumentView* view : doc.Views()) view->OnCameraDeleted(deleted);
-  doc.cameras.erase(doc.cameras.begin() + std::ptrdiff_t(CameraIndexOf(doc, deleted)));
+  const auto doomed = doc.cameras.begin() + std::ptrdiff_t(CameraIndexOf(doc, deleted));
+  // A camera that takes its eye from the deleted one keeps the eye where it last was.
+  for (const auto& c : doc.cameras) c->ForgetObject(doomed->get());
+  doc.cameras.erase(doomed);
 }
 
 // The selection moves into its centre-of-mass frame: weights in single precision, scaled down
@@ -126,13 +130,28 @@ void RelativeView(CQwellDoc& doc) {
   }
 }
 
+// Bonds are selected through the tree of the world; the world deletes only its members.
+void DeleteSelectedBonds(CQwellDoc& doc) {
+  const std::vector<CQWObject*> members = doc.selection->Members();
+  for (CQWObject* m : members) {
+    auto* bond = dynamic_cast<CQWBond*>(m);
+    // A proxy bond has no parent: the store keeps it.
+    if (CQWCompoundObject* holder = bond ? CQWCompoundObject::FromObject(bond->parent) : nullptr) {
+      holder->RemoveBond(bond);
+    }
+  }
+}
+
 // The commands that edit: each is one step of the undo history.
 void RunEdit(CQwellDoc& doc, int id, Context& context) {
   CQWCompoundObject& world = *doc.world;
   SelectionSet& s = *doc.selection;
   ProxyStore& store = *doc.proxyStore;
   switch (id) {
-    case kDelete: world.DeleteIfSelected(); break;
+    case kDelete:
+      world.DeleteIfSelected();
+      DeleteSelectedBonds(doc);
+      break;
     case kFix: world.SetFixedIfSelected(true); break;
     case kRelease: world.SetFixedIfSelected(false); break;
     case kGroupRigidly: world.GroupSelected(true, 0); break;
@@ -310,6 +329,7 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
   std::unique_ptr<CQWCompoundObject> copies;
   try {
     Archive in(stream);
+    in.RequireFiniteNumbers();
     if (in.ReadWord() != kDocumentSignature || in.ReadWord() > kDocumentFormat) return false;
     copies = in.ReadOwned<CQWCompoundObject>();
     alongside = in.TakeUnowned();

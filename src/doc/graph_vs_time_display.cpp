@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/param_trace.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -18,6 +19,10 @@ void CGraphVsTimeDisplay::ForgetObject(const CObject* obj) {
   if (!obj) return;
   if (obj == triggerTrace) triggerTrace = nullptr;
   std::erase_if(traces, [obj](const CParamTrace* t) { return t == obj; });
+}
+
+void CGraphVsTimeDisplay::CheckLoaded() const {
+  if (!InRange(FieldRange::kPositive, timeRange)) Archive::Fail("a graph's time range out of range");
 }
 
 void CGraphVsTimeDisplay::Serialize(Archive& ar) {
@@ -43,6 +48,7 @@ void CGraphVsTimeDisplay::Serialize(Archive& ar) {
   timeScale = ar.ReadWord();
   showFrequency = ar.ReadWord();
   timeRange = ar.ReadFloat();
+  CheckLoaded();
   const std::uint32_t n = ar.ReadCount();
   traces.clear();
   traces.reserve(n);

@@ -24,6 +24,8 @@ class CGraphVsTimeDisplay : public CObject {
 
   void Serialize(Archive& ar) override;
   void AbandonLoad() override;
+  // Ends a load whose time range its page would not take.
+  void CheckLoaded() const;
   // Drops a trace that is going away.
   void ForgetObject(const CObject* obj);
 

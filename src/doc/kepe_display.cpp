@@ -1,6 +1,7 @@
 #include "doc/kepe_display.h"
 
 #include "core/qw_object.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -51,6 +52,9 @@ void CKEPEDisplay::Serialize(Archive& ar) {
   maxEnergy = ar.ReadFloat();
   minEnergy = ar.ReadFloat();
   peOffset = ar.ReadFloat();
+  for (float f : {maxEnergy, minEnergy, peOffset}) {
+    if (!InRange(FieldRange::kAnyNumber, f)) Archive::Fail("an energy display's bounds out of range");
+  }
   if (v != 0) temperatureTarget = ar.ReadFloat();
 }
 

@@ -1,8 +1,10 @@
 #include "doc/number_field.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -14,13 +16,25 @@ std::string Shortest(double v) {
   return buffer;
 }
 
+}  // namespace
+
+bool InRange(const NumberRange& r, double value) {
+  // Beyond the largest float a float field holds no value at all.
+  const auto stored = [&r](double v) {
+    if (!r.single) return v;
+    return std::fabs(v) <= double(std::numeric_limits<float>::max()) ? double(float(v)) : HUGE_VAL;
+  };
+  const double v = stored(value);
+  const double min = stored(r.min);
+  return std::isfinite(v) && (r.minExclusive ? v > min : v >= min) && v <= stored(r.max) &&
+         (!r.integral || v == std::trunc(v));
+}
+
 std::string RangeText(const NumberRange& r) {
   const std::string kind = r.integral ? "a whole number" : "a number";
   if (r.minExclusive) return kind + " above " + Shortest(r.min) + " and at most " + Shortest(r.max);
   return kind + " from " + Shortest(r.min) + " to " + Shortest(r.max);
 }
-
-}  // namespace
 
 std::optional<double> ReadNumberField(std::string_view text, std::string_view field, const NumberRange& range,
                                       std::string* message) {
@@ -28,12 +42,8 @@ std::optional<double> ReadNumberField(std::string_view text, std::string_view fi
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool parsed = !text.empty() && error == std::errc() && end == text.data() + text.size();
-  const bool inRange = parsed && std::isfinite(value) &&
-                       (range.minExclusive ? value > range.min : value >= range.min) && value <= range.max &&
-                       (!range.integral || value == std::trunc(value));
-  if (inRange) return value;
+  const bool parsed = ParseNumberText(text, value);
+  if (parsed && InRange(range, value)) return value;
   *message = std::string(field) + " needs " + RangeText(range) + "; \"" + std::string(text) + "\" was not taken.";
   return std::nullopt;
 }

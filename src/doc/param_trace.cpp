@@ -5,6 +5,7 @@
 
 #include "core/display_settings.h"
 #include "core/qw_object.h"
+#include "doc/setting_table.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -136,6 +137,9 @@ void CParamTrace::Serialize(Archive& ar) {
   max = ar.ReadFloat();
   min = ar.ReadFloat();
   offset = ar.ReadFloat();
+  for (float f : {max, min, offset}) {
+    if (!InRange(FieldRange::kAnyNumber, f)) Archive::Fail("a trace's bounds out of range");
+  }
   triggerLevel = ar.ReadFloat();
   if (v == 0) triggerLevel = 0.5f;
   spareFlag = ar.ReadWord();

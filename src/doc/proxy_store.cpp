@@ -1,6 +1,7 @@
 #include "doc/proxy_store.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "compound/bond.h"
 #include "core/simple_sphere.h"
@@ -10,9 +11,14 @@ namespace qw {
 
 namespace {
 
-void WriteOwned(Archive& ar, const std::vector<std::unique_ptr<CQWObject>>& list) {
-  ar.WriteCount(std::uint32_t(list.size()));
-  for (const auto& o : list) ar.WriteObject(o.get());
+void WriteOwned(Archive& ar, const std::vector<std::unique_ptr<CQWObject>>& list,
+                const std::function<bool(const CQWObject*)>& keep) {
+  std::vector<const CQWObject*> kept;
+  for (const auto& o : list) {
+    if (keep(o.get())) kept.push_back(o.get());
+  }
+  ar.WriteCount(std::uint32_t(kept.size()));
+  for (const CQWObject* o : kept) ar.WriteObject(o);
 }
 
 // Proxies never belong to a compound: a member with a parent would reach the world's
@@ -65,10 +71,18 @@ void ProxyStore::AddProxy(std::unique_ptr<CQWObject> proxy) {
   (proxy->IsKindOf(CQWBond::StaticClass()) ? bonds : children).push_back(std::move(proxy));
 }
 
-void ProxyStore::DropUnused(const CQWObject* world) {
-  for (auto* list : {&children, &bonds}) {
-    std::erase_if(*list, [world](const auto& p) { return !world || !world->IsLinkedToProxy(p.get()); });
-  }
+void ProxyStore::Store(Archive& ar, const std::function<bool(const CQWObject*)>& keep) {
+  CQWObject::Serialize(ar);
+  ar.WriteWord(kCompoundVersion);
+  WriteOwned(ar, decorations, [](const CQWObject*) { return true; });
+  ar.WriteWord(std::uint16_t(showCentreOfMass));
+  torque.Serialize(ar);
+  WriteOwned(ar, children, keep);
+  WriteOwned(ar, bonds, keep);
+}
+
+void ProxyStore::StoreUsed(Archive& ar, const CQWObject* world) {
+  Store(ar, [&ar, world](const CQWObject* p) { return (world && world->IsLinkedToProxy(p)) || ar.HasWritten(p); });
 }
 
 void ProxyStore::TellOfDeath(CQWObject* obj) {
@@ -78,16 +92,11 @@ void ProxyStore::TellOfDeath(CQWObject* obj) {
 }
 
 void ProxyStore::Serialize(Archive& ar) {
-  CQWObject::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteWord(kCompoundVersion);
-    WriteOwned(ar, decorations);
-    ar.WriteWord(std::uint16_t(showCentreOfMass));
-    torque.Serialize(ar);
-    WriteOwned(ar, children);
-    WriteOwned(ar, bonds);
+    Store(ar, [](const CQWObject*) { return true; });
     return;
   }
+  CQWObject::Serialize(ar);
   if (parent) {
     parent = nullptr;  // the store outlives the archive that made the parent
     Archive::Fail("a proxy store inside a compound");

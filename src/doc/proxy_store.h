@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,13 +32,14 @@ class ProxyStore : public CQWCompoundObject {
   CQWBond* TailBond() const;
   // Takes a proxy in: a bond among the bonds, anything else among the objects.
   void AddProxy(std::unique_ptr<CQWObject> proxy);
-  // Deletes every proxy that nothing in world borrows from; a saved file holds no others.
-  void DropUnused(const CQWObject* world);
   // Every proxy hears that obj died: the store is no part of the world, which tells its own.
   void TellOfDeath(CQWObject* obj);
-
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;
+  // The record as a file holds it: without the proxies that nothing in world borrows from,
+  // unless the stream already holds them (a camera looks at one), which would leave them
+  // without an owner in the file. Those left out stay in the store.
+  void StoreUsed(Archive& ar, const CQWObject* world);
   void DeleteAllChildren();
   bool RemoveChild(CQWObject* obj) override;
   // A code no object of the world answers is offered to the proxies, objects first: a
@@ -55,6 +57,10 @@ class ProxyStore : public CQWCompoundObject {
   Vec3 torque;
   std::vector<std::unique_ptr<CQWObject>> children;
   std::vector<std::unique_ptr<CQWObject>> bonds;
+
+ private:
+  // The record with the proxies (objects and bonds) keep answers true for.
+  void Store(Archive& ar, const std::function<bool(const CQWObject*)>& keep);
 };
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,20 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   void ResetContents();
   // Samples every trace (inside a tick, each records its value) and refreshes the frame.
   void RefreshDataBars(bool force);
-  // Parameter access by number for the web control link and the data bars.
+  // Parameter access by number for the web control link and the data bars. A document
+  // setting takes only a value its page field would take (a speed factor the clock can run
+  // with); another is left as it was.
   bool ControlParameter(int id, float value, float* out, float scale);
+  // Whether setting parameter id to value would be taken.
+  bool TakesControlValue(int id, float value) const;
+  // A world may compute its way to numbers that are not finite (a time step too long for its
+  // forces). After a tick: such a world stops the clock and says so, once; true when it did.
+  bool StopIfUnstable();
+  // "The simulation became numerically unstable at t = …; rewind or reduce the time step."
+  std::string UnstableMessage() const;
+  // The simulated time at which the world was found holding such numbers; none while it
+  // holds none, and again once it is built or read afresh.
+  std::optional<double> unstableSince;
   // Advances the position ring and stores an entry; false when the ring is full.
   bool AdvanceHistory();
   void AdvanceHistoryTail();

@@ -64,6 +64,7 @@ void SimulationClock::OnTimer() {
     if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
   }
   if (doc->bufferPositions) doc->AdvanceHistoryTail();
+  doc->StopIfUnstable();
 
   doc->inTick = 1;
   doc->RefreshDataBars(false);

@@ -1,6 +1,7 @@
 #include "doc/time_intervals.h"
 
 #include "doc/document_settings.h"
+#include "doc/setting_table.h"
 
 namespace qw {
 
@@ -43,12 +44,19 @@ void ApplyDrawingInterval(DocumentSettings& doc, const ClickIntervals& page) {
   }
 }
 
-void ScaleShownVectors(DocumentSettings& doc, float f) {
-  if (doc.showForces) doc.forceScale *= f;
-  if (doc.showVelocity) doc.velocityScale *= f;
-  if (doc.showPressure) doc.pressureScale *= f;
-  if (doc.showAcceleration) doc.accelerationScale *= f;
-  if (doc.colourBondStress) doc.bondStressScale /= f;
+bool ScaleShownVectors(DocumentSettings& doc, float f) {
+  DocumentSettings s = doc;
+  if (s.showForces) s.forceScale *= f;
+  if (s.showVelocity) s.velocityScale *= f;
+  if (s.showPressure) s.pressureScale *= f;
+  if (s.showAcceleration) s.accelerationScale *= f;
+  if (s.colourBondStress) s.bondStressScale /= f;
+  for (Setting scale : {Setting::kForceScale, Setting::kVelocityScale, Setting::kPressureScale,
+                        Setting::kAccelerationScale, Setting::kBondStressScale}) {
+    if (!SettingAccepts(scale, SettingValue(s, scale))) return false;
+  }
+  doc = s;
+  return true;
 }
 
 }  // namespace qw

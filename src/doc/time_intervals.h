@@ -25,7 +25,8 @@ void ApplyClickInterval(DocumentSettings& doc, const ClickIntervals& page);
 void ApplyDrawingInterval(DocumentSettings& doc, const ClickIntervals& page);
 
 // The "Scaling:" slider of the vector display: the scales of the vector kinds shown grow by f,
-// and the bond stress colours' scale, where shown, shrinks by as much.
-void ScaleShownVectors(DocumentSettings& doc, float f);
+// and the bond stress colours' scale, where shown, shrinks by as much. False, changing
+// nothing, when a scale would leave its range.
+bool ScaleShownVectors(DocumentSettings& doc, float f);
 
 }  // namespace qw

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
+
 namespace qw {
 
 namespace {
@@ -29,11 +31,11 @@ constexpr const char* kDistanceUnits[kDistanceUnitCount] = {
     "meters",       "centimeters", "millimeters", "micrometers", "nanometers",
 };
 
-std::string Format(double v, std::chars_format form, int precision) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
-  return std::string(buffer, result.ptr);
-}
+constexpr const char* kDistanceSymbols[kDistanceUnitCount] = {
+    "Mpc", "pc", "ly", "AU", "km", "m", "cm", "mm", "\u00b5m", "nm",
+};
+
+std::string Format(double v, std::chars_format form, int precision) { return NumberText(v, form, precision); }
 
 bool InRange(float magnitude) { return magnitude >= 0.01f && magnitude <= 10000.0f; }
 
@@ -49,6 +51,31 @@ const char* DistanceUnitName(int index) {
 
 const char* DistanceUnitPageName(int index) { return index == 3 ? "astro. units" : DistanceUnitName(index); }
 
+const char* DistanceUnitSymbol(int index) {
+  return kDistanceSymbols[index >= 0 && index < kDistanceUnitCount ? index : kMetersUnitIndex];
+}
+
+std::string UnitText(UnitKind kind, int distanceUnitIndex) {
+  // An index outside the table reads as meters, as its name does.
+  const bool meters = std::string_view(DistanceUnitSymbol(distanceUnitIndex)) == "m";
+  const std::string l = DistanceUnitSymbol(distanceUnitIndex);
+  switch (kind) {
+    case UnitKind::kNone: return "";
+    case UnitKind::kLength: return l;
+    case UnitKind::kArea: return l + "\u00b2";
+    case UnitKind::kMass: return "kg";
+    case UnitKind::kTime: return "s";
+    case UnitKind::kVelocity: return l + "/s";
+    case UnitKind::kAcceleration: return l + "/s\u00b2";
+    case UnitKind::kForce: return meters ? "N" : "kg\u00b7" + l + "/s\u00b2";
+    case UnitKind::kStiffness: return meters ? "N/m" : "kg/s\u00b2";
+    case UnitKind::kPressure: return meters ? "Pa" : "kg/(" + l + "\u00b7s\u00b2)";
+    case UnitKind::kTorque: return meters ? "N\u00b7m" : "kg\u00b7" + l + "\u00b2/s\u00b2";
+    case UnitKind::kDragCoefficient: return "kg/" + l + "\u00b3";
+  }
+  return "";
+}
+
 std::string FormatFixed(double v, int precision) {
   return std::isfinite(v) ? Format(v, std::chars_format::fixed, precision) : Format(v, std::chars_format::general, 0);
 }
@@ -58,17 +85,25 @@ std::string FormatExponent(double v, int precision) {
                           : Format(v, std::chars_format::general, 0);
 }
 
+namespace {
+
+std::string TimeIn(const TimeUnit& unit, float t, bool fixed) {
+  return (fixed ? FormatFixed(t) : FormatExponent(t)) + ' ' + unit.name;
+}
+
+}  // namespace
+
+std::string TimeValueText(double simTime, int timeUnitIndex) {
+  const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
+  const float t = float(simTime) / unit.secondsPerUnit;
+  return TimeIn(unit, t, t == 0.0f || (std::fabs(t) >= 0.01f && std::fabs(t) <= 10000.0f));
+}
+
 std::string TimeText(double simTime, int timeUnitIndex, std::string_view label, bool zeroInFixedForm) {
   const TimeUnit& unit = TimeUnitAt(timeUnitIndex);
   const float t = float(simTime) / unit.secondsPerUnit;
   const bool fixed = (t == 0.0f) ? zeroInFixedForm : (t >= 0.01f && t <= 10000.0f);
-  std::string text = "Time: ";
-  text += fixed ? FormatFixed(t) : FormatExponent(t);
-  text += ' ';
-  text += unit.name;
-  text += ' ';
-  text += label;
-  return text;
+  return "Time: " + TimeIn(unit, t, fixed) + ' ' + std::string(label);
 }
 
 std::string PaceText(float pace) {

@@ -20,7 +20,32 @@ constexpr int kMetersUnitIndex = 5;
 // Name as stored; the page shows "astro. units" for "astro units". Outside the table: meters.
 const char* DistanceUnitName(int index);
 const char* DistanceUnitPageName(int index);
+// The short form beside a typed length: "m", "km", "AU".
+const char* DistanceUnitSymbol(int index);
 
+// What kind of quantity a number is. Lengths are in the document's distance unit (no quantity
+// is converted with it), times in seconds and masses in kilograms.
+enum class UnitKind {
+  kNone,
+  kLength,
+  kArea,
+  kMass,
+  kTime,
+  kVelocity,
+  kAcceleration,
+  kForce,
+  kStiffness,
+  kPressure,
+  kTorque,
+  // Of the air's drag, coefficient × r² × v²: a mass per volume.
+  kDragCoefficient,
+};
+// The unit of a kind of quantity in a document's distance unit, e.g. "m/s" or "AU/s"; the
+// named SI units where the length is in meters; empty for a pure number.
+std::string UnitText(UnitKind kind, int distanceUnitIndex);
+
+// "<t> <unit>": a simulated time in the chosen unit, as the time text writes it.
+std::string TimeValueText(double simTime, int timeUnitIndex);
 // "Time: <t> <unit> <label>" with t in the chosen unit; the exponent form above 10000 and
 // below 0.01. A time of exactly 0 takes the fixed form only when zeroInFixedForm is set
 // (the status bar does, the status pane's update handler does not).

@@ -44,6 +44,9 @@ void RefreshCameraViews(LinkDocument& doc, LinkView& view) {
 }
 
 LinkOutcome AttachParameter(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {
+  if (!doc.Doc().TakesControlValue(r.parameterId, r.value)) {
+    return Refused("a setting out of its range or one the clock cannot run with");
+  }
   bool show = true;
   if (!r.ViewName.empty()) {
     const bool suspended = HighHalf(r.parameterId) == 1;
@@ -82,7 +85,7 @@ LinkOutcome TimeSettings(LinkHost& host, LinkDocument& doc, const ControlRecord&
   const TimeMessage m{r.messageType, r.parameterId, r.value, r.floatData, r.bLogRadius != 0};
   const bool applied = ApplyTimeMessage(doc.Doc(), m);
   host.BindTimer(doc);
-  return applied ? kApplied : Refused("the time setting would stop the clock");
+  return applied ? kApplied : Refused("a time setting out of its range or one the clock cannot run with");
 }
 
 void ClearHistory(LinkHost& host, LinkDocument& doc) {

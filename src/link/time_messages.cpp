@@ -19,12 +19,6 @@ long Pace(const DocumentSettings& s, unsigned clicks) {
   return long(PlanTimer(t).pace);
 }
 
-bool Sound(const DocumentSettings& s) {
-  return std::isfinite(s.timeScaling) && std::isfinite(s.drawInterval) && std::isfinite(s.timeStep) &&
-         std::isfinite(s.timeControlBase) && s.clicksPerDraw >= 1 && s.clicksPerDraw <= kMaxClicksPerDraw &&
-         s.drawInterval > 0.0f && s.timeStep > 0.0f;
-}
-
 // B × v truncated towards zero; 0 when it is no count (then refused).
 unsigned Clicks(float product) {
   if (!(product >= 1.0f) || product > float(kMaxClicksPerDraw)) return 0;
@@ -97,7 +91,7 @@ bool ApplyTimeMessage(DocumentSettings& doc, const TimeMessage& m) {
       break;
     default: return false;
   }
-  if (!Sound(s)) return false;
+  if (!std::isfinite(s.timeControlBase) || !ClockCanRun(s)) return false;
   doc = s;
   return true;
 }

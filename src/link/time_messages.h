@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "doc/setting_table.h"
+
 namespace qw {
 
 struct DocumentSettings;
@@ -17,14 +19,10 @@ struct TimeMessage {
   bool rescale = false;
 };
 
-// The most clicks a control may set, and where the clicks adjustment gives up.
-constexpr unsigned kMaxClicksPerDraw = 10000;
-
 bool IsTimeMessage(int type);
 
 // Applies the message to the document's clock settings. Refused (false, nothing changed) when
-// it would leave a setting that is not finite or a zero count, interval or step the clock
-// divides by.
+// it would leave settings the clock cannot run with (ClockCanRun).
 bool ApplyTimeMessage(DocumentSettings& s, const TimeMessage& m);
 
 // Keeps the real time of a tick between 30 and 50 ms by changing clicksPerDraw; when no count up

@@ -1,6 +1,9 @@
 #include "link/view_record.h"
 
+#include <cmath>
+
 #include "doc/camera.h"
+#include "doc/setting_table.h"
 #include "link/control_record.h"
 #include "view/qwell_view.h"
 
@@ -33,7 +36,11 @@ void ApplyBackground(CQwellView& view, const ControlRecord& r) {
 
 ViewControlResult ViewControl(CQwellView& view, int type, float value) {
   switch (type) {
-    case 0: view.viewZoom = value; return ViewControlResult::ViewChanged;
+    case 0:
+      // The mouse maps through the zoom: it must stay one a point can be mapped back through.
+      if (!InRange(FieldRange::kPositive, value)) return ViewControlResult::Refused;
+      view.viewZoom = value;
+      return ViewControlResult::ViewChanged;
     case 3: view.sizeScale = value; return ViewControlResult::ViewChanged;
     case 4: view.sizeScale2 = value; return ViewControlResult::ViewChanged;
     case 5: view.vectorScale = value; return ViewControlResult::ViewChanged;
@@ -42,8 +49,11 @@ ViewControlResult ViewControl(CQwellView& view, int type, float value) {
   constexpr float kPi = 3.1415927f;
   CCamera* camera = view.viewIndex >= 3 ? view.Camera() : nullptr;
   if (!camera) return ViewControlResult::Refused;
+  const float azimuth = (value - 0.5f) * 2.0f * kPi;
+  // A value far beyond the slider's 0 to 1 turns the camera by no finite angle.
+  if ((type == 1 || type == 2) && !std::isfinite(azimuth)) return ViewControlResult::Refused;
   switch (type) {
-    case 1: camera->orbitAzimuth = (value - 0.5f) * 2.0f * kPi; break;
+    case 1: camera->orbitAzimuth = azimuth; break;
     case 2: camera->orbitElevation = (value - 0.5f) * kPi; break;
     case 20:
     case 21:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
+#include "platform/bit_cast.h"
 #include "platform/class_registry.h"
 
 namespace qw {
@@ -131,11 +133,15 @@ void Archive::WriteDword(std::uint32_t v) {
   Put(b, 4);
 }
 
-void Archive::WriteFloat(float v) { WriteDword(std::bit_cast<std::uint32_t>(v)); }
+void Archive::WriteFloat(float v) {
+  wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
+  WriteDword(BitCast<std::uint32_t>(v));
+}
 
 void Archive::WriteDouble(double v) {
+  wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
   std::uint8_t b[8];
-  ToLittleEndian(std::bit_cast<std::uint64_t>(v), b);
+  ToLittleEndian(BitCast<std::uint64_t>(v), b);
   Put(b, 8);
 }
 
@@ -247,13 +253,18 @@ std::uint32_t Archive::ReadDword() {
   return v;
 }
 
-float Archive::ReadFloat() { return std::bit_cast<float>(ReadDword()); }
+float Archive::ReadFloat() {
+  const float v = BitCast<float>(ReadDword());
+  if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
+  return v;
+}
 
 double Archive::ReadDouble() {
   Need(8);
-  const auto v = FromLittleEndian<std::uint64_t>(in_.data() + pos_);
+  const double v = BitCast<double>(FromLittleEndian<std::uint64_t>(in_.data() + pos_));
   pos_ += 8;
-  return std::bit_cast<double>(v);
+  if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
+  return v;
 }
 
 std::string Archive::ReadString() {

@@ -80,6 +80,10 @@ class Archive {
     WriteCount(std::uint32_t(std::size(objects)));
     for (const auto& o : objects) WriteObject(&*o);
   }
+  // Whether the stream already holds obj (a later WriteObject of it writes a back-reference).
+  bool HasWritten(const CObject* obj) const { return storedIndex_.contains(obj); }
+  // Whether a FLOAT or DOUBLE written was not a finite number.
+  bool WroteNonFinite() const { return wroteNonFinite_; }
   // What an archive without a sink stored.
   const std::vector<std::uint8_t>& Bytes() const { return out_; }
   std::vector<std::uint8_t> TakeBytes() { return std::move(out_); }
@@ -119,6 +123,9 @@ class Archive {
     for (std::uint32_t i = 0; i < n; ++i) list.push_back(ReadOwned<T>());
     return list;
   }
+  // From now on a FLOAT or DOUBLE that is not a finite number is a malformed stream: what a
+  // file or the clipboard brings must be. An undo snapshot brings back what the world computed.
+  void RequireFiniteNumbers() { finiteOnly_ = true; }
   // Consumes n bytes that nothing reads.
   void Skip(std::size_t n);
   // One entry of a list of a class the program does not know: null, a back-reference to
@@ -163,6 +170,7 @@ class Archive {
   std::vector<std::uint8_t> out_;
   ByteSink* sink_ = nullptr;
   std::unordered_map<const void*, std::uint32_t> storedIndex_;  // classes and objects
+  bool wroteNonFinite_ = false;
   // Loading: the window in_ of the stream, which starts consumed_ bytes into it.
   std::span<const std::uint8_t> in_;
   std::size_t pos_ = 0;
@@ -171,6 +179,7 @@ class Archive {
   std::uint64_t consumed_ = 0;
   std::uint64_t size_ = 0;
   const ClassRegistry* registry_ = nullptr;
+  bool finiteOnly_ = false;
   struct Entry {
     const RuntimeClass* cls = nullptr;  // a class entry
     CObject* obj = nullptr;             // an object entry

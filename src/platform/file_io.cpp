@@ -231,7 +231,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& write, std::string* error) {
+bool WriteFileAtomically(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string* error) {
   const auto fail = [&](std::string reason) {
     if (error) *error = std::move(reason);
     return false;
@@ -263,27 +263,32 @@ bool WriteFileAtomically(const std::string& path, const std::function<void(ByteS
     ::fchmod(temp.fd, 0666 & ~mask);
   }
   FileSink sink(temp.fd);
-  write(sink);
+  // A write that abandons the save leaves the reason to its caller.
+  const bool complete = write(sink);
   int err = sink.Error();
-  if (!err && ::fsync(temp.fd) != 0) err = errno;
+  if (complete && !err && ::fsync(temp.fd) != 0) err = errno;
   const bool inPlace = exists && st.st_nlink > 1;
-  if (!err && inPlace) {
-    err = CopyOver(temp.fd, target, sink.Written());
-  } else if (!err) {
-    if (::rename(temp.path.c_str(), target.c_str()) == 0)
+  if (complete && !err) {
+    if (inPlace)
+      err = CopyOver(temp.fd, target, sink.Written());
+    else if (::rename(temp.path.c_str(), target.c_str()) == 0)
       SyncFolder(folder);
     else
       err = errno;
   }
-  if (err || inPlace) ::unlink(temp.path.c_str());
+  if (!complete || err || inPlace) ::unlink(temp.path.c_str());
   // Closing lets go of the lock, only now that the temporary has gone.
   ::close(temp.fd);
-  return err ? fail(Describe(path, err)) : true;
+  if (err) return fail(Describe(path, err));
+  return complete;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  return WriteFileAtomically(
-      path, [&bytes](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); }, error);
+  const auto write = [&bytes](ByteSink& sink) {
+    sink.Write(bytes.data(), bytes.size());
+    return true;
+  };
+  return WriteFileAtomically(path, write, error);
 }
 
 }  // namespace qw

@@ -45,12 +45,13 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
                                                        std::uint64_t maxBytes = kMaxFileBytes);
 
 // Writes a file so that a failed or killed save leaves the old one as it was: write hands its
-// bytes to the sink, into a temporary beside the file, which then replaces it. A symbolic link
+// bytes to the sink, into a temporary beside the file, which then replaces it; a write that
+// answers false abandons the save, whose reason is then its caller's. A symbolic link
 // is followed and stays; a file with several names keeps them (it is written over in place,
 // once its bytes are complete). Refused, with the reason in *error: what is not a regular
 // file, and a file without write permission. Temporaries that killed saves left in that
 // folder go first.
-bool WriteFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& write, std::string* error);
+bool WriteFileAtomically(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string* error);
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
 
 }  // namespace qw

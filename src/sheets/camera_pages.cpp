@@ -29,7 +29,6 @@ namespace {
 
 // What one click of a "Move:" button changes: the focus distance by 2 %, or a swing of 0.02.
 constexpr float kMoveStep = 0.02f;
-const NumberRange kCoordinate{-1e30, 1e30};
 
 // The camera index the view shows: past the end of the list, the first camera.
 int ShownCamera(const SimulationView& view, const CQwellDoc& doc) {
@@ -88,7 +87,7 @@ class CameraPage : public PropertyPage {
   std::optional<Vec3> ReadVector(const VectorRow& row, const QString& field) {
     float c[3];
     for (int i = 0; i < 3; ++i) {
-      const std::optional<double> v = ReadNumber(row.edits[i], field, kCoordinate);
+      const std::optional<double> v = ReadNumber(row.edits[i], field, FieldRange::kAnyNumber);
       if (!v) return std::nullopt;
       c[i] = float(*v);
     }
@@ -197,6 +196,7 @@ class LookFromPage final : public CameraPage {
         [this](double value) {
           ChangeCamera(
               [value](CCamera& camera) {
+                if (!InRange(FieldRange::kPositive, value)) return false;
                 camera.zoom = float(value);
                 return true;
               },
@@ -205,7 +205,7 @@ class LookFromPage final : public CameraPage {
         });
     zoom_->setObjectName(QStringLiteral("zoomSlider"));
     AddNumber(
-        QStringLiteral("Zoom:"), {0.0, 1e30, true}, FromCamera([](CCamera& c) { return double(c.zoom); }),
+        QStringLiteral("Zoom:"), FieldRange::kPositive, FromCamera([](CCamera& c) { return double(c.zoom); }),
         [this](CQwellDoc&, double v) {
           if (CCamera* camera = Camera()) camera->zoom = float(v);
         },

@@ -31,9 +31,6 @@ namespace qw {
 
 namespace {
 
-const NumberRange kAnyNumber{-1e30, 1e30};
-const NumberRange kPositive{0.0, 1e30, true};
-
 // The trace names of the document, with selected chosen; empty without a trace to show.
 void FillTraceCombo(QComboBox* combo, const CQwellDoc& doc, const CParamTrace* selected) {
   const QSignalBlocker quiet(combo);
@@ -134,10 +131,10 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
     QStringList units;
     for (const char* u : kEnergyUnits) units << QString::fromLatin1(u);
     AddChoice(QStringLiteral("Energy Units:"), units, Of(&CKEPEDisplay::unitIndex), kBars);
-    AddNumber(QStringLiteral("min:"), kAnyNumber, Number(&CKEPEDisplay::minEnergy), Store(&CKEPEDisplay::minEnergy),
-              kBars);
-    AddNumber(QStringLiteral("max:"), kAnyNumber, Number(&CKEPEDisplay::maxEnergy), Store(&CKEPEDisplay::maxEnergy),
-              kBars);
+    AddNumber(QStringLiteral("min:"), FieldRange::kAnyNumber, Number(&CKEPEDisplay::minEnergy),
+              Store(&CKEPEDisplay::minEnergy), kBars);
+    AddNumber(QStringLiteral("max:"), FieldRange::kAnyNumber, Number(&CKEPEDisplay::maxEnergy),
+              Store(&CKEPEDisplay::maxEnergy), kBars);
     AddCheck(QStringLiteral("KE+PE"), Of(&CKEPEDisplay::showTotal), kBars);
     AddCheck(QStringLiteral("KE"), Of(&CKEPEDisplay::showKE), kBars);
     AddCheck(QStringLiteral("PE"), Of(&CKEPEDisplay::showPE), kBars);
@@ -149,14 +146,15 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
           Change(
               [this, v](CQwellDoc&) {
                 CKEPEDisplay* d = Current();
-                if (d) d->peOffset = float(v);
-                return d != nullptr;
+                if (!d || !InRange(FieldRange::kAnyNumber, v)) return false;
+                d->peOffset = float(v);
+                return true;
               },
               kBars);
           Load();
         });
-    AddNumber(QStringLiteral("PE Offset:"), kAnyNumber, Number(&CKEPEDisplay::peOffset), Store(&CKEPEDisplay::peOffset),
-              kBars);
+    AddNumber(QStringLiteral("PE Offset:"), FieldRange::kAnyNumber, Number(&CKEPEDisplay::peOffset),
+              Store(&CKEPEDisplay::peOffset), kBars);
     AddButton(QStringLiteral("Pick Obj."), [this] {
       Change(
           [this](CQwellDoc& doc) {
@@ -198,9 +196,9 @@ class DistributionPage final : public DisplayPage<CDistribDisplay> {
     });
     AddNumber(QStringLiteral("Number of groups:"), {1.0, double(CDistribDisplay::kMaxBins), false, true},
               Number(&CDistribDisplay::binCount), Store(&CDistribDisplay::binCount), kBars);
-    AddNumber(QStringLiteral("Distrib. number max:"), kPositive, Number(&CDistribDisplay::binMax),
+    AddNumber(QStringLiteral("Distrib. number max:"), FieldRange::kPositive, Number(&CDistribDisplay::binMax),
               Store(&CDistribDisplay::binMax), kBars);
-    AddNumber(QStringLiteral("Decay rate:"), {0.0, 1.0}, Number(&CDistribDisplay::decayRate),
+    AddNumber(QStringLiteral("Decay rate:"), FieldRange::kFraction, Number(&CDistribDisplay::decayRate),
               Store(&CDistribDisplay::decayRate), kBars);
     auto* bars = new QRadioButton(QStringLiteral("Bar graph"), this);
     auto* line = new QRadioButton(QStringLiteral("Line graph"), this);
@@ -226,7 +224,7 @@ class DistributionPage final : public DisplayPage<CDistribDisplay> {
 class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
  public:
   explicit GraphPage(MainFrame& frame) : DisplayPage(frame, QStringLiteral("Graph vs Time"), DisplayList::Graph) {
-    AddNumber(QStringLiteral("Time range:"), kPositive, Number(&CGraphVsTimeDisplay::timeRange),
+    AddNumber(QStringLiteral("Time range:"), FieldRange::kPositive, Number(&CGraphVsTimeDisplay::timeRange),
               Store(&CGraphVsTimeDisplay::timeRange), kBars);
     AddChoice(QStringLiteral("Graph mode:"),
               {QStringLiteral("Static"), QStringLiteral("Scrolling"), QStringLiteral("Oscilloscope")},
@@ -503,7 +501,7 @@ class TracePage final : public PropertyPage {
   }
   void AddTraceNumber(const QString& label, float CParamTrace::*field) {
     AddNumber(
-        label, kAnyNumber,
+        label, FieldRange::kAnyNumber,
         [this, field]() -> std::optional<double> {
           if (trace_) return double(trace_->*field);
           return std::nullopt;

@@ -170,13 +170,46 @@ QPlainTextEdit* PropertyPage::AddLongText(const QString& label, std::function<st
 std::optional<double> PropertyPage::ReadNumber(const QLineEdit* edit, const QString& field, const NumberRange& range) {
   std::string message;
   const std::optional<double> value = ReadNumberField(edit->text().toStdString(), field.toStdString(), range, &message);
-  if (!value) GlobalContext().notifier->MessageBox(message, MessageButtons::Ok, MessageIcon::Warning);
+  if (!value) Refuse(message);
   return value;
+}
+
+void PropertyPage::Refuse(const std::string& why) {
+  GlobalContext().notifier->MessageBox(why, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 QLineEdit* PropertyPage::AddNumber(const QString& label, const NumberRange& range,
                                    std::function<std::optional<double>()> get,
                                    std::function<void(CQwellDoc&, double)> set, unsigned after) {
+  return AddNumberRow(label, range, std::move(get), [this, set, after](double value) {
+    Change(
+        [&](CQwellDoc& doc) {
+          set(doc, value);
+          return true;
+        },
+        after);
+  });
+}
+
+QLineEdit* PropertyPage::AddSetting(const QString& label, Setting setting, unsigned after) {
+  const auto get = [this, setting]() -> std::optional<double> {
+    if (const CQwellDoc* doc = Doc()) return SettingValue(*doc, setting);
+    return std::nullopt;
+  };
+  return AddNumberRow(label, SettingRange(setting), get, [this, setting, after](double value) {
+    // Tried on a copy first: nothing may happen inside an edit while the message shows.
+    DocumentSettings trial = *Doc();
+    std::string why;
+    if (!ChangeSetting(trial, setting, value, &why)) {
+      Refuse(why);
+      return;
+    }
+    Change([&](CQwellDoc& doc) { return ChangeSetting(doc, setting, value); }, after);
+  });
+}
+
+QLineEdit* PropertyPage::AddNumberRow(const QString& label, const NumberRange& range,
+                                      std::function<std::optional<double>()> get, std::function<void(double)> store) {
   auto* edit = new QLineEdit(this);
   auto* apply = new QPushButton(QStringLiteral(">>"), this);
   apply->setFixedWidth(32);
@@ -188,19 +221,12 @@ QLineEdit* PropertyPage::AddNumber(const QString& label, const NumberRange& rang
     if (const std::optional<double> v = get()) edit->setText(FormatNumber(*v));
   });
   const QString field = QString(label).remove(QLatin1Char(':')).trimmed();
-  const auto store = [this, edit, field, range, get, set, after] {
+  const auto read = [this, edit, field, range, get, store] {
     if (!get()) return;
-    const std::optional<double> value = ReadNumber(edit, field, range);
-    if (!value) return;
-    Change(
-        [&](CQwellDoc& doc) {
-          set(doc, *value);
-          return true;
-        },
-        after);
+    if (const std::optional<double> value = ReadNumber(edit, field, range)) store(*value);
   };
-  connect(apply, &QPushButton::clicked, this, store);
-  connect(edit, &QLineEdit::returnPressed, this, store);
+  connect(apply, &QPushButton::clicked, this, read);
+  connect(edit, &QLineEdit::returnPressed, this, read);
   return edit;
 }
 

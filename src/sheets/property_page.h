@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doc/number_field.h"
+#include "doc/setting_table.h"
 #include "sheets/sheet_slider.h"
 
 class QCheckBox;
@@ -77,6 +78,9 @@ class PropertyPage : public QWidget {
   // text was checked against range; ">>" (or Enter) stores it.
   QLineEdit* AddNumber(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,
                        std::function<void(CQwellDoc&, double)> set, unsigned after);
+  // A number field of a document setting, with the setting's range; a value the clock could
+  // not run with is refused with a message too.
+  QLineEdit* AddSetting(const QString& label, Setting setting, unsigned after);
   QPushButton* AddButton(const QString& text, std::function<void()> clicked);
   // A slider whose drag (or step) is one undoable step; its thumb is placed again at each load.
   SheetSlider* AddSlider(const QString& label, SheetSlider::Kind kind, std::function<double()> value,
@@ -86,12 +90,17 @@ class PropertyPage : public QWidget {
   void AddLoader(std::function<void()> loader) { loaders_.push_back(std::move(loader)); }
   // Reads a typed number; shows the message and answers none when it is refused.
   std::optional<double> ReadNumber(const QLineEdit* edit, const QString& field, const NumberRange& range);
+  // Says why a value was not taken.
+  static void Refuse(const std::string& why);
 
   MainFrame& frame_;
   QGridLayout* grid_;
 
  private:
   int NextRow();
+  // An edit with its ">>": the typed number, once in range, goes to store.
+  QLineEdit* AddNumberRow(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,
+                          std::function<void(double)> store);
   std::vector<std::function<void()>> loaders_;
   bool loading_ = false;
 };

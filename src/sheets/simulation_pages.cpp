@@ -19,23 +19,10 @@ namespace qw {
 
 namespace {
 
-const NumberRange kPositive{0.0, 1e30, true};
-const NumberRange kBufferNumber{2.0, 1000.0, false, true};
-const NumberRange kTime{-1e30, 1e30};
+// The real-time click interval, and the drawing interval in milliseconds: any time the clock
+// can then run with.
+const NumberRange kInterval{0.0, 1e30, true, false, true};
 
-// A document setting as a number of the page.
-// (A member of a base of the settings names that base in its type.)
-template <class T, class C>
-std::function<std::optional<double>()> Setting(const PropertyPage* page, T C::*field) {
-  return [page, field]() -> std::optional<double> {
-    if (const CQwellDoc* doc = page->Doc()) return double(doc->*field);
-    return std::nullopt;
-  };
-}
-template <class T, class C>
-std::function<void(CQwellDoc&, double)> Store(T C::*field) {
-  return [field](CQwellDoc& doc, double v) { doc.*field = T(v); };
-}
 template <class T, class C>
 std::function<T*(CQwellDoc&)> Field(T C::*field) {
   return [field](CQwellDoc& doc) { return &(doc.*field); };
@@ -70,16 +57,13 @@ class DrawPage final : public SimulationPage {
     AddCheck(QStringLiteral("Redraw only what moves"), Field(&DocumentSettings::redrawOnlyWhatMoves), kViews,
              restartRing);
     AddCheck(QStringLiteral("Use adaptive time"), Field(&DocumentSettings::adaptiveTime), kViews, restartRing);
-    AddNumber(QStringLiteral("Adaptive ratio:"), kBufferNumber, Setting(this, &DocumentSettings::adaptiveRatio),
-              Store(&DocumentSettings::adaptiveRatio), kViews);
+    AddSetting(QStringLiteral("Adaptive ratio:"), Setting::kAdaptiveRatio, kViews);
     // The position buffer is not offered: its switch and numbers are shown, disabled.
     QCheckBox* buffer = AddCheck(QStringLiteral("Buffer object positions:"), Field(&DocumentSettings::bufferPositions),
                                  kViews, restartRing);
     AddLoader([buffer] { buffer->setEnabled(false); });
-    DisableRow(AddNumber(QStringLiteral("Buffer size:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSize),
-                         Store(&DocumentSettings::bufferSize), kViews));
-    DisableRow(AddNumber(QStringLiteral("Buffer speed:"), kBufferNumber, Setting(this, &DocumentSettings::bufferSpeed),
-                         Store(&DocumentSettings::bufferSpeed), kViews));
+    DisableRow(AddSetting(QStringLiteral("Buffer size:"), Setting::kBufferSize, kViews));
+    DisableRow(AddSetting(QStringLiteral("Buffer speed:"), Setting::kBufferSpeed, kViews));
     Finish();
   }
 
@@ -112,16 +96,10 @@ class DistancePage final : public SimulationPage {
         QStringLiteral("Scaling:"), SheetSlider::Kind::Log,
         [this] { return Doc() ? double(Doc()->planeViewZoom) : 0.0; },
         [this](double v) {
-          Change(
-              [v](CQwellDoc& doc) {
-                doc.planeViewZoom = float(v);
-                return true;
-              },
-              kViews);
+          Change([v](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kPlaneViewZoom, v); }, kViews);
           Load();
         });
-    AddNumber(QStringLiteral("Scaling:"), kPositive, Setting(this, &DocumentSettings::planeViewZoom),
-              Store(&DocumentSettings::planeViewZoom), kViews);
+    AddSetting(QStringLiteral("Scaling:"), Setting::kPlaneViewZoom, kViews);
     AddChoice(QStringLiteral("Units:"), DistanceUnits(), Field(&DocumentSettings::distanceUnitIndex), kViews);
     Finish();
   }
@@ -134,19 +112,12 @@ class TimePage final : public SimulationPage {
     AddSlider(
         QStringLiteral("Scaling:"), SheetSlider::Kind::Log, [this] { return Doc() ? double(Doc()->timeScaling) : 0.0; },
         [this](double v) {
-          Change(
-              [v](CQwellDoc& doc) {
-                doc.timeScaling = float(v);
-                return true;
-              },
-              kViews);
+          Change([v](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kTimeScaling, v); }, kViews);
           Load();
         });
-    AddNumber(QStringLiteral("Scaling:"), kPositive, Setting(this, &DocumentSettings::timeScaling),
-              Store(&DocumentSettings::timeScaling), kRebind);
+    AddSetting(QStringLiteral("Scaling:"), Setting::kTimeScaling, kRebind);
     AddText(QStringLiteral("Time label:"), Field(&DocumentSettings::timeLabel), kRebind);
-    AddNumber(QStringLiteral("Starting time:"), kTime, Setting(this, &DocumentSettings::startTime),
-              Store(&DocumentSettings::startTime), kRebind);
+    AddSetting(QStringLiteral("Starting time:"), Setting::kStartTime, kRebind);
     auto* absolute = new QRadioButton(QStringLiteral("Absolute Time"), this);
     auto* relative = new QRadioButton(QStringLiteral("Relative Time"), this);
     AddRow({}, absolute);
@@ -167,8 +138,7 @@ class TimePage final : public SimulationPage {
     AddChoice(QStringLiteral("Units:"), TimeUnits(), Field(&DocumentSettings::timeUnitIndex), kRebind);
     AddCheck(QStringLiteral("Auto Stop"), Field(&DocumentSettings::autoStop), kRebind);
     AddCheck(QStringLiteral("Rewind on AutoStop"), Field(&DocumentSettings::rewindOnAutoStop), kRebind);
-    AddNumber(QStringLiteral("Auto Stop time:"), kTime, Setting(this, &DocumentSettings::autoStopTime),
-              Store(&DocumentSettings::autoStopTime), kRebind);
+    AddSetting(QStringLiteral("Auto Stop time:"), Setting::kAutoStopTime, kRebind);
     Finish();
   }
 };
@@ -234,17 +204,12 @@ class TimeAdvancedPage final : public SimulationPage {
     if (!doc) return;
     ClickIntervals page = LoadClickIntervals(*doc);
     page.inRealTime = inReal_->isChecked();
-    const std::optional<double> v = page.inRealTime
-                                        ? ReadNumber(realClick_, QStringLiteral("In real time"), kPositive)
-                                        : ReadNumber(simulationClick_, QStringLiteral("In simulation time"), kPositive);
+    const std::optional<double> v = page.inRealTime ? ReadNumber(realClick_, QStringLiteral("In real time"), kInterval)
+                                                    : ReadNumber(simulationClick_, QStringLiteral("In simulation time"),
+                                                                 SettingRange(Setting::kTimeStep));
     if (!v) return;
     (page.inRealTime ? page.realClick : page.simulationClick) = float(*v);
-    Change(
-        [&page](CQwellDoc& d) {
-          ApplyClickInterval(d, page);
-          return true;
-        },
-        kRebind | kReload);
+    ChangeClock([&page](DocumentSettings& d) { ApplyClickInterval(d, page); });
   }
   void ApplyDrawing() {
     const CQwellDoc* doc = Doc();
@@ -253,18 +218,31 @@ class TimeAdvancedPage final : public SimulationPage {
     page.drawInClicks = inClicks_->isChecked();
     if (page.drawInClicks) {
       const std::optional<double> n =
-          ReadNumber(drawClicks_, QStringLiteral("simulation clicks"), {1.0, 1e9, false, true});
+          ReadNumber(drawClicks_, QStringLiteral("simulation clicks"), SettingRange(Setting::kClicksPerDraw));
       if (!n) return;
       page.drawClicks = unsigned(*n);
     } else {
-      const std::optional<double> m = ReadNumber(drawMs_, QStringLiteral("Drawing interval (ms)"), kPositive);
+      const std::optional<double> m = ReadNumber(drawMs_, QStringLiteral("Drawing interval (ms)"), kInterval);
       if (!m) return;
       page.drawMilliseconds = float(*m);
     }
+    ChangeClock([&page](DocumentSettings& d) {
+      d.drawInClicks = page.drawInClicks ? 1 : 0;
+      ApplyDrawingInterval(d, page);
+    });
+  }
+  // The time settings as change leaves them, when the clock can run with them.
+  void ChangeClock(const std::function<void(DocumentSettings&)>& change) {
+    DocumentSettings trial = *Doc();
+    change(trial);
+    std::string why;
+    if (!ClockCanRun(trial, &why)) {
+      Refuse(why);
+      return;
+    }
     Change(
-        [&page](CQwellDoc& d) {
-          d.drawInClicks = page.drawInClicks ? 1 : 0;
-          ApplyDrawingInterval(d, page);
+        [&change](CQwellDoc& d) {
+          change(d);
           return true;
         },
         kRebind | kReload);
@@ -308,24 +286,15 @@ class ParamsPage final : public SimulationPage {
         [this](double v) {
           const float f = float(v / previous_);
           previous_ = v;
-          Change(
-              [f](CQwellDoc& doc) {
-                ScaleShownVectors(doc, f);
-                return true;
-              },
-              kViews);
+          Change([f](CQwellDoc& doc) { return ScaleShownVectors(doc, f); }, kViews);
         })
         ->setObjectName(QStringLiteral("vectorScaling"));
     AddSlider(
         QStringLiteral("Smooth:"), SheetSlider::Kind::Linear,
         [this] { return Doc() ? double(Doc()->vectorSmoothing) : 0.0; },
         [this](double fraction) {
-          Change(
-              [fraction](CQwellDoc& doc) {
-                doc.vectorSmoothing = float(fraction);
-                return true;
-              },
-              kViews);
+          Change([fraction](CQwellDoc& doc) { return ChangeSetting(doc, Setting::kVectorSmoothing, fraction); },
+                 kViews);
         });
     Finish();
   }

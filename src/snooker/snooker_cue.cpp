@@ -6,6 +6,7 @@
 #include "core/sphere_pair.h"
 #include "core/view_projection.h"
 #include "core/world_host.h"
+#include "platform/portable_math.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 
@@ -41,7 +42,7 @@ void CSnookerCue::Reset() {
 }
 
 Vec3 CSnookerCue::AimDirection() const {
-  return {float(std::cos(double(aimAngle))), 0.0f, float(std::sin(double(aimAngle)))};
+  return {float(math::Cos(double(aimAngle))), 0.0f, float(math::Sin(double(aimAngle)))};
 }
 
 void CSnookerCue::Place() {

@@ -18,7 +18,10 @@
 #include "app/simulation_view.h"
 #include "app/view_printing.h"
 #include "compound/compound_object.h"
+#include "core/simple_object.h"
+#include "doc/camera.h"
 #include "doc/document_classes.h"
+#include "doc/document_file.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
 #include "platform/clock.h"
@@ -267,6 +270,63 @@ TEST_F(SimulationDocumentsTest, CopyPasteUndoAndCamerasThroughTheFrame) {
   EXPECT_EQ(other->ViewIndex(), 4);
   ASSERT_TRUE(commands.Execute(cmd::kCreateCamera));
   EXPECT_EQ(app->Frame().ActiveView()->ViewIndex(), 6);
+}
+
+// Two balls of "balls1" made field-like in the file open and run through the program's clock; a
+// field kind no body has is refused with the system's message.
+TEST_F(SimulationDocumentsTest, FieldLikeBallsRunAndAnUnknownFieldKindIsRefused) {
+  QTemporaryDir dir;
+  CQwellDoc& doc = DocOf(app->Frame().Children()[0]);
+  std::vector<CQWSimpleObject*> balls;
+  for (const auto& child : doc.world->children) {
+    if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) balls.push_back(body);
+  }
+  ASSERT_GE(balls.size(), 2u);
+  auto& notices = static_cast<ScriptedNotifier&>(*GlobalContext().notifier).notices;
+  for (const int kind : {1, 2}) {
+    balls[0]->fieldKind = balls[1]->fieldKind = kind;
+    const QString path = dir.filePath(QStringLiteral("field%1.qw").arg(kind));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::vector<std::uint8_t> bytes = SaveDocumentBytes(doc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    notices.clear();
+    if (kind == 2) {
+      EXPECT_FALSE(app->OpenDocument(path));
+      ASSERT_FALSE(notices.empty());
+      EXPECT_EQ(notices.back().text, "Unexpected file format.");
+      continue;
+    }
+    ASSERT_TRUE(app->OpenDocument(path));
+    QApplication::processEvents();
+    CQwellDoc& opened = static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc();
+    ASSERT_EQ(documents.Clock().BoundDocument(), &opened);
+    clock.Advance(50);
+    documents.Clock().OnTimer();
+    EXPECT_GT(opened.simTime, 0.0);
+  }
+}
+
+// "Delete Current Camera" on camera 0 of the solar worlds, whose "Earth and Moon" takes its eye
+// from it, then painting what the view shows now, and the undo that brings the camera back.
+TEST_F(SimulationDocumentsTest, DeletingTheCameraAnotherTakesItsEyeFrom) {
+  CommandRegistry& commands = app->Frame().Commands();
+  for (const int world : {5, 7, 9}) {
+    GlobalContext().newWorldIndex = world;
+    ASSERT_TRUE(app->NewDocument());
+    CQwellDoc& doc = static_cast<SimulationDocument*>(app->Frame().ActiveDocument())->Doc();
+    auto* view = static_cast<SimulationView*>(app->Frame().ActiveView());
+    view->SetViewIndex(3);
+    const std::size_t cameras = doc.cameras.size();
+    ASSERT_TRUE(commands.Execute(cmd::kDeleteCamera)) << world;
+    ASSERT_EQ(doc.cameras.size(), cameras - 1) << world;
+    EXPECT_EQ(doc.cameras[0]->lookFromCamera, nullptr) << world;
+    view->Repaint();
+    ASSERT_TRUE(commands.Execute(cmd::kUndo)) << world;
+    ASSERT_EQ(doc.cameras.size(), cameras) << world;
+    EXPECT_EQ(doc.cameras[1]->lookFromCamera, doc.cameras[0].get()) << world;
+  }
 }
 
 }  // namespace

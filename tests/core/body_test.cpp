@@ -238,6 +238,43 @@ TEST_F(BodyTest, RemoteChangesScaleTheFirstValue) {
   }
 }
 
+// A page's value that would leave a property out of its physical range, or no finite number
+// (4 × 1e38 overflows), leaves the body as it is: a mass stays above 0, the rest at least 0.
+TEST_F(BodyTest, RemoteChangesKeepPropertiesPhysical) {
+  struct Case {
+    std::uint32_t kind;
+    float CQWSimpleObject::*field;
+    float value;
+  };
+  const Case cases[] = {
+      {1, &CQWSimpleObject::mass, 0.0f},         {1, &CQWSimpleObject::mass, -1.0f},
+      {1, &CQWSimpleObject::mass, 1e38f},        {3, &CQWSimpleObject::mass, 0.0f},
+      {3, &CQWSimpleObject::mass, 1e38f},        {2, &CQWSimpleObject::radius, -2.0f},
+      {2, &CQWSimpleObject::radius, 1e38f},      {4, &CQWSimpleObject::stiffness, -1.0f},
+      {8, &CQWSimpleObject::damping, 1e38f},     {8, &CQWSimpleObject::damping, -1.0f},
+      {16, &CQWSimpleObject::elasticity, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.value);
+    CTestBody b;
+    b.remoteEnabled = 1;
+    b.remoteId = 9;
+    b.mass = b.radius = b.stiffness = b.damping = b.elasticity = 4.0f;
+    EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(c.kind, 9), c.value, nullptr, false, 0));
+    EXPECT_EQ(b.*c.field, 4.0f);
+    EXPECT_EQ(b.radius, 4.0f);
+  }
+  CTestBody b;
+  b.remoteEnabled = 1;
+  b.remoteId = 9;
+  EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(1, 9), 0.5f, nullptr, false, 0));
+  EXPECT_EQ(b.mass, 0.5f);
+  EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(64, 9), 1e20f, nullptr, false, 0));
+  EXPECT_EQ(b.gravitates, 2000000000);
+  EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(32, 9), 1e30f, nullptr, false, 0));
+  EXPECT_TRUE(std::isfinite(b.spinAxis.y) && std::isfinite(b.spinAxis.z));
+}
+
 TEST_F(BodyTest, RemoteKindsWithoutScaling) {
   CTestBody b;
   b.remoteEnabled = 1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/constant_accn.h"
+#include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
@@ -165,6 +166,34 @@ TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
   a->Separation(&s, b);
   a->InnerSeparation(&inner, b);
   EXPECT_EQ(s, inner);
+}
+
+// Only planes answer for a pair of field-like bodies: spheres compute for themselves whatever
+// their field kind, where two field-like spheres once asked each other for ever.
+TEST_F(ContactTest, FieldLikeSpheresAnswerForThemselves) {
+  CQWSimpleSphere* a = test::AddSphere(*world, {.at = {30, 0, 0}, .velocity = {1, 0, 0}});
+  CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}, .velocity = {0, 2, 0}});
+  for (const auto& [kindA, kindB] : {std::pair{1, 1}, {0, 1}, {1, 0}}) {
+    SCOPED_TRACE(testing::Message() << kindA << kindB);
+    a->fieldKind = kindA;
+    b->fieldKind = kindB;
+    Vec3 s, w;
+    a->Separation(&s, b);
+    a->RelativeVelocity(&w, b);
+    EXPECT_EQ(s, (Vec3{30, 0, 0}));
+    EXPECT_EQ(w, (Vec3{1, -2, 0}));
+    a->Interact(b);
+    EXPECT_EQ(a->force, -b->force);
+    EXPECT_GT(a->force.x, 0.0f);  // 10 of overlap
+    a->force = b->force = {};
+  }
+  // A plane still answers for a field-like sphere: the floor's vector to it, along y.
+  a->fieldKind = 1;
+  auto* floor = world->Add(std::make_unique<CQWSimplePlane>(1, 0));
+  floor->position = {0, -100, 0};
+  Vec3 s;
+  a->Separation(&s, floor);
+  EXPECT_EQ(s, (Vec3{0, 100, 0}));
 }
 
 TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {

@@ -96,11 +96,11 @@ TEST(ObjectRecord, EveryVersionReadsWhatItHas) {
 
 // The body record of the given version after a version-10 base record with null
 // references; its track (when the version has one) holds two points.
-void BodyRecord(Bytes& b, int v) {
+void BodyRecord(Bytes& b, int v, std::uint16_t fieldKind = 1) {
   b.W(10).Null().W(1).W(1).Str("").Str("").D(0xFFFFFF).W(0).W(0).D(0).Null();
   b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();
   b.W(std::uint16_t(v)).F(2).F(0.5f).F(0.75f).F(0.1f).F(300).F(5);  // mass .. radius
-  b.W(1).W(1).W(1);                                                 // mergeable, hardCollisions, fieldKind
+  b.W(1).W(1).W(fieldKind);                                         // mergeable, hardCollisions, fieldKind
   if (v > 1) b.W(1);                                                // surfaceForces
   if (v > 2) {
     b.W(1).D(8).Dbl(0.5).D(2);  // track on, length 8, interval, 2 points
@@ -149,6 +149,20 @@ TEST(BodyRecord, EveryVersionReadsWhatItHas) {
     EXPECT_EQ(o.velocity, (Vec3{7, 8, 9}));
     EXPECT_EQ(o.position, (Vec3{10, 11, 12}));
     EXPECT_EQ(o.previousPosition, o.position);
+  }
+}
+
+// A body leads its pairs or leaves them to the other (0 and 1); no body has another field kind.
+TEST(BodyRecord, AFieldKindNoBodyHasIsRefused) {
+  for (const std::uint16_t kind : {0, 1, 2, 0xFFFF}) {
+    Bytes b;
+    b.NewClass("CTestBody");
+    BodyRecord(b, 6, kind);
+    if (kind <= 1) {
+      EXPECT_EQ(dynamic_cast<const CTestBody&>(*Load(b)).fieldKind, kind);
+    } else {
+      EXPECT_THROW(Load(b), ArchiveError) << kind;
+    }
   }
 }
 

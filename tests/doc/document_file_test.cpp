@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compound/bond.h"
+#include "compound/compound_object.h"
+#include "core/simple_object.h"
 #include "core/simple_sphere.h"
 #include "doc/attractor_display.h"
 #include "doc/camera.h"
@@ -427,6 +431,8 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
       {"a camera of a newer version", patched(plain, cameraVersion, 5), "Unexpected file format."},
       {"embedded items", HandMadeDocument(42, {.plain = true, .embeddedItems = 1}).b, "Unexpected file format."},
       {"an object nothing holds", HandMadeDocument(42, {.looseProxy = true}).b, "Unexpected file format."},
+      // The current display record would refuse it: the file it saves could not be read.
+      {"an old decay rate above 1", HandMadeDocument(23, {.legacyDecayRate = 2}).b, "Unexpected file format."},
       {"cameras in a circle", saved([](CQwellDoc& d) { d.cameras[0]->lookFromCamera = d.cameras[1].get(); }),
        "Unexpected file format."},
       {"a null camera", saved([](CQwellDoc& d) { d.cameras.push_back(nullptr); }), "Unexpected file format."},
@@ -460,6 +466,53 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
     std::string error;
     EXPECT_FALSE(Load(c.bytes, &error));
     EXPECT_EQ(error, c.message);
+    EXPECT_EQ(doc->simulationName, "kept");
+    EXPECT_EQ(doc->world, nullptr);
+  }
+}
+
+// A file may give a setting only what its page field takes, and no number that is not finite:
+// "balls1" with one number changed in the file it saves.
+TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto ball = [](CQwellDoc& d) -> CQWSimpleObject& { return *d.world->children[5]->AsBody(); };
+  struct Case {
+    const char* what;
+    std::function<void(CQwellDoc&)> change;
+  } cases[] = {
+      {"an adaptive ratio of 65535", [](CQwellDoc& d) { d.adaptiveRatio = 65535; }},
+      {"a time scaling of 0", [](CQwellDoc& d) { d.timeScaling = 0; }},
+      {"a time scaling of 6.55e37", [](CQwellDoc& d) { d.timeScaling = 6.55e37f; }},
+      {"a step of 1.4e-44 s", [](CQwellDoc& d) { d.timeStep = 1.4e-44f; }},
+      {"a step the clock cannot run with", [](CQwellDoc& d) { d.timeStep = 1e18f; }},
+      {"no clicks a tick", [](CQwellDoc& d) { d.clicksPerDraw = 0; }},
+      {"a distance unit past the table", [](CQwellDoc& d) { d.distanceUnitIndex = 10; }},
+      {"a smoothing above 1", [](CQwellDoc& d) { d.vectorSmoothing = 2; }},
+      {"a camera zoom of 0", [](CQwellDoc& d) { d.cameras[1]->zoom = 0; }},
+      {"a graph's time range of 0", [](CQwellDoc& d) { d.graphDisplays[0]->timeRange = 0; }},
+      {"a decay rate above 1", [](CQwellDoc& d) { d.distributionDisplays[0]->decayRate = 2; }},
+      {"a NaN time step", [nan](CQwellDoc& d) { d.timeStep = nan; }},
+      {"a NaN start time", [](CQwellDoc& d) { d.startTime = std::numeric_limits<double>::quiet_NaN(); }},
+      {"an infinite velocity", [&](CQwellDoc& d) { ball(d).velocity.y = -inf; }},
+      {"a NaN position", [&](CQwellDoc& d) { ball(d).position.x = nan; }},
+      {"a NaN mass", [&](CQwellDoc& d) { ball(d).mass = nan; }},
+      {"an infinite trace bound", [inf](CQwellDoc& d) { d.traces[0]->max = inf; }},
+      {"a trace bound beyond 1e30", [](CQwellDoc& d) { d.traces[1]->min = -1e35f; }},
+      {"an energy display's top beyond 1e30", [](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = 1e35f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQwellDoc d;
+    BuildNewDocument(d, 0);
+    c.change(d);
+    const std::vector<std::uint8_t> bytes = SaveDocumentBytes(d);
+    ResetGlobalContext();
+    doc = std::make_unique<CQwellDoc>();
+    doc->simulationName = "kept";
+    std::string error;
+    EXPECT_FALSE(Load(bytes, &error));
+    EXPECT_EQ(error, "Unexpected file format.");
     EXPECT_EQ(doc->simulationName, "kept");
     EXPECT_EQ(doc->world, nullptr);
   }

@@ -43,6 +43,8 @@ struct FixtureOptions {
   bool looseProxy = false;
   // The proxy store as a save leaves it: nothing borrows from its proxy, so it goes.
   bool storeWithoutProxy = false;
+  // The distribution's decay rate of the legacy display block (formats 10 to 23).
+  std::uint16_t legacyDecayRate = 0;
 };
 
 // A document of format v with a recognisable value in every item the format has.
@@ -106,7 +108,7 @@ inline Bytes HandMadeDocument(int v, const FixtureOptions& options = {}, Fixture
     if (v >= 7) b.Ref(ix.trace);
     if (v >= 8) b.W(0).W(7).W(0).W(1).W(1);
     if (v >= 9) b.Null();
-    if (v >= 10) b.W(0);
+    if (v >= 10) b.W(options.legacyDecayRate);
   }
   if (v > 12) b.W(4);
   if (v > 13) b.Dbl(30).W(1).W(1);

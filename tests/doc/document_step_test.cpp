@@ -12,6 +12,7 @@
 #include "doc/simulation_clock.h"
 #include "platform/class_registry.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/notifier.h"
 #include "platform/sound_sink.h"
 #include "support/manual_tick_timer.h"
@@ -202,6 +203,44 @@ TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
   EXPECT_EQ(doc->simTime, before);
   simClock.UnbindTimer(doc.get());
   EXPECT_EQ(timer.interval, -1);
+}
+
+// A body sent past the largest float, 7.5e37 a step: the tick that finds it infinite stops the
+// clock and says when, once; going on says nothing more, and no file is written over.
+TEST_F(DocumentStep, AWorldThatComputesItsWayToInfinityStopsTheClockOnce) {
+  test::ManualTickTimer timer;
+  FakeClock clock;
+  SimulationClock simClock(timer, clock);
+  CountingView view;
+  doc->AddView(&view);
+  doc->timeStep = 0.25f;
+  world->AddBody({0, 0, 0}, 1)->velocity = {3e38f, 0, 0};
+  simClock.BindTimer(doc.get());  // two steps a tick
+  for (int tick = 0; tick < 10 && doc->IsPlaying(); ++tick) simClock.OnTimer();
+  EXPECT_FALSE(doc->IsPlaying());
+  EXPECT_EQ(doc->simTime, 1.5);  // the fifth step went past; its tick ends at 1.5 s
+  const auto messages = [this] {
+    std::vector<std::string> texts;
+    for (const auto& n : notifier->notices) {
+      if (n.kind == ScriptedNotifier::Notice::Message) texts.push_back(n.text);
+    }
+    return texts;
+  };
+  const std::string said =
+      "The simulation became numerically unstable at t = 1.500000 seconds; rewind or reduce the time step.";
+  EXPECT_EQ(messages(), std::vector<std::string>{said});
+  doc->Play();
+  simClock.OnTimer();
+  EXPECT_EQ(doc->simTime, 2.0);
+  EXPECT_EQ(messages().size(), 1u);
+
+  const std::string path = testing::TempDir() + "unstable.qw";
+  ASSERT_TRUE(WriteFileAtomically(path, {1, 2, 3}, nullptr));
+  std::string error;
+  EXPECT_FALSE(SaveDocumentFile(*doc, path, &error));
+  EXPECT_EQ(error, "Failed to save document.\n" + said);
+  EXPECT_EQ(ReadFileBytes(path, nullptr), (std::vector<std::uint8_t>{1, 2, 3}));
+  std::remove(path.c_str());
 }
 
 // A bond that breaks, and one a page deletes, leave their compounds at the end of the step:

@@ -283,6 +283,28 @@ TEST_F(EditingTest, DeletingACameraKeepsEveryOtherViewOnItsCamera) {
   EXPECT_EQ(doc->cameras.size(), 1u);
 }
 
+// The solar worlds' "Earth and Moon" takes its eye from camera 0: with that camera gone its eye
+// stays where it was, and undo brings both back as they were (the snapshot writes them all).
+TEST_F(EditingTest, DeletingACameraOthersLookFromLeavesThemAtTheirLastEye) {
+  for (const int world : {5, 7, 9}) {
+    doc = std::make_unique<CQwellDoc>();
+    BuildNewDocument(*doc, world);
+    CCamera* follower = doc->cameras[1].get();
+    ASSERT_EQ(follower->lookFromCamera, doc->cameras[0].get()) << world;
+    const Vec3 eye = follower->GetLookFrom(nullptr);
+    const Bytes before = Saved();
+    context.viewIndex = 3;
+    ASSERT_TRUE(Run(kDeleteCamera)) << world;
+    ASSERT_EQ(doc->cameras[0].get(), follower) << world;
+    EXPECT_EQ(follower->lookFromCamera, nullptr) << world;
+    EXPECT_EQ(follower->lookFromMode, LookFromPoint) << world;
+    EXPECT_EQ(follower->GetLookFrom(nullptr), eye) << world;
+    ASSERT_TRUE(Run(kUndo)) << world;
+    EXPECT_EQ(Saved(), before) << world;
+    EXPECT_EQ(doc->cameras[1]->lookFromCamera, doc->cameras[0].get()) << world;
+  }
+}
+
 TEST_F(EditingTest, NewCamerasTakeNamesNoOtherEntryHas) {
   context.viewIndex = 0;
   ASSERT_TRUE(Run(kCreateCamera));
@@ -330,6 +352,29 @@ TEST_F(EditingTest, ProxiesAreLentChosenAgainAndDroppedOnSaveWhenUnused) {
   std::string error;
   ASSERT_TRUE(LoadDocumentBytes(*copy, Saved(), &error)) << error;
   EXPECT_TRUE(copy->proxyStore->children.empty());
+}
+
+// A camera written with a proxy nothing borrows from any more keeps that proxy in the file's
+// store, or the file would hold an object nobody owns; the document keeps it too.
+TEST_F(EditingTest, AProxyACameraLooksAtStaysInTheSavedStore) {
+  CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 3);
+  Select({a});
+  ASSERT_TRUE(Run(kSelectProxy));
+  ASSERT_TRUE(Run(kLinkObjectsToProxy));
+  CQWObject* proxy = doc->proxyStore->TailObject();
+  doc->cameras[0]->SetLookAtObject(proxy);
+  doc->proxyStore->children.push_back(std::make_unique<CQWSimpleSphere>());  // unused, left out
+  ASSERT_TRUE(Run(kUnlinkObjectsFromProxy));
+  ASSERT_EQ(a->proxy, nullptr);
+
+  auto copy = EmptyDocument();
+  std::string error;
+  ASSERT_TRUE(LoadDocumentBytes(*copy, Saved(), &error)) << error;
+  ASSERT_EQ(copy->proxyStore->children.size(), 1u);
+  EXPECT_EQ(copy->cameras[0]->lookAtObject, copy->proxyStore->children[0].get());
+  EXPECT_EQ(copy->proxyStore->children[0]->GetMass(), 3.0f);
+  EXPECT_EQ(doc->proxyStore->children.size(), 2u);
+  EXPECT_EQ(doc->cameras[0]->lookAtObject, proxy);
 }
 
 TEST_F(EditingTest, ProxyBondsAreLentToTheBondsOfTheSelection) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
+
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
+#include "doc/document_file.h"
 #include "doc/param_trace.h"
+#include "doc/setting_table.h"
 #include "link/time_messages.h"
 #include "platform/context.h"
 #include "support/fake_link_host.h"
@@ -152,6 +158,70 @@ TEST_F(LinkDispatch, TimeMessagesThatWouldStopTheClockAreRefused) {
     EXPECT_EQ(d.timeStep, before.timeStep) << c.type;
     EXPECT_EQ(d.timeControlBase, before.timeControlBase) << c.type;
   }
+}
+
+// What careless pages send: the example page's Speed slider at its left end (777 with 0.0),
+// 784 with 0.0, a speed factor of 0, and a time step 1e20 times the present one.
+TEST_F(LinkDispatch, RecordsThatWouldStopTheClockLeaveTheDocumentAsItWas) {
+  CQwellDoc& d = host.Open("abc.qw").doc;
+  for (const char* name :
+       {"bad_time_scaling_zero", "bad_time_scaling_784_zero", "bad_speed_factor_zero", "bad_time_step_1e20"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QW_RECORD_FIXTURES) + "/" + name + ".bin", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ControlRecord r;
+    ASSERT_EQ(ParseRecord(bytes, r), RecordFault::None);
+    const std::vector<std::uint8_t> before = SaveDocumentBytes(d);
+    const float speed = d.speedFactor;
+    EXPECT_NE(DispatchRecord(host, r).refusal, nullptr);
+    EXPECT_EQ(SaveDocumentBytes(d), before);
+    EXPECT_EQ(d.speedFactor, speed);
+    EXPECT_TRUE(ClockCanRun(d));
+  }
+}
+
+// Every time record and the speed factor, with the finite extremes a page can put in them:
+// each either changes nothing or leaves settings in range that the clock runs with.
+TEST_F(LinkDispatch, TheExtremesSweepLeavesAClockThatRuns) {
+  CQwellDoc& d = host.Open("abc.qw").doc;
+  const float values[] = {0.0f,
+                          -0.0f,
+                          -1.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          1.4e-42f,
+                          std::numeric_limits<float>::min(),
+                          1e-20f,
+                          1e20f,
+                          std::numeric_limits<float>::max(),
+                          -std::numeric_limits<float>::max()};
+  const std::int32_t counts[] = {
+      0, -1, 1, 1 << 30, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  int refused = 0, taken = 0;
+  for (const int type : {773, 774, 775, 776, 777, 784, 785, 786, 768}) {
+    for (const float v : values) {
+      for (const std::int32_t n : counts) {
+        for (const int rescale : {0, 1}) {
+          ControlRecord r = Record(type);
+          r.value = r.floatData = v;
+          r.parameterId = type == 768 ? kSetSpeedFactor : n;
+          r.bLogRadius = rescale;
+          const std::vector<std::uint8_t> before = SaveDocumentBytes(d);
+          const float speed = d.speedFactor;
+          if (DispatchRecord(host, r).refusal) {
+            ++refused;
+            EXPECT_EQ(SaveDocumentBytes(d), before) << type << " " << v << " " << n;
+            EXPECT_EQ(d.speedFactor, speed) << type << " " << v << " " << n;
+          } else {
+            ++taken;
+          }
+          ASSERT_TRUE(ClockCanRun(d)) << type << " " << v << " " << n;
+          ASSERT_TRUE(DocumentFileBytes(d, {}, nullptr)) << type << " " << v << " " << n;
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(taken, 0);
 }
 
 TEST_F(LinkDispatch, TheClicksAdjustmentEndsWhenThePaceCanNeverBeReached) {
@@ -302,6 +372,12 @@ TEST_F(LinkDispatch, ViewControlTurnsTheCameraOnlyInACameraView) {
   r.value = 3.0f;
   EXPECT_EQ(DispatchRecord(host, r).refusal, nullptr);
   EXPECT_EQ(doc.views[0]->model.viewZoom, 3.0f);
+  // The mouse maps back through the zoom: none that is not above 0.
+  for (const float zoom : {0.0f, -2.0f}) {
+    r.value = zoom;
+    EXPECT_NE(DispatchRecord(host, r).refusal, nullptr);
+    EXPECT_EQ(doc.views[0]->model.viewZoom, 3.0f);
+  }
 
   doc.views[0]->model.viewIndex = 3;
   test::FakeLinkView& same = doc.AddView();
@@ -311,6 +387,10 @@ TEST_F(LinkDispatch, ViewControlTurnsTheCameraOnlyInACameraView) {
   EXPECT_EQ(DispatchRecord(host, r).refusal, nullptr);
   EXPECT_FLOAT_EQ(doc.doc.cameras[0]->orbitAzimuth, 0.25f * 2.0f * 3.1415927f);
   EXPECT_EQ(same.invalidated, 1);
+  r.value = std::numeric_limits<float>::max();  // no finite angle
+  EXPECT_NE(DispatchRecord(host, r).refusal, nullptr);
+  EXPECT_FLOAT_EQ(doc.doc.cameras[0]->orbitAzimuth, 0.25f * 2.0f * 3.1415927f);
+  r.value = 0.75f;
   r.parameterId = 21;
   DispatchRecord(host, r);
   EXPECT_EQ(doc.doc.cameras[0]->planeAxis, 1);

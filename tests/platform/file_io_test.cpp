@@ -158,6 +158,7 @@ TEST_F(FileIo, StaleTemporariesGoWithTheNextSave) {
           const std::uint8_t half[] = {1, 2};
           sink.Write(half, sizeof half);
           if (::write(inside[1], "x", 1) == 1) ::pause();
+          return true;
         },
         nullptr);
     ::_exit(1);

@@ -1,13 +1,15 @@
 // Writes a document for the runner's tests: one ball gliding along x at 2 m/s through empty
 // space in steps of 1/8 s (both exact in binary, so every position is exact), with traces of
 // its position, its velocity and the change of its position, and one trace left on the world.
-// With a count, that many balls rest far apart beside it.
+// With a count, that many balls rest far apart beside it; with "falling", a field pulls
+// everything down at 8 m/s² (exact too).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "compound/compound_object.h"
+#include "core/constant_accn.h"
 #include "core/simple_sphere.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
@@ -19,10 +21,11 @@
 int main(int argc, char* argv[]) {
   using namespace qw;
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: moving_ball_document FILE.qw [RESTING]\n");
+    std::fprintf(stderr, "usage: moving_ball_document FILE.qw [RESTING | falling]\n");
     return 2;
   }
-  const int resting = argc == 3 ? std::atoi(argv[2]) : 0;
+  const bool falling = argc == 3 && std::string(argv[2]) == "falling";
+  const int resting = argc == 3 && !falling ? std::atoi(argv[2]) : 0;
   RegisterDocumentClasses(ClassRegistry::Global());
   CQwellDoc doc;
   BuildNewDocument(doc, -1);  // an empty world with the default traces
@@ -32,6 +35,7 @@ int main(int argc, char* argv[]) {
   ball->radius = 1;
   ball->name = "ball";
   CQWSimpleSphere* moving = doc.world->Add(std::move(ball));
+  if (falling) doc.world->Add(std::make_unique<CConstantAccn>(0.0f, -8.0f, 0.0f));
   for (int i = 0; i < resting; ++i) {
     auto still = std::make_unique<CQWSimpleSphere>();
     still->radius = 1;

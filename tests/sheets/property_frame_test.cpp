@@ -243,6 +243,46 @@ TEST_F(PropertyFrameTest, ARefusedNumberChangesNothing) {
   EXPECT_EQ(View().Model().Camera()->zoom, 0.5f);
 }
 
+// A time setting the clock cannot run with is refused with what is wrong, and so is a scaling
+// of 0: "balls1" asks 5 steps of 0.01 s a tick at a scaling of 10.
+TEST_F(PropertyFrameTest, TimesTheClockCannotRunWithAreRefused) {
+  ASSERT_TRUE(Run(cmd::kEditSimulation));
+  QTabWidget* sheet = properties->SheetWidget(PropertyFrame::kSimulationSheet);
+  const auto editsOf = [sheet](int page) { return sheet->widget(page)->findChildren<QLineEdit*>(); };
+  sheet->setCurrentIndex(3);
+  QLineEdit* scaling = editsOf(3).front();
+  const bool couldUndo = Doc().edits->CanUndo();
+  const struct {
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {"0", "Scaling needs a number from 1e-30 to 1e+30; \"0\" was not taken."},
+      {"1e-6", "The clock cannot run with that: the steps of one tick would take more than an hour."},
+  };
+  for (const auto& c : cases) {
+    Notices().notices.clear();
+    scaling->setText(QString::fromLatin1(c.typed));
+    emit scaling->returnPressed();
+    ASSERT_EQ(Notices().notices.size(), 1u) << c.typed;
+    EXPECT_EQ(Notices().notices[0].text, c.said);
+    EXPECT_EQ(Doc().timeScaling, 10.0f);
+  }
+  EXPECT_EQ(Doc().edits->CanUndo(), couldUndo);
+
+  // "Time+": a real-time click of 1e5 s would be a step of 1e6 s.
+  sheet->setCurrentIndex(4);
+  QLineEdit* realClick = editsOf(4)[1];
+  realClick->setText(QStringLiteral("1e5"));
+  Notices().notices.clear();
+  Find<QAbstractButton>(PropertyFrame::kSimulationSheet, QStringLiteral("applyClick"))->click();
+  ASSERT_EQ(Notices().notices.size(), 1u);
+  EXPECT_EQ(Notices().notices[0].text.rfind("The clock cannot run with that", 0), 0u);
+  EXPECT_EQ(Doc().timeStep, 0.01f);
+  realClick->setText(QStringLiteral("0.002"));
+  Find<QAbstractButton>(PropertyFrame::kSimulationSheet, QStringLiteral("applyClick"))->click();
+  EXPECT_FLOAT_EQ(Doc().timeStep, 0.02f);
+}
+
 TEST_F(PropertyFrameTest, GraphPagesAddAndDeleteDisplaysAsOneStepEach) {
   ASSERT_TRUE(Run(cmd::kEditGraphs));
   const std::size_t count = Doc().energyDisplays.size();

@@ -16,6 +16,7 @@
 #include "doc/distrib_display.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/kepe_display.h"
+#include "doc/object_properties.h"
 #include "doc/param_trace.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
@@ -40,6 +41,20 @@ QString ColourText(COLORREF c) {
 // JSON has no infinities and no NaN: such a value is written as null.
 QJsonValue Number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
+// A field of the property model as --set takes it: numbers, [x, y, z], true or false, a
+// choice's value, "#rrggbb", text.
+QJsonValue PropertyToJson(const ObjectProperty& field, const PropertyValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return Text(*text);
+  if (const auto* v = std::get_if<Vec3>(&value)) return ToJson(*v);
+  const double number = std::get<double>(value);
+  switch (field.kind) {
+    case PropertyKind::kFlag: return number != 0.0;
+    case PropertyKind::kChoice: return int(number);
+    case PropertyKind::kColour: return ColourText(COLORREF(number));
+    default: return Number(number);
+  }
+}
+
 // An object's own members, without its lists.
 QJsonObject ObjectFields(const CQWObject& obj) {
   QJsonObject o;
@@ -63,6 +78,11 @@ QJsonObject ObjectFields(const CQWObject& obj) {
     o["length"] = double(bond->GetLength());
     o["restLength"] = double(bond->GetRestLength());
     o["tension"] = double(bond->GetTension());
+  }
+  // The fields an editor sets, beside those above, which keep their own forms.
+  for (const ObjectProperty* field : PropertiesOf(obj)) {
+    const QString name = QString::fromLatin1(field->name);
+    if (!o.contains(name)) o[name] = PropertyToJson(*field, field->get(obj));
   }
   return o;
 }

@@ -21,6 +21,7 @@
 #include "app/planet_map_files.h"
 #include "app/qpainter_draw_context.h"
 #include "compound/compound_object.h"
+#include "compound/world_state_hash.h"
 #include "core/simple_object.h"
 #include "data/display_painter.h"
 #include "doc/command_ids.h"
@@ -28,6 +29,7 @@
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
+#include "doc/object_properties.h"
 #include "doc/qwell_doc.h"
 #include "doc/trace_table.h"
 #include "doc/world_table.h"
@@ -55,16 +57,22 @@ constexpr const char* kUsage =
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
-    "      [--select NAME[,NAME...]] [--command ID ...] [--undo] [--record FILE ...]\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
+    "      [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
-    "      [--save OUT.qw] [--all-pairs]\n"
+    "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
-    "                                 its number (in view V when given), --undo undoes the\n"
-    "                                 last edit, --record applies the 168-byte control record\n"
+    "                                 its number (in view V when given), --set gives the\n"
+    "                                 selected objects' FIELD (as the JSON names it) the VALUE,\n"
+    "                                 a vector written X,Y,Z; --undo undoes the last edit,\n"
+    "                                 --record applies the 168-byte control record\n"
     "                                 FILE holds as the program does when a page sends it;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
+    "                                 --hash prints the FNV-1a hash of the bits of every body's\n"
+    "                                 position and velocity in world order, as the browser's\n"
+    "                                 engine does (web/engine/qwell-sim.mjs);\n"
     "                                 --shot plays the snooker cue after the steps: the white\n"
     "                                 goes off at SPEED m/s, ANGLE degrees from the top cushion\n"
     "                                 (0) towards the right (90), and the run goes on until\n"
@@ -192,8 +200,8 @@ int ListWorlds() {
 
 // What the run does to the document before it steps, in the order given.
 struct Edit {
-  enum Kind { kSelect, kCommand, kUndo, kRecord } kind;
-  // The objects to select, or the record's file.
+  enum Kind { kSelect, kCommand, kSet, kUndo, kRecord } kind;
+  // The objects to select, the field and its value to set, or the record's file.
   QStringList names;
   int command = 0;
 };
@@ -214,6 +222,7 @@ struct RunOptions {
   int width = 800;
   int height = 600;
   bool allPairs = false;
+  bool hash = false;
   // Angle in degrees and speed in m/s of each shot, in order.
   std::vector<std::pair<double, double>> shots;
 };
@@ -241,6 +250,11 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const int id = args[++i].toInt(&ok);
       ok = ok && EditingCommands::Serves(id);
       o.edits.push_back({Edit::kCommand, {}, id});
+    } else if (a == "--set" && hasValue) {
+      const QString& assignment = args[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      ok = equals > 0;
+      o.edits.push_back({Edit::kSet, {assignment.left(equals), assignment.mid(equals + 1)}, 0});
     } else if (a == "--undo") {
       o.edits.push_back({Edit::kUndo, {}, 0});
     } else if (a == "--record" && hasValue) {
@@ -262,6 +276,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       o.shots.emplace_back(angle, speed);
     } else if (a == "--all-pairs") {
       o.allPairs = true;
+    } else if (a == "--hash") {
+      o.hash = true;
     } else if (a == "--save" && hasValue) {
       o.save = args[++i];
     } else if (!a.startsWith("--") && o.file.isEmpty()) {
@@ -289,6 +305,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     }
     if (!ok) {
       *error = "the value of " + a.toStdString() + " is not valid: \"" + args[i].toStdString() + "\"";
+      if (a == "--set") *error += " (FIELD=VALUE, a field as the JSON names it)";
       if (a == "--shot") {
         *error += " (ANGLE,SPEED in degrees and m/s, SPEED above 0 and at most " +
                   QString::number(kMaxShotSpeed).toStdString() + ")";
@@ -322,6 +339,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
   }
   int outputsToStandard = 0;
   for (const QString* out : {&o.json, &o.csv, &o.png}) outputsToStandard += *out == "-" ? 1 : 0;
+  outputsToStandard += o.hash ? 1 : 0;
   if (outputsToStandard > 1) {
     *error = "only one output can go to standard output";
     return std::nullopt;
@@ -425,6 +443,15 @@ bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) 
       }
       continue;
     }
+    if (edit.kind == Edit::kSet) {
+      std::string message;
+      const std::vector<CQWObject*> objects = EditedObjects(doc);
+      if (!SetObjectPropertyText(doc, objects, edit.names[0].toStdString(), edit.names[1].toStdString(), &message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+      }
+      continue;
+    }
     const int id = edit.kind == Edit::kUndo ? cmd::kUndo : edit.command;
     if (!EditingCommands::Run(doc, id, context)) {
       std::fprintf(stderr, "Command %d is not available for this selection.\n", id);
@@ -502,6 +529,10 @@ int Run(const QStringList& args) {
       doc->Rewind();
     }
     if (!endOfTick(step)) return 1;
+    if (doc->StopIfUnstable()) {
+      std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
+      break;
+    }
     if (progress) {
       const double done = options->steps ? double(step + 1) / double(total) : (rewoundTime + doc->simTime) / until;
       const int percent = int(100.0 * done);
@@ -525,6 +556,10 @@ int Run(const QStringList& args) {
     const double limit = doc->simTime + kShotTimeLimit;
     do {
       if (!doc->MainStep() || !endOfTick(shotSteps++)) return false;
+      if (doc->StopIfUnstable()) {
+        std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
+        return false;
+      }
       // A rewind would end the game between the shots: nothing of the shots would be left.
       if (host.rewindPosted) {
         std::fprintf(stderr, "qwell-sim: the document rewinds itself at t = %g s, before the shots end\n",
@@ -555,8 +590,12 @@ int Run(const QStringList& args) {
       !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
     return 1;
   }
+  if (options->hash) {
+    std::printf("%016llx\n", static_cast<unsigned long long>(WorldStateHash(doc->world.get()).Value()));
+  }
   // The account is for a run that was told to put its result nowhere else.
-  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty() && options->save.isEmpty()) {
+  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty() && options->save.isEmpty() &&
+      !options->hash) {
     PrintSummary(*doc, options->file.isEmpty() ? QString::fromUtf8(WorldAt(options->world)->name)
                                                : QFileInfo(options->file).fileName());
   }
@@ -568,7 +607,8 @@ int Run(const QStringList& args) {
     }
     if (!WriteJson(*doc, options->json, more)) return 1;
   }
-  return 0;
+  // A run that became unstable says what it shows, but does not pass for a sound one.
+  return doc->unstableSince ? 1 : 0;
 }
 
 }  // namespace
