@@ -79,20 +79,19 @@ const CQWObject* RootOf(const CQWObject* obj) {
   return obj;
 }
 
-// A bond joins members of the tree it is in (the world, or a proxy), whose deaths take the
-// bond with them; a proxy bond joins nothing. A bond to anything else, a proxy of the world's
-// say, would point at it once the save that drops it was done.
-void CheckBondEnds(const CQwellDoc& staging) {
+// A bond of a proxy joins members of that proxy (a proxy bond joins nothing): nothing takes
+// such a bond away when an end of it elsewhere dies, and the next save would write through it.
+// The world's bonds hear of their ends' deaths wherever the ends are.
+void CheckProxyBondEnds(const ProxyStore& store) {
   const auto check = [](const CQWBond& b) {
     const CQWObject* root = RootOf(&b);
     if ((b.endA && RootOf(b.endA) != root) || (b.endB && RootOf(b.endB) != root))
-      Archive::Fail("a bond to an object outside its tree");
+      Archive::Fail("a bond of a proxy to an object outside it");
   };
-  if (staging.world) ForEachBond(*staging.world, check);
-  for (const auto& p : staging.proxyStore->bonds) {
+  for (const auto& p : store.bonds) {
     if (p->IsKindOf(CQWBond::StaticClass())) check(static_cast<const CQWBond&>(*p));
   }
-  for (const auto& p : staging.proxyStore->children) {
+  for (const auto& p : store.children) {
     if (const CQWCompoundObject* c = CQWCompoundObject::FromObject(p.get())) ForEachBond(*c, check);
   }
 }
@@ -146,7 +145,7 @@ bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
       unowned = ar.TakeUnowned();
       AdoptLooseObjects(*staging, unowned);
       CheckParentsHoldTheirMembers(ar);
-      CheckBondEnds(*staging);
+      CheckProxyBondEnds(*staging->proxyStore);
     } catch (...) {
       // The archive has abandoned what it made; the store is the document's own.
       staging->proxyStore->AbandonLoad();

@@ -408,15 +408,12 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
     d.cameras.erase(std::remove(d.cameras.begin(), d.cameras.end(), nullptr), d.cameras.end());
     return bytes;
   };
-  // A world of one sphere, with a sphere in the proxy store, saved with that proxy in it.
-  const auto withProxy = [](auto change) {
+  // A world of one sphere with a proxy bond whose end is that sphere, saved with the proxy.
+  const auto proxyBondWithAnEnd = [] {
     CQwellDoc d;
     BuildNewDocument(d, -1);
     CQWSimpleSphere* body = test::AddSphere(*d.world, {});
-    auto proxy = std::make_unique<CQWSimpleSphere>();
-    CQWSimpleSphere* p = proxy.get();
-    d.proxyStore->children.push_back(std::move(proxy));
-    change(d, body, p);
+    d.proxyStore->bonds.push_back(std::make_unique<CQWBond>(Vec3{}, body, true));
     return SaveDocumentBytes(d, {.keepUnusedProxies = true});
   };
   const auto plain = HandMadeDocument(42, {.plain = true}).b;
@@ -448,14 +445,8 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
        "Unexpected file format."},
       {"a proxy with a parent", saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }),
        "Unexpected file format."},
-      // The save that drops the unused proxy would leave the bond pointing at it.
-      {"a bond to a proxy",
-       withProxy([](CQwellDoc& d, CQWSimpleSphere* body, CQWSimpleSphere* p) { d.world->MakeBond(body, p, 1, true); }),
-       "Unexpected file format."},
-      {"a proxy bond with an end", withProxy([](CQwellDoc& d, CQWSimpleSphere* body, CQWSimpleSphere*) {
-         d.proxyStore->bonds.push_back(std::make_unique<CQWBond>(Vec3{}, body, true));
-       }),
-       "Unexpected file format."},
+      // Nothing would clear the end when the body died.
+      {"a proxy bond with an end", proxyBondWithAnEnd(), "Unexpected file format."},
   };
   ASSERT_EQ(plain[cameraVersion], 4);
   for (const Case& c : cases) {
