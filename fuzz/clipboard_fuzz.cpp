@@ -7,7 +7,6 @@
 // With QW_FUZZ_SEEDS=DIR in the environment the target first writes its seeds there: the
 // whole of each built-in world copied, to be pasted into the first world.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -25,20 +24,13 @@ using namespace qw;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::RegisterProgramClasses();
-  if (const char* folder = fuzz::SeedFolder()) {
-    for (int i = 0; i < kWorldCount; ++i) {
-      ResetGlobalContext();
-      CQwellDoc doc;
-      fuzz::BuildWorld(doc, i);
-      doc.world->SetSelected(true);
-      std::vector<std::uint8_t> seed = {0};
-      const std::vector<std::uint8_t> copied = EditingCommands::CopySelection(doc);
-      seed.insert(seed.end(), copied.begin(), copied.end());
-      char name[32];
-      std::snprintf(name, sizeof name, "world%02d.clip", i);
-      fuzz::WriteSeed(folder, name, seed);
-    }
-  }
+  fuzz::WriteWorldSeeds("clip", [](CQwellDoc& doc) {
+    doc.world->SetSelected(true);
+    std::vector<std::uint8_t> seed = {0};
+    const std::vector<std::uint8_t> copied = EditingCommands::CopySelection(doc);
+    seed.insert(seed.end(), copied.begin(), copied.end());
+    return seed;
+  });
   return 0;
 }
 

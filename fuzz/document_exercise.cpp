@@ -15,6 +15,7 @@
 #include "doc/editing_commands.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
+#include "doc/world_table.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "snooker/snooker_world.h"
@@ -113,12 +114,20 @@ std::uint32_t ChoiceOf(std::span<const std::uint8_t> input) {
   return choice;
 }
 
-const char* SeedFolder() { return std::getenv("QW_FUZZ_SEEDS"); }
-
-void WriteSeed(const char* folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+void WriteWorldSeeds(const char* extension, const std::function<std::vector<std::uint8_t>(CQwellDoc&)>& seedOf) {
+  const char* folder = std::getenv("QW_FUZZ_SEEDS");
+  if (!folder) return;
   std::filesystem::create_directories(folder);
-  std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  for (int i = 0; i < kWorldCount; ++i) {
+    ResetGlobalContext();
+    CQwellDoc doc;
+    BuildWorld(doc, i);
+    const std::vector<std::uint8_t> seed = seedOf(doc);
+    char name[32];
+    std::snprintf(name, sizeof name, "world%02d.%s", i, extension);
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+  }
 }
 
 }  // namespace qw::fuzz

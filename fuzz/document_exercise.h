@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace qw {
@@ -26,9 +26,8 @@ void Exercise(CQwellDoc& doc, std::uint32_t choice);
 // The choice an input ends with.
 std::uint32_t ChoiceOf(std::span<const std::uint8_t> input);
 
-// The folder that QW_FUZZ_SEEDS names, where the fuzzers write their seeds (made from the
-// built-in worlds) before they start; null without one.
-const char* SeedFolder();
-void WriteSeed(const char* folder, const std::string& name, std::span<const std::uint8_t> bytes);
+// With QW_FUZZ_SEEDS=DIR in the environment, writes a seed to DIR for each built-in world:
+// "worldNN.extension", holding what seedOf makes of the world's new document.
+void WriteWorldSeeds(const char* extension, const std::function<std::vector<std::uint8_t>(CQwellDoc&)>& seedOf);
 
 }  // namespace qw::fuzz

@@ -6,14 +6,12 @@
 // With QW_FUZZ_SEEDS=DIR in the environment the target first writes its seeds there: every
 // built-in world, saved.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
 
 #include "doc/document_file.h"
 #include "doc/qwell_doc.h"
-#include "doc/world_table.h"
 #include "document_exercise.h"
 #include "platform/context.h"
 
@@ -21,16 +19,7 @@ using namespace qw;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::RegisterProgramClasses();
-  if (const char* folder = fuzz::SeedFolder()) {
-    for (int i = 0; i < kWorldCount; ++i) {
-      ResetGlobalContext();
-      CQwellDoc doc;
-      fuzz::BuildWorld(doc, i);
-      char name[32];
-      std::snprintf(name, sizeof name, "world%02d.qw", i);
-      fuzz::WriteSeed(folder, name, SaveDocumentBytes(doc));
-    }
-  }
+  fuzz::WriteWorldSeeds("qw", [](CQwellDoc& doc) { return SaveDocumentBytes(doc); });
   return 0;
 }
 
