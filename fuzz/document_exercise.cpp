@@ -96,8 +96,8 @@ void Exercise(CQwellDoc& doc, std::uint32_t choice) {
     std::vector<std::uint8_t> clipboard;
     EditingCommands::Context context;
     context.clipboard = &clipboard;
-    // A camera view, so that the camera commands apply.
-    context.viewIndex = 3 + (choice >> 15);
+    // A camera view, so that the camera commands apply (past the end of the cameras, the first).
+    context.viewIndex = 3 + int(choice >> 15);
     SelectSome(doc, (choice >> 16) % 3);
     for (std::size_t i = 0; i < std::size(kCommands) && doc.world; ++i) {
       if (choice & (1u << i)) EditingCommands::Run(doc, kCommands[i], context);
