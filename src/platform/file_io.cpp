@@ -142,12 +142,14 @@ class FileSink : public ByteSink {
 
 // Writes the complete temporary over the target in place, for a file that has other names.
 // 0, or the errno of the failure.
-int CopyOver(int from, const std::string& target, std::uint64_t size) {
+int CopyOver(int from, const std::string& target, std::uint64_t oldSize, std::uint64_t size) {
   const int to = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (to < 0) return errno;
-  // A disk too full for the new bytes stops the save before it writes any, where the file
-  // system can say so.
-  int err = ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno == ENOSPC ? ENOSPC : 0;
+  // A disk too full for the new bytes stops the save before it writes any: a file that grows
+  // gets its room first, and its old size back when there is none.
+  int err = 0;
+  if (size > oldSize && ::posix_fallocate(to, 0, off_t(size)) == ENOSPC)
+    err = ::ftruncate(to, off_t(oldSize)) == 0 ? ENOSPC : errno;
   std::vector<std::uint8_t> chunk(1 << 20);
   for (std::uint64_t done = 0; !err && done < size;) {
     const ssize_t n = ::pread(from, chunk.data(), chunk.size(), off_t(done));
@@ -254,7 +256,7 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(ByteS
   // The new file keeps the old one's owner (where this user may give it) and permissions.
   if (exists) {
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-      if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) {}
+      [[maybe_unused]] const int owned = ::fchown(temp.fd, st.st_uid, st.st_gid);
     }
     ::fchmod(temp.fd, st.st_mode & 07777);
   } else {
@@ -270,7 +272,7 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(ByteS
   const bool inPlace = exists && st.st_nlink > 1;
   if (complete && !err) {
     if (inPlace)
-      err = CopyOver(temp.fd, target, sink.Written());
+      err = CopyOver(temp.fd, target, std::uint64_t(st.st_size), sink.Written());
     else if (::rename(temp.path.c_str(), target.c_str()) == 0)
       SyncFolder(folder);
     else
