@@ -1,6 +1,9 @@
 #include "doc/document_file.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -132,9 +135,53 @@ void Commit(CQwellDoc& target, CQwellDoc& staging) {
   target.modified = 0;
 }
 
+// How much of a file's start tells what kind of file it is.
+constexpr std::size_t kHeadBytes = 512;
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                    [](char m, std::uint8_t b) { return std::uint8_t(m) == b; });
+}
+
+// Printable text and line ends only, as far as the first bytes tell.
+bool LooksLikeText(std::span<const std::uint8_t> bytes) {
+  const std::span<const std::uint8_t> head = bytes.first(std::min<std::size_t>(bytes.size(), kHeadBytes));
+  return std::all_of(head.begin(), head.end(),
+                     [](std::uint8_t b) { return b >= 0x20 || b == '\n' || b == '\r' || b == '\t'; });
+}
+
+// What a file that is not a document is instead, as far as its first bytes tell.
+std::string WhatTheFileIs(std::span<const std::uint8_t> bytes) {
+  static constexpr std::pair<std::string_view, const char*> kKinds[] = {
+      {"\x89PNG", "it is a PNG picture"},
+      {"\xFF\xD8\xFF", "it is a JPEG picture"},
+      {"GIF8", "it is a GIF picture"},
+      {"BM", "it is a BMP picture"},
+      {"%PDF", "it is a PDF document"},
+      {"PK\x03\x04", "it is a ZIP archive or an office document"},
+      {"\x1F\x8B", "it is a compressed file"},
+      {"\x7F"
+       "ELF",
+       "it is a program"},
+  };
+  for (const auto& [magic, kind] : kKinds) {
+    if (StartsWith(bytes, magic)) return kind;
+  }
+  if (LooksLikeText(bytes)) return "it is a text file";
+  return "it does not start as every Quarkwell document does";
+}
+
+std::string WhatWentWrong(std::uint64_t size, const ArchiveError& e) {
+  if (e.endedEarly())
+    return "the file ends after " + std::to_string(size) + " of its bytes, in the middle of the document";
+  return "its contents make no sense after " + std::to_string(e.offset()) + " of its bytes (" + e.detail() + ")";
+}
+
 // Reads the stream into a fresh document first and moves it into doc only when the stream
-// was read without fault.
-bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
+// was read without fault. A refused stream is told in plain words in *reason, from its first
+// bytes (head) when it is no document, else from its size and where the read failed.
+bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error, std::string* reason,
+                std::span<const std::uint8_t> head, std::uint64_t size) {
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
@@ -153,9 +200,11 @@ bool LoadStaged(CQwellDoc& doc, Archive& ar, std::string* error) {
     }
   } catch (const NotADocumentError& e) {
     if (error) *error = e.what();
+    if (reason) *reason = size == 0 ? "it is empty" : WhatTheFileIs(head);
     return false;
   } catch (const ArchiveError& e) {
     if (error) *error = e.what();
+    if (reason) *reason = size == 0 ? "it is empty" : WhatWentWrong(size, e);
     return false;
   }
   Commit(doc, *staging);
@@ -169,6 +218,12 @@ std::string NonFiniteReason(const CQwellDoc& doc) {
 
 }  // namespace
 
+std::string RefusedFileNotice(const std::string& path, const std::string& error, const std::string& reason) {
+  if (reason.empty()) return error;
+  const std::size_t slash = path.find_last_of('/');
+  return error + "\n\n" + (slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + reason + ".";
+}
+
 std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
   Archive ar;
   StoreDocument(doc, ar, options);
@@ -176,10 +231,10 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 }
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry, NumbersRead numbers) {
+                       const ClassRegistry* registry, NumbersRead numbers, std::string* reason) {
   Archive ar(bytes, registry);
   if (numbers == NumbersRead::FiniteOnly) ar.RequireFiniteNumbers();
-  return LoadStaged(doc, ar, error);
+  return LoadStaged(doc, ar, error, reason, bytes, bytes.size());
 }
 
 std::optional<std::vector<std::uint8_t>> DocumentFileBytes(CQwellDoc& doc, const DocumentSaveOptions& options,
@@ -213,19 +268,25 @@ bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
   return true;
 }
 
-bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry) {
-  std::string reason;
+bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry,
+                      std::string* reason) {
+  if (reason) reason->clear();
+  std::string unreadable;
   // Read as it is loaded, a window at a time; a file too large is refused before any of it is read.
-  const std::unique_ptr<InputFile> file = InputFile::Open(path, &reason, kMaxDocumentBytes);
+  const std::unique_ptr<InputFile> file = InputFile::Open(path, &unreadable, kMaxDocumentBytes);
   if (!file) {
-    if (error) *error = "Failed to open document.\n" + reason;
+    if (error) *error = "Failed to open document.\n" + unreadable;
     return false;
   }
+  const std::vector<std::uint8_t> head = file->Head(kHeadBytes);
   Archive ar(*file, file->Size(), registry);
   ar.RequireFiniteNumbers();
-  if (!LoadStaged(doc, ar, error)) {
+  if (!LoadStaged(doc, ar, error, reason, head, file->Size())) {
     // A read that failed is no fault of the file's format.
-    if (error && !file->Failure().empty()) *error = "Failed to open document.\n" + file->Failure();
+    if (!file->Failure().empty()) {
+      if (error) *error = "Failed to open document.\n" + file->Failure();
+      if (reason) reason->clear();
+    }
     return false;
   }
   // A placeholder must never be saved over the newer file it stands for.
@@ -235,9 +296,10 @@ bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
 
 bool ReloadDocumentFile(CQwellDoc& doc, const ClassRegistry* registry) {
   if (doc.pathName.empty()) return false;
-  std::string error;
-  if (!LoadDocumentFile(doc, doc.pathName, &error, registry)) {
-    GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
+  std::string error, reason;
+  if (!LoadDocumentFile(doc, doc.pathName, &error, registry, &reason)) {
+    GlobalContext().notifier->MessageBox(RefusedFileNotice(doc.pathName, error, reason), MessageButtons::Ok,
+                                         MessageIcon::Warning);
   }
   return true;
 }

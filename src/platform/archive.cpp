@@ -96,11 +96,12 @@ Archive::~Archive() {
   }
 }
 
-void Archive::Fail(std::string detail) {
+void Archive::Fail(std::string detail, bool endedEarly) {
   // Nothing has unwound yet, so every object is still alive; afterwards lists that were
   // being filled and the archive itself delete their objects in no particular order.
   if (innermostLoading) innermostLoading->AbandonAll();
-  throw ArchiveError(std::move(detail));
+  const Archive* in = innermostLoading;
+  throw ArchiveError(std::move(detail), in ? std::size_t(in->consumed_ + in->pos_) : 0, endedEarly);
 }
 
 // ---- storing
@@ -210,7 +211,7 @@ void Archive::WriteObject(const CObject* obj) {
 
 void Archive::Refill(std::size_t n) {
   assert(!storing_);
-  if (!source_ || n > Remaining()) Fail("the stream ends inside a record");
+  if (!source_ || n > Remaining()) Fail("the stream ends inside a record", true);
   // What is left of the window moves to its front, and the source fills the rest.
   const std::size_t kept = in_.size() - pos_;
   if (kept) std::memmove(window_.data(), in_.data() + pos_, kept);
@@ -225,7 +226,7 @@ void Archive::Refill(std::size_t n) {
     got += k;
   }
   in_ = std::span<const std::uint8_t>(window_.data(), kept + got);
-  if (kept + got < n) Fail("the stream ends inside a record");
+  if (kept + got < n) Fail("the stream ends inside a record", true);
 }
 
 void Archive::Get(void* data, std::size_t n) {
@@ -284,7 +285,7 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
   std::uint32_t n = ReadWord();
   if (n == 0xFFFF) n = ReadDword();
   if (n > kMaxCount) Fail("a count is larger than any document holds");
-  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream");
+  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream", true);
   return n;
 }
 
@@ -293,7 +294,7 @@ CObject* Archive::ReadObject() { return LoadObject(false); }
 std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
 
 void Archive::Skip(std::size_t n) {
-  if (n > Remaining()) Fail("the stream ends inside a record");
+  if (n > Remaining()) Fail("the stream ends inside a record", true);
   // A window at a time, so skipping holds no more than reading does.
   while (n > 0) {
     Need(std::min(n, std::max<std::size_t>(in_.size() - pos_, 1)));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -218,6 +219,19 @@ std::size_t InputFile::Read(std::uint8_t* out, std::size_t n) {
     done += std::size_t(k);
   }
   return done;
+}
+
+std::vector<std::uint8_t> InputFile::Head(std::size_t n) {
+  std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(n, size_)));
+  std::size_t done = 0;
+  while (done < head.size()) {
+    const ssize_t k = ::pread(fd_, head.data() + done, head.size() - done, off_t(done));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    done += std::size_t(k);
+  }
+  head.resize(done);
+  return head;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::string* error,

@@ -27,6 +27,8 @@ class InputFile : public ByteSource {
 
   std::uint64_t Size() const { return size_; }
   std::size_t Read(std::uint8_t* out, std::size_t n) override;
+  // The first n bytes (all of a shorter file), read without moving on.
+  std::vector<std::uint8_t> Head(std::size_t n);
   // Why a read fell short because of a failure; empty when none did.
   const std::string& Failure() const { return failure_; }
 
