@@ -5,6 +5,34 @@
 namespace qw {
 namespace {
 
+// The clock readout writes times as people do, in the largest unit they fill.
+TEST(Units, ReadableTime) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "0.00 s"},
+      {40.08, "40.08 s"},
+      {0.25, "0.25 s"},
+      {59.5, "59.50 s"},
+      {60, "1.0 min"},
+      {750, "12.5 min"},
+      {3.2 * 3600, "3.2 h"},
+      {3.2 * 86400, "3.2 days"},
+      {250 * 86400, "250 days"},
+      {3.1556932e7, "1.0 years"},
+      {250 * 3.1556932e7, "250 years"},
+      {1.5e6 * 3.1556932e7, "1.5 million years"},
+      {4.5e9 * 3.1556932e7, "4.5 billion years"},
+      {0.0045, "4.5 ms"},
+      {2e-5, "20.0 \u00b5s"},
+      {3e-9, "3.0 ns"},
+      {-40.08, "-40.08 s"},
+      {-0.002, "-2.0 ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadableTime(c.seconds), c.text) << c.seconds;
+}
+
 TEST(Units, TimeText) {
   struct {
     double simTime;
