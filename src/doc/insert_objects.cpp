@@ -186,8 +186,8 @@ CQWObject* AddRope(CQWCompoundObject& world, const Typical& t, const InsertPlace
 
 CQWObject* AddBrick(CQWCompoundObject& world, const Typical& t, const Vec3& at) {
   const float mass = 6.0f * std::min(t.mass, kMostMemberMass);
-  CQWObject* brick = world.Add(
-      std::make_unique<CBrick2DMonolith>(CBrick2DMonolith::Shape::Block, t.radius, mass, at.x, at.y, at.z));
+  CQWObject* brick =
+      world.Add(std::make_unique<CBrick2DMonolith>(CBrick2DMonolith::Shape::Block, t.radius, mass, at.x, at.y, at.z));
   // Built from its corner; its centre of mass goes to the place.
   brick->SetPosition(at);
   return brick;

@@ -20,7 +20,8 @@ namespace {
 constexpr double kMostElevation = 1.5;
 
 bool RidesOnSomething(const CCamera& c) {
-  return (c.lookFromMode == LookFromObject && c.lookFromObject) || (c.lookFromMode == LookFromCamera && c.lookFromCamera);
+  return (c.lookFromMode == LookFromObject && c.lookFromObject) ||
+         (c.lookFromMode == LookFromCamera && c.lookFromCamera);
 }
 
 Vec3 Eye(CCamera& camera) {

@@ -13,8 +13,8 @@
 #include "compound/container_object.h"
 #include "compound/selection_set.h"
 #include "core/air_friction.h"
-#include "core/plane_axis.h"
 #include "core/constant_accn.h"
+#include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "doc/document_classes.h"
@@ -105,8 +105,7 @@ TEST_F(InsertTest, EveryKindIsMadeLikeTheWorldsBodiesSelectedAndOneStep) {
   // The balls' elasticity and stiffness come along; the default air is what a ball of "balls1" feels.
   EXPECT_EQ(Sphere(Insert(doc, InsertKind::kImpactSphere, {at})).elasticity, 0.8f);
   EXPECT_FLOAT_EQ(static_cast<CAirFriction*>(Insert(doc, InsertKind::kAirFriction, {at}))->coefficient, -1e-6f);
-  EXPECT_EQ(static_cast<CConstantAccn*>(Insert(doc, InsertKind::kAcceleration, {at}))->acceleration,
-            Vec3(0, -10, 0));
+  EXPECT_EQ(static_cast<CConstantAccn*>(Insert(doc, InsertKind::kAcceleration, {at}))->acceleration, Vec3(0, -10, 0));
 }
 
 // In the solar system a new body is of the size of the middle one of its bodies (the Earth),
