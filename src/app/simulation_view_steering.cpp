@@ -43,10 +43,9 @@ void SimulationView::wheelEvent(QWheelEvent* event) {
   const QPointF at = event->position();
   CCamera* camera = model_.IsPlaneView() ? nullptr : model_.Camera();
   doc.edits->Begin();
-  const bool changed =
-      camera ? CameraGestures::Dolly(*camera, float(std::pow(kWheelDolly, notches)))
-             : PlaneNavigation::Zoom(doc, model_, width(), height(), float(at.x()), float(at.y()),
-                                     float(std::pow(kWheelZoom, notches)));
+  const bool changed = camera ? CameraGestures::Dolly(*camera, float(std::pow(kWheelDolly, notches)))
+                              : PlaneNavigation::Zoom(doc, model_, width(), height(), float(at.x()), float(at.y()),
+                                                      float(std::pow(kWheelZoom, notches)));
   // A turn of the wheel, notch after notch, is one step.
   doc.edits->CommitJoined(this);
   if (!changed) return;

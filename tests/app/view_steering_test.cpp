@@ -82,8 +82,7 @@ class ViewSteeringTest : public ::testing::Test {
     return p;
   }
   void Wheel(QPoint at, int notches, Qt::KeyboardModifiers keys = {}) {
-    QWheelEvent wheel(at, view->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, keys, Qt::NoScrollPhase,
-                      false);
+    QWheelEvent wheel(at, view->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, keys, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
   }
   void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
