@@ -62,7 +62,7 @@ RunControls::RunControls(MainFrame& frame)
   big.setPointSizeF(big.pointSizeF() * 2.0);
   big.setBold(true);
   clock_->setFont(big);
-  clock_->setMinimumWidth(clock_->fontMetrics().horizontalAdvance(QStringLiteral("-888.88 days")));
+  clock_->setMinimumWidth(clock_->fontMetrics().horizontalAdvance(QStringLiteral("-88 min 88.88 s")));
   clock_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   clock_->setContentsMargins(8, 0, 8, 0);
 

@@ -176,8 +176,9 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;
-  // Where the last steering move was.
+  // Where the last steering move was, and what an orbit swings about.
   QPoint steerPixel_;
+  std::optional<Vec3> pivot_;
   Pose steerStart_;
   CQWObject* placing_ = nullptr;
   QString placingTitle_;

@@ -42,8 +42,9 @@ void SimulationView::wheelEvent(QWheelEvent* event) {
   event->accept();
   const QPointF at = event->position();
   CCamera* camera = model_.IsPlaneView() ? nullptr : model_.Camera();
+  const std::optional<Vec3> target = camera ? CameraGestures::Target(*camera, doc) : std::nullopt;
   doc.edits->Begin();
-  const bool changed = camera ? CameraGestures::Dolly(*camera, float(std::pow(kWheelDolly, notches)))
+  const bool changed = camera ? target && CameraGestures::Dolly(*camera, *target, float(std::pow(kWheelDolly, notches)))
                               : PlaneNavigation::Zoom(doc, model_, width(), height(), float(at.x()), float(at.y()),
                                                       float(std::pow(kWheelZoom, notches)));
   // A turn of the wheel, notch after notch, is one step.
@@ -67,6 +68,11 @@ bool SimulationView::BeginSteering(QMouseEvent* event) {
   if (gesture == Gesture::None) return false;
   if (spaceHeld_) spaceUsed_ = true;
   if ((plane && !PlaneNavigation::CanPan(model_)) || (!plane && !model_.Camera())) return true;
+  // An orbit swings about what the camera looks at as the drag begins.
+  if (gesture == Gesture::Orbit) {
+    pivot_ = CameraGestures::Target(*model_.Camera(), doc);
+    if (!pivot_) return true;
+  }
   setFocus(Qt::MouseFocusReason);
   gesture_ = gesture;
   gestureButton_ = button;
@@ -86,9 +92,9 @@ void SimulationView::Steer(QPoint pixel) {
   bool changed = false;
   if (gesture_ == Gesture::Orbit && camera) {
     // The world turns with the pointer: the eye goes the other way.
-    changed = CameraGestures::Orbit(*camera, -kOrbitPerPixel * float(by.x()), kOrbitPerPixel * float(by.y()));
+    changed = CameraGestures::Orbit(*camera, *pivot_, -kOrbitPerPixel * float(by.x()), kOrbitPerPixel * float(by.y()));
   } else if (camera) {
-    const float pixel = CameraGestures::PixelAtTarget(*camera, model_, width(), height());
+    const float pixel = CameraGestures::PixelAtTarget(*camera, doc, model_, width(), height());
     changed = CameraGestures::Pan(*camera, -pixel * float(by.x()), pixel * float(by.y()));
   } else {
     changed = PlaneNavigation::Pan(doc, model_, width(), height(), float(by.x()), float(by.y()));

@@ -55,8 +55,9 @@ constexpr float kDefaultStiffness = 200.0f;
 constexpr float kRadiusPixels = 12.0f;
 // The acceleration the built-in worlds give as gravity.
 constexpr float kGravity = -10.0f;
-// A gravity sphere in a world where nothing gravitates is as dense as the sun of "3 body
-// orbit" (20 in radius, 5e15 in mass): what it pulls near it falls visibly.
+// A gravity sphere in a world where nothing gravitates pulls at its surface as the world's own
+// gravity does; in a world without that, it is as dense as the sun of "3 body orbit" (20 in
+// radius, 5e15 in mass), so that what it pulls near it falls visibly.
 constexpr double kGravityDensity = 5e15 / (20.0 * 20.0 * 20.0);
 // The drag coefficient that the balls of "balls1" (radius 20, mass 1) feel from the default
 // air; other worlds get the drag that slows their bodies alike, 1e-6 · 20³ · m / r³.
@@ -121,13 +122,27 @@ Typical OrdinarySphere(const CQwellDoc& doc, const InsertPlace& place) {
 
 float Capped(double mass) { return float(std::min(mass, kMostMass)); }
 
-// A gravitating body like the world's own, or as dense as the sun of "3 body orbit".
+// The acceleration the world's constant fields give every body together.
+Vec3 WorldGravity(const CQWCompoundObject& c) {
+  Vec3 sum;
+  for (const auto& child : c.children) {
+    if (const auto* field = dynamic_cast<const CConstantAccn*>(child.get())) {
+      sum += field->acceleration;
+    } else if (const CQWCompoundObject* inner = CQWCompoundObject::FromObject(child.get())) {
+      sum += WorldGravity(*inner);
+    }
+  }
+  return sum;
+}
+
+// A gravitating body like the world's own, or one that pulls at its surface as the world's
+// gravity does, or as dense as the sun of "3 body orbit".
 Typical GravitatingSphere(const CQwellDoc& doc, const InsertPlace& place) {
   Typical t = TypicalSphere(doc, [](const CQWSimpleSphere& s) { return s.gravitates != 0; });
   if (t.found) return t;
   t = OrdinarySphere(doc, place);
-  const double r = t.radius;
-  t.mass = Capped(kGravityDensity * r * r * r);
+  const double r = t.radius, g = doc.world ? WorldGravity(*doc.world).Length() : 0.0;
+  t.mass = Capped(g > 0.0 ? g * r * r / CQWSimpleObject::kGravitationalConstantInDouble : kGravityDensity * r * r * r);
   return t;
 }
 

@@ -121,15 +121,20 @@ std::string ReadableTime(double seconds) {
   if (!std::isfinite(seconds)) return FormatFixed(seconds) + " s";
   const double t = std::fabs(seconds);
   const std::string sign = seconds < 0.0 ? "-" : "";
-  constexpr double kMinute = 60.0, kHour = 3600.0, kDay = 86400.0;
+  constexpr double kHour = 3600.0, kDay = 86400.0;
   // The year of the time units.
   const double year = TimeUnitAt(3).secondsPerUnit;
   if (t >= 1e9 * year) return sign + FewDigits(t / (1e9 * year)) + " billion years";
   if (t >= 1e6 * year) return sign + FewDigits(t / (1e6 * year)) + " million years";
   if (t >= year) return sign + FewDigits(t / year) + " years";
   if (t >= kDay) return sign + FewDigits(t / kDay) + " days";
-  if (t >= kHour) return sign + FewDigits(t / kHour) + " h";
-  if (t >= kMinute) return sign + FewDigits(t / kMinute) + " min";
+  // Below an hour, in minutes and the seconds of a stopwatch, so that a step shows.
+  const long long hundredths = std::llround(t * 100.0);
+  if (hundredths >= 360000) return sign + FewDigits(t / kHour) + " h";
+  if (hundredths >= 6000) {
+    return sign + std::to_string(hundredths / 6000) + " min " + FormatFixed(double(hundredths % 6000) / 100.0, 2) +
+           " s";
+  }
   if (t >= 0.01 || t == 0.0) return sign + FormatFixed(t, 2) + " s";
   if (t >= 1e-3) return sign + FewDigits(t * 1e3) + " ms";
   if (t >= 1e-6) return sign + FewDigits(t * 1e6) + " \u00b5s";

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compound/compound_object.h"
 #include "core/camera_call.h"
 #include "core/plane_axis.h"
 #include "core/qw_object.h"
 #include "doc/camera.h"
+#include "doc/qwell_doc.h"
 #include "platform/portable_math.h"
 #include "view/camera_view_painter.h"
 #include "view/plane_view_painter.h"
@@ -71,7 +73,7 @@ Vec3 FromCameraSpace(const Vec3& q, const CameraCall& call) {
 
 }  // namespace
 
-std::optional<Vec3> Target(CCamera& camera) {
+std::optional<Vec3> Target(CCamera& camera, const CQwellDoc& doc) {
   switch (camera.lookAtMode) {
     case LookAtObject:
       if (camera.lookAtObject) return camera.lookAtObject->Position();
@@ -80,13 +82,15 @@ std::optional<Vec3> Target(CCamera& camera) {
     case LookAlongMotion: return std::nullopt;
     default: break;
   }
-  return Eye(camera) + camera.GetDirection() * camera.focusDistance;
+  const Vec3 eye = Eye(camera), ahead = camera.GetDirection();
+  // What the camera sees is most likely about the middle of the world.
+  const float depth = doc.world ? Dot(doc.world->Position() - eye, ahead) : 0.0f;
+  return eye + ahead * (depth > 0.0f ? depth : camera.focusDistance);
 }
 
-bool Orbit(CCamera& camera, float yaw, float pitch) {
-  const std::optional<Vec3> target = Target(camera);
-  if (!target || RidesOnSomething(camera)) return false;
-  const Vec3 out = Eye(camera) - *target;
+bool Orbit(CCamera& camera, const Vec3& about, float yaw, float pitch) {
+  if (RidesOnSomething(camera) || camera.lookAtMode == LookAlongMotion) return false;
+  const Vec3 out = Eye(camera) - about;
   const double distance = std::sqrt(double(out.LengthSquared()));
   if (distance == 0.0) return false;
   // The eye's bearing and elevation seen from the target, turned and raised.
@@ -99,22 +103,21 @@ bool Orbit(CCamera& camera, float yaw, float pitch) {
   const double elevation = std::clamp(math::Asin(std::clamp(double(out.y) / distance, -1.0, 1.0)) + double(pitch),
                                       -kMostElevation, kMostElevation);
   const double across = distance * math::Cos(elevation);
-  const Vec3 eye = *target + Vec3{float(across * hx), float(distance * math::Sin(elevation)), float(across * hz)};
+  const Vec3 eye = about + Vec3{float(across * hx), float(distance * math::Sin(elevation)), float(across * hz)};
   if (!PlaceEye(camera, eye)) return false;
-  AimAt(camera, *target);
+  AimAt(camera, about);
   return true;
 }
 
-bool Dolly(CCamera& camera, float factor) {
-  const std::optional<Vec3> target = Target(camera);
-  if (!target || !(factor > 0.0f) || !std::isfinite(factor)) return false;
+bool Dolly(CCamera& camera, const Vec3& towards, float factor) {
+  if (!(factor > 0.0f) || !std::isfinite(factor)) return false;
   const Vec3 eye = Eye(camera);
   // An eye on an object moves along the viewing direction, by its offset.
   if (camera.lookFromMode == LookFromObject && camera.lookFromObject) {
-    camera.objectOffset += (1.0f - factor) * (*target - eye).Length();
+    camera.objectOffset += (1.0f - factor) * (towards - eye).Length();
     return std::isfinite(camera.objectOffset);
   }
-  return PlaceEye(camera, *target + (eye - *target) * factor);
+  return PlaceEye(camera, towards + (eye - towards) * factor);
 }
 
 bool Pan(CCamera& camera, float right, float up) {
@@ -126,8 +129,8 @@ bool Pan(CCamera& camera, float right, float up) {
   return true;
 }
 
-float PixelAtTarget(CCamera& camera, const CQwellView& view, int width, int height) {
-  const std::optional<Vec3> target = Target(camera);
+float PixelAtTarget(CCamera& camera, const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  const std::optional<Vec3> target = Target(camera, doc);
   if (!target) return 0.0f;
   const CameraCall call = camera.ViewRotation();
   const float depth = ToCameraSpace(*target, call).z;

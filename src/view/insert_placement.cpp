@@ -25,8 +25,8 @@ Vec3 PointAt(const CQwellDoc& doc, const CQwellView& view, int width, int height
 
 InsertPlace CentreOf(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
   if (CCamera* camera = view.IsPlaneView() ? nullptr : view.Camera()) {
-    const std::optional<Vec3> target = CameraGestures::Target(*camera);
-    if (target) return {*target, 2, CameraGestures::PixelAtTarget(*camera, view, width, height)};
+    const std::optional<Vec3> target = CameraGestures::Target(*camera, doc);
+    if (target) return {*target, 2, CameraGestures::PixelAtTarget(*camera, doc, view, width, height)};
     return {camera->GetLookFrom(nullptr), 2, 0.0f};
   }
   const float scale = std::fabs(PlaneViewPainter::PixelMapping(doc, view, width, height).Scale());

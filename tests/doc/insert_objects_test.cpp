@@ -67,8 +67,8 @@ TEST_F(InsertTest, EveryKindIsMadeLikeTheWorldsBodiesSelectedAndOneStep) {
       {InsertKind::kSphere, "CQWSimpleSphere", 20, 1, true},
       {InsertKind::kImpactSphere, "CQWImpulseSphere", 20, 1, true},
       {InsertKind::kFixedSphere, "CQWImpulseSphere", 50, 1, false},
-      // As dense as the sun of "3 body orbit".
-      {InsertKind::kGravitySphere, "CQWGravitySphere", 20, 5e15f, true},
+      // Pulling at its surface as the world's gravity, 10: g·r²/G.
+      {InsertKind::kGravitySphere, "CQWGravitySphere", 20, float(10.0 * 20 * 20 / 6.67e-11), true},
       {InsertKind::kWall, "CQWSimplePlane", 0, 0, false},
       {InsertKind::kAcceleration, "CConstantAccn", 0, 0, false},
       {InsertKind::kAirFriction, "CAirFriction", 0, 0, false},
@@ -183,6 +183,13 @@ TEST_F(InsertTest, ABondJoinsTwoSelectedBodies) {
   b->SetSelected(true);
   bond->SetSelected(false);
   EXPECT_FALSE(CanInsert(doc, InsertKind::kBond));  // already bonded
+}
+
+// Without gravity of its own, a world's new gravity sphere is as dense as the sun of "3 body orbit".
+TEST_F(InsertTest, AGravitySphereWithoutGravityIsAsDenseAsTheThreeBodySun) {
+  Build(kEmpty);
+  test::AddSphere(*doc.world, {.radius = 40});
+  EXPECT_EQ(Sphere(Insert(doc, InsertKind::kGravitySphere, {})).mass, 4e16f);
 }
 
 // A container holds a body and its moon on a circular orbit about their centre of mass, which

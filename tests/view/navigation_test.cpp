@@ -122,7 +122,7 @@ TEST_F(NavigationTest, OrbitKeepsTheLookAtPoint) {
   camera->lookAtMode = LookAtPoint;
   camera->lookAtPoint = {0, 0, 0};
   const CameraCall before = camera->ViewRotation();
-  ASSERT_TRUE(CameraGestures::Orbit(*camera, 0.3f, 0.2f));
+  ASSERT_TRUE(CameraGestures::Orbit(*camera, {}, 0.3f, 0.2f));
   const Vec3 eye = camera->GetLookFrom(nullptr);
   EXPECT_NEAR(Distance(eye, {}), 500.0f, 1e-3f);
   EXPECT_EQ(camera->lookAtPoint, Vec3());
@@ -136,7 +136,7 @@ TEST_F(NavigationTest, OrbitKeepsTheLookAtPoint) {
   EXPECT_NEAR(ahead.y, 0.0f, 1e-3f);
   EXPECT_NEAR(ahead.z, 500.0f, 1e-2f);
   // It stops short of looking straight down.
-  ASSERT_TRUE(CameraGestures::Orbit(*camera, 0.0f, 10.0f));
+  ASSERT_TRUE(CameraGestures::Orbit(*camera, {}, 0.0f, 10.0f));
   EXPECT_NEAR(camera->GetLookFrom(nullptr).y, 500.0f * std::sin(1.5f), 1e-2f);
 }
 
@@ -146,17 +146,21 @@ TEST_F(NavigationTest, OrbitKeepsTheLookAtPoint) {
 TEST_F(NavigationTest, EachCameraOrbitsThroughItsOwnFields) {
   {
     CCamera c;  // from (250, 350, -1000) along (0, -0.25, 1)
-    const Vec3 focus = *CameraGestures::Target(c);
-    ASSERT_TRUE(CameraGestures::Orbit(c, -0.4f, 0.1f));
+    const Vec3 about = *CameraGestures::Target(c, *doc);
+    ASSERT_TRUE(CameraGestures::Orbit(c, about, -0.4f, 0.1f));
     EXPECT_EQ(c.lookAtMode, LookAlongDirection);
-    EXPECT_NEAR(Distance(*CameraGestures::Target(c), focus), 0.0f, 0.05f);
+    // The point is still straight ahead, as far as before.
+    const Vec3 ahead = ToCameraSpace(about, c.ViewRotation());
+    EXPECT_NEAR(ahead.x, 0.0f, 0.05f);
+    EXPECT_NEAR(ahead.y, 0.0f, 0.05f);
+    EXPECT_NEAR(ahead.z, Distance(about, {250, 350, -1000}), 0.05f);
   }
   {
     CCamera c;
     c.SetOrbit(800.0f, -1.5707964f, 0.0f);
     c.lookAtMode = LookAtPoint;
     c.lookAtPoint = {};
-    ASSERT_TRUE(CameraGestures::Orbit(c, 0.5f, 0.25f));
+    ASSERT_TRUE(CameraGestures::Orbit(c, {}, 0.5f, 0.25f));
     EXPECT_EQ(c.lookFromMode, LookFromOrbit);
     EXPECT_NEAR(c.orbitRadius, 800.0f, 1e-2f);
     EXPECT_NEAR(c.orbitElevation, 0.25f, 1e-5f);
@@ -167,15 +171,29 @@ TEST_F(NavigationTest, EachCameraOrbitsThroughItsOwnFields) {
   riding.lookFromMode = LookFromObject;
   riding.lookFromObject = body;
   riding.lookAtMode = LookAtPoint;
-  EXPECT_FALSE(CameraGestures::Orbit(riding, 0.3f, 0.0f));
+  EXPECT_FALSE(CameraGestures::Orbit(riding, {}, 0.3f, 0.0f));
   EXPECT_FALSE(CameraGestures::Pan(riding, 10.0f, 0.0f));
   CCamera alongMotion;
   alongMotion.lookFromMode = LookFromPoint;
   alongMotion.lookAtMode = LookAlongMotion;
   alongMotion.lookFromObject = body;
   const Vec3 eye = alongMotion.lookFrom;
-  EXPECT_FALSE(CameraGestures::Orbit(alongMotion, 0.3f, 0.0f));
+  EXPECT_FALSE(CameraGestures::Orbit(alongMotion, {}, 0.3f, 0.0f));
   EXPECT_EQ(alongMotion.lookFrom, eye);
+}
+
+// A camera looking along a direction looks at the point ahead as deep as the middle of the
+// world: the foot of the perpendicular from the world's centre of mass to its line of sight.
+TEST_F(NavigationTest, ACameraAlongADirectionLooksAtTheDepthOfTheWorld) {
+  world->AddBody({250, 100, 0}, 1);
+  CCamera c;  // from (250, 350, -1000) along (0, -0.25, 1)
+  const Vec3 target = *CameraGestures::Target(c, *doc);
+  const Vec3 ahead = c.GetDirection();
+  EXPECT_NEAR(Dot(Vec3(250, 100, 0) - target, ahead), 0.0f, 1e-2f);
+  EXPECT_NEAR(Distance(target, c.lookFrom + ahead * Dot(target - c.lookFrom, ahead)), 0.0f, 1e-2f);
+  // A world behind the camera leaves the focus distance.
+  c.SetDirection({0, 0, -1});
+  EXPECT_EQ(*CameraGestures::Target(c, *doc), Vec3(250, 350, -1700));
 }
 
 // The wheel takes the eye nearer what it looks at and back; a pan moves eye and point across
@@ -184,9 +202,9 @@ TEST_F(NavigationTest, DollyAndPanMoveTheEyeAboutTheTarget) {
   camera->SetLookFromPoint({0, 0, -500});
   camera->lookAtMode = LookAtPoint;
   camera->lookAtPoint = {0, 0, 0};
-  ASSERT_TRUE(CameraGestures::Dolly(*camera, 0.8f));
+  ASSERT_TRUE(CameraGestures::Dolly(*camera, {}, 0.8f));
   EXPECT_NEAR(Distance(camera->GetLookFrom(nullptr), {}), 400.0f, 1e-3f);
-  ASSERT_TRUE(CameraGestures::Dolly(*camera, 1.25f));
+  ASSERT_TRUE(CameraGestures::Dolly(*camera, {}, 1.25f));
   EXPECT_NEAR(Distance(camera->GetLookFrom(nullptr), {}), 500.0f, 1e-3f);
   ASSERT_TRUE(CameraGestures::Pan(*camera, 30.0f, -20.0f));
   EXPECT_EQ(camera->lookAtPoint, Vec3(30, -20, 0));
@@ -196,7 +214,7 @@ TEST_F(NavigationTest, DollyAndPanMoveTheEyeAboutTheTarget) {
   camera->lookFromMode = LookFromObject;
   camera->lookFromObject = body;
   camera->lookAtPoint = {0, 0, 0};
-  ASSERT_TRUE(CameraGestures::Dolly(*camera, 0.5f));
+  ASSERT_TRUE(CameraGestures::Dolly(*camera, {}, 0.5f));
   EXPECT_NEAR(camera->objectOffset, 250.0f, 1e-3f);
 }
 
@@ -207,7 +225,7 @@ TEST_F(NavigationTest, APixelAtTheTargetIsWhatTheProjectionMakesOfIt) {
   camera->lookAtMode = LookAtPoint;
   camera->lookAtPoint = {0, 0, 0};
   Show(3);
-  const float pixel = CameraGestures::PixelAtTarget(*camera, view, kWidth, kHeight);
+  const float pixel = CameraGestures::PixelAtTarget(*camera, *doc, view, kWidth, kHeight);
   ASSERT_GT(pixel, 0.0f);
   // A length of 100 pixels at the target, seen through the view's mapping.
   const CameraCall call = camera->ViewRotation();
