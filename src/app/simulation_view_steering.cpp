@@ -94,8 +94,8 @@ void SimulationView::Steer(QPoint pixel) {
     // The world turns with the pointer: the eye goes the other way.
     changed = CameraGestures::Orbit(*camera, *pivot_, -kOrbitPerPixel * float(by.x()), kOrbitPerPixel * float(by.y()));
   } else if (camera) {
-    const float pixel = CameraGestures::PixelAtTarget(*camera, doc, model_, width(), height());
-    changed = CameraGestures::Pan(*camera, -pixel * float(by.x()), pixel * float(by.y()));
+    const float length = CameraGestures::PixelAtTarget(*camera, doc, model_, width(), height());
+    changed = CameraGestures::Pan(*camera, -length * float(by.x()), length * float(by.y()));
   } else {
     changed = PlaneNavigation::Pan(doc, model_, width(), height(), float(by.x()), float(by.y()));
   }

@@ -69,13 +69,13 @@ TEST_F(NavigationTest, ZoomKeepsThePointUnderThePointer) {
     SCOPED_TRACE(index);
     Show(index);
     const Vec2 pointer{310, 75};
-    const Vec3 world = Under(pointer);
+    const Vec3 under = Under(pointer);
     const float zoom = view.ZoomFactor();
     ASSERT_TRUE(PlaneNavigation::Zoom(*doc, view, kWidth, kHeight, pointer.u, pointer.v, 1.25f));
     EXPECT_FLOAT_EQ(view.ZoomFactor(), zoom * 1.25f);
-    ExpectNear(Pixel(world), pointer, 0.01f, "zoomed in");
+    ExpectNear(Pixel(under), pointer, 0.01f, "zoomed in");
     ASSERT_TRUE(PlaneNavigation::Zoom(*doc, view, kWidth, kHeight, pointer.u, pointer.v, 0.5f));
-    ExpectNear(Pixel(world), pointer, 0.01f, "zoomed out");
+    ExpectNear(Pixel(under), pointer, 0.01f, "zoomed out");
   }
   // Out of the zoom's range nothing changes.
   Show(0);
