@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "app/bar_layouts.h"
@@ -100,6 +101,8 @@ void MainFrame::SyncPlayPause() {
   const int shown = playing ? cmd::kPause : cmd::kPlay;
   action->setIcon(ToolIcon(shown));
   const QString tip = commands_->Action(shown)->toolTip() + QStringLiteral(" (Space)");
+  // The pointer may rest on the button: its prompt in the status bar follows too.
+  if (statusBar()->currentMessage() == action->statusTip()) statusBar()->showMessage(tip);
   action->setToolTip(tip);
   action->setStatusTip(tip);
 }
