@@ -211,6 +211,10 @@ void LinkServer::OnRequestBytes(QTcpSocket* socket) {
     return;
   }
   if (!head.HasToken("upgrade", "websocket")) {
+    if (QUrl(QString::fromLatin1(head.target)).path() == QLatin1String(kDocumentsPath)) {
+      AnswerDocuments(socket, head);
+      return;
+    }
     Answer(socket, files_.Serve(head.method, head.target));
     return;
   }
@@ -220,6 +224,35 @@ void LinkServer::OnRequestBytes(QTcpSocket* socket) {
     return;
   }
   OpenLink(socket, head, length, ownOrigin);
+}
+
+void LinkServer::AnswerDocuments(QTcpSocket* socket, const RequestHead& head) {
+  if (head.method != "GET" && head.method != "HEAD") {
+    Answer(socket, TextReply(405, "Only GET and HEAD are served."));
+    return;
+  }
+  // A page of another site reads the tree no more than it may open a socket: a browser names
+  // the origin of every request a page's script makes to another, and the program's own
+  // pages send none or their own.
+  QByteArray allowOrigin;
+  if (head.Count("origin") > 0) {
+    const std::optional<QByteArray> origin = head.Single("origin");
+    const bool listed = origin && head.Plain("origin") && extraOrigins_.contains(QString::fromLatin1(*origin));
+    if (!origin || !head.Plain("origin") || (!OwnOrigin(*origin) && !listed)) {
+      Log(QStringLiteral("refused the documents to origin \"%1\"").arg(QString::fromLatin1(origin.value_or("?"))));
+      Answer(socket, TextReply(403, "This origin may not read the documents."));
+      return;
+    }
+    if (listed) allowOrigin = *origin;
+  }
+  HttpReply reply;
+  reply.contentType = "application/json";
+  reply.body = onDocumentsJson ? onDocumentsJson() : QByteArray("{\"schema\":1,\"documents\":[]}");
+  reply.headOnly = head.method == "HEAD";
+  reply.extraHeaders = "Cache-Control: no-store\r\n";
+  if (!allowOrigin.isEmpty())
+    reply.extraHeaders += "Access-Control-Allow-Origin: " + allowOrigin + "\r\nVary: Origin\r\n";
+  Answer(socket, reply);
 }
 
 std::optional<HttpReply> LinkServer::UpgradeRefusal(const RequestHead& head, bool* ownOrigin) {
@@ -452,12 +485,16 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   record.controlWindow = *window;
   const LinkOutcome outcome = onRecord ? onRecord(record) : LinkOutcome{};
   if (outcome.refusal) {
-    Refuse(c, QStringLiteral("message %1 from control %2: %3")
+    Refuse(c, QStringLiteral("message %1 from control %2: %3%4")
                   .arg(record.messageType)
                   .arg(pageWindow)
-                  .arg(QLatin1String(outcome.refusal)));
+                  .arg(QLatin1String(outcome.refusal))
+                  .arg(outcome.detail.empty() ? QString()
+                                              : QStringLiteral(" (%1)").arg(QString::fromStdString(outcome.detail))));
+    SendError(*window, record, outcome);
   } else {
     ++applied_;
+    if (inError_.erase(*window)) SendJson(*window, {{QStringLiteral("type"), QStringLiteral("cleared")}});
   }
 }
 
@@ -514,6 +551,7 @@ void LinkServer::Forget(Connection* c) {
   for (const auto& [page, window] : c->windows) {
     windows.push_back(window);
     windows_.erase(window);
+    inError_.erase(window);
   }
   const auto it = connections_.find(socket);
   if (it != connections_.end()) {
@@ -538,10 +576,39 @@ void LinkServer::Post(const LinkNotice& notice) {
 }
 
 void LinkServer::SendText(std::uint32_t window, const QString& text) {
+  SendJson(window, {{QStringLiteral("text"), text}});
+}
+
+void LinkServer::SendJson(std::uint32_t window, QJsonObject message) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
+  message.insert(QStringLiteral("control"), double(it->second.page));
   Send(*it->second.connection, WebSocketFrame(Kind::Text, QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void LinkServer::SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) {
+  const bool finite = value && std::isfinite(*value);
+  SendJson(window, {{QStringLiteral("type"), QStringLiteral("value")},
+                    {QStringLiteral("parameterId"), double(parameterId)},
+                    {QStringLiteral("value"), finite ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null)}});
+}
+
+void LinkServer::SendError(std::uint32_t window, const ControlRecord& r, const LinkOutcome& outcome) {
+  inError_.insert(window);
+  const QString reason = QLatin1String(outcome.refusal);
+  SendJson(window,
+           {{QStringLiteral("type"), QStringLiteral("error")},
+            {QStringLiteral("message"), double(r.messageType)},
+            {QStringLiteral("error"), QLatin1String(LinkErrorName(outcome.error))},
+            {QStringLiteral("reason"), reason},
+            {QStringLiteral("text"), outcome.detail.empty() ? reason : QString::fromStdString(outcome.detail)}});
+}
+
+void LinkServer::SendChanged() {
+  const QByteArray frame = WebSocketFrame(Kind::Text, QByteArrayLiteral("{\"type\":\"changed\"}"));
+  for (const auto& [socket, c] : connections_) {
+    if (c->link == Connection::Link::Calls) Send(*c, frame);
+  }
 }
 
 bool LinkServer::ReadyForPicture(std::uint32_t window) const {

@@ -70,6 +70,10 @@ class ProgramLink final : public QObject, public LinkHost {
   void Rewind(LinkDocument& doc) override;
   void RefreshFrame(LinkDocument& doc, bool throttle) override;
   void BindTimer(LinkDocument& doc) override;
+  void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) override;
+
+  // How often the published tree is compared with what the pages last heard of it.
+  static constexpr int kTreeCheckMs = 500;
 
  private:
   class Document;
@@ -102,6 +106,8 @@ class ProgramLink final : public QObject, public LinkHost {
   void SetBackground(std::int32_t target, COLORREF colour);
   // Pictures of documents no window shows any more are dropped.
   void DropOrphans();
+  // Tells the pages when a document opened, closed or was edited so that its tree changed.
+  void CheckTree();
 
   MainFrame& frame_;
   DocumentProvider& provider_;
@@ -127,6 +133,9 @@ class ProgramLink final : public QObject, public LinkHost {
   std::map<std::uint32_t, QString> texts_;
   // The size each control's window last told.
   std::map<std::uint32_t, QSize> sizes_;
+  QTimer treeTimer_;
+  // The documents' titles and outlines as the pages last heard of them.
+  std::string treeKey_;
 };
 
 }  // namespace qw
