@@ -95,7 +95,9 @@ std::string OutOfRange(const CQWObject& o, const RemoteParameter& p, float value
     case kRemoteStiffness:
       result = float(Base(body->unscaledStiffness, body->stiffnessRecorded, body->stiffness)) * value;
       break;
-    case kRemoteDamping: result = float(Base(body->unscaledDamping, body->dampingRecorded, body->damping)) * value; break;
+    case kRemoteDamping:
+      result = float(Base(body->unscaledDamping, body->dampingRecorded, body->damping)) * value;
+      break;
     case kRemoteElasticity:
       result = float(Base(body->unscaledElasticity, body->elasticityRecorded, body->elasticity)) * value;
       break;
@@ -172,8 +174,7 @@ RemoteRefusal CheckRemoteChange(const CQwellDoc& doc, std::int32_t code, float v
     if (!o.RemoteMatches(c)) return;
     const std::vector<RemoteParameter> parameters = RemoteParametersOf(o);
     // A field takes every kind but deletion as its own.
-    const RemoteParameter* p =
-        IsField(o) && kind != kRemoteDelete ? &parameters[1] : Answering(parameters, kind);
+    const RemoteParameter* p = IsField(o) && kind != kRemoteDelete ? &parameters[1] : Answering(parameters, kind);
     if (!p) return;
     answered = true;
     check(o, *p);

@@ -247,7 +247,9 @@ void WriteSettings(JsonText& j, CQwellDoc& doc, bool values) {
     j.Key("unit").String("").Key("range");
     WriteRange(j, s.flag ? NumberRange{0.0, 1.0, false, true} : SettingRange(Setting::kSpeedFactor));
     float value = 0.0f;
-    if (values) j.Key("value").NumberOrNull(ReadControlParameter(doc, s.id, 0.0f, &value) ? std::optional<double>(value) : std::nullopt);
+    if (values)
+      j.Key("value").NumberOrNull(ReadControlParameter(doc, s.id, 0.0f, &value) ? std::optional<double>(value)
+                                                                                : std::nullopt);
     j.EndObject();
   }
   j.EndArray();
