@@ -333,7 +333,9 @@ void RefreshLinkedWindows(LinkHost& host, LinkDocument& doc, LinkTextSink& texts
     host.Post({h.window, std::int32_t(position), LinkNotice::kPosition});
   }
   if (linked.timeWindows.empty()) return;
-  const std::string time = TimeValueText(d.simTime, d.timeUnitIndex);
+  // As a display writes a number, in the document's time unit.
+  const TimeUnit& unit = TimeUnitAt(d.timeUnitIndex);
+  const std::string time = HandleValueText(float(d.simTime) / unit.secondsPerUnit) + " " + unit.name;
   for (std::uint32_t window : linked.timeWindows) {
     if (host.WindowExists(window)) texts.SetText(window, time);
   }

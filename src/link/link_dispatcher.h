@@ -21,8 +21,7 @@ namespace PageMessage {
 constexpr int kPlay = 790;
 constexpr int kPause = 791;
 constexpr int kStep = 792;
-// The control shows the document's simulated time, in its time unit, as the program's time
-// pane writes it.
+// The control shows the document's simulated time in its time unit.
 constexpr int kTimeReadout = 793;
 // The program answers with the value of the parameter the record names, as a display of it
 // would show it.
