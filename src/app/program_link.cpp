@@ -316,7 +316,7 @@ void ProgramLink::CheckTree() {
     key += doc->Title() + '\n' + DocumentOutlineKey(doc->Doc()) + '\n';
   }
   if (key == treeKey_) return;
-  const bool first = treeKey_.empty() && key.empty();
+  const bool first = !treeKey_;
   treeKey_ = std::move(key);
   if (!first) server_->SendChanged();
 }

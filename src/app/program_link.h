@@ -74,6 +74,9 @@ class ProgramLink final : public QObject, public LinkHost {
 
   // How often the published tree is compared with what the pages last heard of it.
   static constexpr int kTreeCheckMs = 500;
+  // Tells the pages when a document opened, closed or was edited so that its tree changed
+  // (not when only its values did); the first look only takes note.
+  void CheckTree();
 
  private:
   class Document;
@@ -106,8 +109,6 @@ class ProgramLink final : public QObject, public LinkHost {
   void SetBackground(std::int32_t target, COLORREF colour);
   // Pictures of documents no window shows any more are dropped.
   void DropOrphans();
-  // Tells the pages when a document opened, closed or was edited so that its tree changed.
-  void CheckTree();
 
   MainFrame& frame_;
   DocumentProvider& provider_;
@@ -134,8 +135,8 @@ class ProgramLink final : public QObject, public LinkHost {
   // The size each control's window last told.
   std::map<std::uint32_t, QSize> sizes_;
   QTimer treeTimer_;
-  // The documents' titles and outlines as the pages last heard of them.
-  std::string treeKey_;
+  // The documents' titles and outlines as the pages last heard of them; none before the first look.
+  std::optional<std::string> treeKey_;
 };
 
 }  // namespace qw
