@@ -264,7 +264,7 @@ export function controlHtml(choice) {
       ].join('\n');
     case 'bar':
       return element({ ...link, DisplayType: target.message, DocControlID: target.parameterId, longData: target.longData,
-        ...waits }, 'display: block; width: 240px; height: 240px');
+        FillColour: '#4f86c6', ...waits }, 'display: block; width: 240px; height: 240px');
     default:
       throw new RangeError(`no widget "${widget}"`);
   }

@@ -127,12 +127,12 @@ TEST_F(PageMessages, AReadBackAnswersTheValueAsADisplayWouldShowIt) {
     std::optional<float> value;
   };
   const Case cases[] = {
-      {kGravity, 1.0f, 10.0f},                   // the field's strength
-      {kGravity, 0.0f, 1.0f},                    // its ratio to the first value
-      {Balls(kRemoteElasticity), 2.0f, 1.6f},    // times the scale
-      {kSetSpeedFactor, 1.0f, 1.0f},             // a setting, as it is
-      {kSetComponentForces, 1.0f, 0.0f},         // a flag
-      {-101, 1.0f, 0.0f},                        // the kinetic energy of a world at rest
+      {kGravity, 1.0f, 10.0f},                 // the field's strength
+      {kGravity, 0.0f, 1.0f},                  // its ratio to the first value
+      {Balls(kRemoteElasticity), 2.0f, 1.6f},  // times the scale
+      {kSetSpeedFactor, 1.0f, 1.0f},           // a setting, as it is
+      {kSetComponentForces, 1.0f, 0.0f},       // a flag
+      {-101, 1.0f, 0.0f},                      // the kinetic energy of a world at rest
       {std::int32_t(MakeRemoteCode(kRemoteMass, 77)), 1.0f, std::nullopt},
   };
   for (const Case& c : cases) {

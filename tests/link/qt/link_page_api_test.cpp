@@ -23,8 +23,8 @@ class LinkPageApi : public test::LinkTest {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, Port());
     EXPECT_TRUE(socket.waitForConnected(5000));
-    socket.write(method + " /api/documents.json HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) +
-                 "\r\n" + headers + "\r\n");
+    socket.write(method + " /api/documents.json HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n" +
+                 headers + "\r\n");
     QByteArray reply;
     (void)QTest::qWaitFor(
         [&] {
@@ -72,8 +72,8 @@ TEST_F(LinkPageApi, TheTreeIsServedToTheProgramsOwnPagesAlone) {
   };
   for (const Case& c : cases) {
     const QByteArray reply = Request(c.method, c.headers);
-    EXPECT_TRUE(reply.startsWith("HTTP/1.1 " + QByteArray(c.status) + ' ')) << c.method.constData() << ' '
-                                                                              << c.headers.constData() << reply.left(80).constData();
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 " + QByteArray(c.status) + ' '))
+        << c.method.constData() << ' ' << c.headers.constData() << reply.left(80).constData();
   }
   const QByteArray reply = Request("GET", own);
   EXPECT_TRUE(reply.contains("Content-Type: application/json")) << reply.left(300).constData();
@@ -107,7 +107,8 @@ TEST_F(LinkPageApi, AControlHearsWhyItsRecordWasRefusedAndWhenTheNextOneIsTaken)
   EXPECT_EQ(error.value(QLatin1String("control")).toInt(), 7);
   EXPECT_EQ(error.value(QLatin1String("message")).toInt(), 768);
   EXPECT_EQ(error.value(QLatin1String("error")).toString(), QLatin1String("out-of-range"));
-  EXPECT_TRUE(error.value(QLatin1String("text")).toString().startsWith(QLatin1String("Elasticity of \"falling balls\"")));
+  EXPECT_TRUE(
+      error.value(QLatin1String("text")).toString().startsWith(QLatin1String("Elasticity of \"falling balls\"")));
 
   r.value = 0.5f;
   page.Send(test::Bytes(r));
