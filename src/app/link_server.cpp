@@ -235,6 +235,15 @@ void LinkServer::AnswerDocuments(QTcpSocket* socket, const RequestHead& head) {
   // the origin of every request a page's script makes to another, and the program's own
   // pages send none or their own.
   QByteArray allowOrigin;
+  // A browser says where a request comes from: a page of another site gets nothing, whatever
+  // its request looks like, unless the settings list its origin.
+  const std::optional<QByteArray> site = head.Single("sec-fetch-site");
+  const bool elsewhere = site && *site != "same-origin" && *site != "none";
+  if (elsewhere && head.Count("origin") == 0) {
+    Log(QStringLiteral("refused the documents to a page of another site"));
+    Answer(socket, TextReply(403, "This origin may not read the documents."));
+    return;
+  }
   if (head.Count("origin") > 0) {
     const std::optional<QByteArray> origin = head.Single("origin");
     const bool listed = origin && head.Plain("origin") && extraOrigins_.contains(QString::fromLatin1(*origin));
@@ -249,7 +258,7 @@ void LinkServer::AnswerDocuments(QTcpSocket* socket, const RequestHead& head) {
   reply.contentType = "application/json";
   reply.body = onDocumentsJson ? onDocumentsJson() : QByteArray("{\"schema\":1,\"documents\":[]}");
   reply.headOnly = head.method == "HEAD";
-  reply.extraHeaders = "Cache-Control: no-store\r\n";
+  reply.extraHeaders = "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
   if (!allowOrigin.isEmpty())
     reply.extraHeaders += "Access-Control-Allow-Origin: " + allowOrigin + "\r\nVary: Origin\r\n";
   Answer(socket, reply);

@@ -110,6 +110,9 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   bool ControlParameter(int id, float value, float* out, float scale);
   // Whether setting parameter id to value would be taken.
   bool TakesControlValue(int id, float value) const;
+  // The flag a page's setting number stands for (kSetComponentForces to kSetPauseEvery and
+  // kSetAccumulateDistributions); null for any other number.
+  int* ControlFlag(int id);
   // A world may compute its way to numbers that are not finite (a time step too long for its
   // forces). After a tick: such a world stops the clock and says so, once; true when it did.
   bool StopIfUnstable();

@@ -194,22 +194,18 @@ RemoteRefusal CheckRemoteChange(const CQwellDoc& doc, std::int32_t code, float v
 
 bool ReadControlParameter(CQwellDoc& doc, std::int32_t id, float scale, float* out) {
   // The settings a page sets by number read as they are set; the document itself answers the rest.
+  if (const int* flag = doc.ControlFlag(id)) {
+    *out = float(*flag);
+    return true;
+  }
   switch (id) {
     case kSetSpeedFactor: *out = doc.speedFactor; return true;
-    case kSetComponentForces: *out = float(doc.showComponentForces); return true;
-    case kSetPlanetSwitch1: *out = float(doc.planetSwitch1); return true;
-    case kSetPlanetSwitch2: *out = float(doc.planetSwitch2); return true;
-    case kSetMutualGravitation: *out = float(doc.mutualGravitation); return true;
-    case kSetMinInterval: *out = float(doc.minIntervalOn); return true;
-    case kSetAutoStop: *out = float(doc.autoStop); return true;
-    case kSetPauseEvery: *out = float(doc.pauseEvery); return true;
     case kSetEnergyDisplay: {
       const CKEPEDisplay* display = EntryAt(doc.energyDisplays, int(scale));
       if (!display) return false;
       *out = float(display->heaterOn);
       return true;
     }
-    case kSetAccumulateDistributions: *out = float(doc.accumulateDistributions); return true;
     default: return doc.ControlParameter(id, 0.0f, out, scale);
   }
 }

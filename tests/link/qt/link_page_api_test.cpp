@@ -68,6 +68,9 @@ TEST_F(LinkPageApi, TheTreeIsServedToTheProgramsOwnPagesAlone) {
       {"GET", "Origin: http://evil.example\r\n", "403"},
       {"GET", "Origin: null\r\n", "403"},
       {"GET", own + own, "403"},
+      {"GET", "Sec-Fetch-Site: same-origin\r\n", "200"},
+      {"GET", "Sec-Fetch-Site: none\r\n", "200"},
+      {"GET", "Sec-Fetch-Site: cross-site\r\n", "403"},
       {"POST", own, "405"},
   };
   for (const Case& c : cases) {
