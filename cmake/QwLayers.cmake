@@ -10,7 +10,7 @@
 # - each layer links as a whole archive against the layers below it alone, so a call into a
 #   layer above is an undefined reference.
 
-set(QW_LAYER_FOLDERS platform core compound doc view data snooker link app sheets launcher)
+set(QW_LAYER_FOLDERS platform core compound doc view data snooker link engine app sheets launcher)
 set(QW_LAYER_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QwCheckIncludes.cmake)
 set_property(GLOBAL PROPERTY QW_PURE_SOURCES "")
 
@@ -50,21 +50,22 @@ function(qw_assert_no_qt target)
   endforeach()
 endfunction()
 
-# qw_add_layer(NAME [BELOW lower-layer]): the library qwNAME from src/NAME/*.cpp (not its qt/
-# folder), linking the library of the layer below.
+# qw_add_layer(NAME [BELOW lower-layer...]): the library qwNAME from src/NAME/*.cpp (not its qt/
+# folder), linking the libraries of the layers below.
 function(qw_add_layer name)
-  cmake_parse_arguments(ARG "" "BELOW" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "BELOW" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
   add_library(qw${name} STATIC ${sources})
   target_include_directories(qw${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set(allowed ${name})
-  if(ARG_BELOW)
-    target_link_libraries(qw${name} PUBLIC qw${ARG_BELOW})
-    get_property(below_allowed GLOBAL PROPERTY QW_LAYER_ALLOWS_${ARG_BELOW})
+  foreach(below ${ARG_BELOW})
+    target_link_libraries(qw${name} PUBLIC qw${below})
+    get_property(below_allowed GLOBAL PROPERTY QW_LAYER_ALLOWS_${below})
     list(APPEND allowed ${below_allowed})
-  endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
   set_property(GLOBAL PROPERTY QW_LAYER_ALLOWS_${name} ${allowed})
   set_property(GLOBAL APPEND PROPERTY QW_PURE_SOURCES ${sources})
   # Checked once the whole project is configured, so that links added later count too. A
@@ -93,6 +94,9 @@ function(qw_add_layer name)
   add_dependencies(qw${name} qw${name}_includes)
 
   # Linked whole against the layers below: an undefined reference names a call that points up.
-  add_executable(qw${name}_links ${PROJECT_SOURCE_DIR}/cmake/layer_links.cpp)
-  target_link_libraries(qw${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,qw${name}>")
+  # (The browser's build links only the engine.)
+  if(NOT EMSCRIPTEN)
+    add_executable(qw${name}_links ${PROJECT_SOURCE_DIR}/cmake/layer_links.cpp)
+    target_link_libraries(qw${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,qw${name}>")
+  endif()
 endfunction()

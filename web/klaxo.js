@@ -5,6 +5,7 @@
 
 import { KlaxoCore, isButton, isCheckBox, isScrollBar, isTrackBar, isVertical, TRACK_MAX } from './klaxo-core.js';
 import { KlaxoLink, linkUrl } from './klaxo-link.js';
+import { pageLink } from './quarkwell-world.js';
 import {
   PROPERTIES, coerceProperty, colourFromCss, colourToCss, defaultProperties,
 } from './klaxo-record.js';
@@ -50,6 +51,9 @@ input[type=range] { flex: 1; margin: 0; min-width: 0; }
 .vertical input[type=range] { writing-mode: vertical-lr; direction: rtl; height: 100%; width: auto; flex: 0 1 auto; }
 .scroll input[type=range] { accent-color: #888; }
 .view { position: absolute; inset: 0; width: 100%; height: 100%; display: none; }
+.bar { position: absolute; left: 0; right: 0; top: 0; display: flex; gap: 4px; align-items: center; padding: 2px;
+       font: 12px sans-serif; background: rgba(240, 240, 240, .85); }
+.bar button { width: auto; height: auto; min-height: 0; padding: 1px 8px; }
 :host([covered]) .view { display: block; }
 .notice { display: none; position: absolute; inset: 0; margin: auto; height: fit-content; width: fit-content;
           max-width: calc(100% - 8px); padding: 2px 6px; box-sizing: border-box; text-align: center;
@@ -162,13 +166,17 @@ export class KlaxoControl extends HTMLElement {
   }
 
   // All controls of a page speak the link message the last one loaded names; without a name
-  // there is no link, and clicks only fire the Click event.
+  // there is no link, and clicks only fire the Click event. A <quarkwell-world> of the page
+  // whose link attribute names it answers instead of a program.
   followLinkName() {
-    const url = page.linkName === '' ? null : linkUrl(globalThis.location, this.linkPort, page.linkName);
+    const name = page.linkName;
+    const inPage = name !== '' && [...document.querySelectorAll('quarkwell-world[link]')]
+      .some((world) => world.getAttribute('link') === name);
+    const url = name === '' ? null : inPage ? pageLink(name).url : linkUrl(globalThis.location, this.linkPort, name);
     if (this.link?.url === url) return;
     this.leaveLink();
     if (url === null) return;
-    this.link = linkFor(url);
+    this.link = inPage ? pageLink(name) : linkFor(url);
     this.link.join(this.member());
   }
 
@@ -195,6 +203,8 @@ export class KlaxoControl extends HTMLElement {
       },
       notify: (wParam, lParam) => this.core.notify(wParam, lParam),
       picture: (png) => this.showPicture(png),
+      canvas: (canvas) => this.showCanvas(canvas),
+      toolbar: (bits, controls) => this.showToolBar(bits, controls),
       text: (text) => {
         this.core.windowText = text;
         this.render();
@@ -238,6 +248,51 @@ export class KlaxoControl extends HTMLElement {
     this.toggleAttribute('covered', this.core.covered);
     if (png) this.view.src = this.pictureUrl;
     else this.view.removeAttribute('src');
+  }
+
+  // A picture the page's own engine paints: it takes the place of the program's picture.
+  showCanvas(canvas) {
+    if (!this.view) return;
+    canvas.className = 'view';
+    canvas.setAttribute('part', 'view');
+    this.view.replaceWith(canvas);
+    this.view = canvas;
+    if (this.hostArea) this.listenToView();
+    this.core.covered = true;
+    this.toggleAttribute('covered', true);
+  }
+
+  // The view's own tool bar, over its top, for a world in the page: Rewind and Play or Pause
+  // (bit 0) and the simulated time (bit 3).
+  showToolBar(bits, controls) {
+    if (this.bar || !(bits & 9)) return;
+    this.bar = document.createElement('div');
+    this.bar.className = 'bar';
+    this.bar.setAttribute('part', 'toolbar');
+    if (bits & 1) {
+      const rewind = document.createElement('button');
+      rewind.textContent = 'Rewind';
+      rewind.addEventListener('click', () => controls.rewind());
+      const play = document.createElement('button');
+      const label = () => { play.textContent = controls.playing() ? 'Pause' : 'Play'; };
+      play.addEventListener('click', () => {
+        controls.setPlaying(!controls.playing());
+        label();
+      });
+      label();
+      this.bar.append(rewind, play);
+    }
+    if (bits & 8) {
+      const time = document.createElement('span');
+      this.bar.append(time);
+      const show = () => {
+        if (!this.bar) return;
+        time.textContent = controls.time();
+        setTimeout(show, 250);
+      };
+      show();
+    }
+    this.shadowRoot.append(this.bar);
   }
 
   build() {
@@ -329,6 +384,10 @@ export class KlaxoControl extends HTMLElement {
   setupHostArea() {
     this.hostArea = true;
     if (!this.hasAttribute('tabindex')) this.tabIndex = 0;
+    this.listenToView();
+  }
+
+  listenToView() {
     const mouse = (event) => {
       if (!this.core.covered) return;
       if (event.type === 'pointermove' && !event.buttons && this.lastMove && event.timeStamp - this.lastMove < 30) return;

@@ -11,34 +11,13 @@ namespace qw {
 
 namespace {
 
-DisplayRef RefFor(BarRole role, const CQwellDoc& doc) {
-  switch (role) {
-    case BarRole::Energy: return {DisplayKind::Energy, doc.currentEnergy};
-    case BarRole::Distribution1: return {DisplayKind::Distribution, doc.currentDistribution};
-    case BarRole::Distribution2: return {DisplayKind::Distribution, doc.currentDistribution2};
-    case BarRole::Graph: return {DisplayKind::Graph, doc.currentGraph};
-    case BarRole::Attractor: break;
-  }
-  return {DisplayKind::Attractor, doc.currentAttractor};
-}
-
-const void* DisplayAt(const CQwellDoc& doc, DisplayRef ref) {
-  switch (ref.kind) {
-    case DisplayKind::Energy: return EntryAt(doc.energyDisplays, ref.index);
-    case DisplayKind::Distribution: return EntryAt(doc.distributionDisplays, ref.index);
-    case DisplayKind::Graph: return EntryAt(doc.graphDisplays, ref.index);
-    case DisplayKind::Attractor: break;
-  }
-  return EntryAt(doc.attractorDisplays, ref.index);
-}
-
 Size ToSize(QSize size) { return {size.width(), size.height()}; }
 
 }  // namespace
 
 bool DataBarSurface::Follow(CQwellDoc& doc, QSize size) {
-  const DisplayRef ref = RefFor(role_, doc);
-  const void* display = DisplayAt(doc, ref);
+  const DisplayRef ref = CurrentDisplay(role_, doc);
+  const void* display = DisplayEntry(doc, ref);
   // Undo reads the document again, so a display is known by its address as well as its index.
   const bool changed = &doc != doc_ || display != display_ || !painter_ || picture_.size() != size;
   if (changed) {
@@ -79,15 +58,18 @@ void DataBarSurface::Refresh(CQwellDoc& doc, QSize size, bool measure) {
   }
 }
 
-// The bar's window: the surface's picture, drawn afresh when the window changes size.
+// The bar's window: the surface's picture, drawn afresh when the window changes size. It asks
+// for its form's height but takes less, so that four bars in a column fit on a small screen.
 class DataBar::Canvas final : public QWidget {
  public:
-  Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar) {
+  static constexpr int kLeastHeight = 48;
+
+  Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar), form_(size) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(size);
+    setMinimumSize(size.width(), kLeastHeight);
     resize(size);
   }
-  QSize sizeHint() const override { return minimumSize(); }
+  QSize sizeHint() const override { return form_; }
 
  protected:
   void resizeEvent(QResizeEvent*) override { bar_.surface_.Repaint(bar_.doc_, size()); }
@@ -98,6 +80,7 @@ class DataBar::Canvas final : public QWidget {
 
  private:
   DataBar& bar_;
+  const QSize form_;
 };
 
 DataBar::DataBar(BarRole role, const QString& title, QSize size, QWidget* parent)

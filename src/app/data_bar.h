@@ -10,10 +10,6 @@ namespace qw {
 
 class CQwellDoc;
 
-// The display of a document a data bar shows: the current one of a list. The second
-// distribution bar has an index of its own.
-enum class BarRole { Energy, Distribution1, Distribution2, Graph, Attractor };
-
 // A data bar's drawing, apart from any window: the picture of the display its document has
 // current for it, kept in an image. The bar's own window shows that image; a web page that
 // asks for the bar is sent the same picture at its own size and colours.

@@ -19,6 +19,7 @@
 #include "link/control_record.h"
 #include "link/link_notice.h"
 #include "link/little_endian.h"
+#include "link/page_answers.h"
 
 namespace qw {
 
@@ -500,10 +501,11 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
                   .arg(QLatin1String(outcome.refusal))
                   .arg(outcome.detail.empty() ? QString()
                                               : QStringLiteral(" (%1)").arg(QString::fromStdString(outcome.detail))));
-    SendError(*window, record, outcome);
+    refusedControls_.Refused(*window);
+    SendAnswer(*c, ErrorAnswer(pageWindow, record.messageType, outcome));
   } else {
     ++applied_;
-    if (inError_.erase(*window)) SendJson(*window, {{QStringLiteral("type"), QStringLiteral("cleared")}});
+    if (refusedControls_.Taken(*window)) SendAnswer(*c, ClearedAnswer(pageWindow));
   }
 }
 
@@ -560,7 +562,7 @@ void LinkServer::Forget(Connection* c) {
   for (const auto& [page, window] : c->windows) {
     windows.push_back(window);
     windows_.erase(window);
-    inError_.erase(window);
+    refusedControls_.Forget(window);
   }
   const auto it = connections_.find(socket);
   if (it != connections_.end()) {
@@ -585,36 +587,24 @@ void LinkServer::Post(const LinkNotice& notice) {
 }
 
 void LinkServer::SendText(std::uint32_t window, const QString& text) {
-  SendJson(window, {{QStringLiteral("text"), text}});
-}
-
-void LinkServer::SendJson(std::uint32_t window, QJsonObject message) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  message.insert(QStringLiteral("control"), double(it->second.page));
+  const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
   Send(*it->second.connection, WebSocketFrame(Kind::Text, QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 void LinkServer::SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) {
-  const bool finite = value && std::isfinite(*value);
-  SendJson(window, {{QStringLiteral("type"), QStringLiteral("value")},
-                    {QStringLiteral("parameterId"), double(parameterId)},
-                    {QStringLiteral("value"), finite ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null)}});
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  SendAnswer(*it->second.connection, ValueAnswer(it->second.page, parameterId, value));
 }
 
-void LinkServer::SendError(std::uint32_t window, const ControlRecord& r, const LinkOutcome& outcome) {
-  inError_.insert(window);
-  const QString reason = QLatin1String(outcome.refusal);
-  SendJson(window,
-           {{QStringLiteral("type"), QStringLiteral("error")},
-            {QStringLiteral("message"), double(r.messageType)},
-            {QStringLiteral("error"), QLatin1String(LinkErrorName(outcome.error))},
-            {QStringLiteral("reason"), reason},
-            {QStringLiteral("text"), outcome.detail.empty() ? reason : QString::fromStdString(outcome.detail)}});
+void LinkServer::SendAnswer(Connection& c, const std::string& json) {
+  Send(c, WebSocketFrame(Kind::Text, QByteArray::fromStdString(json)));
 }
 
 void LinkServer::SendChanged() {
-  const QByteArray frame = WebSocketFrame(Kind::Text, QByteArrayLiteral("{\"type\":\"changed\"}"));
+  const QByteArray frame = WebSocketFrame(Kind::Text, QByteArray(kChangedAnswer));
   for (const auto& [socket, c] : connections_) {
     if (c->link == Connection::Link::Calls) Send(*c, frame);
   }

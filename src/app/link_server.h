@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "app/link_web_files.h"
 #include "link/link_dispatcher.h"
+#include "link/page_answers.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -144,11 +144,8 @@ class LinkServer final : public QObject {
   void Drain();
   void HandleFrame(Connection* c, const QByteArray& frame);
   void Refuse(Connection* c, const QString& why);
-  // A text frame of JSON to the page of the control's window, which the message names by the
-  // page's own id.
-  void SendJson(std::uint32_t window, QJsonObject message);
-  // A refused record: {"control", "type": "error", "message", "error", "reason", "text"}.
-  void SendError(std::uint32_t window, const ControlRecord& r, const LinkOutcome& outcome);
+  // A text frame of an answer's JSON.
+  void SendAnswer(Connection& c, const std::string& json);
   // The published tree, to a page of an origin that may read it.
   void AnswerDocuments(QTcpSocket* socket, const RequestHead& head);
   // The program's id of the page's control, reached through this connection from now on;
@@ -176,8 +173,7 @@ class LinkServer final : public QObject {
     std::uint32_t page;
   };
   std::map<std::uint32_t, Window> windows_;
-  // Windows whose last record was refused: the next one applied tells the page it is well again.
-  std::set<std::uint32_t> inError_;
+  RefusedControls refusedControls_;
   std::uint32_t nextWindow_ = 1;
   // Connections still sending their head, with when each came.
   std::map<QTcpSocket*, qint64> requests_;

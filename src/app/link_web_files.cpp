@@ -26,12 +26,16 @@ const char* ReasonPhrase(int status) {
 }
 
 QByteArray ContentType(const QString& suffix) {
-  if (suffix == u"js") return "text/javascript; charset=utf-8";
+  // Modules of the browser's engine are JavaScript too.
+  if (suffix == u"js" || suffix == u"mjs") return "text/javascript; charset=utf-8";
   if (suffix == u"html") return "text/html; charset=utf-8";
   if (suffix == u"css") return "text/css; charset=utf-8";
   if (suffix == u"png") return "image/png";
   if (suffix == u"svg") return "image/svg+xml";
   if (suffix == u"json") return "application/json";
+  // The browser's engine and the worlds a lesson runs in the page.
+  if (suffix == u"wasm") return "application/wasm";
+  if (suffix == u"qw") return "application/x-quarkwell";
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/impulse_sphere.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -53,7 +54,7 @@ void CQWCompoundObject::AddSphereRing(int count, float a, float totalMass, float
   for (int i = 0; i < count; ++i) {
     // The first sphere straight above the centre, the others following clockwise.
     const double angle = 2.0 * std::numbers::pi * i / count;
-    const float sx = float(std::sin(angle)), cy = float(std::cos(angle));
+    const float sx = float(math::Sin(angle)), cy = float(math::Cos(angle));
     CQWImpulseSphere* rim = AddSphere(*this, {x + ringRadius * sx, y + ringRadius * cy, z}, a, m);
     rim->stiffness = 50000.0f * m * m / 36.0f;
     rim->elasticity = 0.2f;

@@ -8,6 +8,7 @@
 #include "core/box3.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -128,7 +129,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     for (int k = 0; k < 3; ++k) counts[k] = std::floor((double(highest[k]) - double(lowest[k])) / cellSize) + 1.0;
     const double cells = counts[0] * counts[1] * counts[2];
     if (cells <= cellLimit) break;
-    cellSize *= std::max(1.25, std::cbrt(cells / cellLimit));
+    cellSize *= std::max(1.25, math::Cbrt(cells / cellLimit));
   }
   cellsPerLength_ = 1.0 / cellSize;
   for (int k = 0; k < 3; ++k) {

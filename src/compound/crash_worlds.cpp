@@ -8,6 +8,7 @@
 #include "compound/loose_group.h"
 #include "compound/world_extras.h"
 #include "core/simple_plane.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -117,7 +118,7 @@ Car PairCar(bool crumple, float m, float x0, float z0, float vx) {
           z0,
           vx,
           500.0f * m,
-          0.5f * float(std::cbrt(double(m))),
+          0.5f * float(math::Cbrt(double(m))),
           k,
           k / 10,
           true,

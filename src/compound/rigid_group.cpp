@@ -8,6 +8,7 @@
 #include "core/impulse_sphere.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -142,7 +143,7 @@ void CBrick2DMonolith::Step(float dt) {
   // Without inertia about z (every member on the axis) the group only translates.
 
   const double phi = omega.z * double(dt);
-  const double c = std::cos(phi), s = std::sin(phi);
+  const double c = math::Cos(phi), s = math::Sin(phi);
   for (CQWSimpleObject* b : bodies) {
     const D3 p = ToD3(b->Position());
     const D3 r{p.x - centre.x, p.y - centre.y, p.z - centre.z};

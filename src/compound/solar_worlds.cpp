@@ -13,6 +13,7 @@
 #include "core/gravity_sphere.h"
 #include "core/planet.h"
 #include "core/text_only_object.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -96,7 +97,7 @@ constexpr PlanetData kOuter[] = {
 // from the top.
 Vec3 Ecliptic(const double v[3]) {
   const double e = 0.40909280422232897;  // the obliquity of J2000, 23.43928°
-  const double c = std::cos(e), s = std::sin(e);
+  const double c = math::Cos(e), s = math::Sin(e);
   const double y = c * v[1] + s * v[2], z = -s * v[1] + c * v[2];
   return {float(v[0]), float(z), float(-y)};
 }
@@ -154,7 +155,7 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   // The celestial pole turned like the planets' states, so that the seasons fall on their
   // dates: the axis leans towards −z, towards the Sun when the Earth stands at +z in June.
   const double tilt = 0.410152;
-  earth->spinAxis = {0.0f, float(std::cos(tilt)), float(-std::sin(tilt))};
+  earth->spinAxis = {0.0f, float(math::Cos(tilt)), float(-math::Sin(tilt))};
   earth->angularVelocity = 7.29212e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   earth->labelZoom = 4e-10f;
@@ -171,7 +172,7 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   out += ahead;
   out.SetLength(1.0f);
   const double i = 0.0898041;
-  const Vec3 normal{float(-std::sin(i) * out.z), float(std::cos(i)), float(std::sin(i) * out.x)};
+  const Vec3 normal{float(-math::Sin(i) * out.z), float(math::Cos(i)), float(math::Sin(i) * out.x)};
   Vec3 along;
   normal.Cross(out.x, out.y, out.z, along);
   along.SetLength(float(speed));
@@ -291,7 +292,7 @@ void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   satellite("Polar orbit", kEarthRadius / 20.0f, {0, float(1.4 * r), 0}, {0, 0, float(std::sqrt(gm / (1.4 * r)))},
             0x008000, 0.1);
   const double day = 86400.0 / (2.0 * std::numbers::pi);
-  const double geo = std::cbrt(gm * day * day);
+  const double geo = math::Cbrt(gm * day * day);
   satellite("Geostationary orbit", kEarthRadius / 10.0f, {float(geo), 0, 0}, {0, 0, float(std::sqrt(gm / geo))},
             0x800080, 1.0);
 }

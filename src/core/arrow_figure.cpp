@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/device_point.h"
+#include "platform/portable_math.h"
 #include "platform/scoped_selection.h"
 
 namespace qw {
@@ -13,7 +14,7 @@ constexpr float kBarbAngle = 0.5235988f;  // 30 degrees
 constexpr float kQuarterTurn = 1.5707964f;
 
 Vec2 Rotated(Vec2 v, float angle) {
-  const float c = float(std::cos(double(angle))), s = float(std::sin(double(angle)));
+  const float c = float(math::Cos(double(angle))), s = float(math::Sin(double(angle)));
   return {c * v.u - s * v.v, s * v.u + c * v.v};
 }
 
@@ -35,7 +36,7 @@ void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, Vec2 s, Vec2 e
   if (length > limit) {
     // Long arrows grow only logarithmically past the limit; a bar marks where it starts.
     const Vec2 unit{d.u / length, d.v / length};
-    const float drawn = limit * (1.0f + compression * float(std::log(double(length / limit))));
+    const float drawn = limit * (1.0f + compression * float(math::Log(double(length / limit))));
     e = {s.u + unit.u * drawn, s.v + unit.v * drawn};
     bar = {s.u + unit.u * limit, s.v + unit.v * limit};
     compressed = true;

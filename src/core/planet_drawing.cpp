@@ -16,6 +16,7 @@
 #include "core/planet_surface_store.h"
 #include "core/world_host.h"
 #include "platform/draw_context.h"
+#include "platform/portable_math.h"
 #include "platform/scoped_selection.h"
 
 namespace qw {
@@ -40,7 +41,7 @@ Mat34 Chain(std::initializer_list<Mat34> factors) {
 
 // The spin turns longitude φ to φ + angle before the axis is tilted.
 Mat34 Spin(float angle) {
-  const float c = float(std::cos(double(-angle))), s = float(std::sin(double(-angle)));
+  const float c = float(math::Cos(double(-angle))), s = float(math::Sin(double(-angle)));
   return Mat34::FromPlaneXform(Xform2{.a = c, .b = -s, .d = c, .c = s}, 1);
 }
 
@@ -177,8 +178,8 @@ void DrawNightSide(DrawContext& dc, const GlobeFrame& frame, const Mat34& toNigh
   const double tilt = 0.75 * std::numbers::pi / 180.0;
   for (int j = -128; j < 128; ++j) {
     const double theta = double(j) * std::numbers::pi / 128.0;
-    const Vec3 c{float(std::cos(theta) * std::cos(tilt)), float(std::sin(tilt)),
-                 float(std::sin(theta) * std::cos(tilt))};
+    const Vec3 c{float(math::Cos(theta) * math::Cos(tilt)), float(math::Sin(tilt)),
+                 float(math::Sin(theta) * math::Cos(tilt))};
     walk.Visit(toNight.Apply(c), true, nullptr, dc);
   }
   walk.CloseLimb(true);

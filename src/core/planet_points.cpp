@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/device_point.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -36,11 +37,11 @@ void PlanetPointBuffer::LimbArc(Vec2 centre, Vec2 current, Vec2 previous, float 
   if (lc == 0.0 || lp == 0.0) return;
   const double cosBeta =
       std::clamp((double(current.u) * previous.u + double(current.v) * previous.v) / (lc * lp), -1.0, 1.0);
-  const double beta = std::acos(cosBeta);
+  const double beta = math::Acos(cosBeta);
   const double delta = std::max((std::numbers::pi / 16.0) * 10.0 / (double(radius) + 10.0), 0.1);
   const double w = (double(current.u) * previous.v - double(current.v) * previous.u) / lc;
   const double step = w > 0.0 ? -delta : delta;
-  const double c = std::cos(step), s = std::sin(step);
+  const double c = math::Cos(step), s = math::Sin(step);
   double u = previous.u, v = previous.v;
   for (int i = 0, n = int(beta / delta); i < n; ++i) {
     const double nu = c * u - s * v;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -88,11 +89,11 @@ SurfaceLine GridLine(std::int32_t lat) {
 SurfacePoint SurfacePoint::At(std::int32_t lat, std::int32_t lon) {
   const float latRad = float(double(lat) * (std::numbers::pi / 2.0) / 2147483648.0);
   const float lonRad = float(double(lon) * std::numbers::pi / 2147483648.0);
-  const double cl = std::cos(double(latRad));
+  const double cl = math::Cos(double(latRad));
   return {
       lat,
       lon,
-      {float(cl * std::cos(double(lonRad))), float(std::sin(double(latRad))), float(cl * std::sin(double(lonRad)))}};
+      {float(cl * math::Cos(double(lonRad))), float(math::Sin(double(latRad))), float(cl * math::Sin(double(lonRad)))}};
 }
 
 void CPlanetSurface::Serialize(Archive& ar) {

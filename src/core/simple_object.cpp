@@ -8,6 +8,7 @@
 #include "core/track_item.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -174,7 +175,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
         // Mass at constant density: the radius follows the cube root of the mass ratio.
         const float newMass = unscaledMass * value;
         const float newRadius =
-            mass != 0.0f ? radius * float(std::pow(double(newMass / mass), double(0.33333f))) : radius;
+            mass != 0.0f ? radius * float(math::Pow(double(newMass / mass), double(0.33333f))) : radius;
         if (Physical(newMass, true) && Physical(newRadius, false)) {
           radius = newRadius;
           mass = newMass;
@@ -211,7 +212,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
       return true;
     case kRemoteSpinTilt: {
       if (out) return false;
-      Vec3 axis{0.0f, 1.0f, float(std::tan(double(value * kPi / 2.0f)))};
+      Vec3 axis{0.0f, 1.0f, float(math::Tan(double(value * kPi / 2.0f)))};
       axis.SetLength(1.0f);
       if (std::isfinite(axis.y) && std::isfinite(axis.z)) spinAxis = axis;
       return true;
@@ -560,7 +561,7 @@ void CQWSimpleObject::Absorb(CQWSimpleObject* other) {
   velocity.Clear();
   const float r1 = GetRadius();
   const float r2 = other->GetRadius();
-  radius = float(std::pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
+  radius = float(math::Pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
 }
 
 Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {

@@ -6,6 +6,7 @@
 #include "core/plane_axis.h"
 #include "core/simple_sphere.h"
 #include "core/view_parameters.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -22,7 +23,7 @@ Vec2 DrawnTip(Vec2 s, Vec2 e, const ViewParameters& view) {
   const float length = d.Length();
   const float limit = view.arrowLimit;
   if (length <= limit) return e;
-  const float drawn = limit * (1.0f + view.arrowCompression * float(std::log(double(length / limit))));
+  const float drawn = limit * (1.0f + view.arrowCompression * float(math::Log(double(length / limit))));
   return {s.u + d.u / length * drawn, s.v + d.v / length * drawn};
 }
 
@@ -42,7 +43,7 @@ void CQWSimpleSphere::TransformInPlane(const Xform2& xform, int axis) {
   SetInPlane(moved, p.u, p.v, axis);
   SetPosition(moved);
   // A rotation or a mirror turns the velocity with the body; a move or resize leaves it.
-  if (std::acos(double(xform.a) / std::sqrt(double(xform.a) * xform.a + double(xform.c) * xform.c)) != 0.0) {
+  if (math::Acos(double(xform.a) / std::sqrt(double(xform.a) * xform.a + double(xform.c) * xform.c)) != 0.0) {
     const Vec2 w = ProjectToPlane(velocity, axis, true);
     Vec3 turned = velocity;
     SetInPlane(turned, xform.a * w.u + xform.b * w.v, xform.c * w.u + xform.d * w.v, axis);
@@ -76,7 +77,7 @@ void CQWSimpleSphere::DragVelocity(int dx, int dy, const Xform2* mapping, float 
   const float length = d.Length();
   const float limit = view.arrowLimit;
   if (length > limit) {
-    const float real = limit * float(std::exp(double((length / limit - 1.0f) / view.arrowCompression)));
+    const float real = limit * float(math::Exp(double((length / limit - 1.0f) / view.arrowCompression)));
     e = {s.u + d.u / length * real, s.v + d.v / length * real};
   }
   Xform2 inverse = *mapping;

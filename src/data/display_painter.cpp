@@ -11,6 +11,27 @@
 
 namespace qw {
 
+DisplayRef CurrentDisplay(BarRole role, const CQwellDoc& doc) {
+  switch (role) {
+    case BarRole::Energy: return {DisplayKind::Energy, doc.currentEnergy};
+    case BarRole::Distribution1: return {DisplayKind::Distribution, doc.currentDistribution};
+    case BarRole::Distribution2: return {DisplayKind::Distribution, doc.currentDistribution2};
+    case BarRole::Graph: return {DisplayKind::Graph, doc.currentGraph};
+    case BarRole::Attractor: break;
+  }
+  return {DisplayKind::Attractor, doc.currentAttractor};
+}
+
+const void* DisplayEntry(const CQwellDoc& doc, DisplayRef ref) {
+  switch (ref.kind) {
+    case DisplayKind::Energy: return EntryAt(doc.energyDisplays, ref.index);
+    case DisplayKind::Distribution: return EntryAt(doc.distributionDisplays, ref.index);
+    case DisplayKind::Graph: return EntryAt(doc.graphDisplays, ref.index);
+    case DisplayKind::Attractor: break;
+  }
+  return EntryAt(doc.attractorDisplays, ref.index);
+}
+
 bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found) {
   const std::size_t counts[] = {doc.energyDisplays.size(), doc.distributionDisplays.size(), doc.graphDisplays.size(),
                                 doc.attractorDisplays.size()};

@@ -19,6 +19,16 @@ struct DisplayRef {
   int index = 0;
 };
 
+// The display of a document a data bar shows: the current one of a list. The second
+// distribution bar has an index of its own.
+enum class BarRole { Energy, Distribution1, Distribution2, Graph, Attractor };
+
+// The display the bar shows now.
+DisplayRef CurrentDisplay(BarRole role, const CQwellDoc& doc);
+// The display a reference names; null past the end of its list. Undo reads the document
+// again, so a bar knows its display by this address as well as by its index.
+const void* DisplayEntry(const CQwellDoc& doc, DisplayRef ref);
+
 // The display numbered k when the four lists are counted one after the other: the energy
 // displays, then the distributions, the graphs and the attractors. False past the end.
 bool FindDisplay(const CQwellDoc& doc, int k, DisplayRef* found);

@@ -12,6 +12,7 @@
 #include "platform/archive.h"
 #include "platform/context.h"
 #include "platform/notifier.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -148,8 +149,8 @@ Vec3 CCamera::GetLookFrom(const Vec3* dir) {
     lookFrom = lookFromCamera->GetLookFrom(dir);
   } else if (lookFromMode == LookFromOrbit) {
     const double r = orbitRadius, theta = orbitAzimuth, phi = orbitElevation;
-    lookFrom = {float(r * std::cos(phi) * std::cos(theta)), float(r * std::sin(phi)),
-                float(r * std::cos(phi) * std::sin(theta))};
+    lookFrom = {float(r * math::Cos(phi) * math::Cos(theta)), float(r * math::Sin(phi)),
+                float(r * math::Cos(phi) * math::Sin(theta))};
   }
   return lookFrom;
 }
@@ -265,8 +266,8 @@ void CCamera::Orbit(float angle, bool horizontal) {
 void CCamera::Turn(float angle, bool horizontal) {
   Vec3 d = GetDirection();
   Xform2 r;
-  r.a = r.d = float(std::cos(double(angle)));
-  r.c = float(std::sin(double(angle)));
+  r.a = r.d = float(math::Cos(double(angle)));
+  r.c = float(math::Sin(double(angle)));
   r.b = -r.c;
   if (horizontal) {
     TransformInPlane(d, r, 1);

@@ -1,9 +1,10 @@
 #include "doc/number_field.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -37,8 +38,7 @@ std::optional<double> ReadNumberField(std::string_view text, std::string_view fi
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool parsed = !text.empty() && error == std::errc() && end == text.data() + text.size();
+  const bool parsed = ParseNumberText(text, value);
   if (parsed && InRange(range, value)) return value;
   *message = std::string(field) + " needs " + RangeText(range) + "; \"" + std::string(text) + "\" was not taken.";
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
 #include "platform/colour.h"
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -32,10 +33,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 // The shortest digits that read back to the same number; a float's own digits for a value
 // that came from a float, so that 0.3 stays 0.3.
 std::string NumberText(double v) {
-  char buffer[64];
-  const auto result = double(float(v)) == v ? std::to_chars(buffer, buffer + sizeof buffer, float(v))
-                                            : std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
+  return double(float(v)) == v ? ShortestNumberText(float(v)) : ShortestNumberText(v);
 }
 
 std::string Refused(const ObjectProperty& field, const std::string& needs, std::string_view text) {

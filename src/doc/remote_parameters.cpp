@@ -14,6 +14,7 @@
 #include "doc/object_properties.h"
 #include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -84,7 +85,7 @@ std::string OutOfRange(const CQWObject& o, const RemoteParameter& p, float value
     case kRemoteMassAtConstantDensity:
       result = float(Base(body->unscaledMass, body->massRecorded, body->mass)) * value;
       if (p.kind == kRemoteMassAtConstantDensity && InRange(range, result) && body->mass != 0.0f) {
-        const float radius = body->radius * float(std::pow(double(result / body->mass), double(0.33333f)));
+        const float radius = body->radius * float(math::Pow(double(result / body->mass), double(0.33333f)));
         if (const ObjectProperty* r = FindProperty(o, "radius"); r && !InRange(r->range, radius)) {
           return r->meaning + std::string(" of \"") + ObjectTitle(o) + "\" would be " + ShortNumberText(radius) +
                  "; it takes " + RangeText(r->range);

@@ -11,6 +11,7 @@
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
+#include "platform/portable_math.h"
 
 namespace qw {
 
@@ -105,7 +106,7 @@ Vec3 RelativeToBond(int kind, const Vec3& v, const CQWObject& measured, const Ve
   }
   Vec3 q{unit.z, 0.0f, -unit.x};
   const float s = q.Length();
-  const float angle = float(std::asin(double(std::min(s, 1.0f))));
+  const float angle = float(math::Asin(double(std::min(s, 1.0f))));
   if (s != 0.0f) q = q / s;
   return q * (-distance * angle);
 }

@@ -1,10 +1,10 @@
 #include "doc/trace_table.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -14,10 +14,7 @@ constexpr const char* kRowEnd = "\r\n";
 
 template <class T>
 std::string Number(T v) {
-  if (!std::isfinite(v)) return "";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
+  return std::isfinite(v) ? ShortestNumberText(v) : std::string();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
+
 namespace qw {
 
 namespace {
@@ -33,11 +35,7 @@ constexpr const char* kDistanceSymbols[kDistanceUnitCount] = {
     "Mpc", "pc", "ly", "AU", "km", "m", "cm", "mm", "\u00b5m", "nm",
 };
 
-std::string Format(double v, std::chars_format form, int precision) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
-  return std::string(buffer, result.ptr);
-}
+std::string Format(double v, std::chars_format form, int precision) { return NumberText(v, form, precision); }
 
 bool InRange(float magnitude) { return magnitude >= 0.01f && magnitude <= 10000.0f; }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "link/little_endian.h"
+#include "platform/bit_cast.h"
 
 namespace qw {
 
@@ -44,7 +45,7 @@ enum Offset : std::size_t {
 };
 
 std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) { return std::int32_t(ReadU32(b, at)); }
-float F32(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(ReadU32(b, at)); }
+float F32(std::span<const std::uint8_t> b, std::size_t at) { return BitCast<float>(ReadU32(b, at)); }
 
 // The text up to its NUL; false when the field has none.
 bool Text(std::span<const std::uint8_t> b, std::size_t at, std::string& out) {
@@ -55,7 +56,7 @@ bool Text(std::span<const std::uint8_t> b, std::size_t at, std::string& out) {
   return true;
 }
 
-void PutF32(RecordBytes& b, std::size_t at, float v) { WriteU32(b, at, std::bit_cast<std::uint32_t>(v)); }
+void PutF32(RecordBytes& b, std::size_t at, float v) { WriteU32(b, at, BitCast<std::uint32_t>(v)); }
 void PutText(RecordBytes& b, std::size_t at, const std::string& text) {
   std::memcpy(b.data() + at, text.data(), std::min(text.size(), ControlRecord::kTextSize - 1));
 }

@@ -1,8 +1,9 @@
 #include "link/json_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/number_text.h"
 
 namespace qw {
 
@@ -100,16 +101,14 @@ JsonText& JsonText::String(std::string_view text) {
 JsonText& JsonText::Number(double v) {
   if (!std::isfinite(v)) return Null();
   Separate();
-  char buffer[32];
-  text_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  text_ += ShortestNumberText(v);
   return *this;
 }
 
 JsonText& JsonText::Number(float v) {
   if (!std::isfinite(v)) return Null();
   Separate();
-  char buffer[32];
-  text_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  text_ += ShortestNumberText(v);
   return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/bit_cast.h"
 #include "platform/class_registry.h"
 
 namespace qw {
@@ -76,11 +77,11 @@ Archive::~Archive() {
   }
 }
 
-void Archive::Fail(std::string detail) {
+void Archive::Fail(std::string detail, bool endedEarly) {
   // Nothing has unwound yet, so every object is still alive; afterwards lists that were
   // being filled and the archive itself delete their objects in no particular order.
   if (innermostLoading) innermostLoading->AbandonAll();
-  throw ArchiveError(std::move(detail));
+  throw ArchiveError(std::move(detail), innermostLoading ? innermostLoading->pos_ : 0, endedEarly);
 }
 
 // ---- storing
@@ -107,13 +108,13 @@ void Archive::WriteDword(std::uint32_t v) {
 
 void Archive::WriteFloat(float v) {
   wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
-  WriteDword(std::bit_cast<std::uint32_t>(v));
+  WriteDword(BitCast<std::uint32_t>(v));
 }
 
 void Archive::WriteDouble(double v) {
   wroteNonFinite_ = wroteNonFinite_ || !std::isfinite(v);
   std::uint8_t b[8];
-  ToLittleEndian(std::bit_cast<std::uint64_t>(v), b);
+  ToLittleEndian(BitCast<std::uint64_t>(v), b);
   Put(b, 8);
 }
 
@@ -182,7 +183,7 @@ void Archive::WriteObject(const CObject* obj) {
 
 void Archive::Need(std::size_t n) const {
   assert(!storing_);
-  if (n > in_.size() - pos_) Fail("the stream ends inside a record");
+  if (n > in_.size() - pos_) Fail("the stream ends inside a record", true);
 }
 
 void Archive::Get(void* data, std::size_t n) {
@@ -211,14 +212,14 @@ std::uint32_t Archive::ReadDword() {
 }
 
 float Archive::ReadFloat() {
-  const float v = std::bit_cast<float>(ReadDword());
+  const float v = BitCast<float>(ReadDword());
   if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
   return v;
 }
 
 double Archive::ReadDouble() {
   Need(8);
-  const double v = std::bit_cast<double>(FromLittleEndian<std::uint64_t>(in_.data() + pos_));
+  const double v = BitCast<double>(FromLittleEndian<std::uint64_t>(in_.data() + pos_));
   pos_ += 8;
   if (finiteOnly_ && !std::isfinite(v)) Fail("a number that is not finite");
   return v;
@@ -241,7 +242,7 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
   std::uint32_t n = ReadWord();
   if (n == 0xFFFF) n = ReadDword();
   if (n > kMaxCount) Fail("a count is larger than any document holds");
-  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream");
+  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream", true);
   return n;
 }
 

@@ -6,6 +6,7 @@
 #include "core/sphere_pair.h"
 #include "core/view_projection.h"
 #include "core/world_host.h"
+#include "platform/portable_math.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 
@@ -13,6 +14,8 @@ namespace qw {
 
 namespace {
 
+// The mouse flag of the left button.
+constexpr unsigned kLeftButton = 1;
 // Radians of aim per pixel across, metres of cue per pixel up or down.
 constexpr float kAimPerPixel = 0.004f;
 constexpr float kCuePerPixel = 0.002f;
@@ -41,7 +44,7 @@ void CSnookerCue::Reset() {
 }
 
 Vec3 CSnookerCue::AimDirection() const {
-  return {float(std::cos(double(aimAngle))), 0.0f, float(std::sin(double(aimAngle)))};
+  return {float(math::Cos(double(aimAngle))), 0.0f, float(math::Sin(double(aimAngle)))};
 }
 
 void CSnookerCue::Place() {
@@ -67,15 +70,32 @@ void CSnookerCue::Move(float dt) {
   Place();
 }
 
-bool CSnookerCue::OnMouseMove(unsigned, int x, int y) {
+bool CSnookerCue::OnMouseMove(unsigned flags, int x, int y) {
   if (mouseKnown_) {
-    aimAngle += float(x - lastX_) * kAimPerPixel;
-    cueTarget = std::clamp(cueTarget + float(y - lastY_) * kCuePerPixel, -kMaxDistance, kMaxDistance);
+    if (flags & kLeftButton) {
+      cueTarget = std::clamp(cueTarget + float(y - lastY_) * kCuePerPixel, kRestDistance, kMaxDistance);
+    } else {
+      aimAngle += float(x - lastX_) * kAimPerPixel;
+    }
   }
   mouseKnown_ = true;
   lastX_ = x;
   lastY_ = y;
   return false;
+}
+
+float CSnookerCue::Power() const {
+  return std::clamp((cueTarget - kRestDistance) / (kMaxDistance - kRestDistance), 0.0f, 1.0f);
+}
+
+void CSnookerCue::Release() {
+  const float power = Power();
+  // The white goes off opposite the side the cue stands on.
+  if (power > 0.0f) {
+    Strike(aimAngle - 1.5707963f, power * kMaxShotSpeed);
+  } else {
+    cueTarget = kRestDistance;
+  }
 }
 
 void CSnookerCue::Strike(float angle, float speed) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "doc/qwell_doc.h"
+#include "platform/portable_math.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/table_geometry.h"
@@ -124,11 +125,11 @@ void CSnookerParent::Respot(std::unique_ptr<CQWSnookerBall> ball) {
   if (ball->value == kWhite) {
     // Round the brown spot in the D, ever closer.
     for (int k = 1; k <= 5; ++k) {
-      const double rho = double(kDRadius) * std::pow(0.7, k);
+      const double rho = double(kDRadius) * math::Pow(0.7, k);
       bool found = false;
       for (int j = 0; j <= 16 && !found; ++j) {
         const double a = double(j) * double(kPi) / 16.0;
-        place = {kWidth / 2.0f + float(rho * std::cos(a)), kBallRadius, kBaulkLine + float(rho * std::sin(a))};
+        place = {kWidth / 2.0f + float(rho * math::Cos(a)), kBallRadius, kBaulkLine + float(rho * math::Sin(a))};
         found = isFree(place);
       }
       if (found) break;

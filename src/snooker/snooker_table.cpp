@@ -6,6 +6,7 @@
 #include "core/simple_plane.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
+#include "platform/portable_math.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
 #include "snooker/table_geometry.h"
@@ -136,7 +137,7 @@ void CSnookerTable::AddBall(int value, float x, float z) {
 
 void CSnookerTable::RackBalls() {
   const float apexZ = 0.875f - 0.055125f;
-  const float rowStep = 2.0f * r * float(std::cos(3.14159265358979 / 6.0));
+  const float rowStep = 2.0f * r * float(math::Cos(3.14159265358979 / 6.0));
   for (int row = 0; row < 5; ++row) {
     for (int i = 0; i <= row; ++i) {
       AddBall(kRed, kWidth / 2.0f + (float(i) - float(row) / 2.0f) * 2.0f * r, apexZ - float(row) * rowStep);
@@ -261,5 +262,10 @@ bool CSnookerTable::OnLButtonUp(unsigned f, int x, int y) { return !Game() || Ga
 bool CSnookerTable::OnMouseMove(unsigned f, int x, int y) { return !Game() || Game()->OnMouseMove(f, x, y); }
 bool CSnookerTable::OnRButtonDown(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonDown(f, x, y); }
 bool CSnookerTable::OnRButtonUp(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonUp(f, x, y); }
+
+std::string CSnookerTable::MouseHint(bool attached) const {
+  const auto* game = dynamic_cast<const CSnookerParent*>(parent);
+  return game ? game->Guidance(attached) : std::string();
+}
 
 }  // namespace qw

@@ -7,6 +7,7 @@
 
 #include "core/device_point.h"
 #include "core/view_projection.h"
+#include "platform/portable_math.h"
 #include "platform/scoped_selection.h"
 #include "snooker/snooker_table.h"
 #include "snooker/table_geometry.h"
@@ -42,7 +43,7 @@ std::vector<Vec3> Circle(float x, float z, float radius, int n) {
   std::vector<Vec3> points;
   for (int j = 0; j < n; ++j) {
     const double a = 2.0 * kPi * double(j) / double(n);
-    points.push_back({x + radius * float(std::cos(a)), 0.0f, z + radius * float(std::sin(a))});
+    points.push_back({x + radius * float(math::Cos(a)), 0.0f, z + radius * float(math::Sin(a))});
   }
   return points;
 }
@@ -79,7 +80,7 @@ void PaintTable(DrawContext* dc, const CSnookerTable& table, const Projector& pr
   std::vector<Vec3> d;
   for (int j = 0; j <= 16; ++j) {
     const double a = kPi * double(j) / 16.0;
-    d.push_back({kWidth / 2.0f + kDRadius * float(std::cos(a)), 0.0f, kBaulkLine + kDRadius * float(std::sin(a))});
+    d.push_back({kWidth / 2.0f + kDRadius * float(math::Cos(a)), 0.0f, kBaulkLine + kDRadius * float(math::Sin(a))});
   }
   Line(dc, d, 0x000000, 1, project);
   Line(dc, {{0, 0, 0}, {kWidth, 0, 0}, {kWidth, 0, kLength}, {0, 0, kLength}, {0, 0, 0}}, kCushionColour, 3, project);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "compound/compound_object.h"
+#include "compound/world_state_hash.h"
 #include "core/remote_target.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
@@ -13,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "support/manual_tick_timer.h"
-#include "support/world_state_hash.h"
 
 namespace qw {
 namespace {
@@ -35,7 +35,7 @@ class TwoDocuments : public ::testing::Test {
     alone.reset();
     ResetGlobalContext();
   }
-  static std::uint64_t Hash(const CQwellDoc& doc) { return test::WorldStateHash(doc.world.get()).Value(); }
+  static std::uint64_t Hash(const CQwellDoc& doc) { return WorldStateHash(doc.world.get()).Value(); }
 
   std::unique_ptr<CQwellDoc> a, b, alone;
 };

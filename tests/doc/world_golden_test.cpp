@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "compound/world_state_hash.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_table.h"
 #include "platform/context.h"
-#include "support/world_state_hash.h"
 
 namespace qw {
 namespace {
@@ -24,7 +24,7 @@ std::uint64_t HashAfterRun(int worldIndex) {
   auto doc = std::make_unique<CQwellDoc>();
   BuildNewDocument(*doc, worldIndex);
   for (int i = 0; i < kSteps; ++i) doc->MainStep();
-  const std::uint64_t hash = test::WorldStateHash(doc->world.get()).Value();
+  const std::uint64_t hash = WorldStateHash(doc->world.get()).Value();
   doc.reset();
   ResetGlobalContext();
   return hash;

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "compound/compound_object.h"
+#include "compound/world_state_hash.h"
 #include "core/simple_sphere.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "platform/recording_draw_context.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
-#include "support/world_state_hash.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -70,7 +70,7 @@ TEST(PaintedWorlds, StepToTheSameBitsAsWorldsNobodyPaints) {
       PaintSmall(painted);
       painted.MainStep();
     }
-    EXPECT_EQ(test::WorldStateHash(painted.world.get()).Value(), test::WorldStateHash(plain.world.get()).Value());
+    EXPECT_EQ(WorldStateHash(painted.world.get()).Value(), WorldStateHash(plain.world.get()).Value());
   }
   ResetGlobalContext();
 }

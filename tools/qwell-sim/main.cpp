@@ -21,6 +21,7 @@
 #include "app/planet_map_files.h"
 #include "app/qpainter_draw_context.h"
 #include "compound/compound_object.h"
+#include "compound/world_state_hash.h"
 #include "core/simple_object.h"
 #include "data/display_painter.h"
 #include "doc/command_ids.h"
@@ -61,7 +62,7 @@ constexpr const char* kUsage =
     "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
     "      [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
-    "      [--save OUT.qw] [--all-pairs]\n"
+    "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
@@ -71,6 +72,9 @@ constexpr const char* kUsage =
     "                                 --record applies the 168-byte control record\n"
     "                                 FILE holds as the program does when a page sends it;\n"
     "                                 --all-pairs visits every pair of bodies, far apart or not;\n"
+    "                                 --hash prints the FNV-1a hash of the bits of every body's\n"
+    "                                 position and velocity in world order, as the browser's\n"
+    "                                 engine does (web/engine/qwell-sim.mjs);\n"
     "                                 --shot plays the snooker cue after the steps: the white\n"
     "                                 goes off at SPEED m/s, ANGLE degrees from the top cushion\n"
     "                                 (0) towards the right (90), and the run goes on until\n"
@@ -204,6 +208,7 @@ struct RunOptions {
   int width = 800;
   int height = 600;
   bool allPairs = false;
+  bool hash = false;
   // Angle in degrees and speed in m/s of each shot, in order.
   std::vector<std::pair<double, double>> shots;
 };
@@ -257,6 +262,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       o.shots.emplace_back(angle, speed);
     } else if (a == "--all-pairs") {
       o.allPairs = true;
+    } else if (a == "--hash") {
+      o.hash = true;
     } else if (a == "--save" && hasValue) {
       o.save = args[++i];
     } else if (!a.startsWith("--") && o.file.isEmpty()) {
@@ -318,6 +325,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
   }
   int outputsToStandard = 0;
   for (const QString* out : {&o.json, &o.csv, &o.png}) outputsToStandard += *out == "-" ? 1 : 0;
+  outputsToStandard += o.hash ? 1 : 0;
   if (outputsToStandard > 1) {
     *error = "only one output can go to standard output";
     return std::nullopt;
@@ -584,8 +592,12 @@ int Run(const QStringList& args) {
       !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
     return 1;
   }
+  if (options->hash) {
+    std::printf("%016llx\n", static_cast<unsigned long long>(WorldStateHash(doc->world.get()).Value()));
+  }
   // The account is for a run that was told to put its result nowhere else.
-  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty() && options->save.isEmpty()) {
+  if (options->json.isEmpty() && options->png.isEmpty() && options->csv.isEmpty() && options->save.isEmpty() &&
+      !options->hash) {
     PrintSummary(*doc, options->file.isEmpty() ? QString::fromUtf8(WorldAt(options->world)->name)
                                                : QFileInfo(options->file).fileName());
   }

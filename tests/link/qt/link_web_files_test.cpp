@@ -24,6 +24,8 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
   Write(web + QStringLiteral("/pages/balls.html"), "<p>balls</p>");
   Write(web + QStringLiteral("/notes.txt"), "text");
   Write(web + QStringLiteral("/module.mjs"), "export {};");
+  Write(web + QStringLiteral("/engine.wasm"), "\0asm");
+  Write(web + QStringLiteral("/lesson.qw"), "world");
   Write(web + QStringLiteral("/old.htm"), "<p>old</p>");
   Write(web + QStringLiteral("/.hidden.js"), "hidden");
   Write(outside.filePath(QStringLiteral("secret.html")), "secret");
@@ -48,7 +50,11 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
       {"GET", "/pages/%2e%2e/%2e%2e/secret.html", 404, nullptr},
       {"GET", "/%2Fetc/passwd", 404, nullptr},
       {"GET", "/notes.txt", 404, nullptr},
-      {"GET", "/module.mjs", 404, nullptr},  // only the types a page of the program needs
+      // Only the types a page of the program needs: the browser's engine is a module and its
+      // WebAssembly, and a lesson may run its own world in the page.
+      {"GET", "/module.mjs", 200, "text/javascript; charset=utf-8"},
+      {"GET", "/engine.wasm", 200, "application/wasm"},
+      {"GET", "/lesson.qw", 200, "application/x-quarkwell"},
       {"GET", "/old.htm", 404, nullptr},
       {"GET", "/.hidden.js", 404, nullptr},
       {"GET", "/missing.js", 404, nullptr},

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "platform/bit_cast.h"
 
-namespace qw::test {
+namespace qw {
 
 // FNV-1a over the bits of every body's position and velocity, depth first in list order:
-// two worlds hash alike only when they hold the same bodies in exactly the same state.
+// two worlds hash alike only when they hold the same bodies in exactly the same state. The
+// runner prints it, in either build, so that two builds can be compared bit for bit.
 class WorldStateHash {
  public:
   explicit WorldStateHash(const CQWObject* root = nullptr) {
@@ -18,7 +19,7 @@ class WorldStateHash {
   void Add(const CQWObject& obj) {
     if (const CQWSimpleObject* body = obj.AsBody()) {
       for (const Vec3& v : {body->position, body->velocity}) {
-        for (float f : {v.x, v.y, v.z}) Mix(std::bit_cast<std::uint32_t>(f));
+        for (float f : {v.x, v.y, v.z}) Mix(BitCast<std::uint32_t>(f));
       }
     }
     if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
@@ -37,4 +38,4 @@ class WorldStateHash {
   std::uint64_t hash_ = 0xCBF29CE484222325ull;  // the FNV-1a offset basis
 };
 
-}  // namespace qw::test
+}  // namespace qw
