@@ -253,7 +253,7 @@ float CQwellDoc::TraceParameter(CParamTrace& trace, int query, float value) {
 }
 
 bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
-  if (!out && id <= kSetSpeedFactor && id >= kSetAccumulateDistributions) {
+  if (!out && IsSettingParameter(id)) {
     if (id == kSetSpeedFactor) {
       ChangeSetting(*this, Setting::kSpeedFactor, value);
       return false;
@@ -274,9 +274,8 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
     if (id == kSetMinInterval && host) host->BindTimer(this);
     return false;
   }
-  const int low = static_cast<std::int16_t>(id & 0xFFFF);
-  if (low <= kFirstTraceParameter && low >= kLastTraceParameter) {
-    CParamTrace* trace = EntryAt(traces, kFirstTraceParameter - low);
+  if (const int index = TraceIndexOf(id); index >= 0) {
+    CParamTrace* trace = EntryAt(traces, index);
     if (!trace) return false;
     const int query = int(std::uint32_t(id) >> 16);
     // A page may send anything: driving to what is no finite number changes nothing.

@@ -193,6 +193,21 @@ RemoteRefusal CheckRemoteChange(const CQwellDoc& doc, std::int32_t code, float v
   return {};
 }
 
+bool ControlParameterAnswers(const CQwellDoc& doc, std::int32_t id, float scale) {
+  if (id == kSetEnergyDisplay) return EntryAt(doc.energyDisplays, int(scale)) != nullptr;
+  if (IsSettingParameter(id)) return true;
+  if (const int trace = TraceIndexOf(id); trace >= 0) return std::size_t(trace) < doc.traces.size();
+  const std::uint32_t code = std::uint32_t(id);
+  bool answers = false;
+  VisitDocumentTargets(doc, [&](const CQWObject& o) {
+    if (answers || !o.RemoteMatches(code)) return;
+    const std::vector<RemoteParameter> parameters = RemoteParametersOf(o);
+    const RemoteParameter* p = IsField(o) ? &parameters[1] : Answering(parameters, RemoteKindOf(code));
+    answers = p && p->readable;
+  });
+  return answers;
+}
+
 bool ReadControlParameter(CQwellDoc& doc, std::int32_t id, float scale, float* out) {
   // The settings a page sets by number read as they are set; the document itself answers the rest.
   if (const int* flag = doc.ControlFlag(id)) {

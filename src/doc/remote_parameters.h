@@ -38,6 +38,10 @@ struct RemoteRefusal {
 // reaches (nor the proxy a body hands the change on to) may be taken out of its field's range.
 RemoteRefusal CheckRemoteChange(const CQwellDoc& doc, std::int32_t code, float value);
 
+// Something answers a read of the id: a setting a page sets by number, a trace the document
+// has, an object whose parameter of that kind a query answers. Nothing is measured.
+bool ControlParameterAnswers(const CQwellDoc& doc, std::int32_t id, float scale);
+
 // A parameter's value as a page reads it back (a display, a read-back): the document
 // settings a page sets by number, the traces and the objects' parameters, times scale where
 // the document's answer does so. False when nothing answers the id.

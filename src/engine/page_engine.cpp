@@ -415,7 +415,7 @@ void PageEngine::Mouse(int surface, int type, int x, int y, int button, int butt
 LinkOutcome PageEngine::Record(std::span<const std::uint8_t> bytes) {
   ControlRecord record;
   const RecordFault fault = ParseRecord(bytes, record);
-  if (fault != RecordFault::None) return {false, RecordFaultText(fault)};
+  if (fault != RecordFault::None) return {false, RecordFaultText(fault), LinkError::kRefused, {}};
   if (std::find(windows_.begin(), windows_.end(), record.controlWindow) == windows_.end()) {
     windows_.push_back(record.controlWindow);
   }

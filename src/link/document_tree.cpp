@@ -100,17 +100,6 @@ UnitKind TraceUnit(int kind) {
   }
 }
 
-bool IsVectorTrace(int kind) {
-  switch (kind) {
-    case CParamTrace::kVelocity:
-    case CParamTrace::kForce:
-    case CParamTrace::kAcceleration:
-    case CParamTrace::kDisplacement:
-    case CParamTrace::kMomentum: return true;
-    default: return false;
-  }
-}
-
 const char* ComponentName(int component) {
   constexpr const char* kNames[] = {"x", "y", "z", "length", "squared length"};
   return component >= 0 && component < 5 ? kNames[component] : "length";
@@ -282,7 +271,7 @@ void WriteTraces(JsonText& j, const CQwellDoc& doc, bool values) {
     }
     j.Key("name").String(t.name).Key("measures").String(CParamTrace::KindName(t.kind));
     j.Key("component");
-    if (IsVectorTrace(t.kind)) {
+    if (CParamTrace::IsVectorKind(t.kind)) {
       j.String(ComponentName(t.component));
     } else {
       j.Null();
@@ -293,7 +282,7 @@ void WriteTraces(JsonText& j, const CQwellDoc& doc, bool values) {
     } else {
       j.Null();
     }
-    const bool squared = IsVectorTrace(t.kind) && t.component == CParamTrace::kMagnitudeSquared;
+    const bool squared = CParamTrace::IsVectorKind(t.kind) && t.component == CParamTrace::kMagnitudeSquared;
     const std::string unit = UnitText(TraceUnit(t.kind), doc.distanceUnitIndex);
     j.Key("unit").String(squared && !unit.empty() ? "(" + unit + ")\u00b2" : unit);
     // What the trace recorded at the present time; a read would measure again (and run a heater).

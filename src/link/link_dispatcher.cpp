@@ -31,18 +31,10 @@ LinkOutcome Refused(LinkError error, const char* why, std::string detail = {}) {
   return {true, why, error, std::move(detail)};
 }
 
-bool IsSettingId(std::int32_t id) { return id <= kSetSpeedFactor && id >= kSetAccumulateDistributions; }
-
-// The trace a parameter id names, by the low half; -1 when it names none.
-int TraceIndexOf(std::int32_t id) {
-  const int low = std::int16_t(std::uint32_t(id) & 0xFFFF);
-  return low <= kFirstTraceParameter && low >= kLastTraceParameter ? kFirstTraceParameter - low : -1;
-}
-
 // Why the parameter cannot take the value: a setting out of its range, a trace or an object
 // the document does not have, a value that takes an object out of its field's range.
 std::optional<LinkOutcome> ParameterRefusal(CQwellDoc& d, std::int32_t id, float value) {
-  if (IsSettingId(id)) {
+  if (IsSettingParameter(id)) {
     if (d.TakesControlValue(id, value)) return std::nullopt;
     return Refused(LinkError::kOutOfRange, "a setting out of its range or one the clock cannot run with");
   }
@@ -204,8 +196,8 @@ LinkOutcome DispatchOnDocument(LinkHost& host, LinkDocument& doc, LinkView& firs
       }
       if (doc.Doc().redrawOnlyWhatMoves || !doc.Doc().IsPlaying()) host.RefreshFrame(doc, true);
       // The handle stays, as the program keeps it; the page hears that it shows nothing yet.
-      float value = 0.0f;
-      if (!ReadControlParameter(doc.Doc(), r.parameterId, r.ScaleView, &value)) {
+      // Looked up, not read: a read measures, and may run a trace's heater.
+      if (!ControlParameterAnswers(doc.Doc(), r.parameterId, r.ScaleView)) {
         return Refused(LinkError::kNoObject, "nothing answers the parameter");
       }
       return kApplied;
