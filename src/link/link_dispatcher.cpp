@@ -23,7 +23,7 @@ namespace qw {
 
 namespace {
 
-constexpr LinkOutcome kApplied{};
+const LinkOutcome kApplied{};
 
 LinkOutcome Refused(const char* why, bool result = true) { return {result, why, LinkError::kRefused, {}}; }
 
