@@ -269,6 +269,3 @@ export function controlHtml(choice) {
       throw new RangeError(`no widget "${widget}"`);
   }
 }
-
-// The lines a lesson page needs once, before its controls.
-export const PAGE_HEAD = '<script type="module" src="/klaxo.js"></script>';
