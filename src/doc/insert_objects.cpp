@@ -183,10 +183,11 @@ CQWObject* AddAirFriction(CQWCompoundObject& world, const Typical& t) {
   return world.Add(std::move(air));
 }
 
-// A chain along the view's horizontal, both ends fixed, of spheres half the typical radius.
+// A chain along the view's horizontal, both ends fixed, of spheres half the typical radius. Its
+// springs are 20 m² stiff: spheres of the typical mass keep it from sagging to the floor.
 CQWObject* AddRope(CQWCompoundObject& world, const Typical& t, const InsertPlace& place) {
   const float a = t.radius / 2.0f;
-  auto rope = std::make_unique<CQWRope>(kRopeSpheres, a, std::min(t.mass / 8.0f, kMostMemberMass), 0.0f, 0.0f, 0.0f);
+  auto rope = std::make_unique<CQWRope>(kRopeSpheres, a, std::min(t.mass, kMostMemberMass), 0.0f, 0.0f, 0.0f);
   // Built along x from the origin; laid across the view, its middle sphere at the place.
   const float middle = 2.0f * a * float(kRopeSpheres / 2);
   const int along = ViewComponents(place.axis).u;
