@@ -105,8 +105,8 @@ void DataBar::Refresh(CQwellDoc& doc) {
 
 void DataBar::SetPictureStyle(const PictureStyle& style) {
   surface_.look = BarLook(style);
-  // Its text half as large again needs as much more room.
-  canvas_->SetScale(style.projector ? 1.5 : 1.0);
+  // Its larger text needs more room.
+  canvas_->SetScale(style.projector ? 1.3 : 1.0);
   surface_.Repaint(doc_, canvas_->size());
   canvas_->update();
 }

@@ -36,7 +36,7 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
 
 // Bodies too small to see were drawn larger, in dotted rings: the picture says so, at its
 // bottom left, where no label goes.
-constexpr const char* kNotToScaleNote = "Dotted rings: bodies drawn larger, not to scale";
+constexpr const char* kNotToScaleNote = "Dotted rings: not to scale";
 
 Rect NotToScaleNoteBox(const CQwellView& view, DrawContext& dc, int height) {
   const Font old = dc.SelectFont(view.textFont);

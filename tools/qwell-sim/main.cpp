@@ -577,13 +577,14 @@ int Run(const QStringList& args) {
   RecordHost records(*doc, options->file.isEmpty() ? "Qwl1" : QFileInfo(options->file).fileName().toStdString(),
                      options->view.value_or(0));
   doc->allPairs = options->allPairs ? 1 : 0;
-  if (!ApplyEdits(*doc, *options, records)) return 1;
-
+  // The picture's view opens before the edits, framed as a window of the program opens on a new
+  // document: an insert lands in its middle.
   std::unique_ptr<ViewPicture> viewPicture;
   if (!options->png.isEmpty() && !options->display) {
     viewPicture = std::make_unique<ViewPicture>(*doc, options->view.value_or(0), Size{options->width, options->height},
                                                 options->style);
   }
+  if (!ApplyEdits(*doc, *options, records)) return 1;
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
     DisplayRef display;
