@@ -20,7 +20,7 @@ const char* qw_world_names(void);
 
 // Steps as the headless runner takes them, and the FNV-1a hash of every body's position and
 // velocity bits in world order, as 16 hexadecimal digits. The steps stop, as the runner's do,
-// at the first that leaves a number that is not finite; they return how many ran.
+// after one that makes the world unstable; they return how many ran.
 int qw_steps(int world, int steps);
 const char* qw_hash(int world);
 // What the world said when a step or a tick found it unstable (its clock then stopped), as

@@ -28,13 +28,14 @@ if (!existsSync(join(web, 'quarkwell-engine.wasm'))) {
   process.exit(77);
 }
 
+const runAsync = promisify(execFile);
 const run = (program, args) =>
   execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
 // The hash, or the message of a file both must refuse alike, with the hash of a run that
 // stopped as unstable.
 const outcome = async (program, args) => {
   try {
-    return (await promisify(execFile)(program, args, { encoding: 'utf8' })).stdout.trim();
+    return (await runAsync(program, args, { encoding: 'utf8' })).stdout.trim();
   } catch (error) {
     return `exit ${error.code}: ${String(error.stderr).trim()} ${String(error.stdout).trim()}`.trim();
   }
@@ -60,7 +61,10 @@ for (const [folder, all] of [...folders.map((f) => [f, false]), [saved, false], 
 const outcomes = [];
 let next = 0;
 await Promise.all([0, 1, 2].map(async () => {
-  for (let i = next++; i < cases.length; i = next++) outcomes[i] = [await native(cases[i].target), await wasm(cases[i].target)];
+  while (next < cases.length) {
+    const i = next++;
+    outcomes[i] = [await native(cases[i].target), await wasm(cases[i].target)];
+  }
 }));
 let failed = 0;
 for (const [i, { name }] of cases.entries()) {
