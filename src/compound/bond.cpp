@@ -4,11 +4,12 @@
 #include <array>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "compound/compound_object.h"
+#include "core/constant_accn.h"
 #include "core/device_point.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "core/simple_plane.h"
@@ -29,17 +30,8 @@ namespace {
 constexpr short kBreakPullSound = 3;
 constexpr short kBreakPushSound = 4;
 
-float SqrtF(float x) { return float(std::sqrt(double(x))); }
-
 // 0 at x = 0 to 255 at x = 0.5.
 int Ramp(float x) { return std::min(255, int(255.0f * SqrtF(2.0f * x))); }
-
-bool IsConstantAccn(const CObject* obj) {
-  for (const RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base) {
-    if (std::strcmp(c->name, "CConstantAccn") == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -391,7 +383,7 @@ float CQWBond::PotentialEnergy(int kind, CQWObject* other, float) {
     const float c = GetRestLength() - GetLength();
     if (c < 0.0f || GetPushes()) sum += 0.5f * k * c * c;
   }
-  if ((kind == kPotentialEnergy || kind == kFieldEnergy) && other && IsConstantAccn(other)) {
+  if ((kind == kPotentialEnergy || kind == kFieldEnergy) && other && other->IsKindOf(CConstantAccn::StaticClass())) {
     CQWSimpleObject* field = other->AsBody();
     // The hanging end, and the point it hangs from.
     CQWSimpleObject* hanging = endA;

@@ -1,5 +1,4 @@
 // What a bond asks a view to repaint when only what moves is redrawn.
-#include <cmath>
 
 #include "compound/bond.h"
 #include "core/device_point.h"
@@ -13,8 +12,7 @@ void CQWBond::InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, View
   Rect2 r = MapRect(*mapping, BoxToRect(lastDrawBox, view->axis));
   if (IsSlack(0.0f, false)) {
     // A slack rope is drawn sagging beside the straight line between its ends.
-    const float widen =
-        0.15f * restLength * float(std::sqrt(double(mapping->a * mapping->a + mapping->b * mapping->b)));
+    const float widen = 0.15f * restLength * mapping->Scale();
     r = {r.lowU - widen, r.highU + widen, r.lowV - widen, r.highV + widen};
   }
   view->Invalidate(SnapRectTo8(dc->LPtoDP(ToDeviceRect(r)).Normalized(), 2, 2));

@@ -2,21 +2,16 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
-#include <cstring>
 
 #include "compound/bond.h"
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
+#include "core/camera_call.h"
+#include "core/constant_accn.h"
 #include "core/simple_object.h"
-#include "core/simple_plane.h"
-#include "core/sphere_pair.h"
-#include "core/step_settings.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
-#include "platform/class_registry.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -43,19 +38,7 @@ void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
   for (auto& p : doomed) p.reset();
 }
 
-// By name, so that the compound needs no knowledge of the field classes.
-bool IsOfClassNamed(const CObject* obj, const char* name) {
-  for (const RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base) {
-    if (std::strcmp(c->name, name) == 0) return true;
-  }
-  return false;
-}
-
-bool SkippedWhileDragging(const CQWObject* obj) { return GlobalContext().drawSkipsSelected && obj->IsSelected(); }
-
 }  // namespace
-
-CQWCompoundObject::MoleculeFactory CQWCompoundObject::moleculeFactory = &CQWCompoundObject::MakeImpulseSphere;
 
 CQWCompoundObject::CQWCompoundObject() {
   // Bodies hand a pair with a compound back to it, so the compound resolves it member by member.
@@ -63,7 +46,10 @@ CQWCompoundObject::CQWCompoundObject() {
   centreMarker = std::make_unique<CQWCentreMarker>(this);
 }
 
-CQWCompoundObject::CQWCompoundObject(WorldHost* worldHost) : CQWCompoundObject() { AttachHost(worldHost); }
+CQWCompoundObject::CQWCompoundObject(WorldHost* worldHost, MoleculeFactory makeMolecule) : CQWCompoundObject() {
+  makeMolecule_ = makeMolecule;
+  AttachHost(worldHost);
+}
 
 CQWCompoundObject::~CQWCompoundObject() {
   tearingDown_ = true;
@@ -346,144 +332,6 @@ void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewP
   }
 }
 
-void CQWCompoundObject::Interact(CQWObject* other) {
-  if (!other) {
-    PairPass();
-    for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
-    return;
-  }
-  if (!other->ActsEverywhere()) {
-    Box3 own, theirs;
-    GetBoundingBox(&own, false);
-    other->GetBoundingBox(&theirs, false);
-    if (!own.Overlaps(theirs)) return;
-  }
-  const WorldHost* worldHost = GetHost();
-  // A wall of a gas box meets every molecule here; most of them are far from it.
-  CQWSimpleObject* body = other->AsBody();
-  CQWSimplePlane* plane = body && !(worldHost && worldHost->Settings().allPairs) ? body->AsPlane() : nullptr;
-  if (plane && !plane->LeavesPairsToBodies()) plane = nullptr;
-  // This step's grid knows most children's extent without asking them, and which of them
-  // lie in layers of cells the wall cannot reach. The wall stays put during the pass: only
-  // the bodies' own impacts move them.
-  const ContactGrid* grid = plane ? &StepGrid(nullptr) : nullptr;
-  const CQWSimplePlane::Reach reach = plane ? plane->ReachOfBoxes() : CQWSimplePlane::Reach{};
-  Box3 box;
-  const auto meet = [&](std::size_t i) {
-    if (plane) {
-      if (grid->Encloses(children, i, &box) && reach.Clears(box)) return;
-      if (plane->IsApartFrom(*children[i])) return;
-    }
-    children[i]->Interact(other);
-    if (grid_) grid_->Follow(children, i);
-  };
-  std::size_t rest = 0;
-  if (plane) {
-    const std::size_t n = children.size();
-    rest = n;
-    for (std::uint32_t i : grid->ChildrenMeeting(reach)) {
-      meet(i);
-      // Should the list change, the children after i are taken one by one.
-      if (children.size() != n) {
-        rest = i + 1;
-        break;
-      }
-    }
-  }
-  for (std::size_t i = rest; i < children.size(); ++i) meet(i);
-  // Files before version 39 also stepped the bonds once for every outside partner; their
-  // worlds were tuned with that stiffer response.
-  if (!worldHost || worldHost->Settings().fileVersion >= 39) return;
-  for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->Interact(nullptr);
-}
-
-void CQWCompoundObject::DistrustContactGrid() {
-  if (grid_) grid_->Distrust();
-}
-
-ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
-  if (!grid_) grid_ = std::make_unique<ContactGrid>();
-  const WorldHost* host = GetHost();
-  const bool pairs = grid_->Update(children, StepLength(host), host ? host->Settings().interactionPass : 0);
-  if (indexesPairs) *indexesPairs = pairs;
-  return *grid_;
-}
-
-void CQWCompoundObject::PairPass() {
-  WorldHost* worldHost = GetHost();
-  if (worldHost && worldHost->Settings().allPairs) return PairAllFrom(0, nullptr, 0);
-  const std::size_t n = children.size();
-  if (n < 3) return PairAllFrom(0, nullptr, 0);
-  bool indexesPairs = false;
-  ContactGrid& grid = StepGrid(&indexesPairs);
-  if (!indexesPairs) return PairAllFrom(0, nullptr, 0);
-
-  // The calls made are those of the full pass in its order, less pairs of contact-only
-  // children whose grown boxes do not touch. That holds while such children stay in their
-  // boxes: one that leaves its box pairs with everything from then on. Should the list
-  // change, the rest of the pass visits every pair. Pairs of plain spheres make their calls
-  // inline; they change no list.
-  StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
-  for (std::size_t i = 0; i < n; ++i) {
-    CQWObject* c = children[i].get();
-    const bool plainI = plainPairs && grid.Plain(i);
-    // A plain sphere's own call does nothing, and the calls before it were followed.
-    if (!plainI) {
-      if (!grid.Follow(children, i)) return PairAllFrom(i, nullptr, 0);
-      c->Interact(nullptr);
-      if (!grid.Follow(children, i)) return PairAllFrom(i, c, i + 1);
-    }
-    // The partners of i when it does not pair with everything; it may come to do so on the way.
-    bool iAlways = grid.PairsAlways(i);
-    const std::uint32_t* near = nullptr;
-    const std::uint32_t* nearEnd = nullptr;
-    if (!iAlways) {
-      const std::span<const std::uint32_t> partners = grid.NearPartners(i);
-      near = partners.data();
-      nearEnd = near + partners.size();
-    }
-    // The first always-paired child above k, asked again once k reaches it or a call may
-    // have changed who pairs always.
-    std::size_t always = i;
-    for (std::size_t k = i;;) {
-      if (iAlways) {
-        if (++k == n) break;
-      } else {
-        if (always <= k) always = grid.NextAlways(k + 1);
-        while (near != nearEnd && *near <= k) ++near;
-        k = near != nearEnd && *near < always ? *near++ : always;
-        if (k == n) break;
-      }
-      if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
-        auto& a = static_cast<CQWSimpleObject&>(*children[k]);
-        if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
-          grid.Follow(children, i);
-          grid.Follow(children, k);
-          iAlways = grid.PairsAlways(i);
-          always = i;
-        }
-        continue;
-      }
-      children[k]->Interact(c);
-      if (!grid.Follow(children, i) || !grid.Follow(children, k)) return PairAllFrom(i, c, k + 1);
-      iAlways = grid.PairsAlways(i);
-      always = i;
-    }
-  }
-}
-
-void CQWCompoundObject::PairAllFrom(std::size_t i, CQWObject* c, std::size_t k) {
-  DistrustContactGrid();
-  for (; i < children.size(); ++i, c = nullptr) {
-    if (!c) {
-      c = children[i].get();
-      c->Interact(nullptr);
-      k = i + 1;
-    }
-    for (; k < children.size(); ++k) children[k]->Interact(c);
-  }
-}
-
 void CQWCompoundObject::Step(float dt) {
   if (!IsFreeNow()) return;
   boxValid = 0;
@@ -520,29 +368,29 @@ void CQWCompoundObject::DrawTransformPreview(DrawContext* dc, const Xform2* xfor
 
 void CQWCompoundObject::Draw3D(DrawContext* dc, const CameraCall& call) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->Draw3D(dc, call);
+    if (!LeftOut(*c, call.skipsSelected)) c->Draw3D(dc, call);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->Draw3D(dc, call);
+    if (!LeftOut(*b, call.skipsSelected)) b->Draw3D(dc, call);
   }
 }
 
 void CQWCompoundObject::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->DrawShadow(dc, call, floor);
+    if (!LeftOut(*c, call.skipsSelected)) c->DrawShadow(dc, call, floor);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->DrawShadow(dc, call, floor);
+    if (!LeftOut(*b, call.skipsSelected)) b->DrawShadow(dc, call, floor);
   }
 }
 
 void CQWCompoundObject::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, int kind, float scale, bool asText,
                                           bool labels) {
   for (auto& c : children) {
-    if (!SkippedWhileDragging(c.get())) c->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
+    if (!LeftOut(*c, call.skipsSelected)) c->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
   for (auto& b : bonds) {
-    if (!SkippedWhileDragging(b.get())) b->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
+    if (!LeftOut(*b, call.skipsSelected)) b->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
   }
 }
 
@@ -710,7 +558,7 @@ Vec3* CQWCompoundObject::GetCentreOfMassVelocity(Vec3* out) const {
   return out;
 }
 
-// ---- bond searches
+// ---- searches
 
 CQWBond* CQWCompoundObject::FindBond(const CQWObject* a, const CQWObject* b) const {
   for (const auto& bond : bonds) {
@@ -770,75 +618,11 @@ void CQWCompoundObject::ReplaceInBonds(CQWObject* old, CQWObject* survivor) {
   for (CQWBond* b : selfBonds) RemoveBond(b);
 }
 
-// ---- gas
-
-float CQWCompoundObject::GetKineticPressure() const {
-  float k = 0.0f;
-  for (const auto& c : children) {
-    const CQWSimpleObject* body = c->AsBody();
-    if (!body) continue;
-    k += body->GetMass() * body->Velocity().LengthSquared();
-  }
-  if (children.empty()) return 0.0f;
-  const Vec3 first = children.front()->Position();
-  bool spreads[3] = {false, false, false};
-  for (const auto& c : children) {
-    const Vec3 p = c->Position();
-    spreads[0] = spreads[0] || p.x != first.x;
-    spreads[1] = spreads[1] || p.y != first.y;
-    spreads[2] = spreads[2] || p.z != first.z;
-  }
-  const int d = int(spreads[0]) + int(spreads[1]) + int(spreads[2]);
-  // Molecules all in one point have no pressure to speak of.
-  if (d == 0) return 0.0f;
-  const WorldHost* worldHost = GetHost();
-  const float volume = worldHost ? worldHost->ContainerVolume() : 1.0f;
-  return k / (volume * float(d));
-}
-
-std::unique_ptr<CQWSimpleObject> CQWCompoundObject::MakeImpulseSphere() {
-  const RuntimeClass* cls = ClassRegistry::Global().Find("CQWImpulseSphere");
-  if (!cls || !cls->create) return nullptr;
-  std::unique_ptr<CObject> made(cls->create());
-  if (!made->IsKindOf(CQWSimpleObject::StaticClass())) return nullptr;
-  return std::unique_ptr<CQWSimpleObject>(static_cast<CQWSimpleObject*>(made.release()));
-}
-
-void CQWCompoundObject::SetPopulation(int n) {
-  long long missing = n - static_cast<long long>(children.size());
-  long long counted = 0;
-  WorldHost* worldHost = GetHost();
-  // Copies join the end of the list and are walked too, so a population can more than double.
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    CQWObject* c = children[i].get();
-    counted += c->CountObjects();
-    if (counted > n && worldHost) worldHost->RequestRemoval(c);
-    if (missing <= 0) continue;
-    const CQWSimpleObject* molecule = c->AsBody();
-    if (!molecule) continue;
-    std::unique_ptr<CQWSimpleObject> copy = moleculeFactory ? moleculeFactory() : nullptr;
-    if (!copy) continue;
-    --missing;
-    copy->position = molecule->position;
-    copy->mass = molecule->mass;
-    copy->velocity = molecule->velocity;
-    copy->radius = molecule->radius;
-    copy->displaySizeMode = molecule->displaySizeMode;
-    // Copies start on top of their originals; opposite velocities part them.
-    if (missing % 2 != 0) {
-      copy->velocity.x = -copy->velocity.x;
-    } else {
-      copy->velocity.y = -copy->velocity.y;
-    }
-    Add(std::move(copy));
-  }
-}
-
 CQWObject* CQWCompoundObject::FindConstantAccn() const {
   for (const auto& c : children) {
     if (const CQWCompoundObject* inner = FromObject(c.get())) {
       if (CQWObject* found = inner->FindConstantAccn()) return found;
-    } else if (IsOfClassNamed(c.get(), "CConstantAccn")) {
+    } else if (c->IsKindOf(CConstantAccn::StaticClass())) {
       return c.get();
     }
   }

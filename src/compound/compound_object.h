@@ -14,8 +14,6 @@ class CQWBond;
 class CQWCentreMarker;
 class ContactGrid;
 class CQWSimpleObject;
-struct TraceRequest;
-struct WorldExtras;
 
 // An object that owns other objects: the world root of every document, groups, bricks,
 // ropes, containers and the gas of a gas box. It owns three lists (simulated children,
@@ -33,8 +31,11 @@ class CQWCompoundObject : public CQWObject {
 
   // Dynamic creation, and compounds below the root.
   CQWCompoundObject();
-  // The world root held by host.
-  explicit CQWCompoundObject(WorldHost* host);
+  // Makes the body SetPopulation adds for each new molecule; null for none.
+  using MoleculeFactory = std::unique_ptr<CQWSimpleObject> (*)();
+  // The world root held by host. Its gases grow by impulse spheres, or by what makeMolecule
+  // makes when it is given.
+  explicit CQWCompoundObject(WorldHost* host, MoleculeFactory makeMolecule = nullptr);
   ~CQWCompoundObject() override;
 
   // Makes this compound the world root of host: its members reach the host through it, and
@@ -169,41 +170,6 @@ class CQWCompoundObject : public CQWObject {
   // The first constant acceleration field below this compound, depth first.
   CQWObject* FindConstantAccn() const;
 
-  // Builders of the built-in worlds; every body they add is an impact sphere.
-  // count spheres from (x0, y, z) along x, spacing apart, all moving at (1, 0, 0).
-  void AddSphereRow(float x0, float y, float z, int count, float radius, float mass, float spacing,
-                    int displaySizeMode);
-  // A rim of count spheres of radius a, 2·a·count/π from (x, y, z), the first straight above
-  // it and the rest following clockwise; with withCentre a fixed hub sphere at the centre.
-  void AddSphereRing(int count, float a, float totalMass, float x, float y, float z, bool withCentre, COLORREF colour,
-                     bool sounds);
-  // A rim with a fixed hub, and a second rim without hub dz further along z.
-  void AddWheel(int count1, int count2, float a, float totalMass, float x, float y, float z, float dz, COLORREF colour);
-  // rows × columns spheres in the x–z plane, each bonded to its neighbours in its row and in
-  // the row before; answers the sphere in the middle of the block.
-  CQWSimpleObject* AddBondedBlock(int rows, int columns, float a, float radiusFactor, float totalMass, float x0,
-                                  float y, float z0, float vx, float vy, float vz, float elasticity, float stiffness,
-                                  float damping, float bondStiffness, float bondDamping, bool yieldsInTension,
-                                  bool yieldsInCompression, float compressionYieldRatio, float tensionYieldRatio,
-                                  COLORREF colour, float rowSpacing);
-  // Two cars facing each other on the line z, mass factors mass1 and mass2 (500 kg each),
-  // crumpling or bouncing; A drives them from x 5 and 9 at 6 m/s, B from x 2 and 9 at 7 m/s.
-  // With a trace list, each car's acceleration along x is traced in the given range.
-  void AddHeadOnPairA(float z, bool crumple1, bool crumple2, float mass1, float mass2,
-                      std::vector<TraceRequest>* traces, float traceMin, float traceMax);
-  void AddHeadOnPairB(float z, bool crumple1, bool crumple2, float mass1, float mass2,
-                      std::vector<TraceRequest>* traces, float traceMin, float traceMax);
-  // The six fixed walls of a box, named in extras as the walls of its gas, and its twelve
-  // edges following them; with piston the ceiling is a piston that the gas pushes, with a
-  // trace of the volume and of the temperature. Answers the ceiling.
-  CQWSimplePlane* AddGasBox(const Vec3& corner, const Vec3& size, bool piston, WorldExtras& extras);
-
-  // Makes the body SetPopulation adds for each new molecule. The default asks the class
-  // registry for an impulse sphere and answers null while no such class is registered.
-  using MoleculeFactory = std::unique_ptr<CQWSimpleObject> (*)();
-  static MoleculeFactory moleculeFactory;
-  static std::unique_ptr<CQWSimpleObject> MakeImpulseSphere();
-
   // Set on a world root only; members reach it through GetHost.
   WorldHost* host = nullptr;
   std::unique_ptr<CQWCentreMarker> centreMarker;
@@ -217,6 +183,9 @@ class CQWCompoundObject : public CQWObject {
   Box3 boxCache;
 
  protected:
+  // Members a call leaves out of the drawing: the selected ones while the selection is
+  // drawn apart.
+  static bool LeftOut(const CQWObject& obj, bool skipsSelected) { return skipsSelected && obj.IsSelected(); }
   // Grows the cached bounding box by an object's box; an improper box stands for nothing.
   void IncludeInBox(CQWObject& obj, bool recompute);
   // Grows box by an object's display box, in the same way.
@@ -265,6 +234,7 @@ class CQWCompoundObject : public CQWObject {
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;
   std::unique_ptr<ContactGrid> grid_;
+  MoleculeFactory makeMolecule_ = nullptr;
 };
 
 template <class Fn>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "compound/compound_builders.h"
 #include "compound/compound_object.h"
 #include "compound/loose_group.h"
 #include "compound/world_extras.h"
@@ -43,10 +44,22 @@ struct BuiltCar {
 BuiltCar AddCar(CQWCompoundObject& world, const Car& car) {
   auto group = std::make_unique<CLooseGroup>();
   group->name = car.name ? car.name : "";
-  CQWSimpleObject* reference =
-      group->AddBondedBlock(6, 4, car.spacing, car.radiusFactor, car.mass, car.x0, 0.0f, car.z0, car.vx, 0.0f, 0.0f,
-                            0.9f, car.stiffness, 0.0f, car.bondStiffness, 0.4f, car.yields, car.yields,
-                            car.compressionYieldRatio, car.tensionYieldRatio, car.colour, 1.0f);
+  CQWSimpleObject* reference = AddBondedBlock(*group, {.rows = 6,
+                                                       .columns = 4,
+                                                       .spacing = car.spacing,
+                                                       .radiusFactor = car.radiusFactor,
+                                                       .totalMass = car.mass,
+                                                       .origin = {car.x0, 0.0f, car.z0},
+                                                       .velocity = {car.vx, 0.0f, 0.0f},
+                                                       .elasticity = 0.9f,
+                                                       .stiffness = car.stiffness,
+                                                       .colour = car.colour,
+                                                       .bondStiffness = car.bondStiffness,
+                                                       .bondDamping = 0.4f,
+                                                       .yieldsInTension = car.yields,
+                                                       .yieldsInCompression = car.yields,
+                                                       .compressionYieldRatio = car.compressionYieldRatio,
+                                                       .tensionYieldRatio = car.tensionYieldRatio});
   return {world.Add(std::move(group)), reference};
 }
 
@@ -138,19 +151,21 @@ void AddHeadOnPair(CQWCompoundObject& world, const Car& first, const Car& second
 // The range of the head-on worlds' acceleration traces.
 constexpr float kHeadOnTraceMin = -300.0f, kHeadOnTraceMax = 300.0f;
 
+// Two cars facing each other on the line z, mass factors mass1 and mass2, crumpling or
+// bouncing; A drives them from x 5 and 9 at 6 m/s, B from x 2 and 9 at 7 m/s.
+void AddHeadOnPairA(CQWCompoundObject& world, float z, bool crumple1, bool crumple2, float mass1, float mass2,
+                    std::vector<TraceRequest>* traces, float traceMin, float traceMax) {
+  AddHeadOnPair(world, PairCar(crumple1, mass1, 5, z, 6), PairCar(crumple2, mass2, 9, z, -6), traces, traceMin,
+                traceMax);
+}
+
+void AddHeadOnPairB(CQWCompoundObject& world, float z, bool crumple1, bool crumple2, float mass1, float mass2,
+                    std::vector<TraceRequest>* traces, float traceMin, float traceMax) {
+  AddHeadOnPair(world, PairCar(crumple1, mass1, 2, z, 7), PairCar(crumple2, mass2, 9, z, -7), traces, traceMin,
+                traceMax);
+}
+
 }  // namespace
-
-void CQWCompoundObject::AddHeadOnPairA(float z, bool crumple1, bool crumple2, float mass1, float mass2,
-                                       std::vector<TraceRequest>* traces, float traceMin, float traceMax) {
-  AddHeadOnPair(*this, PairCar(crumple1, mass1, 5, z, 6), PairCar(crumple2, mass2, 9, z, -6), traces, traceMin,
-                traceMax);
-}
-
-void CQWCompoundObject::AddHeadOnPairB(float z, bool crumple1, bool crumple2, float mass1, float mass2,
-                                       std::vector<TraceRequest>* traces, float traceMin, float traceMax) {
-  AddHeadOnPair(*this, PairCar(crumple1, mass1, 2, z, 7), PairCar(crumple2, mass2, 9, z, -7), traces, traceMin,
-                traceMax);
-}
 
 void BuildCrashWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   std::vector<TraceRequest>* traces = &extras.traces;
@@ -158,14 +173,14 @@ void BuildCrashWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
     case kCrashIntoWall: CrashIntoWall(world, extras); break;
     case kShunt: Shunt(world, extras); break;
     case kHeadOn:
-      world.AddHeadOnPairB(0.0f, true, true, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
-      world.AddHeadOnPairB(2.5f, true, false, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
-      world.AddHeadOnPairB(5.0f, false, false, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairB(world, 0.0f, true, true, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairB(world, 2.5f, true, false, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairB(world, 5.0f, false, false, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
       break;
     case kBigSmallHeadOn:
-      world.AddHeadOnPairA(0.0f, true, true, 2, 2, traces, kHeadOnTraceMin, kHeadOnTraceMax);
-      world.AddHeadOnPairA(3.0f, true, true, 1, 2, traces, kHeadOnTraceMin, kHeadOnTraceMax);
-      world.AddHeadOnPairA(6.0f, true, true, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairA(world, 0.0f, true, true, 2, 2, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairA(world, 3.0f, true, true, 1, 2, traces, kHeadOnTraceMin, kHeadOnTraceMax);
+      AddHeadOnPairA(world, 6.0f, true, true, 1, 1, traces, kHeadOnTraceMin, kHeadOnTraceMax);
       break;
     case kSlowFastCrumple: SlowAndFast(world, extras, true); break;
     case kSlowFastBounce: SlowAndFast(world, extras, false); break;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "compound/compound_builders.h"
 #include "compound/compound_object.h"
 #include "compound/line_draw_only.h"
 #include "compound/world_extras.h"
@@ -47,21 +48,23 @@ void ReleaseUnderLoad(CQWSimplePlane& piston, const CQWCompoundObject& gas, cons
   piston.useGasPressure = 0;
 }
 
-}  // namespace
-
-CQWSimplePlane* CQWCompoundObject::AddGasBox(const Vec3& corner, const Vec3& size, bool piston, WorldExtras& extras) {
+// The six fixed walls of a box, named in extras as the walls of its gas, and its twelve
+// edges following them; with piston the ceiling is a piston that the gas pushes, with a
+// trace of the volume and of the temperature. Answers the ceiling.
+CQWSimplePlane* AddGasBox(CQWCompoundObject& world, const Vec3& corner, const Vec3& size, bool piston,
+                          WorldExtras& extras) {
   const Vec3 centre = corner + size * 0.5f;
   const Vec3 far = corner + size;
   const float thickness = 0.001f * size.Length();
   std::array<CQWObject*, 6>& walls = extras.gasWalls;
-  CQWSimplePlane* floor = AddWall(*this, 1, 1, {centre.x, corner.y, centre.z}, thickness);
-  CQWSimplePlane* ceiling = AddWall(*this, 1, -1, {centre.x, far.y, centre.z}, thickness);
-  walls = {AddWall(*this, 0, 1, {corner.x, centre.y, centre.z}, thickness),
-           AddWall(*this, 0, -1, {far.x, centre.y, centre.z}, thickness),
+  CQWSimplePlane* floor = AddWall(world, 1, 1, {centre.x, corner.y, centre.z}, thickness);
+  CQWSimplePlane* ceiling = AddWall(world, 1, -1, {centre.x, far.y, centre.z}, thickness);
+  walls = {AddWall(world, 0, 1, {corner.x, centre.y, centre.z}, thickness),
+           AddWall(world, 0, -1, {far.x, centre.y, centre.z}, thickness),
            floor,
            ceiling,
-           AddWall(*this, 2, 1, {centre.x, centre.y, corner.z}, thickness),
-           AddWall(*this, 2, -1, {centre.x, centre.y, far.z}, thickness)};
+           AddWall(world, 2, 1, {centre.x, centre.y, corner.z}, thickness),
+           AddWall(world, 2, -1, {centre.x, centre.y, far.z}, thickness)};
   ceiling->drawGrid = 0;
   ceiling->castsShadows = 0;
   // Each edge runs along one axis between that axis's two walls, on a low or high wall of
@@ -74,7 +77,7 @@ CQWSimplePlane* CQWCompoundObject::AddGasBox(const Vec3& corner, const Vec3& siz
       to[std::size_t(axis)] = walls[std::size_t(2 * axis + 1)];
       from[std::size_t(u)] = to[std::size_t(u)] = walls[std::size_t(2 * u + (corners & 1))];
       from[std::size_t(v)] = to[std::size_t(v)] = walls[std::size_t(2 * v + (corners >> 1))];
-      AddDecoration(std::make_unique<CQWObjLineDrawOnly>(from[0], from[1], from[2], to[0], to[1], to[2]));
+      world.AddDecoration(std::make_unique<CQWObjLineDrawOnly>(from[0], from[1], from[2], to[0], to[1], to[2]));
     }
   }
   if (!piston) return ceiling;
@@ -89,10 +92,12 @@ CQWSimplePlane* CQWCompoundObject::AddGasBox(const Vec3& corner, const Vec3& siz
   return ceiling;
 }
 
+}  // namespace
+
 void BuildGasWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   const Vec3 corner{0.5f, 0.3f, 0.5f};
   const Vec3 size{1.0f, 1.0f, 1.0f};
-  CQWSimplePlane* ceiling = world.AddGasBox(corner, size, kind > kPerfectGas3D, extras);
+  CQWSimplePlane* ceiling = AddGasBox(world, corner, size, kind > kPerfectGas3D, extras);
 
   CQWCompoundObject* gas = world.Add(std::make_unique<CQWCompoundObject>());
   extras.gas = gas;
@@ -107,7 +112,7 @@ void BuildGasWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   const float r = (kind == kGasPiston1 ? 0.1f : 1.0f) / 17.5f;
   const Vec3 first = corner + Vec3{1.5f, 1.5f, 1.5f} * r;
   for (int row = 0; row < 3; ++row)
-    gas->AddSphereRow(first.x, first.y + 2.5f * r * float(row), first.z, 7, r, 1.0f, 2.1f * r, 0);
+    AddSphereRow(*gas, {{first.x, first.y + 2.5f * r * float(row), first.z}, 7, r, 1.0f, 2.1f * r, 0});
   auto last = std::make_unique<CQWImpulseSphere>();
   last->radius = r;
   last->mass = 1.0f;

@@ -1,7 +1,6 @@
 #include "compound/selection_set.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "compound/bond.h"
 #include "compound/centre_of_mass.h"
@@ -9,7 +8,6 @@
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "core/simple_sphere.h"
-#include "platform/context.h"
 
 namespace qw {
 
@@ -220,10 +218,8 @@ void SelectionSet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int fla
   m.tx += m.a * q.u + m.b * q.v;
   m.ty += m.c * q.u + m.d * q.v;
   // Members that are compounds would leave out their selected members while a drag runs.
-  bool& skips = GlobalContext().drawSkipsSelected;
-  const bool outer = std::exchange(skips, false);
+  shifted.skipsSelected = false;
   for (CQWObject* member : Members()) member->DrawPlaneView(dc, shifted, flag);
-  skips = outer;
 }
 
 }  // namespace qw

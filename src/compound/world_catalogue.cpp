@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "compound/compound_builders.h"
 #include "compound/compound_object.h"
 #include "compound/crash_worlds.h"
 #include "compound/gas_worlds.h"
@@ -9,7 +10,6 @@
 #include "compound/solar_worlds.h"
 #include "compound/world_extras.h"
 #include "core/constant_accn.h"
-#include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
 #include "core/simple_plane.h"
 
@@ -21,36 +21,18 @@ namespace {
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
 
-CConstantAccn* AddGravity(CQWCompoundObject& world, float g) {
-  return world.Add(std::make_unique<CConstantAccn>(0.0f, g, 0.0f));
-}
+CConstantAccn* AddGravity(CQWCompoundObject& world, float g) { return AddConstantAcceleration(world, {0.0f, g, 0.0f}); }
 
-CQWSimplePlane* AddPlane(CQWCompoundObject& world, int axis, int side, const Vec3& position) {
-  auto plane = std::make_unique<CQWSimplePlane>(axis, side);
-  plane->position = position;
-  plane->free = 0;
-  plane->hardCollisions = 1;
-  return world.Add(std::move(plane));
-}
+CQWSimplePlane* AddFloor(CQWCompoundObject& world, float y) { return AddWall(world, kAxisY, 1, {30, y, 30}); }
+CQWSimplePlane* AddLeftWall(CQWCompoundObject& world, float x) { return AddWall(world, kAxisX, 1, {x, 0, 0}); }
+CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddWall(world, kAxisX, -1, {x, 0, 0}); }
 
-CQWSimplePlane* AddFloor(CQWCompoundObject& world, float y) { return AddPlane(world, kAxisY, 1, {30, y, 30}); }
-CQWSimplePlane* AddLeftWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, 1, {x, 0, 0}); }
-CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, -1, {x, 0, 0}); }
-
-// An impact sphere with the body defaults (radius 20, mass 1, stiffness 200).
 CQWImpulseSphere* AddBall(CQWCompoundObject& world, const Vec3& position, float elasticity) {
-  auto ball = std::make_unique<CQWImpulseSphere>();
-  ball->position = position;
-  ball->hardCollisions = 1;
-  ball->elasticity = elasticity;
-  return world.Add(std::move(ball));
+  return AddBall(world, Ball{.position = position, .elasticity = elasticity});
 }
 
 CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, float radius) {
-  CQWImpulseSphere* ball = AddBall(world, position, 1.0f);
-  ball->radius = radius;
-  ball->free = 0;
-  return ball;
+  return AddBall(world, Ball{.position = position, .radius = radius, .fixed = true});
 }
 
 // A lesson steers the gravity (remote id 1) and the floor (remote id 2), whose elasticity enters
@@ -88,23 +70,11 @@ void Balls2(CQWCompoundObject& world) {
   for (float y : {90, 150, 300, 350, 400, 450, 500}) AddBall(world, {150, y, 0}, 0.8f);
 }
 
-void AddGravitySphere(CQWCompoundObject& world, const Vec3& position, float radius, float mass, const Vec3& velocity) {
-  auto body = std::make_unique<CQWGravitySphere>();
-  body->position = position;
-  body->radius = radius;
-  body->mass = mass;
-  body->velocity = velocity;
-  body->gravitates = 1;
-  body->actsEverywhere = 1;
-  body->mergeable = 1;
-  world.Add(std::move(body));
-}
-
 // A moon circling a planet that circles a sun; the total momentum is zero.
 void ThreeBodyOrbit(CQWCompoundObject& world) {
-  AddGravitySphere(world, {300, 200, 0}, 20.0f, 5e15f, {0, -4.33f, 0});
-  AddGravitySphere(world, {500, 200, 0}, 7.0f, 5e14f, {0, 35, 0});
-  AddGravitySphere(world, {515, 200, 0}, 3.0f, 5e13f, {0, 83, 0});
+  AddGravitySphere(world, {{300, 200, 0}, 20.0f, 5e15f, {0, -4.33f, 0}});
+  AddGravitySphere(world, {{500, 200, 0}, 7.0f, 5e14f, {0, 35, 0}});
+  AddGravitySphere(world, {{515, 200, 0}, 3.0f, 5e13f, {0, 83, 0}});
 }
 
 // The floor, the six half-buried fixed balls and the two walls the bricks fall among.
@@ -128,10 +98,10 @@ void Bricks(CQWCompoundObject& world, CBrick2DMonolith::Shape shape, float mass,
 // Two wheels whose rims in the plane z = 60 mesh like gear teeth, 60 spheres against 15.
 void CogWheels(CQWCompoundObject& world) {
   auto first = std::make_unique<CBrick2DMonolith>();
-  first->AddWheel(60, 6, 10.0f, 10.0f, 30.0f, 100.0f, 60.0f, 30.0f, 0xFF00FF);
+  AddWheel(*first, {60, 6, 10.0f, 10.0f, {30.0f, 100.0f, 60.0f}, 30.0f, 0xFF00FF});
   world.Add(std::move(first));
   auto second = std::make_unique<CBrick2DMonolith>();
-  second->AddWheel(30, 15, 10.0f, 5.0f, 507.5f, 100.0f, 30.0f, 30.0f, 0x00FF00);
+  AddWheel(*second, {30, 15, 10.0f, 5.0f, {507.5f, 100.0f, 30.0f}, 30.0f, 0x00FF00});
   world.Add(std::move(second));
 }
 

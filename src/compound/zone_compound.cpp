@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/camera_call.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
 #include "platform/context.h"
@@ -11,8 +12,6 @@ namespace qw {
 QW_IMPLEMENT_SERIAL(CQWCompSubObj, CQWCompoundObject, 1)
 
 namespace {
-
-bool SkippedWhileDragging(const CQWObject* obj) { return GlobalContext().drawSkipsSelected && obj->IsSelected(); }
 
 // Calls fn on every element, also when a call takes that element out of the list.
 template <class Fn>
@@ -254,7 +253,7 @@ void CQWCompSubObj::Draw3D(DrawContext* dc, const CameraCall& call) {
   CQWCompoundObject::Draw3D(dc, call);
   for (List* list : ExtraLists()) {
     for (std::size_t i = list->size(); i-- > 0;) {
-      if (!SkippedWhileDragging((*list)[i].get())) (*list)[i]->Draw3D(dc, call);
+      if (!LeftOut(*(*list)[i], call.skipsSelected)) (*list)[i]->Draw3D(dc, call);
     }
   }
 }
@@ -263,7 +262,7 @@ void CQWCompSubObj::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimpl
   CQWCompoundObject::DrawShadow(dc, call, floor);
   for (List* list : ExtraLists()) {
     for (std::size_t i = list->size(); i-- > 0;) {
-      if (!SkippedWhileDragging((*list)[i].get())) (*list)[i]->DrawShadow(dc, call, floor);
+      if (!LeftOut(*(*list)[i], call.skipsSelected)) (*list)[i]->DrawShadow(dc, call, floor);
     }
   }
 }
@@ -274,7 +273,7 @@ void CQWCompSubObj::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, in
   for (List* list : ExtraLists()) {
     for (std::size_t i = list->size(); i-- > 0;) {
       CQWObject* o = (*list)[i].get();
-      if (!SkippedWhileDragging(o)) o->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
+      if (!LeftOut(*o, call.skipsSelected)) o->DrawVectorInPlane(dc, call, kind, scale, asText, labels);
     }
   }
 }

@@ -20,9 +20,8 @@ Vec2 Rotated(Vec2 v, float angle) {
 
 }  // namespace
 
-void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, Vec2 s, Vec2 e, bool filledHead,
+void DrawArrowFigure(DrawContext* dc, const ViewParameters& view, float limit, Vec2 s, Vec2 e, bool filledHead,
                      std::optional<Pen> shaftPen) {
-  const float limit = view.arrowLimit;
   const float compression = view.arrowCompression;
   const float head = dc->IsTextMapping() ? 8.0f : 16.0f;
 

@@ -59,7 +59,7 @@ void CQWSimpleObject::DrawVector(DrawContext* dc, const PlaneCall& call, float s
   const int axis = call.Axis();
   const Vec2 s = Mapped(call.mapping, ProjectToPlane(origin, axis, true));
   const Vec2 e = Mapped(call.mapping, ProjectToPlane(origin + vector * scale, axis, true));
-  DrawArrowFigure(dc, call.View(), s, e, filledHead);
+  DrawArrowFigure(dc, call.View(), call.View().ArrowLimit(call.mapping), s, e, filledHead);
 }
 
 }  // namespace qw

@@ -16,6 +16,8 @@ struct CameraCall {
   float focal = 1.0f;
   Xform2 mapping;
   const ViewParameters* view = &ViewParameters::Defaults();
+  // Compounds leave their selected members out (the selection is drawn apart).
+  bool skipsSelected = false;
 
   const ViewParameters& View() const { return *view; }
 };

@@ -28,6 +28,8 @@ struct DisplaySettings {
   int planetSwitch1 = 1;
   int planetSwitch2 = 1;
   // Velocity 6, force 4, acceleration 7 and pressure 5 colour the vectors; 3 is the background.
+  // The fill of bodies' shadows on a floor in camera views.
+  COLORREF shadowColour = 0x00C8C8C8;
   std::array<COLORREF, 8> colours = {0xFFFFFF, 0x000000, 0x00FFFF, 0xFFFFFF,
                                      0x0000FF, 0x000000, 0xFF0000, Rgb(0, 100, 0)};
 };

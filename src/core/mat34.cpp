@@ -1,7 +1,6 @@
 #include "core/mat34.h"
 
-#include <cmath>
-
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 
 namespace qw {
@@ -9,7 +8,7 @@ namespace qw {
 Mat34 Mat34::UniformScale(float s) { return {{s, 0, 0, 0, s, 0, 0, 0, s, 0, 0, 0}}; }
 
 Mat34 Mat34::AxisTo(const Vec3& dir) {
-  const float h = float(std::sqrt(double(dir.x * dir.x + dir.z * dir.z)));
+  const float h = SqrtF(dir.x * dir.x + dir.z * dir.z);
   if (h == 0.0f) return Identity();
   return {{dir.z / h, 0.0f, -dir.x / h,  //
            dir.x, dir.y, dir.z,          //

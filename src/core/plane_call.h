@@ -13,6 +13,9 @@ struct PlaneCall {
   // The view shows a camera that looks backwards: the plane is seen from behind, mirrored,
   // and what faces away from an ordinary plane view faces this one.
   bool fromBehind = false;
+  // The selection is being dragged and is drawn apart, at its would-be place: compounds leave
+  // their selected members out.
+  bool skipsSelected = false;
 
   const ViewParameters& View() const { return *view; }
   int Axis() const { return view->axis; }

@@ -258,7 +258,7 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
   globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c},
                  {c.u - 1.0f, c.v - 1.0f},
                  call.Axis(),
-                 std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r),
+                 std::fabs(map.Scale() * r),
                  call.fromBehind};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::DrawPlaneView(dc, call, flag); });
   if (showTides && !tideBodies.empty()) DrawTides(dc, call, globe.m, r);
@@ -286,7 +286,7 @@ void CPlanet::Draw3D(DrawContext* dc, const CameraCall& call) {
   globe.frame = {Xform2{.a = map.a, .b = map.b, .d = map.d, .c = map.c},
                  {c.u - 1.0f, c.v - 1.0f},
                  -1,
-                 std::fabs(float(std::sqrt(double(map.a * map.a + map.b * map.b))) * r * k)};
+                 std::fabs(map.Scale() * r * k)};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::Draw3D(dc, call); });
   // The arrows lie above the map.
   DrawVectors3D(dc, call, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/constant_accn.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/track_item.h"
 #include "core/world_host.h"
@@ -381,7 +382,7 @@ float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
   float r = source->radius;
   const int mode = source->displaySizeMode;
   if (mode == 0) return r;
-  if (view.sqrtSizes) r = float(std::sqrt(double(r)));
+  if (view.sqrtSizes) r = SqrtF(r);
   r = r * view.sizeScale;
   if (mode & 2) r = r * view.sizeScale2;
   return r;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/device_point.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -421,7 +422,7 @@ void CQWSimplePlane::DrawPistonBlock(DrawContext* dc, const PlaneCall& call, Vec
   const Vec2 here = InView(position, call);
   const Vec2 away = InView(position + OnAxis(axis, side > 0 ? -1.0f : 1.0f), call);
   const float du = away.u - here.u, dv = away.v - here.v;
-  const float length = float(std::sqrt(double(du * du + dv * dv)));
+  const float length = SqrtF(du * du + dv * dv);
   if (!(length > 0.0f)) return;
   const Vec2 shift{du / length * thickness, dv / length * thickness};
   const Vec2 corners[4] = {from, to, {to.u + shift.u, to.v + shift.v}, {from.u + shift.u, from.v + shift.v}};

@@ -1,7 +1,5 @@
 #include "core/simple_sphere.h"
 
-#include <cmath>
-
 #include "core/constant_accn.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
@@ -204,7 +202,7 @@ void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int)
     const ScopedBrush brush(*dc, {brushStyle, fill});
     dc->Ellipse(box);
   }
-  DrawLabel(dc, call.View(), &box, float(std::sqrt(double(mapping.a * mapping.a + mapping.b * mapping.b))), false);
+  DrawLabel(dc, call.View(), &box, mapping.Scale(), false);
 }
 
 }  // namespace qw

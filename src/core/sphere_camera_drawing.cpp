@@ -5,11 +5,11 @@
 #include "core/arrow_figure.h"
 #include "core/camera_call.h"
 #include "core/device_point.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "core/world_host.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 #include "platform/scoped_selection.h"
 
@@ -30,7 +30,7 @@ Vec3 Turned(Vec3 q, const CameraCall& call) {
 // One screen axis of the disc: the projected outer edge of the sphere on the side away from
 // the centre line, for the coordinate w at depth z. False when that edge is behind the eye.
 bool DiscEdge(float w, float z, float r, float f, float* edge) {
-  const float d = float(std::sqrt(double(w * w + z * z)));
+  const float d = SqrtF(w * w + z * z);
   const float s = w > 0.0f ? 1.0f : -1.0f;
   const float we = w + s * std::fabs(r * z / d);
   const float ze = z - std::fabs(r * w / d);
@@ -84,7 +84,7 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
       dc->Ellipse(box);
     }
     const Xform2& m = call.mapping;
-    DrawLabel(dc, call.View(), &box, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * k, false);
+    DrawLabel(dc, call.View(), &box, m.Scale() * k, false);
   }
   DrawVectors3D(dc, call, false);
 }
@@ -131,7 +131,8 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
   const ScopedPen pen(*dc, {PenStyle::Solid, 1, colour});
-  DrawArrowFigure(dc, call.View(), ProjectCameraSpace(qs, call), ProjectCameraSpace(qe, call), filledHead,
+  DrawArrowFigure(dc, call.View(), call.View().arrowLimitBase, ProjectCameraSpace(qs, call),
+                  ProjectCameraSpace(qe, call), filledHead,
                   Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
 }
 
@@ -160,7 +161,8 @@ void CQWSimpleSphere::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSim
   if (!floor) return;
   Rect box;
   if (!ShadowRect(call, *floor, &box)) return;
-  const COLORREF fill = selected ? Rgb(200, 200, 100) : GlobalContext().shadowColour;
+  const WorldHost* host = GetHost();
+  const COLORREF fill = selected ? Rgb(200, 200, 100) : (host ? host->Display() : DisplaySettings{}).shadowColour;
   const ScopedPen pen(*dc, {PenStyle::Null, 1, 0});
   const ScopedBrush brush(*dc, {BrushStyle::Solid, fill});
   dc->Ellipse(box);

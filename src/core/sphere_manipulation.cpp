@@ -17,11 +17,12 @@ Vec2 Mapped(const Xform2& m, Vec2 p) {
   return p;
 }
 
-// Where the arrow from s to e ends as drawn: past the limit it grows only logarithmically.
-Vec2 DrawnTip(Vec2 s, Vec2 e, const ViewParameters& view) {
+// Where the arrow from s to e ends as drawn through mapping: past the limit it grows only
+// logarithmically.
+Vec2 DrawnTip(Vec2 s, Vec2 e, const Xform2& mapping, const ViewParameters& view) {
   const Vec2 d{e.u - s.u, e.v - s.v};
   const float length = d.Length();
-  const float limit = view.arrowLimit;
+  const float limit = view.ArrowLimit(mapping);
   if (length <= limit) return e;
   const float drawn = limit * (1.0f + view.arrowCompression * float(math::Log(double(length / limit))));
   return {s.u + d.u / length * drawn, s.v + d.v / length * drawn};
@@ -61,7 +62,8 @@ CQWObject* CQWSimpleSphere::HitTestVelocityTip(int x, int y, const Xform2* mappi
                                                const ViewParameters& view) {
   if (!IsFreeNow()) return nullptr;
   const Vec2 s = Mapped(*mapping, ProjectToPlane(position, view.axis, true));
-  const Vec2 e = DrawnTip(s, Mapped(*mapping, ProjectToPlane(position + velocity * scale, view.axis, true)), view);
+  const Vec2 e =
+      DrawnTip(s, Mapped(*mapping, ProjectToPlane(position + velocity * scale, view.axis, true)), *mapping, view);
   return std::abs(x - int(e.u)) < 8 && std::abs(y - int(e.v)) < 8 ? this : nullptr;
 }
 
@@ -70,12 +72,12 @@ void CQWSimpleSphere::DragVelocity(int dx, int dy, const Xform2* mapping, float 
   const int axis = view.axis;
   const Vec3 tip = position + pressVelocity * scale;
   const Vec2 s = Mapped(*mapping, ProjectToPlane(position, axis, true));
-  Vec2 e = DrawnTip(s, Mapped(*mapping, ProjectToPlane(tip, axis, true)), view);
+  Vec2 e = DrawnTip(s, Mapped(*mapping, ProjectToPlane(tip, axis, true)), *mapping, view);
   e = {e.u + float(dx), e.v + float(dy)};
   // Undoes the compression, so a tip dragged back gives back the velocity it had.
   const Vec2 d{e.u - s.u, e.v - s.v};
   const float length = d.Length();
-  const float limit = view.arrowLimit;
+  const float limit = view.ArrowLimit(*mapping);
   if (length > limit) {
     const float real = limit * float(math::Exp(double((length / limit - 1.0f) / view.arrowCompression)));
     e = {s.u + d.u / length * real, s.v + d.v / length * real};

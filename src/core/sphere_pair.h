@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/float_sqrt.h"
 #include "core/simple_object.h"
 #include "core/step_settings.h"
 
@@ -35,7 +36,7 @@ bool PlainPairsAllowed(const WorldHost* host);
 inline float ContactTime(const Vec3& s, const Vec3& w, float w2, float reach, bool* closing) {
   const float b = 2.0f * Dot(w, s);
   const float c = Dot(s, s) - reach * reach;
-  const float q = float(std::sqrt(std::fabs(double(b * b - 4.0f * w2 * c))));
+  const float q = SqrtF(std::fabs(b * b - 4.0f * w2 * c));
   *closing = b < 0.0f;
   return std::min(-b - q, q - b) / (2.0f * w2);
 }
@@ -45,7 +46,7 @@ inline float ContactTime(const Vec3& s, const Vec3& w, float w2, float reach, bo
 inline float CombinedRestitution(float eA, float eB) {
   const float sum = eA + eB;
   const float combined = sum != 0.0f ? std::max(0.0f, 2.0f * eA * eB / sum) : 0.0f;
-  return float(std::sqrt(double(combined)));
+  return SqrtF(combined);
 }
 
 // The size of the impulse of an impact closing at speed g along the normal, from the masses,
@@ -110,7 +111,7 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
     }
   }
   // w.Length(), without the square root of a zero.
-  const float h = w2 != 0.0f ? float(std::sqrt(double(w2))) : 0.0f;
+  const float h = w2 != 0.0f ? SqrtF(w2) : 0.0f;
   const float overlap = reach - d;
   if (settings.impulseTimeFactor * overlap > std::fabs(h) * settings.timeStep) {
     // The separation again where the bodies moved back to their contact.

@@ -1,7 +1,5 @@
 #include "core/text_only_object.h"
 
-#include <cmath>
-
 #include "core/camera_call.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
@@ -58,7 +56,7 @@ void CQWTextOnlyObject::PaintNameAt(DrawContext* dc, const ViewParameters& view,
   if (host && host->Display().redrawOnlyWhatMoves && !dc->RectVisible(at)) return;
   if (CoordinateOverflowed()) return;
   // Shown with labels switched off: the name is all it is.
-  DrawLabel(dc, view, &at, float(std::sqrt(double(m.a * m.a + m.b * m.b))) * scale, true);
+  DrawLabel(dc, view, &at, m.Scale() * scale, true);
 }
 
 }  // namespace qw

@@ -1,7 +1,6 @@
 #include "core/vec3.h"
 
-#include <cmath>
-
+#include "core/float_sqrt.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -18,7 +17,7 @@ void Vec3::Serialize(Archive& ar) {
   }
 }
 
-float Vec2::Length() const { return float(std::sqrt(double(u * u + v * v))); }
+float Vec2::Length() const { return SqrtF(u * u + v * v); }
 
 void Vec2::SetLength(float len) {
   const float current = Length();

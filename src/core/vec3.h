@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "core/float_sqrt.h"
 
 namespace qw {
 
@@ -28,7 +28,7 @@ struct Vec3 {
   }
   float LengthSquared() const { return x * x + y * y + z * z; }
   // Inline: the pair code asks for lengths in every pair.
-  float Length() const { return float(std::sqrt(double(LengthSquared()))); }
+  float Length() const { return SqrtF(LengthSquared()); }
   // Rescales to the given length; a zero vector or a zero length leaves it unchanged.
   void SetLength(float len) {
     const float current = Length();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
+#include "core/xform2.h"
 #include "platform/colour.h"
 #include "platform/device_types.h"
 #include "platform/draw_context.h"
@@ -14,7 +16,9 @@ namespace qw {
 struct ViewParameters {
   // 0 side view (x), 1 top view (y), 2 front view (z).
   int axis = 2;
-  float arrowLimit = 1000.0f;
+  // Vector arrows longer than the limit grow only logarithmically. The limit is the base in
+  // the units of a plane (so times the scale of a plane mapping), in a camera view the base.
+  float arrowLimitBase = 1000.0f;
   float arrowCompression = 0.25f;
   float vectorScale = 1.0f;
   int showOrbits = 1;
@@ -37,6 +41,8 @@ struct ViewParameters {
     return sum < 383 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
   }
   void Invalidate(const Rect& device) { invalidRects.push_back(device); }
+  // The arrow limit of arrows drawn through a plane mapping, in the mapping's units.
+  float ArrowLimit(const Xform2& mapping) const { return std::fabs(mapping.a) * arrowLimitBase; }
 
   // The parameters of a view with every default, for painting outside any view.
   static const ViewParameters& Defaults();

@@ -1,12 +1,13 @@
 #include "core/xform2.h"
 
 #include <cassert>
-#include <cmath>
+
+#include "core/float_sqrt.h"
 
 namespace qw {
 
 Xform2 Xform2::RotationTo(float x, float y) {
-  const float e = float(std::sqrt(double(x * x + y * y)));
+  const float e = SqrtF(x * x + y * y);
   assert(e != 0.0f);
   Xform2 r;
   r.a = r.d = x / e;
@@ -14,6 +15,8 @@ Xform2 Xform2::RotationTo(float x, float y) {
   r.c = -y / e;
   return r;
 }
+
+float Xform2::Scale() const { return SqrtF(a * a + b * b); }
 
 void Xform2::Apply(float& u, float& v) const {
   const float nu = a * u + b * v + tx;

@@ -16,6 +16,8 @@ struct Xform2 {
   // The rotation that turns direction (x, y) onto +u; the direction must not be zero.
   static Xform2 RotationTo(float x, float y);
   void Apply(float& u, float& v) const;
+  // The length a unit along u maps to: the scale of a mapping without shear.
+  float Scale() const;
   // Replaced by its exact inverse; a singular transform is left as it is.
   void Inverse();
   // out = this transform followed by second.

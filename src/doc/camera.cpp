@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compound/selection_set.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/qw_object.h"
 #include "core/simple_sphere.h"
@@ -49,14 +50,14 @@ Xform2 Inverted(const Xform2& m) {
 void BuildRotations(const Vec3& w, Xform2& a, Xform2& b) {
   a = Xform2::Identity();
   b = Xform2::Identity();
-  const float e = float(std::sqrt(double(w.x * w.x + w.z * w.z)));
+  const float e = SqrtF(w.x * w.x + w.z * w.z);
   if (e != 0.0f) {
     a.a = w.z / e;
     a.b = w.x / e;
     a.d = w.z / e;
     a.c = -w.x / e;
   }
-  const float g = float(std::sqrt(double(w.y * w.y + e * e)));
+  const float g = SqrtF(w.y * w.y + e * e);
   if (g != 0.0f) {
     b.a = e / g;
     b.b = -w.y / g;

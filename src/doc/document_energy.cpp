@@ -1,9 +1,9 @@
 #include "doc/document_energy.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "compound/compound_object.h"
+#include "core/float_sqrt.h"
 #include "doc/kepe_display.h"
 #include "doc/qwell_doc.h"
 
@@ -74,7 +74,7 @@ float DisplayTemperature(CQwellDoc& doc, int index) {
   CQWObject* heated = display->object ? display->object : doc.world.get();
   // The heater only ever warms the gas; a hot gas cools against the heat-bath walls.
   if (!display->heaterOn || !(ratio > 1.0f) || !heated) return measured;
-  display->cachedKE = heated->ScaleSpeed(float(std::sqrt(double(ratio))));
+  display->cachedKE = heated->ScaleSpeed(SqrtF(ratio));
   return display->temperatureTarget;
 }
 

@@ -8,6 +8,7 @@
 #include "compound/compound_object.h"
 #include "compound/rigid_group.h"
 #include "compound/selection_set.h"
+#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "core/view_parameters.h"
@@ -193,7 +194,7 @@ bool GrabAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool l
   CQWSimpleObject* body = obj->AsBody();
   CQWObject* parent = obj->GetParent();
   if (body && body->free && doc.IsPlaying() && leftButton && parent) {
-    const float k = obj->GetMass() * zoom * doc.mouseLinkFactor * 25000.0f / float(std::sqrt(double(Pace(doc))));
+    const float k = obj->GetMass() * zoom * doc.mouseLinkFactor * 25000.0f / SqrtF(Pace(doc));
     CQWBond* link = static_cast<CQWCompoundObject*>(parent)->MakeAnchorBond(body, s.heldStart, k, true);
     link->damping = 0.3f;
     doc.mouseLink = link;

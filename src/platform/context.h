@@ -1,16 +1,11 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/colour.h"
-
 namespace qw {
 
 class Clock;
 class SettingsStore;
 class SoundSink;
 class Notifier;
-class EmbeddedViewFrame;
 
 // What is truly process-wide in the program, touched only on the user-interface thread:
 // the services and a few options. Documents, views and play state are not here: two
@@ -24,11 +19,6 @@ struct Context {
   bool coordinateOverflow = false;
   // Set while a compound writes copies of its members, so parent references are left out.
   bool copyingObjects = false;
-  // Set while the selection is drawn separately from the world.
-  bool drawSkipsSelected = false;
-  // The fill of bodies' shadows on a floor in camera views; a game table may change it.
-  COLORREF shadowColour = 0x00C8C8C8;
-  std::vector<EmbeddedViewFrame*> embeddedFrames;
 
   // Services; never null. They default to headless implementations owned by the context.
   Clock* clock = nullptr;

@@ -7,7 +7,6 @@
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
-#include "platform/context.h"
 #include "platform/draw_context.h"
 #include "platform/recording_draw_context.h"
 #include "platform/scoped_selection.h"
@@ -195,16 +194,15 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
   if (view.IsPlaneView() && !doc.isPlaceholder) {
-    const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view, view.LooksBackwards()};
-    view.arrowLimit = std::fabs(call.mapping.a) * view.arrowLimitBase;
-    const int index = view.PlaneListIndex();
-    SortForPlane(doc, index, view, view.PlaneKeySign());
-    const DrawList& list = doc.planeDrawLists[std::size_t(index)];
     // A dragged selection is drawn last, at its would-be place, without its arrows at the old
     // one; a copy leaves the originals.
     const bool dragging = doc.mouseDrag.dragging;
-    bool& skipSelected = GlobalContext().drawSkipsSelected;
-    skipSelected = dragging && !doc.mouseDrag.copying;
+    const bool skipSelected = dragging && !doc.mouseDrag.copying;
+    const PlaneCall call{DeviceMapping(doc, view, conversion, width, height), &view, view.LooksBackwards(),
+                         skipSelected};
+    const int index = view.PlaneListIndex();
+    SortForPlane(doc, index, view, view.PlaneKeySign());
+    const DrawList& list = doc.planeDrawLists[std::size_t(index)];
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (skipSelected && (*it)->Object()->IsSelected()) continue;
       (*it)->DrawInPlane(&dc, call, 0);
@@ -218,7 +216,6 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     if (doc.showForces) overlay(kForceVector, doc.forceScale);
     if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
     if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
-    skipSelected = false;
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }

@@ -12,7 +12,7 @@ void CQwellView::InitFromDocument(const CQwellDoc& doc) {
   sqrtSizes = doc.viewSqrtSizes;
   sizeScale = doc.viewSizeScale;
   sizeScale2 = doc.viewSizeScale2;
-  arrowLimitBase = arrowLimit = doc.viewArrowLimitBase;
+  arrowLimitBase = doc.viewArrowLimitBase;
   arrowCompression = doc.viewArrowCompression;
   showOrbits = doc.viewShowOrbits;
   eraseMoving = doc.viewEraseMoving;

@@ -37,7 +37,6 @@ class CQwellView : public ViewParameters {
 
   int viewIndex = 0;
   int editEnabled = 1;
-  float arrowLimitBase = 1000.0f;
   int fitHeight = 0;
   int referenceExtent = 0;
   float viewZoom = 1.0f;

@@ -8,6 +8,7 @@
 #include "compound/rigid_group.h"
 #include "compound_fixture.h"
 #include "core/camera_call.h"
+#include "core/constant_accn.h"
 #include "platform/recording_draw_context.h"
 #include "platform/sound_sink.h"
 
@@ -338,42 +339,18 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   EXPECT_TRUE(dc.Figures().empty());
 }
 
-// A field with the runtime class name of the constant acceleration, so the bond finds it.
-class CTestField : public CQWSimpleObject {
- public:
-  const RuntimeClass* GetRuntimeClass() const override {
-    static const RuntimeClass cls{"CConstantAccn", 1, nullptr, CQWSimpleObject::StaticClass()};
-    return &cls;
-  }
-  Vec3* FieldForceOn(Vec3* out, CQWObject* body) override {
-    *out = acceleration * -body->GetMass();
-    return out;
-  }
-  Vec3* RelativeVelocity(Vec3* out, CQWObject*) override {
-    out->Clear();
-    return out;
-  }
-  Vec3* Separation(Vec3* out, CQWObject*) override {
-    *out = {1, 1, 1};
-    return out;
-  }
-  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
-  Vec3 acceleration;
-};
-
 // A body whose potential in a field is m·g·(height above the field's position).
 class CHangingBody : public CTestBody {
  public:
   float PotentialEnergy(int kind, CQWObject* other, float) override {
-    auto* field = dynamic_cast<CTestField*>(other);
+    auto* field = dynamic_cast<CConstantAccn*>(other);
     if (kind != 2 || !field) return 0.0f;
     return GetMass() * Dot(field->acceleration, field->position - position);
   }
 };
 
 TEST_F(BondTest, HangingEnergyInAConstantField) {
-  CTestField field;
-  field.acceleration = {0, -10, 0};
+  CConstantAccn field(0, -10, 0);
   field.position = {7, 7, 7};
   auto* hanging = world->Add(std::make_unique<CHangingBody>());
   hanging->mass = 2;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
+#include "compound/compound_builders.h"
 #include "compound/compound_fixture.h"
 #include "compound/rigid_group.h"
 #include "compound/rope.h"
@@ -89,10 +91,9 @@ TEST_F(CompoundTest, ARopeHangsBetweenItsFixedEnds) {
 
 TEST_F(CompoundTest, RowsAndRings) {
   auto* c = CompoundIn(world);
-  c->AddSphereRow(10, 20, 30, 0, 2, 3, 5, 1);
-  c->AddSphereRow(10, 20, 30, -2, 2, 3, 5, 1);
+  for (int count : {0, -2}) AddSphereRow(*c, {{10, 20, 30}, count, 2, 3, 5, 1});
   EXPECT_TRUE(c->children.empty());
-  c->AddSphereRow(10, 20, 30, 3, 2, 3, 5, 1);
+  AddSphereRow(*c, {{10, 20, 30}, 3, 2, 3, 5, 1});
   ASSERT_EQ(c->children.size(), 3u);
   EXPECT_EQ(SphereAt(*c, 2).position, (Vec3{20, 20, 30}));
   EXPECT_EQ(SphereAt(*c, 2).velocity, (Vec3{1, 0, 0}));
@@ -101,7 +102,7 @@ TEST_F(CompoundTest, RowsAndRings) {
   auto* ring = CompoundIn(world);
   const int count = 8;
   const float a = 10.0f;
-  ring->AddSphereRing(count, a, 18.0f, 100, 200, 7, true, 0x123456, true);
+  AddSphereRing(*ring, {count, a, 18.0f, {100, 200, 7}, true, 0x123456, true});
   ASSERT_EQ(ring->children.size(), 9u);
   const CQWImpulseSphere& hub = SphereAt(*ring, 0);
   EXPECT_EQ(hub.free, 0);
@@ -123,13 +124,13 @@ TEST_F(CompoundTest, RowsAndRings) {
   }
   // A ring without rim spheres still has its hub.
   auto* bare = CompoundIn(world);
-  bare->AddSphereRing(0, a, 3.0f, 0, 0, 0, true, 0, false);
+  AddSphereRing(*bare, {0, a, 3.0f, {0, 0, 0}, true, 0, false});
   ASSERT_EQ(bare->children.size(), 1u);
   EXPECT_EQ(SphereAt(*bare, 0).mass, 3.0f);
   EXPECT_EQ(SphereAt(*bare, 0).soundThreshold, 1e20f);
 
   auto* wheel = CompoundIn(world);
-  wheel->AddWheel(6, 3, a, 7.0f, 0, 0, 10, 25, 0);
+  AddWheel(*wheel, {6, 3, a, 7.0f, {0, 0, 10}, 25, 0});
   ASSERT_EQ(wheel->children.size(), 1u + 6 + 3);
   EXPECT_EQ(SphereAt(*wheel, 0).free, 0);
   EXPECT_EQ(SphereAt(*wheel, 6).position.z, 10.0f);
@@ -141,8 +142,25 @@ TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
   auto* car = CompoundIn(world);
   const int rows = 5, columns = 3;
   const float a = 2.0f, k = 100.0f;
-  CQWSimpleObject* reference = car->AddBondedBlock(rows, columns, a, 0.35f, 30.0f, 1, 2, 3, -7, 0, 0, 0.9f, 500, 0.1f,
-                                                   k, 0.4f, true, false, 0.95f, 1.05f, 159, 1.5f);
+  const BondedBlock block{.rows = rows,
+                          .columns = columns,
+                          .spacing = a,
+                          .radiusFactor = 0.35f,
+                          .rowSpacing = 1.5f,
+                          .totalMass = 30.0f,
+                          .origin = {1, 2, 3},
+                          .velocity = {-7, 0, 0},
+                          .elasticity = 0.9f,
+                          .stiffness = 500,
+                          .damping = 0.1f,
+                          .colour = 159,
+                          .bondStiffness = k,
+                          .bondDamping = 0.4f,
+                          .yieldsInTension = true,
+                          .yieldsInCompression = false,
+                          .compressionYieldRatio = 0.95f,
+                          .tensionYieldRatio = 1.05f};
+  CQWSimpleObject* reference = AddBondedBlock(*car, block);
   ASSERT_EQ(car->children.size(), std::size_t(rows * columns));
   // Row w, column k at (x0 + a·rowSpacing·w, y, z0 + a·k); the middle sphere is the reference.
   EXPECT_EQ(reference, car->children[std::size_t(2 * columns + 1)].get());
@@ -150,6 +168,9 @@ TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
   EXPECT_EQ(reference->mass, 2.0f);
   EXPECT_EQ(reference->radius, a * 0.35f);
   EXPECT_EQ(reference->velocity, (Vec3{-7, 0, 0}));
+  const auto& sphere = static_cast<const CQWImpulseSphere&>(*reference);
+  EXPECT_EQ(std::tuple(sphere.elasticity, sphere.stiffness, sphere.damping, sphere.colour),
+            std::tuple(0.9f, 500.0f, 0.1f, 159u));
 
   // Per row: the bonds along it, then to the row before at columns k, k − 1 and k + 1.
   ASSERT_EQ(car->bonds.size(), std::size_t(rows * (columns - 1) + (rows - 1) * (columns + 2 * (columns - 1))));
@@ -174,8 +195,7 @@ TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
     EXPECT_EQ(bond->tensionYieldRatio, 1.05f);
     EXPECT_FLOAT_EQ(bond->restLength, (bond->endA->Position() - bond->endB->Position()).Length());
   }
-  EXPECT_EQ(car->AddBondedBlock(0, 3, a, 0.35f, 30, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, false, false, 1, 1, 0, 1),
-            nullptr);
+  EXPECT_EQ(AddBondedBlock(*car, {.rows = 0, .columns = 3}), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using test::CompoundTest;
 using test::CProbe;
 using test::CProbeBond;
 using test::CTestBody;
+using test::TestWorld;
 using Log = std::vector<std::string>;
 
 TEST_F(CompoundTest, PairPassVisitsEveryPairOnceLaterMemberReceivingEarlier) {
@@ -212,6 +213,26 @@ TEST_F(CompoundTest, CentreMarkerFollowsTheCompound) {
   EXPECT_FALSE(c->GetShowCentreOfMass(false));
 }
 
+// While the selection is dragged the painter draws it apart: a call that says so leaves the
+// selected members of a compound out, and only that call.
+TEST_F(CompoundTest, ACallThatSkipsTheSelectionLeavesSelectedMembersOut) {
+  auto* group = CompoundIn(world);
+  for (float x : {0.0f, 50.0f}) BodyIn(group, {x, 0, 0})->velocity = {10, 0, 0};
+  group->children.front()->SetSelected(true);
+  RecordingDrawContext dc;
+  for (bool skips : {false, true}) {
+    SCOPED_TRACE(skips);
+    dc.Clear();
+    group->DrawVectorInPlane(&dc, PlaneCall{.skipsSelected = skips}, kVelocityVector, 1.0f, false, false);
+    const std::size_t shown = dc.FiguresOf(FigureKind::Polyline).size();
+    dc.Clear();
+    group->children.front()->SetSelected(false);
+    group->DrawVectorInPlane(&dc, PlaneCall{.skipsSelected = skips}, kVelocityVector, 1.0f, false, false);
+    group->children.front()->SetSelected(true);
+    EXPECT_EQ(shown * (skips ? 2 : 1), dc.FiguresOf(FigureKind::Polyline).size());
+  }
+}
+
 TEST_F(CompoundTest, RemoteTorqueAndForwarding) {
   auto* c = CompoundIn(world);
   c->remoteEnabled = 1;
@@ -337,8 +358,9 @@ TEST_F(CompoundTest, KineticPressureOverTheContainerVolume) {
 }
 
 TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
-  const auto saved = CQWCompoundObject::moleculeFactory;
-  CQWCompoundObject::moleculeFactory = [] { return std::unique_ptr<CQWSimpleObject>(new CTestBody); };
+  // A world whose molecules are test bodies.
+  world = new TestWorld(doc.get(), [] { return std::unique_ptr<CQWSimpleObject>(new CTestBody); });
+  doc->world.reset(world);
   auto* gas = CompoundIn(world);
   for (int i = 0; i < 3; ++i) {
     CTestBody* m = BodyIn(gas, {float(i), 0, 0}, float(i + 1));
@@ -372,11 +394,12 @@ TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
     EXPECT_EQ(copy.parent, gas);
   }
 
-  // Without a class to copy into, nothing is added.
-  CQWCompoundObject::moleculeFactory = [] { return std::unique_ptr<CQWSimpleObject>(); };
-  gas->SetPopulation(12);
-  EXPECT_EQ(gas->children.size(), 10u);
-  CQWCompoundObject::moleculeFactory = saved;
+  // A world that makes no molecules adds none.
+  auto barren = std::make_unique<TestWorld>(nullptr, [] { return std::unique_ptr<CQWSimpleObject>(); });
+  auto* empty = CompoundIn(barren.get());
+  BodyIn(empty, {0, 0, 0});
+  empty->SetPopulation(3);
+  EXPECT_EQ(empty->children.size(), 1u);
 }
 
 TEST_F(CompoundTest, PotentialEnergyCountsBondsOnlyAsSpringEnergy) {

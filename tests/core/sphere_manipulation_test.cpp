@@ -66,10 +66,11 @@ TEST(SphereManipulation, TransformsMoveRotateAndResizeInTheViewsPlane) {
   }
 }
 
-// Mapped to twice the size and moved; arrows past 100 units grow logarithmically.
+// Mapped to twice the size and moved; arrows past 100 units (a limit of 50 in the plane)
+// grow logarithmically.
 struct VelocityHandle : ::testing::Test {
   VelocityHandle() {
-    view.arrowLimit = 100;
+    view.arrowLimitBase = 50;
     view.arrowCompression = 0.25f;
     s.position = {0, 0, 7};
   }

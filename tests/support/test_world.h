@@ -67,7 +67,8 @@ class TestWorld : public CQWCompoundObject {
   QW_DECLARE_SERIAL(TestWorld)
 
  public:
-  explicit TestWorld(CQwellDoc* doc = nullptr) : CQWCompoundObject(doc) {}
+  explicit TestWorld(CQwellDoc* doc = nullptr, MoleculeFactory makeMolecule = nullptr)
+      : CQWCompoundObject(doc, makeMolecule) {}
 
   CTestBody* AddBody(const Vec3& position, float mass) {
     auto body = std::make_unique<CTestBody>();

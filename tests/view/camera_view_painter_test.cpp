@@ -86,7 +86,7 @@ TEST_F(CameraPictureTest, SpheresInPerspectiveOverTheirShadowsAndTheGrid) {
   EXPECT_LT(IndexOf(blue[0]), IndexOf(red[0]));
 
   // The floor goes first: both shadows, then its grid, then the spheres.
-  const auto shadows = Discs(GlobalContext().shadowColour);
+  const auto shadows = Discs(doc->shadowColour);
   ASSERT_EQ(shadows.size(), 2u);
   const auto firstLine = std::find_if(dc.Figures().begin(), dc.Figures().end(),
                                       [](const RecordedFigure& f) { return f.kind == FigureKind::Polyline; });
