@@ -1,7 +1,6 @@
 #include "compound/world_catalogue.h"
 
 #include <map>
-#include <vector>
 
 #include "compound/compound_builders.h"
 #include "compound/compound_object.h"
@@ -36,29 +35,31 @@ CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, f
   return AddBall(world, Ball{.position = position, .radius = radius, .fixed = true});
 }
 
-// A lesson steers the gravity (remote id 1) and the falling balls together (the proxy they
-// share, remote id 2), and follows the top ball's height and the world's kinetic energy.
+// A lesson steers the gravity (remote id 1) and the floor (remote id 2), whose elasticity enters
+// every bounce on it (an impact takes both bodies'), so that each ball keeps fields of its own;
+// it follows the top ball's height and the world's kinetic energy.
 void Balls1(CQWCompoundObject& world, WorldExtras& extras) {
   CConstantAccn* gravity = AddGravity(world, -10.0f);
   gravity->name = "gravity";
   gravity->remoteId = 1;
   gravity->remoteEnabled = 1;
-  AddFloor(world, 30.0f);
+  CQWSimplePlane* floor = AddFloor(world, 30.0f);
+  floor->name = "floor";
+  floor->remoteId = 2;
+  floor->remoteEnabled = 1;
   AddLeftWall(world, 110.0f);
   AddFixedBall(world, {200, 0, 0}, 50.0f);
   AddFixedBall(world, {300, 0, 0}, 50.0f);
-  std::vector<CQWObject*> falling;
-  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) falling.push_back(AddBall(world, {150, y, 0}, 0.8f));
-  for (float y : {500, 700}) falling.push_back(AddBall(world, {160, y, 0}, 0.8f));
-  for (float y : {450, 500, 550, 600, 650, 700}) falling.push_back(AddBall(world, {190, y, 0}, 0.8f));
+  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) AddBall(world, {150, y, 0}, 0.8f);
+  AddBall(world, {160, 500, 0}, 0.8f);
+  CQWImpulseSphere* top = AddBall(world, {160, 700, 0}, 0.8f);
+  top->name = "top ball";
+  for (float y : {450, 500, 550, 600, 650, 700}) AddBall(world, {190, y, 0}, 0.8f);
   AddFixedBall(world, {100, 0, 0}, 50.0f);
   AddRightWall(world, 310.0f);
-  CQWObject* top = falling[10];
-  top->name = "top ball";
   using enum TracedQuantity;
   extras.traces.push_back({"height of the top ball", kDisplacement, TracedComponent::kY, top, 0.0f, 800.0f, {}});
   extras.traces.push_back({"kinetic energy", kKinetic, TracedComponent::kMagnitude, &world, 0.0f, 100000.0f, {}});
-  extras.sharedProxy = WorldExtras::SharedProxy{std::move(falling), 2, "falling balls"};
 }
 
 void Balls2(CQWCompoundObject& world) {
