@@ -77,6 +77,10 @@ class CCamera : public CObject {
   virtual Vec3 GetDirection();
   virtual void SetDirection(const Vec3& v);
 
+  // The eye stands where the stored look-from point puts it: at a point, or on no object.
+  bool HasEyeOfItsOwn() const {
+    return lookFromMode == LookFromPoint || lookFromMode == 2 || (lookFromMode == LookFromObject && !lookFromObject);
+  }
   // Null releases the object; a plane-view camera then keeps looking at where it was.
   void SetLookAtObject(CQWObject* obj);
   // What a plane view shown by this camera centres on: the looked-at object or point, or none.

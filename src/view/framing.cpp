@@ -6,7 +6,6 @@
 #include "compound/compound_object.h"
 #include "compound/line_draw_only.h"
 #include "core/camera_call.h"
-#include "core/float_sqrt.h"
 #include "core/plane_axis.h"
 #include "core/simple_sphere.h"
 #include "doc/qwell_doc.h"
@@ -91,10 +90,6 @@ PixelBox PlaneBox(const std::vector<FramedBody>& bodies, const Xform2& m, int ax
   return box;
 }
 
-Xform2 PixelMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
-  return PlaneViewPainter::PixelMapping(doc, view, width, height);
-}
-
 // Framing measures the bodies at a zoom that depends on their extent alone (and a base transform
 // of scale 1 in its place), so that the same world at the same size is framed to the same bits
 // whatever the view showed before. A power of two near the inverse of their reach keeps their
@@ -123,7 +118,7 @@ bool FramePlane(CQwellDoc& doc, CQwellView& view, int width, int height, const s
     if (!(scale > 0.0f) || !std::isfinite(scale)) return false;
     base = {base.a / scale, base.b / scale, base.d / scale, base.c / scale, 0.0f, 0.0f};
   }
-  const Xform2 m = PixelMapping(doc, view, width, height);
+  const Xform2 m = PlaneViewPainter::PixelMapping(doc, view, width, height);
   CQWObject* target = camera ? view.CentreTarget() : doc.referenceObject;
   // A view centred on a body keeps it where it is: only the scale can change.
   Vec2 fixed;
@@ -152,7 +147,7 @@ bool FramePlane(CQwellDoc& doc, CQwellView& view, int width, int height, const s
   // The plane's unit of the base transform's translation in pixels, along each axis.
   const Xform2 conversion = PlaneViewPainter::LogicalToPixels(width, height);
   const float s = PlaneViewPainter::PlaneScale(doc, view, width, height);
-  const PixelBox grown = PlaneBox(bodies, PixelMapping(doc, view, width, height), view.axis);
+  const PixelBox grown = PlaneBox(bodies, PlaneViewPainter::PixelMapping(doc, view, width, height), view.axis);
   const float unitX = conversion.a * s, unitY = conversion.d * s;
   if (unitX == 0.0f || unitY == 0.0f) return true;
   base.tx += (float(width) / 2.0f - (grown.left + grown.right) / 2.0f) / unitX;
@@ -175,9 +170,7 @@ Vec3 Middle(const std::vector<FramedBody>& bodies, float* reach) {
 // bodies; when it stands so far off that they are a speck, or among them, it moves to three
 // times their reach, along the way it looked, and focuses there.
 void AimCamera(CCamera& camera, const std::vector<FramedBody>& bodies) {
-  const bool ownEye = camera.lookFromMode == LookFromPoint || camera.lookFromMode == 2 ||
-                      (camera.lookFromMode == LookFromObject && !camera.lookFromObject);
-  if (!ownEye || camera.lookAtMode != LookAlongDirection) return;
+  if (!camera.HasEyeOfItsOwn() || camera.lookAtMode != LookAlongDirection) return;
   float reach = 0.0f;
   const Vec3 middle = Middle(bodies, &reach);
   Vec3 eye = camera.GetLookFrom(nullptr);

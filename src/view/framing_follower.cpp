@@ -43,9 +43,7 @@ FramingFollower::Placement FramingFollower::PlacementOf(const CQwellDoc& doc, co
     put(float(v));
   }
   // What moves with the world (an eye on a body, a direction towards one) is no setting.
-  const bool ownEye = camera->lookFromMode == LookFromPoint || camera->lookFromMode == 2 ||
-                      (camera->lookFromMode == LookFromObject && !camera->lookFromObject);
-  putVector(ownEye ? camera->lookFrom : Vec3{});
+  putVector(camera->HasEyeOfItsOwn() ? camera->lookFrom : Vec3{});
   putVector(camera->lookAtMode == LookAlongDirection ? camera->direction : Vec3{});
   putVector(camera->lookAtMode == LookAtPoint ? camera->lookAtPoint : Vec3{});
   p.references = {camera->lookFromObject, camera->lookAtObject, camera->lookFromCamera};
