@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "doc/param_trace.h"
 #include "platform/recording_draw_context.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -125,37 +125,16 @@ TEST(DisplayNumbers, CountTheFourListsInTurn) {
   }
 }
 
-// The numbers a picture writes, each with the middle of the place it takes, and its texts.
-struct Number {
-  double value;
-  Point middle;
-};
-std::vector<Number> NumbersOf(const RecordingDrawContext& dc) {
-  std::vector<Number> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) {
-    char* end = nullptr;
-    const double v = std::strtod(f.text.c_str(), &end);
-    if (end == f.text.c_str() || *end != '\0') continue;
-    const Size e = dc.GetTextExtent(f.text);
-    out.push_back({v, {f.points.front().x + e.cx / 2, f.points.front().y + e.cy / 2}});
-  }
-  return out;
-}
-std::vector<std::string> TextsOf(const RecordingDrawContext& dc) {
-  std::vector<std::string> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) out.push_back(f.text);
-  return out;
-}
 
 // The axes are numbered in their traces' units: x from 0 to 1 m across, y up.
 TEST_F(AttractorTest, TheAxesReadBackAsTheTracesValues) {
   const Size size{200, 200};
   painter.Paint(*doc, dc, size);
-  const std::vector<std::string> texts = TextsOf(dc);
+  const std::vector<std::string> texts = test::TextsOf(dc);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m)"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "y (m)"), texts.end());
   int across = 0, up = 0;
-  for (const Number& n : NumbersOf(dc)) {
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
     // The axes cross at the bottom left, where both are 0.
     if (n.middle.y > 170) {
       // A number at the very edge is moved inside.
@@ -173,7 +152,7 @@ TEST_F(AttractorTest, TheAxesReadBackAsTheTracesValues) {
 TEST_F(AttractorTest, ATraceThatMeasuresNothingSaysSo) {
   doc->traces[1]->SetObject(nullptr);  // the y of the whole world
   painter.Paint(*doc, dc, kSize);
-  const std::vector<std::string> texts = TextsOf(dc);
+  const std::vector<std::string> texts = test::TextsOf(dc);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "no value"), texts.end());
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/recording_draw_context.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -180,27 +180,6 @@ TEST_F(DistributionTest, TheAxisStandsAtTheBinOfZero) {
   }
 }
 
-// The numbers a picture writes, each with the middle of the place it takes, and its texts.
-struct Number {
-  double value;
-  Point middle;
-};
-std::vector<Number> NumbersOf(const RecordingDrawContext& dc) {
-  std::vector<Number> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) {
-    char* end = nullptr;
-    const double v = std::strtod(f.text.c_str(), &end);
-    if (end == f.text.c_str() || *end != '\0') continue;
-    const Size e = dc.GetTextExtent(f.text);
-    out.push_back({v, {f.points.front().x + e.cx / 2, f.points.front().y + e.cy / 2}});
-  }
-  return out;
-}
-std::vector<std::string> TextsOf(const RecordingDrawContext& dc) {
-  std::vector<std::string> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) out.push_back(f.text);
-  return out;
-}
 
 // "Show scale" numbers the trace's range below the baseline (x from 0 to 10 m across 200
 // pixels) and the counts per frame up the axis; the mean is written with the value its line
@@ -211,12 +190,12 @@ TEST_F(DistributionTest, TheAxesReadBackAsValuesAndCounts) {
   DistributionPainter painter(0);
   RecordingDrawContext dc;
   painter.Paint(*doc, dc, {200, 200});
-  const std::vector<std::string> texts = TextsOf(dc);
+  const std::vector<std::string> texts = test::TextsOf(dc);
   for (const char* text : {"x (m)", "mean = 2.50 m", "N"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
   }
   int values = 0, counts = 0;
-  for (const Number& n : NumbersOf(dc)) {
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
     if (n.middle.y > 177) {
       // Below the baseline; a number at the very edge is moved inside.
       const double x = n.value / 10 * 200;
@@ -236,7 +215,7 @@ TEST_F(DistributionTest, TheAxesReadBackAsValuesAndCounts) {
   Refresh(1);
   dc.Clear();
   painter.Paint(*doc, dc, {200, 200});
-  const std::vector<std::string> after = TextsOf(dc);
+  const std::vector<std::string> after = test::TextsOf(dc);
   EXPECT_NE(std::find(after.begin(), after.end(), "mean: no value"), after.end());
 }
 

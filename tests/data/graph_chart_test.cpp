@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "doc/param_trace.h"
 #include "platform/recording_draw_context.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -239,27 +239,6 @@ TEST(FitRange, RoundNumbersWithRoomThatHoldTheValues) {
   }
 }
 
-// The numbers a picture writes, each with the middle of the place it takes.
-struct Number {
-  double value;
-  Point middle;
-};
-std::vector<Number> NumbersOf(const RecordingDrawContext& dc) {
-  std::vector<Number> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) {
-    char* end = nullptr;
-    const double v = std::strtod(f.text.c_str(), &end);
-    if (end == f.text.c_str() || *end != '\0') continue;
-    const Size e = dc.GetTextExtent(f.text);
-    out.push_back({v, {f.points.front().x + e.cx / 2, f.points.front().y + e.cy / 2}});
-  }
-  return out;
-}
-std::vector<std::string> TextsOf(const RecordingDrawContext& dc) {
-  std::vector<std::string> out;
-  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) out.push_back(f.text);
-  return out;
-}
 
 // With its scales shown the chart holds the trace's range between the strips: the numbers at
 // its left read back as the values of their heights, those below as the times of their places
@@ -271,11 +250,11 @@ TEST_F(GraphChartTest, TheScalesReadBackAsValuesAndTimes) {
   // Wide enough for the time's numbers beside its name: the drawing column at 368, 400
   // pixels a second.
   painter.Paint(*doc, dc, {400, 200});
-  const std::vector<std::string> texts = TextsOf(dc);
+  const std::vector<std::string> texts = test::TextsOf(dc);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m)"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "t (seconds)"), texts.end());
   int values = 0, times = 0;
-  for (const Number& n : NumbersOf(dc)) {
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
     if (n.middle.y <= 182) {
       // Between y = 20 (x = 1) and y = 180 (x = 0).
       EXPECT_NEAR(n.middle.y, 180 - n.value * 160, 1.5) << n.value;
@@ -304,7 +283,7 @@ TEST_F(GraphChartTest, AnAutomaticRangeFollowsTheValues) {
   dc.Clear();
   painter.Paint(*doc, dc, kSize);
   std::vector<double> numbers;
-  for (const Number& n : NumbersOf(dc)) numbers.push_back(n.value);
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) numbers.push_back(n.value);
   // The range is 2.8 to 4.2, numbered every half.
   EXPECT_EQ(numbers, (std::vector<double>{3, 3.5, 4}));
   dc.Clear();
@@ -324,7 +303,7 @@ TEST_F(GraphChartTest, ATraceThatMeasuresNothingSaysSo) {
   trace->SetObject(nullptr);  // the position of the whole world
   dc.Clear();
   painter.Paint(*doc, dc, kSize);
-  const std::vector<std::string> texts = TextsOf(dc);
+  const std::vector<std::string> texts = test::TextsOf(dc);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m): no value"), texts.end());
   dc.Clear();
   RefreshAt(2 * kTick, 0.5f);
