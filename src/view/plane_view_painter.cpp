@@ -219,8 +219,8 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
   view.notToScale = 0;
-  LabelBoard labels;
-  view.labels = &labels;
+  LabelBoard board;
+  view.labels = &board;
   if (view.IsPlaneView() && !doc.isPlaceholder) {
     // A dragged selection is drawn last, at its would-be place, without its arrows at the old
     // one; a copy leaves the originals.
@@ -250,8 +250,8 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
   view.labels = nullptr;
   if (view.trailsOnly) return;
   const Rect note = NotToScaleNoteBox(view, dc, height);
-  if (view.notToScale > 0) labels.Reserve(note);
-  labels.Draw(dc, {width, height});
+  if (view.notToScale > 0) board.Reserve(note);
+  board.Draw(dc, {width, height});
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
   if (view.notToScale > 0) PaintNotToScaleNote(view, dc, note);
 }

@@ -125,7 +125,6 @@ TEST(DisplayNumbers, CountTheFourListsInTurn) {
   }
 }
 
-
 // The axes are numbered in their traces' units: x from 0 to 1 m across, y up.
 TEST_F(AttractorTest, TheAxesReadBackAsTheTracesValues) {
   const Size size{200, 200};

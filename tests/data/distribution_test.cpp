@@ -180,7 +180,6 @@ TEST_F(DistributionTest, TheAxisStandsAtTheBinOfZero) {
   }
 }
 
-
 // "Show scale" numbers the trace's range below the baseline (x from 0 to 10 m across 200
 // pixels) and the counts per frame up the axis; the mean is written with the value its line
 // stands at, and its unit.

@@ -239,7 +239,6 @@ TEST(FitRange, RoundNumbersWithRoomThatHoldTheValues) {
   }
 }
 
-
 // With its scales shown the chart holds the trace's range between the strips: the numbers at
 // its left read back as the values of their heights, those below as the times of their places
 // (1/128 s a pixel, now at the drawing column), and the legend names the trace with its unit.
