@@ -56,11 +56,14 @@ AxisScale MakeAxisScale(double lo, double hi, int most) {
   scale.step = RoundUp((hi - lo) / most);
   if (!(scale.step > 0.0)) return scale;
   // Counted from the first round value, so that every number is a whole multiple of the step.
-  const double first = std::ceil(lo / scale.step - 1e-9);
+  // The ends are often floats (an energy display's top): a round end a float's rounding moved
+  // off its value still gets its number.
+  constexpr double kSlack = 1e-6;
+  const double first = std::ceil(lo / scale.step - kSlack);
   for (int i = 0; i <= most + 1; ++i) {
     const double v = (first + i) * scale.step;
-    if (v > hi + 1e-9 * scale.step) break;
-    scale.values.push_back(std::fabs(v) < 1e-9 * scale.step ? 0.0 : v);
+    if (v > hi + kSlack * scale.step) break;
+    scale.values.push_back(std::fabs(v) < kSlack * scale.step ? 0.0 : v);
   }
   const double largest = std::max(std::fabs(lo), std::fabs(hi));
   if (largest >= kLargest || largest < kSmallest) {

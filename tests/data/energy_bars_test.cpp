@@ -172,15 +172,19 @@ TEST_F(EnergyBarsTest, TheScaleReadsBackAsTheEnergiesOfItsPlaces) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.unit), texts.end());
     if (std::string(c.unit).find("10") != std::string::npos) scaleTop = top / 1e33;
     int numbers = 0;
+    double largest = 0.0;
     for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) {
       if (f.text == c.unit) continue;
       const double v = std::stod(f.text);
+      largest = std::max(largest, v);
       // The middle of the number's line is where its energy lies.
       const double y = 208 - v / scaleTop * 200;
       EXPECT_NEAR(f.points.front().y + painter.look.labelFont.pixelHeight / 2, y, 1.5) << f.text;
       ++numbers;
     }
     EXPECT_GE(numbers, 3);
+    // The top of the bars is numbered, also where it is a float a little off its round value.
+    EXPECT_NEAR(largest, scaleTop, 1e-6 * scaleTop);
   }
 }
 
