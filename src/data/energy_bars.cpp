@@ -79,8 +79,12 @@ EnergyFractions EnergyFractionsOf(const CKEPEDisplay& display, float top) {
   return f;
 }
 
+bool FollowsEnergies(const CQwellDoc& doc, const CKEPEDisplay& display) {
+  return doc.displayWord5 && display.maxEnergy == CKEPEDisplay::kDefaultMaxEnergy;
+}
+
 float EnergyTop(const CQwellDoc& doc, const CKEPEDisplay& display) {
-  if (!doc.displayWord5) return display.maxEnergy;
+  if (!FollowsEnergies(doc, display)) return display.maxEnergy;
   return display.automaticTop > display.minEnergy ? display.automaticTop : RoundedTop(display, LargestEnergy(display));
 }
 

@@ -17,9 +17,13 @@ struct EnergyFractions {
 // gives 0.
 EnergyFractions EnergyFractionsOf(const CKEPEDisplay& display, float top);
 // The top of the bars: the display's maximum, or, while the document's energy displays take
-// their maximum from the energies (the default), the largest energy the display has held since
-// the run started, rounded up to 1, 2 or 5 times a power of ten above its minimum.
+// their maximum from the energies (the default) and the display holds no maximum of its own
+// (one other than the default, as a file from before automatic tops may hold), the largest
+// energy the display has held since the run started, rounded up to 1, 2 or 5 times a power of
+// ten above its minimum.
 float EnergyTop(const CQwellDoc& doc, const CKEPEDisplay& display);
+// Whether the display's top follows its energies.
+bool FollowsEnergies(const CQwellDoc& doc, const CKEPEDisplay& display);
 // Raises the automatic top to hold the energies the display holds now; a run at its start begins
 // again from them.
 void FollowEnergies(const CQwellDoc& doc, CKEPEDisplay& display);

@@ -27,7 +27,8 @@ constexpr int kStrip = 20;
 constexpr double kRealSecondsAcross = 2.0;
 
 bool AllAutomatic(const CGraphVsTimeDisplay& display) {
-  return std::all_of(display.traces.begin(), display.traces.end(), [](const CParamTrace* t) { return t->spareFlag; });
+  return std::all_of(display.traces.begin(), display.traces.end(),
+                     [](const CParamTrace* t) { return t->AutomaticRange(); });
 }
 
 // The numbers of a line's axis: its automatic range, or the values at the ends of the trace's
@@ -80,7 +81,7 @@ ValueRange FitRange(double lowest, double highest) {
 bool GraphChartPainter::Follows(const CGraphVsTimeDisplay& display) const {
   if (lines_.size() != display.traces.size()) return false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].trace != display.traces[i] || lines_[i].automatic != (display.traces[i]->spareFlag != 0)) {
+    if (lines_[i].trace != display.traces[i] || lines_[i].automatic != display.traces[i]->AutomaticRange()) {
       return false;
     }
   }
@@ -162,7 +163,7 @@ void GraphChartPainter::Restart(const CQwellDoc& doc, const CGraphVsTimeDisplay&
     if (t == display.triggerTrace && zeroLine_ == display.traces.size()) zeroLine_ = lines_.size();
     Line line;
     line.trace = t;
-    line.automatic = t->spareFlag != 0;
+    line.automatic = t->AutomaticRange();
     lines_.push_back(line);
   }
   timeScale_ = display.timeScale != 0;

@@ -35,7 +35,8 @@ class CKEPEDisplay : public CObject {
   // Not stored.
   int heaterOn = 1;
   int unitIndex = 3;  // "Joule"
-  float maxEnergy = 200.0f;
+  static constexpr float kDefaultMaxEnergy = 200.0f;
+  float maxEnergy = kDefaultMaxEnergy;
   float minEnergy = 0.0f;
   float peOffset = 0.0f;
   float temperatureTarget = 1.0f;

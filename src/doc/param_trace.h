@@ -94,6 +94,15 @@ class CParamTrace : public CObject {
   // False for quantities that are never negative: energies, sizes, magnitudes.
   bool CanBeNegative() const;
 
+  // Whether a graph fits the trace's axis to its values: chosen (the default) while the trace
+  // holds no range of its own, as a file from before automatic ranges may.
+  bool AutomaticRange() const { return spareFlag && min == kDefaultMin && max == kDefaultMax; }
+  // Choosing it gives up the trace's own range.
+  void SetAutomaticRange(bool on) {
+    spareFlag = on ? 1 : 0;
+    if (on) min = kDefaultMin, max = kDefaultMax;
+  }
+
   // The measured object; null measures the whole world (or the selection, for energies).
   CQWObject* Object() const { return object_; }
   // A trace given an object, or deliberately none, measures again.
@@ -109,11 +118,13 @@ class CParamTrace : public CObject {
   CQWObject* referenceObject = nullptr;
   int kind = kDisplacement;
   int component = 0;
-  float max = 10.0f;
-  float min = 0.0f;
+  static constexpr float kDefaultMax = 10.0f;
+  static constexpr float kDefaultMin = 0.0f;
+  float max = kDefaultMax;
+  float min = kDefaultMin;
   float offset = 0.0f;
   int triggerRising = 1;
-  // Stored and copied; no display reads it.
+  // Whether a graph fits the trace's axis to its values (see AutomaticRange).
   int spareFlag = 1;
   int visible = 1;
   int difference = 0;

@@ -141,8 +141,14 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
           doc.displayWord5 = 0;
         },
         kBars | kReload);
+    // A maximum of its own would hold a display's top where it is.
     AddCheck(
-        QStringLiteral("Automatic max (follows the energy)"), [](CQwellDoc& doc) { return &doc.displayWord5; }, kBars);
+        QStringLiteral("Automatic max (follows the energy)"), [](CQwellDoc& doc) { return &doc.displayWord5; },
+        kBars | kReload,
+        [](CQwellDoc& doc) {
+          if (!doc.displayWord5) return;
+          for (auto& display : doc.energyDisplays) display->maxEnergy = CKEPEDisplay::kDefaultMaxEnergy;
+        });
     AddCheck(QStringLiteral("KE+PE"), Of(&CKEPEDisplay::showTotal), kBars);
     AddCheck(QStringLiteral("KE"), Of(&CKEPEDisplay::showKE), kBars);
     AddCheck(QStringLiteral("PE"), Of(&CKEPEDisplay::showPE), kBars);
@@ -310,7 +316,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
         active_->setChecked(std::find(d->traces.begin(), d->traces.end(), trace_) != d->traces.end());
         visible_->setChecked(trace_->visible != 0);
         difference_->setChecked(trace_->difference != 0);
-        automatic_->setChecked(trace_->spareFlag != 0);
+        automatic_->setChecked(trace_->AutomaticRange());
         (trace_->triggerRising ? up_ : down_)->setChecked(true);
       }
     });
@@ -338,7 +344,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
             if (!active_->isChecked() && it != d->traces.end()) d->traces.erase(it);
             trace_->visible = visible_->isChecked() ? 1 : 0;
             trace_->difference = difference_->isChecked() ? 1 : 0;
-            trace_->spareFlag = automatic_->isChecked() ? 1 : 0;
+            trace_->SetAutomaticRange(automatic_->isChecked());
           }
           if (trigger) {
             d->triggerOn = trigger_->isChecked() ? 1 : 0;

@@ -141,9 +141,13 @@ TEST_F(EnergyBarsTest, TheAutomaticTopFollowsTheLargestEnergy) {
   doc->simTime = doc->startTime;
   painter.Refresh(*doc, dc, {590, 137});
   EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), 50);
-  // The display's own maximum when the document says so.
+  // The display's own maximum when the document says so, or when the display holds one other
+  // than the default, as a file written before automatic tops may (the document's word is 1 there).
   doc->displayWord5 = 0;
   EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), display->maxEnergy);
+  doc->displayWord5 = 1;
+  display->maxEnergy = 5000.0f;
+  EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), 5000.0f);
 }
 
 // "Energy Scale" writes round numbers in the display's unit where their energies lie on the

@@ -270,7 +270,7 @@ TEST_F(GraphChartTest, TheScalesReadBackAsValuesAndTimes) {
 // On automatic range the trace is drawn within round numbers round its values, which the axis
 // shows; a value beyond them widens the range and draws the chart again from the history.
 TEST_F(GraphChartTest, AnAutomaticRangeFollowsTheValues) {
-  trace->spareFlag = 1;
+  trace->SetAutomaticRange(true);
   display->traceScale = 1;
   doc->timeScaling = 0.5f;  // two real seconds are the chart's one second
   painter.Paint(*doc, dc, kSize);
@@ -315,7 +315,10 @@ TEST_F(GraphChartTest, AnAutomaticGraphDoesNotRacePast) {
   doc->timeScaling = 10;
   trace->spareFlag = 0;
   EXPECT_EQ(GraphTimeSpan(*doc, *display), 1.0);
+  // A range of its own, as a file from before automatic ranges holds one, is kept.
   trace->spareFlag = 1;
+  EXPECT_EQ(GraphTimeSpan(*doc, *display), 1.0);
+  trace->SetAutomaticRange(true);
   EXPECT_EQ(GraphTimeSpan(*doc, *display), 20.0);
   display->timeRange = 600;
   EXPECT_EQ(GraphTimeSpan(*doc, *display), 600.0);
