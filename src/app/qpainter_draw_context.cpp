@@ -76,6 +76,25 @@ QPainterDrawContext::QPainterDrawContext(QPaintDevice& page, Size size, const QT
 
 QPainterDrawContext::~QPainterDrawContext() { painter_.end(); }
 
+void QPainterDrawContext::SetDrawStyle(const DrawStyle& style) {
+  DrawContext::SetDrawStyle(style);
+  appliedPen_.reset();
+  fontKey_.reset();
+}
+
+COLORREF QPainterDrawContext::Ink(COLORREF colour) const {
+  const DrawStyle& style = GetDrawStyle();
+  return style.standOut ? StandingOut(colour, style.background) : colour;
+}
+
+void QPainterDrawContext::ApplySmoothing(bool smooth) {
+  // A page is always drawn smooth.
+  if (!image_ || appliedSmoothing_ == smooth) return;
+  appliedSmoothing_ = smooth;
+  painter_.setRenderHint(QPainter::Antialiasing, smooth);
+  painter_.setRenderHint(QPainter::TextAntialiasing, smooth);
+}
+
 bool QPainterDrawContext::ApplyClip() {
   const Rect& clip = GetDeviceClip();
   if (appliedClip_ != clip) {
@@ -100,8 +119,9 @@ void QPainterDrawContext::ApplyPen() {
     painter_.setPen(Qt::NoPen);
     return;
   }
-  QPen qpen(ToQColor(pen.colour));
-  const bool hairline = pen.width <= 1;
+  QPen qpen(ToQColor(Ink(pen.colour)));
+  const int width = std::max(pen.width, GetDrawStyle().leastPenWidth);
+  const bool hairline = width <= 1;
   if (hairline) {
     // On the screen width 0 is the one-pixel hairline, on a page the least line that shows;
     // the flat cap leaves out the end pixel.
@@ -111,9 +131,12 @@ void QPainterDrawContext::ApplyPen() {
     if (pen.style == PenStyle::Dash) qpen.setDashPattern({18, 6});
     if (pen.style == PenStyle::Dot) qpen.setDashPattern({3, 3});
   } else {
-    qpen.setWidth(pen.width);
+    qpen.setWidth(width);
     qpen.setCapStyle(Qt::RoundCap);
     qpen.setJoinStyle(Qt::RoundJoin);
+    // A line widened by the style keeps its dashes or dots, in its own width.
+    if (pen.width <= 1 && pen.style == PenStyle::Dash) qpen.setStyle(Qt::DashLine);
+    if (pen.width <= 1 && pen.style == PenStyle::Dot) qpen.setStyle(Qt::DotLine);
   }
   painter_.setPen(qpen);
 }
@@ -150,13 +173,16 @@ bool QPainterDrawContext::PrepareFigure() {
   ApplyBrush();
   ApplyBackground();
   ApplyCompositionMode(ModeOf(GetRop2()));
+  // XOR and mask combine bits: smoothed edges would leave traces when drawn again.
+  ApplySmoothing(GetDrawStyle().antialias && GetRop2() == RasterOp::Copy);
   return true;
 }
 
 bool QPainterDrawContext::PrepareText() {
   if (!ApplyClip()) return false;
   painter_.setFont(CurrentQFont());
-  painter_.setPen(ToQColor(GetTextColour()));
+  painter_.setPen(ToQColor(Ink(GetTextColour())));
+  ApplySmoothing(GetDrawStyle().antialias);
   appliedPen_.reset();
   // The opaque background of text is filled by hand over the text's own extent.
   painter_.setBackgroundMode(Qt::TransparentMode);
@@ -170,9 +196,9 @@ const QFont& QPainterDrawContext::CurrentQFont() const {
   if (fontKey_ != font) {
     fontKey_ = font;
     font_ = QFont(ToQString(font.family));
-    font_.setPixelSize(std::max(1, font.pixelHeight));
+    font_.setPixelSize(std::max({1, font.pixelHeight, GetDrawStyle().leastFontHeight}));
     font_.setBold(font.bold);
-    font_.setStyleStrategy(QFont::NoAntialias);
+    font_.setStyleStrategy(GetDrawStyle().antialias ? QFont::PreferAntialias : QFont::NoAntialias);
   }
   return font_;
 }

@@ -22,7 +22,8 @@ namespace qw {
 // and draw into it between repaints; the image must not be copied while the context lives
 // (a copy would share the pixels being painted).
 //
-// Pixels follow the usual rules of a desktop drawing surface: no antialiasing, so XOR
+// Pixels follow the usual rules of a desktop drawing surface (unless a style asks for smooth
+// edges, wider lines and larger text): no antialiasing, so XOR
 // drawing is exact and a second XOR restores the picture; boxes exclude their right and
 // bottom edges; hairlines omit one end pixel so polylines join without overdraw; styled
 // pens and hatched brushes fill their gaps with the background colour in opaque mode.
@@ -40,6 +41,8 @@ class QPainterDrawContext final : public DrawContext {
   QPainterDrawContext(const QPainterDrawContext&) = delete;
   QPainterDrawContext& operator=(const QPainterDrawContext&) = delete;
 
+  // The style's pens and fonts, smoothing and colours from the next figure on.
+  void SetDrawStyle(const DrawStyle& style) override;
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;
   void Ellipse(const Rect& box) override;
@@ -59,6 +62,9 @@ class QPainterDrawContext final : public DrawContext {
   void ApplyBrush();
   void ApplyBackground();
   void ApplyCompositionMode(QPainter::CompositionMode mode);
+  void ApplySmoothing(bool smooth);
+  // A line's or a text's colour as the style wants it.
+  COLORREF Ink(COLORREF colour) const;
   const QFont& CurrentQFont() const;
   // A filled figure on a page, with its hatch drawn as lines.
   void DrawOnPage(const QPainterPath& figure);
@@ -80,6 +86,7 @@ class QPainterDrawContext final : public DrawContext {
   std::optional<Rect> appliedClip_;
   std::optional<std::pair<BackgroundMode, COLORREF>> appliedBackground_;
   std::optional<QPainter::CompositionMode> appliedMode_;
+  std::optional<bool> appliedSmoothing_;
   bool penVisible_ = true;
   bool clipEmpty_ = false;
 

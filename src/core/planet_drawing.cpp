@@ -261,7 +261,7 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
                  std::fabs(map.Scale() * r),
                  call.fromBehind};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::DrawPlaneView(dc, call, flag); });
-  if (showTides && !tideBodies.empty()) DrawTides(dc, call, globe.m, r);
+  if (showTides && !tideBodies.empty() && !call.View().trailsOnly) DrawTides(dc, call, globe.m, r);
 }
 
 void CPlanet::Draw3D(DrawContext* dc, const CameraCall& call) {

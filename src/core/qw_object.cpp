@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "core/label_board.h"
 #include "core/plane_axis.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -222,8 +223,20 @@ float CQWObject::PotentialEnergy(int, CQWObject*, float) { return 0.0f; }
 
 void CQWObject::DrawLabel(DrawContext* dc, const ViewParameters& v, const Rect* screenBox, float zoom, bool always) {
   if (!always && !v.showLabels) return;
-  if (zoom < labelZoom || name.empty()) return;
+  if (zoom < labelZoom || name.empty() || v.trailsOnly) return;
 
+  // A picture that places its labels apart takes them now and writes them at its end; names
+  // shown always (labels of their own) give way to the bodies'.
+  if (v.labels && dc->IsTextMapping()) {
+    v.labels->Add({{screenBox->right, screenBox->bottom},
+                   {screenBox->left, screenBox->top},
+                   name,
+                   always ? -1.0f : GetMass(),
+                   v.textFont,
+                   v.TextColour(),
+                   ~v.backgroundColour & 0xFFFFFFu});
+    return;
+  }
   std::array<Point, 3> triangle;
   Point textAt;
   if (dc->IsTextMapping()) {

@@ -197,12 +197,42 @@ void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int)
   const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
   const BrushStyle brushStyle = hollow ? BrushStyle::Null : !free ? BrushStyle::DiagonalCross : BrushStyle::Solid;
   const COLORREF fill = selected ? 0x0096FFFFu : free ? GetColour() : 0u;
+  Rect disc = box;
+  const bool grown = GrowToReadable(&disc, call.View());
   {
     const ScopedPen pen(*dc, {penStyle, 1, 0});
     const ScopedBrush brush(*dc, {brushStyle, fill});
-    dc->Ellipse(box);
+    dc->Ellipse(disc);
   }
-  DrawLabel(dc, call.View(), &box, mapping.Scale(), false);
+  if (grown) DrawNotToScaleRing(dc, call.View(), disc);
+  DrawLabel(dc, call.View(), &disc, mapping.Scale(), false);
+}
+
+namespace {
+
+// The least disc a globe of the sky is drawn with, in pixels across.
+constexpr int kReadableDisc = 7;
+// How far out of the disc its ring runs.
+constexpr int kRingGap = 3;
+
+}  // namespace
+
+bool CQWSimpleSphere::GrowToReadable(Rect* box, const ViewParameters& view) const {
+  if (!gravitates) return false;
+  const Rect r = box->Normalized();
+  if (r.Width() >= kReadableDisc && r.Height() >= kReadableDisc) return false;
+  const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
+  *box = {x - kReadableDisc / 2, y - kReadableDisc / 2, x + kReadableDisc / 2 + 1, y + kReadableDisc / 2 + 1};
+  ++view.notToScale;
+  return true;
+}
+
+void CQWSimpleSphere::DrawNotToScaleRing(DrawContext* dc, const ViewParameters& view, const Rect& box) const {
+  const ScopedPen pen(*dc, {PenStyle::Dot, 1, view.TextColour()});
+  const ScopedBrush brush(*dc, {BrushStyle::Null, 0});
+  const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+  dc->Ellipse({box.left - kRingGap, box.top - kRingGap, box.right + kRingGap, box.bottom + kRingGap});
+  dc->SetBkMode(mode);
 }
 
 }  // namespace qw

@@ -77,12 +77,14 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
   float k = 0.0f;
   if (DiscRect(call, &box, &k)) {
     const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
+    const bool grown = GrowToReadable(&box, call.View());
     {
       const ScopedPen pen(*dc, {penStyle, 1, 0});
       const COLORREF fill = selected ? 0x0096FFFFu : GetColour();
       const ScopedBrush brush(*dc, {hollow ? BrushStyle::Null : BrushStyle::Solid, fill});
       dc->Ellipse(box);
     }
+    if (grown) DrawNotToScaleRing(dc, call.View(), box);
     const Xform2& m = call.mapping;
     DrawLabel(dc, call.View(), &box, m.Scale() * k, false);
   }
@@ -91,7 +93,7 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
 
 void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc) {
   const WorldHost* host = GetHost();
-  if (!host) return;
+  if (!host || call.View().trailsOnly) return;
   const StepSettings& settings = host->Settings();
   const DisplaySettings& display = host->Display();
   const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};

@@ -146,6 +146,12 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
 
   // ---- Identity kept across rebuilds.
   int worldIndex = 0;
+  // Built from a built-in world and not read from a file: its views frame themselves on the
+  // world until the user zooms or pans. Not stored.
+  int framesNewViews = 0;
+  // Counts the times the document was built afresh from its world (a rewind of a document
+  // without a file builds it again), so that views framing it start over.
+  int builds = 0;
   // The document's own play state: rewinding and rebuilding leave it as it is.
   int playing = 1;
   int reloading = 0;

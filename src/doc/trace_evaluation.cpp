@@ -139,6 +139,11 @@ bool CParamTrace::Reaches(CQWObject* target, Reach* reach) const {
   return false;
 }
 
+bool CParamTrace::HasValue() const {
+  Reach reach;
+  return !objectLost_ && Reaches(object_, &reach);
+}
+
 float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, bool noRecord, float factor, bool write) {
   // Only the trace's own value is recorded: values measured on other objects (the members a
   // distribution counts) would corrupt its history and its differences.

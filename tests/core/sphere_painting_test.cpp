@@ -96,5 +96,31 @@ TEST_F(SpherePainting, RedrawRegionsCoverTheOldAndNewImage) {
   EXPECT_EQ(rects[0], (Rect{120, 40, 240, 64}));  // 130..230 at 50, widened by the head size 8, snapped
 }
 
+// A body of the sky too small to see is drawn at a size that can be read, in a dotted ring,
+// and the view counts it; a ball of the same size is drawn as it is.
+TEST_F(SpherePainting, ATinyGlobeIsDrawnReadableAndMarkedNotToScale) {
+  const Xform2 far{.a = 0.01f, .d = 0.01f};  // the radius of 10 is a tenth of a pixel
+  for (const int gravitates : {0, 1}) {
+    SCOPED_TRACE(gravitates);
+    sphere->gravitates = gravitates;
+    view.notToScale = 0;
+    dc.Clear();
+    sphere->DrawPlaneView(&dc, PlaneCall{far, &view}, 0);
+    const auto discs = dc.FiguresOf(FigureKind::Ellipse);
+    ASSERT_EQ(discs.size(), gravitates ? 2u : 1u);
+    const Rect disc = discs[0].box.Normalized();
+    EXPECT_EQ(disc.Width() >= 7, gravitates == 1);
+    EXPECT_EQ(view.notToScale, gravitates);
+    if (gravitates) {
+      EXPECT_EQ(discs[1].pen.style, PenStyle::Dot);
+      EXPECT_EQ(discs[1].brush.style, BrushStyle::Null);
+      EXPECT_GT(discs[1].box.Normalized().Width(), disc.Width());
+    }
+  }
+  // At its true size it is drawn as it is.
+  sphere->DrawPlaneView(&dc, PlaneCall{identity, &view}, 0);
+  EXPECT_EQ(dc.FiguresOf(FigureKind::Ellipse).back().box.Normalized().Width(), 20);
+}
+
 }  // namespace
 }  // namespace qw

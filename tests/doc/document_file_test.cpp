@@ -566,7 +566,7 @@ TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
       {"a NaN mass", [&](CQwellDoc& d) { ball(d).mass = nan; }},
       {"an infinite trace bound", [inf](CQwellDoc& d) { d.traces[0]->max = inf; }},
       {"a trace bound beyond 1e30", [](CQwellDoc& d) { d.traces[1]->min = -1e35f; }},
-      {"an energy display's top beyond 1e30", [](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = 1e35f; }},
+      {"an infinite energy display's top", [inf](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = inf; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -583,6 +583,21 @@ TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
     EXPECT_EQ(doc->simulationName, "kept");
     EXPECT_EQ(doc->world, nullptr);
   }
+}
+
+// The energies of the sky reach 1e33 J: an energy display's bounds may be any float.
+TEST_F(DocumentFile, AnEnergyDisplaysBoundsMayBeAnyFloat) {
+  CQwellDoc d;
+  BuildNewDocument(d, 5);
+  d.energyDisplays[0]->maxEnergy = 3e38f;
+  d.energyDisplays[0]->minEnergy = -2e33f;
+  const std::vector<std::uint8_t> bytes = SaveDocumentBytes(d);
+  ResetGlobalContext();
+  doc = std::make_unique<CQwellDoc>();
+  std::string error;
+  ASSERT_TRUE(Load(bytes, &error)) << error;
+  EXPECT_EQ(doc->energyDisplays[0]->maxEnergy, 3e38f);
+  EXPECT_EQ(doc->energyDisplays[0]->minEnergy, -2e33f);
 }
 
 class DocumentFileOnDisk : public DocumentFile {
