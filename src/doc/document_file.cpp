@@ -1,6 +1,9 @@
 #include "doc/document_file.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "compound/compound_object.h"
 #include "doc/attractor_display.h"
@@ -99,7 +102,52 @@ void Commit(CQwellDoc& target, CQwellDoc& staging) {
   target.modified = 0;
 }
 
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                    [](char m, std::uint8_t b) { return std::uint8_t(m) == b; });
+}
+
+// Printable text and line ends only, as far as the first bytes tell.
+bool LooksLikeText(std::span<const std::uint8_t> bytes) {
+  const std::span<const std::uint8_t> head = bytes.first(std::min<std::size_t>(bytes.size(), 512));
+  return std::all_of(head.begin(), head.end(),
+                     [](std::uint8_t b) { return b >= 0x20 || b == '\n' || b == '\r' || b == '\t'; });
+}
+
+// What a file that is not a document is instead, as far as its first bytes tell.
+std::string WhatTheFileIs(std::span<const std::uint8_t> bytes) {
+  static constexpr std::pair<std::string_view, const char*> kKinds[] = {
+      {"\x89PNG", "it is a PNG picture"},
+      {"\xFF\xD8\xFF", "it is a JPEG picture"},
+      {"GIF8", "it is a GIF picture"},
+      {"BM", "it is a BMP picture"},
+      {"%PDF", "it is a PDF document"},
+      {"PK\x03\x04", "it is a ZIP archive or an office document"},
+      {"\x1F\x8B", "it is a compressed file"},
+      {"\x7F"
+       "ELF",
+       "it is a program"},
+  };
+  for (const auto& [magic, kind] : kKinds) {
+    if (StartsWith(bytes, magic)) return kind;
+  }
+  if (LooksLikeText(bytes)) return "it is a text file";
+  return "it does not start as every Quarkwell document does";
+}
+
+std::string WhatWentWrong(std::span<const std::uint8_t> bytes, const ArchiveError& e) {
+  if (e.endedEarly())
+    return "the file ends after " + std::to_string(bytes.size()) + " of its bytes, in the middle of the document";
+  return "its contents make no sense after " + std::to_string(e.offset()) + " of its bytes (" + e.detail() + ")";
+}
+
 }  // namespace
+
+std::string RefusedFileNotice(const std::string& path, const std::string& error, const std::string& reason) {
+  if (reason.empty()) return error;
+  const std::size_t slash = path.find_last_of('/');
+  return error + "\n\n" + (slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + reason + ".";
+}
 
 std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOptions& options) {
   Archive ar;
@@ -108,7 +156,7 @@ std::vector<std::uint8_t> SaveDocumentBytes(CQwellDoc& doc, const DocumentSaveOp
 }
 
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry, NumbersRead numbers) {
+                       const ClassRegistry* registry, NumbersRead numbers, std::string* reason) {
   // Declared first, so it dies last: the staging document may refer to these objects.
   std::vector<std::unique_ptr<CObject>> unowned;
   auto staging = std::make_unique<CQwellDoc>();
@@ -128,9 +176,11 @@ bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std:
     }
   } catch (const NotADocumentError& e) {
     if (error) *error = e.what();
+    if (reason) *reason = bytes.empty() ? "it is empty" : WhatTheFileIs(bytes);
     return false;
   } catch (const ArchiveError& e) {
     if (error) *error = e.what();
+    if (reason) *reason = bytes.empty() ? "it is empty" : WhatWentWrong(bytes, e);
     return false;
   }
   Commit(doc, *staging);
@@ -158,14 +208,16 @@ bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
   return true;
 }
 
-bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry) {
-  std::string reason;
-  const auto bytes = ReadFileBytes(path, &reason);
+bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error, const ClassRegistry* registry,
+                      std::string* reason) {
+  std::string unreadable;
+  const auto bytes = ReadFileBytes(path, &unreadable);
   if (!bytes) {
-    if (error) *error = "Failed to open document.\n" + reason;
+    if (error) *error = "Failed to open document.\n" + unreadable;
+    if (reason) reason->clear();
     return false;
   }
-  if (!LoadDocumentBytes(doc, *bytes, error, registry)) return false;
+  if (!LoadDocumentBytes(doc, *bytes, error, registry, NumbersRead::FiniteOnly, reason)) return false;
   // A placeholder must never be saved over the newer file it stands for.
   doc.pathName = doc.isPlaceholder ? std::string() : path;
   return true;
@@ -173,9 +225,10 @@ bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
 
 bool ReloadDocumentFile(CQwellDoc& doc, const ClassRegistry* registry) {
   if (doc.pathName.empty()) return false;
-  std::string error;
-  if (!LoadDocumentFile(doc, doc.pathName, &error, registry)) {
-    GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
+  std::string error, reason;
+  if (!LoadDocumentFile(doc, doc.pathName, &error, registry, &reason)) {
+    GlobalContext().notifier->MessageBox(RefusedFileNotice(doc.pathName, error, reason), MessageButtons::Ok,
+                                         MessageIcon::Warning);
   }
   return true;
 }

@@ -178,7 +178,7 @@ void RunEdit(CQwellDoc& doc, int id, Context& context) {
       *context.clipboard = CopySelection(doc);
       world.DeleteIfSelected();
       break;
-    case kPaste: PasteObjects(doc, *context.clipboard); break;
+    case kPaste: PasteObjects(doc, *context.clipboard, context.pasteOffset); break;
     case kCreateCamera: CreateCamera(doc, context.viewIndex); break;
     case kDeleteCamera: DeleteCamera(doc, context.viewIndex); break;
     default: break;
@@ -318,7 +318,7 @@ std::vector<std::uint8_t> CopySelection(CQwellDoc& doc) {
   return out.TakeBytes();
 }
 
-bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
+bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream, const Vec3& offset) {
   // Declared first, so it dies last: the copies may refer to what came along.
   std::vector<std::unique_ptr<CObject>> alongside;
   std::unique_ptr<CQWCompoundObject> copies;
@@ -341,9 +341,11 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
     obj->parent = nullptr;
   }
   if (foreign) return false;
+  // The next drag moves the copies alone.
+  doc.world->SetSelected(false);
   // Outside any world, selecting tells nobody.
   copies->SetSelected(true);
-  copies->DuplicateSelected({}, doc.world.get());
+  copies->DuplicateSelected(offset, doc.world.get());
   AdoptStrays(doc);
   return true;
 }

@@ -77,11 +77,11 @@ Archive::~Archive() {
   }
 }
 
-void Archive::Fail(std::string detail) {
+void Archive::Fail(std::string detail, bool endedEarly) {
   // Nothing has unwound yet, so every object is still alive; afterwards lists that were
   // being filled and the archive itself delete their objects in no particular order.
   if (innermostLoading) innermostLoading->AbandonAll();
-  throw ArchiveError(std::move(detail));
+  throw ArchiveError(std::move(detail), innermostLoading ? innermostLoading->pos_ : 0, endedEarly);
 }
 
 // ---- storing
@@ -183,7 +183,7 @@ void Archive::WriteObject(const CObject* obj) {
 
 void Archive::Need(std::size_t n) const {
   assert(!storing_);
-  if (n > in_.size() - pos_) Fail("the stream ends inside a record");
+  if (n > in_.size() - pos_) Fail("the stream ends inside a record", true);
 }
 
 void Archive::Get(void* data, std::size_t n) {
@@ -242,7 +242,7 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
   std::uint32_t n = ReadWord();
   if (n == 0xFFFF) n = ReadDword();
   if (n > kMaxCount) Fail("a count is larger than any document holds");
-  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream");
+  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream", true);
   return n;
 }
 

@@ -18,15 +18,23 @@ namespace qw {
 class ClassRegistry;
 
 // Every way a stream can be malformed ends in this error. what() is the message the user
-// sees; detail() says what was wrong, for diagnostics.
+// sees; detail() says what was wrong, offset() where the read that failed began, and
+// endedEarly() whether the stream ended before what it promised (a file cut short).
 class ArchiveError : public std::runtime_error {
  public:
-  explicit ArchiveError(std::string detail)
-      : std::runtime_error("Unexpected file format."), detail_(std::move(detail)) {}
+  explicit ArchiveError(std::string detail, std::size_t offset = 0, bool endedEarly = false)
+      : std::runtime_error("Unexpected file format."),
+        detail_(std::move(detail)),
+        offset_(offset),
+        endedEarly_(endedEarly) {}
   const std::string& detail() const { return detail_; }
+  std::size_t offset() const { return offset_; }
+  bool endedEarly() const { return endedEarly_; }
 
  private:
   std::string detail_;
+  std::size_t offset_;
+  bool endedEarly_;
 };
 
 // The persistent-object stream of documents, clipboard copies and cached planet surfaces:
@@ -128,10 +136,11 @@ class Archive {
   // record adopted it (null when the caller adopted it or nobody did).
   std::vector<std::pair<CObject*, CObject*>> LoadedObjects() const;
 
-  // Ends the load with an ArchiveError. Before anything unwinds, every object the innermost
+  // Ends the load with an ArchiveError, at the innermost loading archive's position; endedEarly:
+  // the stream has not the bytes it asks for. Before anything unwinds, every object the innermost
   // loading archive created, adopted or not, is told that the load failed (AbandonLoad), so
   // that whoever holds them may delete them in any order. A load is never resumed after it.
-  [[noreturn]] static void Fail(std::string detail);
+  [[noreturn]] static void Fail(std::string detail, bool endedEarly = false);
 
  private:
   template <class T>

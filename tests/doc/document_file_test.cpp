@@ -448,6 +448,53 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
   }
 }
 
+// A refused file is described in plain words after the system's message: empty, cut short,
+// some other kind of file, or where its contents stop making sense.
+TEST_F(DocumentFile, ARefusalSaysWhatWasWrongWithTheFile) {
+  FillDocument(*doc);
+  const auto good = Save();
+  ASSERT_GT(good.size(), 300u);
+  const auto text = [](std::string_view t) { return std::vector<std::uint8_t>(t.begin(), t.end()); };
+  auto unknownClass = HandMadeDocument(42, {.plain = true}).b;
+  // The first camera's class record: signature, version, view origin, count, tag, schema, length.
+  const std::size_t className = 2 + 2 + 12 + 2 + 2 + 2 + 2;
+  ASSERT_EQ(unknownClass[className], 'C');
+  unknownClass[className] = 'X';
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+    std::string reason;
+  } cases[] = {
+      {"empty", {}, "Unexpected file format.", "it is empty"},
+      {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 300), "Unexpected file format.",
+       "the file ends after 300 of its bytes, in the middle of the document"},
+      {"a picture",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+       "This is not a Quarkwell document!",
+       "it is a PNG picture"},
+      {"a lesson's address", text("http://127.0.0.1:47800/examples/gas.html\n"), "This is not a Quarkwell document!",
+       "it is a text file"},
+      {"something else",
+       {0x00, 0x01, 0x02, 0x03},
+       "This is not a Quarkwell document!",
+       "it does not start as every Quarkwell document does"},
+      {"an unknown class", unknownClass, "Unexpected file format.",
+       "its contents make no sense after 31 of its bytes (unknown class XCamera)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error, reason;
+    EXPECT_FALSE(LoadDocumentBytes(*doc, c.bytes, &error, &DocRegistry(), NumbersRead::FiniteOnly, &reason));
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(reason, c.reason);
+  }
+  EXPECT_EQ(RefusedFileNotice("/home/ann/lesson.qw", "Unexpected file format.", "it is empty"),
+            "Unexpected file format.\n\nlesson.qw: it is empty.");
+  EXPECT_EQ(RefusedFileNotice("lesson.qw", "Failed to open document.\nlesson.qw: Permission denied", ""),
+            "Failed to open document.\nlesson.qw: Permission denied");
+}
+
 // A file may give a setting only what its page field takes, and no number that is not finite:
 // "balls1" with one number changed in the file it saves.
 TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
@@ -609,7 +656,8 @@ TEST_F(DocumentFileOnDisk, AReloadThatFailsIsReportedAndChangesNothing) {
   doc->reloading = 1;
   EXPECT_TRUE(ReloadDocumentFile(*doc, &DocRegistry()));
   ASSERT_EQ(notifier->notices.size(), 1u);
-  EXPECT_EQ(notifier->notices[0].text, "Unexpected file format.");
+  EXPECT_EQ(notifier->notices[0].text,
+            "Unexpected file format.\n\nworld.qw: the file ends after 3 of its bytes, in the middle of the document.");
   EXPECT_EQ(doc->world.get(), world);
   EXPECT_EQ(doc->pathName, path);
 }

@@ -410,11 +410,16 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
   EditingCommands::Context there{.clipboard = &clipboard};
   EXPECT_TRUE(EditingCommands::StateOf(*other, kPaste, there).enabled);
   ASSERT_TRUE(EditingCommands::Run(*other, kPaste, there));
+  there.pasteOffset = {0, 10, 0};
   ASSERT_TRUE(EditingCommands::Run(*other, kPaste, there));
-  // Two independent copies, selected, with their bond; the clipboard keeps its contents.
+  // Two independent copies with their bond, the second displaced and alone selected; the
+  // clipboard keeps its contents.
   ASSERT_EQ(other->world->children.size(), 4u);
   ASSERT_EQ(other->world->bonds.size(), 2u);
-  EXPECT_EQ(other->SelectedObjects().size(), 4u);
+  const auto& pasted = other->world->children;
+  EXPECT_EQ(other->SelectedObjects(), (std::vector<CQWObject*>{pasted[2].get(), pasted[3].get()}));
+  EXPECT_EQ(pasted[2]->Position(), pasted[0]->Position() + Vec3({0, 10, 0}));
+  EXPECT_EQ(pasted[3]->Position(), pasted[1]->Position() + Vec3({0, 10, 0}));
   EXPECT_NE(other->world->bonds[0]->endA, other->world->bonds[1]->endA);
   // The borrowed values come along in the other document's proxy store.
   auto* pastedB = static_cast<CQWSimpleSphere*>(other->world->FindByName("b"));
