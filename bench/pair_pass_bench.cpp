@@ -121,7 +121,7 @@ void BM_TouchingPairs(benchmark::State& state) {
   doc.allPairs = int(state.range(1));
   for (int i = 0; i < n; ++i) {
     auto ball = std::make_unique<CQWImpulseSphere>();
-    ball->position = {float(i % 4), float(i / 4 % 4), float(i / 16)};
+    ball->position() = {float(i % 4), float(i / 4 % 4), float(i / 16)};
     doc.world->Add(std::move(ball));
   }
   for (auto _ : state) doc.world->Interact(nullptr);

@@ -34,8 +34,8 @@ void BM_PairPass(benchmark::State& state) {
   const int side = int(std::ceil(std::cbrt(double(n))));
   for (int i = 0; i < n; ++i) {
     auto ball = std::make_unique<CQWImpulseSphere>();
-    ball->hardCollisions = 1;
-    ball->position = {float(i % side) * 50.0f, float(i / side % side) * 50.0f, float(i / (side * side)) * 50.0f};
+    ball->hardCollisions() = 1;
+    ball->position() = {float(i % side) * 50.0f, float(i / side % side) * 50.0f, float(i / (side * side)) * 50.0f};
     doc.world->Add(std::move(ball));
   }
   for (auto _ : state) doc.world->Interact(nullptr);

@@ -27,8 +27,8 @@ void BM_CameraView1000Spheres(benchmark::State& state) {
   doc.world->Add(std::move(floor));
   for (int i = 0; i < 1000; ++i) {
     auto ball = std::make_unique<CQWSimpleSphere>();
-    ball->position = {float(i % 10) * 50.0f, 20.0f + float(i / 100) * 50.0f, float(i / 10 % 10) * 50.0f};
-    ball->velocity = {10.0f, 0.0f, 5.0f};
+    ball->position() = {float(i % 10) * 50.0f, 20.0f + float(i / 100) * 50.0f, float(i / 10 % 10) * 50.0f};
+    ball->velocity() = {10.0f, 0.0f, 5.0f};
     ball->colour = 0x0000FF;
     doc.world->Add(std::move(ball));
   }

@@ -24,9 +24,9 @@ void BM_PlaneViewRepaint1000Spheres(benchmark::State& state) {
   doc.showForces = 0;
   for (int i = 0; i < 1000; ++i) {
     auto ball = std::make_unique<CQWSimpleSphere>();
-    ball->position = {float(20 + i % 40 * 30), float(20 + i / 40 * 28), float(i % 7)};
-    ball->velocity = {float(i % 11) - 5.0f, float(i % 13) - 6.0f, 0.0f};
-    ball->radius = 10.0f;
+    ball->position() = {float(20 + i % 40 * 30), float(20 + i / 40 * 28), float(i % 7)};
+    ball->velocity() = {float(i % 11) - 5.0f, float(i % 13) - 6.0f, 0.0f};
+    ball->radius() = 10.0f;
     ball->colour = Rgb(i * 37 % 256, i * 91 % 256, i * 53 % 256);
     doc.world->Add(std::move(ball));
   }

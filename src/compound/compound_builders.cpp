@@ -20,9 +20,9 @@ constexpr float kSilent = 1e20f;
 
 CQWImpulseSphere* AddSphere(CQWCompoundObject& c, const Vec3& position, float radius, float mass) {
   auto sphere = std::make_unique<CQWImpulseSphere>();
-  sphere->position = position;
-  sphere->radius = radius;
-  sphere->mass = mass;
+  sphere->position() = position;
+  sphere->radius() = radius;
+  sphere->mass() = mass;
   return c.Add(std::move(sphere));
 }
 
@@ -33,7 +33,7 @@ void AddSphereRow(CQWCompoundObject& c, const SphereRow& row) {
     CQWImpulseSphere* s =
         AddSphere(c, {row.start.x + float(i) * row.spacing, row.start.y, row.start.z}, row.radius, row.mass);
     s->displaySizeMode = row.displaySizeMode;
-    s->velocity = {1.0f, 0.0f, 0.0f};
+    s->velocity() = {1.0f, 0.0f, 0.0f};
   }
 }
 
@@ -46,7 +46,7 @@ void AddSphereRing(CQWCompoundObject& c, const SphereRing& ring) {
   const float threshold = ring.sounds ? 0.0f : kSilent;
   if (ring.withHub) {
     CQWImpulseSphere* hub = AddSphere(c, {x, y, z}, a / 2.0f, m);
-    hub->free = 0;
+    hub->SetFree(0);
     hub->stiffness = 200.0f * m * m / 36.0f;
     hub->elasticity = 0.8f;
     hub->colour = ring.colour;
@@ -96,7 +96,7 @@ CQWSimpleObject* AddBondedBlock(CQWCompoundObject& c, const BondedBlock& block) 
       CQWImpulseSphere* s = AddSphere(
           c, {block.origin.x + a * block.rowSpacing * float(w), block.origin.y, block.origin.z + a * float(k)},
           a * block.radiusFactor, m);
-      s->velocity = block.velocity;
+      s->velocity() = block.velocity;
       s->elasticity = block.elasticity;
       s->stiffness = block.stiffness;
       s->damping = block.damping;

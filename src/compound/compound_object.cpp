@@ -42,7 +42,7 @@ void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
 
 CQWCompoundObject::CQWCompoundObject() {
   // Bodies hand a pair with a compound back to it, so the compound resolves it member by member.
-  interacts = kHandsPairsBack;
+  SetInteracts(kHandsPairsBack);
   centreMarker = std::make_unique<CQWCentreMarker>(this);
 }
 
@@ -102,7 +102,7 @@ void CQWCompoundObject::Serialize(Archive& ar) {
     return;
   }
   // Whatever the file says, bodies must hand a pair with a compound back to it.
-  interacts = kHandsPairsBack;
+  SetInteracts(kHandsPairsBack);
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a compound record of a newer version");
   if (v > 1) ReadMembers(ar, decorations);
@@ -120,7 +120,8 @@ void CQWCompoundObject::AdoptLoaded(CQWObject* member) {
   member->parent = this;
 }
 
-void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list) {
+template <class List>
+void CQWCompoundObject::ReadMembers(Archive& ar, List& list) {
   const std::uint32_t n = ar.ReadCount();
   for (std::uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<CQWObject> member = ar.ReadOwned<CQWObject>();
@@ -131,6 +132,9 @@ void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQW
     list.push_back(std::move(member));
   }
 }
+
+template void CQWCompoundObject::ReadMembers(Archive&, std::vector<std::unique_ptr<CQWObject>>&);
+template void CQWCompoundObject::ReadMembers(Archive&, ChildList&);
 
 void CQWCompoundObject::ReadBonds(Archive& ar) {
   const std::uint32_t n = ar.ReadCount();
@@ -260,7 +264,7 @@ int CQWCompoundObject::CountObjects() const {
 bool CQWCompoundObject::SetFixedIfSelected(bool fixed) {
   bool own = false;
   if (selected) {
-    free = fixed ? 0 : 1;
+    SetFree(fixed ? 0 : 1);
     own = ResetMotion();
   }
   for (auto& c : children) c->SetFixedIfSelected(fixed);
@@ -460,7 +464,7 @@ void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall
 // ---- membership
 
 void CQWCompoundObject::DeleteAllChildren() {
-  DeleteAll(children);
+  children.DeleteAll();
   DeleteAll(decorations);
   DeleteAll(bonds);
 }
@@ -502,7 +506,7 @@ CQWBond* CQWCompoundObject::AddBond(std::unique_ptr<CQWBond> bond) {
 }
 
 bool CQWCompoundObject::RemoveChild(CQWObject* obj) {
-  std::unique_ptr<CQWObject> doomed = TakeFrom(children, obj);
+  std::unique_ptr<CQWObject> doomed = TakeChild(obj);
   // A decoration asked to leave (a label deleted through its remote identifier) goes too.
   if (!doomed) doomed = TakeFrom(decorations, obj);
   return doomed != nullptr;  // it dies here, out of every list
@@ -510,7 +514,10 @@ bool CQWCompoundObject::RemoveChild(CQWObject* obj) {
 
 bool CQWCompoundObject::RemoveBond(CQWBond* bond) { return TakeFrom(bonds, bond) != nullptr; }
 
-std::unique_ptr<CQWObject> CQWCompoundObject::TakeChild(CQWObject* obj) { return TakeFrom(children, obj); }
+std::unique_ptr<CQWObject> CQWCompoundObject::TakeChild(CQWObject* obj) {
+  const std::size_t i = children.IndexOf(obj);
+  return i < children.size() ? children.Take(i) : nullptr;
+}
 
 CQWBond* CQWCompoundObject::MakeBond(CQWSimpleObject* a, CQWObject* b, float stiffness, bool pushes) {
   auto bond = std::make_unique<CQWBond>(a, b, pushes);

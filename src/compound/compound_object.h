@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "compound/child_list.h"
 #include "core/object_death_listener.h"
 #include "core/qw_object.h"
 
@@ -169,7 +170,7 @@ class CQWCompoundObject : public CQWObject {
   WorldHost* host = nullptr;
   std::unique_ptr<CQWCentreMarker> centreMarker;
   std::vector<std::unique_ptr<CQWObject>> decorations;
-  std::vector<std::unique_ptr<CQWObject>> children;
+  ChildList children;
   std::vector<std::unique_ptr<CQWBond>> bonds;
   int showCentreOfMass = 0;
   Vec3 torque;
@@ -190,7 +191,8 @@ class CQWCompoundObject : public CQWObject {
   template <class Fn>
   void ForEachChildSafely(Fn fn);
   // Reads a list of members, each adopted by this compound.
-  void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
+  template <class List>
+  void ReadMembers(Archive& ar, List& list);
   void Register(CQWObject* obj);
   // For a compound that calls its children's Interact in loops of its own: during a pass,
   // the broad phase follows only the calls of this class's loops.

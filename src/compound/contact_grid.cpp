@@ -84,10 +84,10 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     e.plain = kNotPlain;
     const CQWSimpleObject* body = obj->InteractsOnlyOnContact() ? obj->AsBody() : nullptr;
     if (body) {
-      const Vec3 p = body->position;
+      const Vec3 p = body->position();
       const float r = body->GetRadius();
       const float reach = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)) + r;
-      e.slack = body->velocity.Length() * std::fabs(dt) * kMotionSlack;
+      e.slack = body->velocity().Length() * std::fabs(dt) * kMotionSlack;
       const float half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
       bool finite = r >= 0.0f;
@@ -292,7 +292,7 @@ std::size_t ContactGrid::NextAlways(std::size_t k) const {
 bool ContactGrid::InBox(std::size_t i) const {
   const Entry& e = entries_[i];
   if (!e.contactOnly) return true;
-  const Vec3 p = e.body->position;
+  const Vec3 p = e.body->position();
   // Written so that a position that is no number fails.
   return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&
          std::fabs(p.z - e.start[2]) <= e.slack;

@@ -25,9 +25,9 @@ void AddGravity(CQWCompoundObject& world, float g) { world.Add(std::make_unique<
 
 CQWSimplePlane* AddPlane(CQWCompoundObject& world, int axis, int side, const Vec3& position) {
   auto plane = std::make_unique<CQWSimplePlane>(axis, side);
-  plane->position = position;
-  plane->free = 0;
-  plane->hardCollisions = 1;
+  plane->position() = position;
+  plane->SetFree(0);
+  plane->hardCollisions() = 1;
   return world.Add(std::move(plane));
 }
 
@@ -38,16 +38,16 @@ CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddPlan
 // An impact sphere with the body defaults (radius 20, mass 1, stiffness 200).
 CQWImpulseSphere* AddBall(CQWCompoundObject& world, const Vec3& position, float elasticity) {
   auto ball = std::make_unique<CQWImpulseSphere>();
-  ball->position = position;
-  ball->hardCollisions = 1;
+  ball->position() = position;
+  ball->hardCollisions() = 1;
   ball->elasticity = elasticity;
   return world.Add(std::move(ball));
 }
 
 CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, float radius) {
   CQWImpulseSphere* ball = AddBall(world, position, 1.0f);
-  ball->radius = radius;
-  ball->free = 0;
+  ball->radius() = radius;
+  ball->SetFree(0);
   return ball;
 }
 
@@ -74,13 +74,13 @@ void Balls2(CQWCompoundObject& world) {
 
 void AddGravitySphere(CQWCompoundObject& world, const Vec3& position, float radius, float mass, const Vec3& velocity) {
   auto body = std::make_unique<CQWGravitySphere>();
-  body->position = position;
-  body->radius = radius;
-  body->mass = mass;
-  body->velocity = velocity;
-  body->gravitates = 1;
-  body->actsEverywhere = 1;
-  body->mergeable = 1;
+  body->position() = position;
+  body->radius() = radius;
+  body->mass() = mass;
+  body->velocity() = velocity;
+  body->SetGravitates(1);
+  body->SetActsEverywhere(1);
+  body->SetMergeable(1);
   world.Add(std::move(body));
 }
 

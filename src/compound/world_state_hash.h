@@ -18,7 +18,7 @@ class WorldStateHash {
   }
   void Add(const CQWObject& obj) {
     if (const CQWSimpleObject* body = obj.AsBody()) {
-      for (const Vec3& v : {body->position, body->velocity}) {
+      for (const Vec3& v : {body->position(), body->velocity()}) {
         for (float f : {v.x, v.y, v.z}) Mix(BitCast<std::uint32_t>(f));
       }
     }

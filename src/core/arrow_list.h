@@ -23,9 +23,9 @@ class ArrowList {
     Vec3 vector;
     Vec3 origin;
   };
-  Arrow arrows_[kCapacity];
   int count_ = 0;
   int read_ = 0;
+  Arrow arrows_[kCapacity];
 };
 
 }  // namespace qw

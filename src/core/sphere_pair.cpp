@@ -14,7 +14,7 @@ PlainSphereKind PlainSphereKindOf(const CQWObject& obj) {
   if (!impact && type != typeid(CQWSimpleSphere)) return kNotPlain;
   const auto& body = static_cast<const CQWSimpleObject&>(obj);
   assert(body.InteractsOnlyOnContact());
-  if (body.proxy || body.mergeable || body.surfaceForces || !body.collisionCorrection || !body.IsFreeNow() ||
+  if (body.proxy() || body.mergeable() || body.surfaceForces() || !body.collisionCorrection() || !body.IsFreeNow() ||
       (body.parent && body.parent->IsRigid())) {
     return kNotPlain;
   }
@@ -34,23 +34,23 @@ void ResolvePlainImpact(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3& s, f
   const float g = Dot(n, w);
   if ((s / d + n).Length() < 1.0f) return;
   // Both bodies are free.
-  const float mA = a.mass;
-  const float mB = b.mass;
+  const float mA = a.mass();
+  const float mB = b.mass();
   if (mA == 0.0f || mB == 0.0f) return;
 
   settings.substepRequested = 1;
-  a.handledThisStep = 1;
-  b.handledThisStep = 1;
+  a.handledThisStep() = 1;
+  b.handledThisStep() = 1;
   const float inverseA = 1.0f / mA;
   const float inverseB = 1.0f / mB;
   const float v = ImpactImpulse(g, mA, mB, inverseA, inverseB, a.elasticity, b.elasticity, true);
   a.PlayCollisionSound(&b, 0, -v);
 
   const Vec3 j = n * std::fabs(v);
-  a.velocity += j / mA;
-  b.velocity -= j / mB;
-  a.recordedImpulse += j;
-  b.recordedImpulse += -j;
+  a.velocity() += j / mA;
+  b.velocity() -= j / mB;
+  a.recordedImpulse() += j;
+  b.recordedImpulse() += -j;
 }
 
 }  // namespace qw

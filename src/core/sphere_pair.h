@@ -65,7 +65,7 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
                               Vec3* out) {
   const float k = CQWSimpleObject::CombinedStiffness(a.stiffness, b.stiffness);
   if (k == 0.0f) return false;
-  const float overlap = a.radius + b.radius - d;
+  const float overlap = a.radius() + b.radius() - d;
   if (overlap <= 0.0f) return false;
   if (settings.recordSpringPE) settings.recordedSpringPE += double(0.5f * k * overlap * overlap);
   if (d == 0.0f) return false;
@@ -81,22 +81,22 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
 // into the pass although it is long: a call would cost a fifth of a pair.
 [[gnu::always_inline]] inline bool PairPlainSpheres(CQWSimpleObject& a, PlainSphereKind aKind, CQWSimpleObject& b,
                                                     StepSettings& settings) {
-  const Vec3 s = a.position - b.position;
+  const Vec3 s = a.position() - b.position();
   const float d = s.Length();
-  if (aKind != kPlainImpactSphere || !a.hardCollisions || !b.hardCollisions) {
+  if (aKind != kPlainImpactSphere || !a.hardCollisions() || !b.hardCollisions()) {
     // No impulse; the contact force plus the zero gravity and field forces.
     Vec3 f;
     if (!PlainContactForce(a, b, s, d, settings, &f)) return false;
     f = f + Vec3{};
-    a.force += f;
-    b.force += -f;
+    a.force() += f;
+    b.force() += -f;
     return false;
   }
 
   // CQWImpulseSphere::PairImpulse, both bodies free and movable.
-  const float reach = a.radius + b.radius;
+  const float reach = a.radius() + b.radius();
   if (!(reach > d) || d == 0.0f) return false;
-  const Vec3 w = a.velocity - b.velocity;
+  const Vec3 w = a.velocity() - b.velocity();
   const float w2 = w.LengthSquared();
   bool moved = false;
   Vec3 normal = s;
@@ -105,8 +105,8 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
     const float t = ContactTime(s, w, w2, reach, &closing);
     normal = s + w * t;
     if (closing && -t < 1.001f * settings.currentStepLength) {
-      a.position += a.velocity * t;
-      b.position += b.velocity * t;
+      a.position() += a.velocity() * t;
+      b.position() += b.velocity() * t;
       moved = true;
     }
   }
@@ -115,11 +115,11 @@ inline bool PlainContactForce(CQWSimpleObject& a, CQWSimpleObject& b, const Vec3
   const float overlap = reach - d;
   if (settings.impulseTimeFactor * overlap > std::fabs(h) * settings.timeStep) {
     // The separation again where the bodies moved back to their contact.
-    const Vec3 now = moved ? a.position - b.position : s;
+    const Vec3 now = moved ? a.position() - b.position() : s;
     Vec3 f;
     if (PlainContactForce(a, b, now, moved ? now.Length() : d, settings, &f)) {
-      a.force += f;
-      b.force += -f;
+      a.force() += f;
+      b.force() += -f;
     }
     return moved;
   }

@@ -36,14 +36,16 @@ class VectorAverager {
   };
   void FeedStage(int index, const Vec3& value);
 
-  Vec3 average_;
-  Vec3 sum_;
-  Vec3 ring_[kRingSize];
+  // What every sample reads and writes comes first, together, then the ring it goes into;
+  // the stages take a sample only every few.
+  float smoothing_ = 0.25f;
   int window_ = 4;
   int count_ = 0;
   int write_ = 0;
+  Vec3 average_;
+  Vec3 sum_;
+  Vec3 ring_[kRingSize];
   Stage stages_[kStages];
-  float smoothing_ = 0.25f;
 };
 
 }  // namespace qw

@@ -63,7 +63,7 @@ class DistributionTest : public test::WorldTest {
 
 TEST_F(DistributionTest, MembersThatCannotMoveAndBondsAreLeftOut) {
   auto* fixed = test::AddSphere(*gas, {.at = {9.5f, 0, 0}});
-  fixed->free = 0;
+  fixed->SetFree(0);
   auto* other = test::AddSphere(*gas, {.at = {1, 0, 0}});
   gas->MakeBond(molecule, other, 1, true);
   const HistogramFrame frame = MeasureHistogram(*doc, *trace, 10);

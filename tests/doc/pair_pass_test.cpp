@@ -49,9 +49,9 @@ void AddWalls(CQWCompoundObject& world, int dims, float size) {
       auto wall = std::make_unique<CQWSimplePlane>(axis, side);
       Vec3 at{size / 2, size / 2, size / 2};
       (axis == 0 ? at.x : axis == 1 ? at.y : at.z) = side > 0 ? 0.0f : size;
-      wall->position = at;
-      wall->free = 0;
-      wall->hardCollisions = 1;
+      wall->position() = at;
+      wall->SetFree(0);
+      wall->hardCollisions() = 1;
       world.Add(std::move(wall));
     }
   }
@@ -156,7 +156,7 @@ TEST_F(PairPass, PlainSpherePairsEndAsTheFullCallsInEveryBranch) {
       {"elastic losses", [](CQwellDoc&, CQWSimpleObject& b, int i) { b.elasticity = i % 3 == 0 ? 1.0f : 0.6f; }},
       {"damped soft contacts",
        [](CQwellDoc&, CQWSimpleObject& b, int i) {
-         b.hardCollisions = i % 2;
+         b.hardCollisions() = i % 2;
          b.damping = 0.5f;
          b.stiffness = i % 5 == 0 ? 0.0f : 2000.0f;
        }},
@@ -202,16 +202,16 @@ TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
     AddGas(world, random, 60, 3, 300.0f, 6.0f, 100.0f);
     for (int i = 0; i < 10; ++i) {
       auto* drop = test::AddSphere(world, {.at = {20.0f + 12.0f * float(i), 150.0f, 150.0f}, .radius = 7.0f});
-      drop->mergeable = 1;
-      drop->gravitates = 1;
+      drop->SetMergeable(1);
+      drop->SetGravitates(1);
     }
     auto* shell = test::AddSphere(world, {.at = {150, 150, 150}, .mass = 50, .radius = 60});
-    shell->hollow = 1;
+    shell->SetHollow(1);
     test::AddSphere<CQWAttractSphere>(world, {.at = {60, 60, 60}, .radius = 15});
     test::AddSphere<CQWGravitySphere>(world, {.at = {240, 240, 240}, .mass = 1e6f, .radius = 10});
     auto* heavy = test::AddSphere(world, {.at = {240, 60, 240}, .mass = 1e15f, .radius = 20});
-    heavy->free = 0;
-    heavy->gravitates = 1;
+    heavy->SetFree(0);
+    heavy->SetGravitates(1);
     saved[allPairs] = RunAndSave(doc, 800, allPairs);
   }
   EXPECT_EQ(saved[0], saved[1]);
@@ -229,29 +229,29 @@ TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
     void (*apply)(CQwellDoc& doc, const Bodies& bodies);
   };
   const Edit edits[] = {
-      {40, [](CQwellDoc&, const Bodies& b) { b[3]->radius *= 3.0f; }},
+      {40, [](CQwellDoc&, const Bodies& b) { b[3]->radius() *= 3.0f; }},
       {60,
        [](CQwellDoc&, const Bodies& b) {
-         b[3]->free = 0;
-         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 0; });
+         b[3]->SetFree(0);
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.SetFree(0); });
        }},
       {160,
        [](CQwellDoc& doc, const Bodies& b) {
-         b[3]->free = 1;
-         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 1; });
+         b[3]->SetFree(1);
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.SetFree(1); });
          auto proxy = std::make_unique<CQWSimpleSphere>();
-         proxy->radius = 12.0f;
-         proxy->mass = 5.0f;
+         proxy->radius() = 12.0f;
+         proxy->mass() = 5.0f;
          proxy->elasticity = 0.3f;
-         Each(b, 30, 40, [&](CQWSimpleObject& o) { o.proxy = proxy.get(); });
+         Each(b, 30, 40, [&](CQWSimpleObject& o) { o.SetProxy(proxy.get()); });
          doc.proxyStore->AddProxy(std::move(proxy));
        }},
       {200, [](CQwellDoc& doc, const Bodies& b) { doc.heldObject = b[3]; }},
       {280,
        [](CQwellDoc& doc, const Bodies& b) {
          doc.heldObject = nullptr;
-         b[3]->radius /= 3.0f;
-         Each(b, 30, 35, [](CQWSimpleObject& o) { o.proxy = nullptr; });
+         b[3]->radius() /= 3.0f;
+         Each(b, 30, 35, [](CQWSimpleObject& o) { o.SetProxy(nullptr); });
        }},
   };
   std::vector<std::uint8_t> saved[3];
@@ -302,7 +302,7 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
     const auto* a = children[i]->AsBody();
     for (std::size_t k = i + 1; k < children.size(); ++k) {
       const auto* b = children[k]->AsBody();
-      if ((a->position - b->position).Length() < a->radius + b->radius) {
+      if ((a->position() - b->position()).Length() < a->radius() + b->radius()) {
         EXPECT_TRUE(std::binary_search(near.begin(), near.end(), std::uint32_t(k))) << i << " " << k;
       }
     }
@@ -384,11 +384,12 @@ TEST_F(PairPass, AGridServesOnePassOnly) {
   auto* b = test::AddSphere(*doc.world, {.at = {100, 0, 0}, .radius = 1});
   test::AddSphere(*doc.world, {.at = {200, 0, 0}, .radius = 1});
   doc.SimulateStep(nullptr);
-  ASSERT_EQ(a->force, Vec3{});
-  a->gravitates = b->gravitates = 1;
+  ASSERT_EQ(a->force(), Vec3{});
+  a->SetGravitates(1);
+  b->SetGravitates(1);
   doc.SimulateStep(nullptr);
-  EXPECT_GT(a->force.x, 0.0f);
-  EXPECT_EQ(b->force.x, -a->force.x);
+  EXPECT_GT(a->force().x, 0.0f);
+  EXPECT_EQ(b->force().x, -a->force().x);
 }
 
 // Bodies that act at a distance pair with everything, and so does a body once it left its box.
@@ -400,9 +401,9 @@ TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   test::AddSphere<CQWImpulseSphere>(world, {.at = {500, 0, 0}, .radius = 1});
   test::AddSphere<CQWGravitySphere>(world, {.at = {1000, 0, 0}, .radius = 1});
   test::AddSphere<CQWAttractSphere>(world, {.at = {2000, 0, 0}, .radius = 1});
-  test::AddSphere(world, {.at = {3000, 0, 0}, .radius = 1})->hollow = 1;
+  test::AddSphere(world, {.at = {3000, 0, 0}, .radius = 1})->SetHollow(1);
   auto* gravitating = test::AddSphere(world, {.at = {4000, 0, 0}, .radius = 1});
-  gravitating->gravitates = 1;
+  gravitating->SetGravitates(1);
   world.Add(std::make_unique<CQWSimplePlane>(0, 1));
 
   ContactGrid grid;
@@ -414,9 +415,9 @@ TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   EXPECT_EQ(grid.NextAlways(7), 7u);
   EXPECT_TRUE(grid.NearPartners(0).empty());
   EXPECT_EQ(grid.Object(0), moving);
-  moving->position.x += 100.0f * 0.01f;  // a whole step's motion
+  moving->position().x += 100.0f * 0.01f;  // a whole step's motion
   EXPECT_TRUE(grid.InBox(0));
-  moving->position.x += 0.1f;
+  moving->position().x += 0.1f;
   EXPECT_FALSE(grid.InBox(0));
   grid.PairAlways(0);
   EXPECT_TRUE(grid.PairsAlways(0));
