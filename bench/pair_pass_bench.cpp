@@ -74,13 +74,16 @@ void BM_GasStepPhase(benchmark::State& state) {
 }
 BENCHMARK(BM_GasStepPhase)->ArgsProduct({{10000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The broad phase alone: indexing the molecules of that gas box, as the pass does first.
+// The broad phase alone: indexing the molecules of that gas box, as the pass does first,
+// with what it kept of them from the steps before.
 void BM_ContactGridBuild(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
   RunGasPastStart(doc, int(state.range(0)), 3);
+  MemberKinds kinds;
+  kinds.Refresh(GasOf(doc).children, &doc);
   ContactGrid grid;
-  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(GasOf(doc).children, doc.timeStep));
+  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(GasOf(doc).children, kinds, doc.timeStep));
 }
 BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

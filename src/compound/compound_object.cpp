@@ -7,6 +7,7 @@
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
+#include "core/body_motion.h"
 #include "core/camera_call.h"
 #include "core/constant_accn.h"
 #include "core/simple_object.h"
@@ -198,7 +199,12 @@ bool CQWCompoundObject::IsLinkedToProxy(const CQWObject* proxyObject) const {
 }
 
 void CQWCompoundObject::ClearForceArrows() {
-  for (auto& c : children) c->ClearForceArrows();
+  // Bodies keep their arrows in the rows, which know those that recorded any.
+  BodyPool& pool = children.Pool();
+  pool.ClearRecordedArrows();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!pool.SlotOf(i)) children[i]->ClearForceArrows();
+  }
   for (auto& b : bonds) b->ClearForceArrows();
 }
 
@@ -333,15 +339,41 @@ void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewP
 void CQWCompoundObject::Step(float dt) {
   if (!IsFreeNow()) return;
   boxValid = 0;
-  for (auto& c : children) c->Step(dt);
+  MoveMembers(dt, kStepEach);
 }
 
-void CQWCompoundObject::UpdatePosition(float dt) {
-  for (auto& c : children) c->UpdatePosition(dt);
-}
+void CQWCompoundObject::UpdatePosition(float dt) { MoveMembers(dt, kPositions); }
 
-void CQWCompoundObject::UpdateVelocity(float dt) {
-  for (auto& c : children) c->UpdateVelocity(dt);
+void CQWCompoundObject::UpdateVelocity(float dt) { MoveMembers(dt, kVelocities); }
+
+void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
+  const bool velocities = motion != kPositions;
+  const bool positions = motion != kVelocities;
+  const WorldHost* host = GetHost();
+  kinds_.Refresh(children, host);
+  DisplayFeed feed;
+  const DisplayFeed* feeding = host && FeedOf(host->Settings(), &feed) ? &feed : nullptr;
+  BodyPool& pool = children.Pool();
+  const std::uint64_t membership = pool.Membership();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    // What was decided holds while the members stay as they were.
+    if (!kinds_.Has(i, MemberKinds::kStepsInRows) || pool.Membership() != membership) {
+      if (motion == kStepEach) {
+        children[i]->Step(dt);
+        continue;
+      }
+      if (velocities) children[i]->UpdateVelocity(dt);
+      if (positions) children[i]->UpdatePosition(dt);
+      continue;
+    }
+    BodyState& state = pool.State(i);
+    const bool freeNow = kinds_.Has(i, MemberKinds::kFreeNow);
+    if (velocities) UpdateStateVelocity(state, pool.SlotOf(i)->display, freeNow, state.mass, dt, feeding);
+    if (positions && freeNow) {
+      UpdateStatePosition(state, dt);
+      if (kinds_.Has(i, MemberKinds::kTracks)) static_cast<CQWSimpleObject&>(*children[i]).RecordTrack();
+    }
+  }
 }
 
 void CQWCompoundObject::TransformInPlane(const Xform2& xform, int axis) {

@@ -40,11 +40,9 @@ inline std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) 
   return (slot[2] * dims_[1] + slot[1]) * dims_[0] + slot[0];
 }
 
-bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
-  const bool same = built_ && pass != 0 && pass == builtInPass_ && children.size() == entries_.size() &&
-                    std::equal(children.begin(), children.end(), entries_.begin(),
-                               [](const auto& child, const Entry& e) { return child.get() == e.object; });
-  if (!same) return Build(children, dt, pass);
+bool ContactGrid::Update(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
+  const bool same = pass != 0 && pass == builtInPass_ && Indexes(children);
+  if (!same) return Build(children, kinds, dt, pass);
   if (pass == checkedInPass_) return indexesPairs_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!InBox(i)) PairAlways(i);
@@ -53,16 +51,24 @@ bool ContactGrid::Update(const std::vector<std::unique_ptr<CQWObject>>& children
   return indexesPairs_;
 }
 
-bool ContactGrid::Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i) {
+bool ContactGrid::Follow(const ChildList& children, std::size_t i) {
   // A changed list is indexed afresh by the next Update.
-  if (!built_ || children.size() != entries_.size() || children[i].get() != entries_[i].object) return false;
+  if (!Indexes(children)) return false;
   if (!InBox(i)) PairAlways(i);
   return true;
 }
 
-bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass) {
+bool ContactGrid::Build(const ChildList& children, float dt) {
+  MemberKinds kinds;
+  kinds.Refresh(children, nullptr);
+  return Build(children, kinds, dt);
+}
+
+bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
   const std::size_t n = children.size();
   built_ = true;
+  pool_ = &children.Pool();
+  membership_ = pool_->Membership();
   builtInPass_ = pass;
   indexesPairs_ = false;
   checkedInPass_ = pass;
@@ -79,15 +85,14 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
     Box& box = boxes_[i];
     const CQWObject* obj = children[i].get();
     e.object = obj;
-    e.body = nullptr;
     e.contactOnly = false;
     e.plain = kNotPlain;
-    const CQWSimpleObject* body = obj->InteractsOnlyOnContact() ? obj->AsBody() : nullptr;
-    if (body) {
-      const Vec3 p = body->position();
-      const float r = body->GetRadius();
+    if (kinds.Has(i, MemberKinds::kContactOnly)) {
+      const BodyState& state = pool_->State(i);
+      const Vec3 p = state.position;
+      const float r = kinds.Has(i, MemberKinds::kOwnRadius) ? state.radius : obj->GetRadius();
       const float reach = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)) + r;
-      e.slack = body->velocity().Length() * std::fabs(dt) * kMotionSlack;
+      e.slack = state.velocity.Length() * std::fabs(dt) * kMotionSlack;
       const float half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
       bool finite = r >= 0.0f;
@@ -104,8 +109,7 @@ bool ContactGrid::Build(const std::vector<std::unique_ptr<CQWObject>>& children,
       always_.push_back(std::uint32_t(i));
       continue;
     }
-    e.body = body;
-    e.plain = PlainSphereKindOf(*obj);
+    e.plain = kinds[i].plain;
     for (int k = 0; k < 3; ++k) {
       lowest[k] = std::min(lowest[k], box.lo[k]);
       highest[k] = std::max(highest[k], box.lo[k]);
@@ -292,17 +296,17 @@ std::size_t ContactGrid::NextAlways(std::size_t k) const {
 bool ContactGrid::InBox(std::size_t i) const {
   const Entry& e = entries_[i];
   if (!e.contactOnly) return true;
-  const Vec3 p = e.body->position();
+  const Vec3 p = pool_->State(i).position;
   // Written so that a position that is no number fails.
   return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&
          std::fabs(p.z - e.start[2]) <= e.slack;
 }
 
-bool ContactGrid::Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const {
-  if (!built_ || children.size() != entries_.size()) return false;
+bool ContactGrid::Encloses(const ChildList& children, std::size_t i, Box3* out) const {
+  if (!Indexes(children)) return false;
   const Entry& e = entries_[i];
   // Update and Follow leave contact-only only the bodies still in their boxes.
-  if (!e.contactOnly || children[i].get() != e.object) return false;
+  if (!e.contactOnly) return false;
   const Box& box = boxes_[i];
   out->min = {box.lo[0], box.lo[1], box.lo[2]};
   out->max = {box.hi[0], box.hi[1], box.hi[2]};

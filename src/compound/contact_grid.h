@@ -6,19 +6,21 @@
 #include <span>
 #include <vector>
 
+#include "compound/child_list.h"
+#include "compound/member_kinds.h"
 #include "core/simple_plane.h"
 #include "core/sphere_pair.h"
 
 namespace qw {
 
 class CQWObject;
-class CQWSimpleObject;
 struct Box3;
 
 // The broad phase of a compound's pair pass. Each child that interacts only on contact gets
 // a box around its physical size, grown by what it may move in the step; the boxes go into a
-// uniform grid. The pass then asks, child by child, for the later children whose boxes touch,
-// and pairs the others (the always-paired ones) with everything as before.
+// uniform grid. What each child is comes from MemberKinds, where it stands from the rows. The pass then asks, child by
+// child, for the later children whose boxes touch, and pairs the others (the always-paired ones) with everything as
+// before.
 //
 // A body may move during the pass (an impact moves both bodies back to the moment of
 // contact, at the velocity the impact gave). The compound follows each call it makes on a
@@ -26,18 +28,20 @@ struct Box3;
 // rest of the pass. Walls ask which children they may meet, layer of cells by layer.
 class ContactGrid {
  public:
-  // Indexes the children for a step of length dt, during interaction pass `pass` (0 outside
-  // a pass). False when fewer than two of them interact only on contact: the grid would skip
-  // nothing, though Encloses still answers.
-  bool Build(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass = 0);
+  // Indexes the children, of the kinds given, for a step of length dt, during interaction
+  // pass `pass` (0 outside a pass). False when fewer than two of them interact only on
+  // contact: the grid would skip nothing, though Encloses still answers.
+  bool Build(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass = 0);
+  // The same, asking each child what it is.
+  bool Build(const ChildList& children, float dt);
   // Build, unless the same children were indexed earlier in this pass: an index serves one
   // pass, since between passes anything about a body may change. Then, while every body was
   // checked since, Follow has seen each move (only pairs move bodies during a pass);
   // otherwise each child that has left its box since pairs with everything.
-  bool Update(const std::vector<std::unique_ptr<CQWObject>>& children, float dt, std::uint32_t pass);
+  bool Update(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass);
   // After a call that may have moved children[i]: if it left its box, it pairs with
   // everything from now on. False when the children are no longer those indexed.
-  bool Follow(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i);
+  bool Follow(const ChildList& children, std::size_t i);
   // Calls were made that Follow did not see: the next Update checks every body.
   void Distrust() { checkedInPass_ = 0; }
 
@@ -66,14 +70,13 @@ class ContactGrid {
   // Right after Update, and after Follow saw every call since: when children[i] is the
   // contact-only body the grid indexed and has not left its box, a box that holds all of it,
   // and true.
-  bool Encloses(const std::vector<std::unique_ptr<CQWObject>>& children, std::size_t i, Box3* out) const;
+  bool Encloses(const ChildList& children, std::size_t i, Box3* out) const;
 
  private:
   struct Entry {
     const CQWObject* object = nullptr;
-    const CQWSimpleObject* body = nullptr;  // contact-only children only
-    float start[3] = {};                    // the position the box was grown around
-    float slack = 0.0f;                     // how far the body may move from there
+    float start[3] = {};  // the position the box was grown around
+    float slack = 0.0f;   // how far the body may move from there
     std::uint32_t cell = 0;
     std::uint32_t slot[3] = {};  // the cell's index along each axis
     bool contactOnly = false;
@@ -91,6 +94,10 @@ class ContactGrid {
     std::uint32_t slot[3];
   };
 
+  // Whether the children are those indexed: the same pool, its members unchanged.
+  bool Indexes(const ChildList& children) const {
+    return built_ && pool_ == &children.Pool() && membership_ == pool_->Membership();
+  }
   // The cell whose index along each axis it writes to slot.
   std::uint32_t CellOf(const float* p, std::uint32_t slot[3]) const;
   // Finds every pair of touching boxes once, looking from each cell to itself and to the 13
@@ -99,6 +106,9 @@ class ContactGrid {
 
   bool built_ = false;
   bool indexesPairs_ = false;
+  // The rows of the children indexed, and their membership then.
+  const BodyPool* pool_ = nullptr;
+  std::uint64_t membership_ = 0;
   // The pass the index was built in; 0 outside a pass, which no later call trusts.
   std::uint32_t builtInPass_ = 0;
   // The pass in which every body was last found in its box or paired always; 0 for none.

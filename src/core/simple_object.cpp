@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/body_motion.h"
 #include "core/body_pool.h"
 #include "core/constant_accn.h"
 #include "core/float_sqrt.h"
@@ -357,28 +358,21 @@ void CQWSimpleObject::Step(float dt) {
 }
 
 void CQWSimpleObject::UpdateVelocity(float dt) {
-  if (IsFreeNow()) {
-    const float m = GetMass();
-    // A body without mass keeps its velocity: no force can be turned into an acceleration.
-    if (m != 0.0f) velocity() += (force() * dt + impulse()) / m;
-  } else {
-    velocity().Clear();
-  }
-  lastForce() = force();
-  UpdateDisplayedVector(dt);
-  impulse().Clear();
-  force().Clear();
-  recordedImpulse().Clear();
-  handledThisStep() = 0;
+  const bool freeNow = IsFreeNow();
+  const WorldHost* host = GetHost();
+  DisplayFeed feed;
+  const bool feeding = host && FeedOf(host->Settings(), &feed);
+  UpdateStateVelocity(*slot_->state, slot_->display, freeNow, freeNow ? GetMass() : 0.0f, dt,
+                      feeding ? &feed : nullptr);
 }
 
 void CQWSimpleObject::UpdatePosition(float dt) {
   if (!IsFreeNow()) return;
-  position() += velocity() * dt;
-  // fmod leaves an angle within a turn as it is, bit for bit; most bodies never turn far.
-  const float turned = angle() + angularVelocity() * dt;
-  angle() = std::fabs(turned) < 2.0f * kPi ? turned : std::fmod(turned, 2.0f * kPi);
-  if (!trackOn()) return;
+  UpdateStatePosition(*slot_->state, dt);
+  if (trackOn_) RecordTrack();
+}
+
+void CQWSimpleObject::RecordTrack() {
   if (!track) track = std::make_unique<TrackRing>(trackLength, trackReference);
   const WorldHost* host = GetHost();
   const double now = host ? host->Settings().simTime : 0.0;
@@ -390,21 +384,8 @@ void CQWSimpleObject::UpdatePosition(float dt) {
 
 void CQWSimpleObject::UpdateDisplayedVector(float dt) {
   const WorldHost* host = GetHost();
-  if (!host) return;
-  const StepSettings& settings = host->Settings();
-  if (!(settings.showForces || settings.showAcceleration)) return;
-  Vec3 sample;
-  if (settings.deriveAccnFromPosition) {
-    if (dt == 0.0f) return;
-    const Vec3 estimated = (position() - previousPosition()) / dt;
-    velocityChange() = estimated - estimatedVelocity();
-    estimatedVelocity() = estimated;
-    previousPosition() = position();
-    sample = velocityChange();
-  } else {
-    sample = dt != 0.0f ? force() + (impulse() + recordedImpulse()) / dt : force();
-  }
-  displayAverager().AddFromSettings(sample, settings.vectorSmoothing, settings.containerSubstepping != 0);
+  DisplayFeed feed;
+  if (host && FeedOf(host->Settings(), &feed)) FeedDisplayedVector(*slot_->state, slot_->display, feed, dt);
 }
 
 CQWSimpleSphere* CQWSimpleObject::AsSphere() { return nullptr; }

@@ -146,6 +146,9 @@ class CQWSimpleObject : public CQWObject {
   // The overlap of the two surfaces after both bodies adjusted it (planes add the depth of a
   // body behind them); s is the separation from other to this and d its length.
   float OverlapWith(CQWObject* other, Vec3* s, float* d);
+  // Adds the present position to the track when its interval has passed, making the ring
+  // on first use.
+  void RecordTrack();
   // Merging moves momentum through the impulse accumulator, which changes the velocity.
   void AddMergeImpulse(const Vec3& j);
   // Takes over the settings of a proxy (or of the body a proxy is made from).
@@ -198,7 +201,7 @@ class CQWSimpleObject : public CQWObject {
   Vec3& previousPosition() { return slot_->display.previousPosition; }
   const Vec3& previousPosition() const { return slot_->display.previousPosition; }
   // The component forces recorded in this step, for reading; AppendArrow adds one.
-  ArrowList& forceArrows() { return slot_->display.forceArrows; }
+  const ArrowList& forceArrows() const { return slot_->display.forceArrows; }
   void AppendArrow(const Vec3& vector, const Vec3& origin);
 
   // ---- Settings the pair pass keeps what it decided from, from one step to the next: each

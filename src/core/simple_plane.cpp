@@ -277,16 +277,14 @@ void CQWSimplePlane::AddForce(const Vec3& f, CQWObject* source, float displaySca
   const WorldHost* host = GetHost();
   if (!host || !host->Settings().showComponentForces) return;
   const Vec3 arrow = displayScale != 1.0f ? f * displayScale : depth != 0.0f ? f / depth : f;
-  forceArrows().Append(arrow, ArrowOrigin(source));
+  AppendArrow(arrow, ArrowOrigin(source));
 }
 
 void CQWSimplePlane::AddImpulse(const Vec3& j, CQWObject* source) {
   recordedImpulse() += j;
   if (j == Vec3{}) return;
   const WorldHost* host = GetHost();
-  if (host && host->Settings().showComponentForces) {
-    forceArrows().Append(j / host->Settings().timeStep, ArrowOrigin(source));
-  }
+  if (host && host->Settings().showComponentForces) { AppendArrow(j / host->Settings().timeStep, ArrowOrigin(source)); }
 }
 
 Vec3* CQWSimplePlane::RelativeVelocity(Vec3* out, CQWObject* other) {
@@ -369,7 +367,7 @@ namespace {
 Vec2 OnToViewEdge(Vec2 from, Vec2 to) {
   const float du = to.u - from.u, dv = to.v - from.v;
   float t = -1.0f;
-  for (const auto [start, step] : {std::pair{from.u, du}, std::pair{from.v, dv}}) {
+  for (const auto& [start, step] : {std::pair{from.u, du}, std::pair{from.v, dv}}) {
     if (step == 0.0f) continue;
     const float reach = ((step > 0.0f ? kDeviceLimit : -kDeviceLimit) - start) / step;
     if (t < 0.0f || reach < t) t = reach;
