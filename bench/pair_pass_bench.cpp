@@ -48,6 +48,7 @@ void BM_GasStep(benchmark::State& state) {
 BENCHMARK(BM_GasStep)
     ->ArgsProduct({{1000, 3000}, {0, 1}, {3}})
     ->Args({10000, 0, 3})
+    ->Args({100000, 0, 3})
     ->Args({1000, 0, 2})
     ->Args({10000, 0, 2})
     ->Unit(benchmark::kMicrosecond);
