@@ -57,10 +57,11 @@ void MemberKinds::Compare(const ChildList& children) const {
     const Kind now = Ask(*children[i]);
     if (now == kinds_[i]) continue;
     char what[200];
-    std::snprintf(what, sizeof what,
-                  "member %zu (\"%s\") changed without telling its world: kept flags %u and plain kind %u, now %u and %u",
-                  i, children[i]->name.c_str(), unsigned(kinds_[i].flags), unsigned(kinds_[i].plain),
-                  unsigned(now.flags), unsigned(now.plain));
+    std::snprintf(
+        what, sizeof what,
+        "member %zu (\"%s\") changed without telling its world: kept flags %u and plain kind %u, now %u and %u", i,
+        children[i]->name.c_str(), unsigned(kinds_[i].flags), unsigned(kinds_[i].plain), unsigned(now.flags),
+        unsigned(now.plain));
     if (onDisagreement) {
       onDisagreement(what);
       return;
