@@ -196,7 +196,9 @@ const std::vector<QPoint>& QPainterDrawContext::DevicePoints(std::span<const Poi
 }
 
 void QPainterDrawContext::Polyline(std::span<const Point> points) {
-  if (points.size() < 2 || !PrepareFigure() || !penVisible_) return;
+  if (points.size() < 2) return;
+  if (points.size() == 2 && PaintLine(LPtoDP(points[0]), LPtoDP(points[1]))) return;
+  if (!PrepareFigure() || !penVisible_) return;
   const auto& device = DevicePoints(points);
   painter_.drawPolyline(device.data(), int(device.size()));
 }
@@ -277,6 +279,51 @@ struct DiscMask {
 QRgb PixelOf(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
+
+bool QPainterDrawContext::PaintLine(Point a, Point b) {
+  constexpr int kReach = 64;
+  const Pen& pen = GetPen();
+  if (!image_ || GetRop2() != RasterOp::Copy || pen.style != PenStyle::Solid || pen.width > 1) return false;
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  if (dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) return false;
+  const QRect clip =
+      QRect(GetDeviceClip().left, GetDeviceClip().top, GetDeviceClip().Width(), GetDeviceClip().Height()) & imageRect_;
+  if (!clip.contains(
+          QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)))))
+    return false;
+  // The pixels of each run and rise, as offsets from the start, drawn by the painter itself
+  // the first time they are asked for.
+  static std::vector<std::vector<std::pair<std::int8_t, std::int8_t>>> lines((2 * kReach + 1) * (2 * kReach + 1));
+  static std::vector<bool> known(lines.size());
+  const std::size_t key = std::size_t((dy + kReach) * (2 * kReach + 1) + dx + kReach);
+  if (!known[key]) {
+    const int side = 2 * kReach + 3;
+    QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter marker(&drawn);
+    marker.setRenderHint(QPainter::Antialiasing, false);
+    QPen markerPen(Qt::blue);
+    markerPen.setWidthF(0.0);
+    markerPen.setCapStyle(Qt::FlatCap);
+    marker.setPen(markerPen);
+    const QPoint from(kReach + 1, kReach + 1);
+    const QPoint ends[2] = {from, from + QPoint(dx, dy)};
+    marker.drawPolyline(ends, 2);
+    marker.end();
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        if (qAlpha(drawn.pixel(x, y)) != 0)
+          lines[key].emplace_back(std::int8_t(x - from.x()), std::int8_t(y - from.y()));
+      }
+    }
+    known[key] = true;
+  }
+  const QRgb colour = PixelOf(pen.colour);
+  for (const auto& [x, y] : lines[key]) {
+    reinterpret_cast<QRgb*>(bits_ + qsizetype(a.y + y) * bytesPerLine_)[a.x + x] = colour;
+  }
+  return true;
+}
 
 bool QPainterDrawContext::PaintDisc(const QRect& box) {
   const Pen& pen = GetPen();

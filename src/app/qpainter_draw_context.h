@@ -74,6 +74,10 @@ class QPainterDrawContext final : public DrawContext {
   // raster operation, a wide pen, a hatch, a page). Boxes of one or two pixels each way are
   // filled at once.
   bool PaintDisc(const QRect& box);
+  // A short solid hairline of the screen from a to b (device points) plotted from the pixels
+  // the painter gives a line of that run and rise, which do not depend on where it starts;
+  // false when it needs the painter (a style, a raster operation, a page, a clip it crosses).
+  bool PaintLine(Point a, Point b);
 
   QImage* image_;          // null on a page
   uchar* bits_ = nullptr;  // the image's pixels, which discs are copied into
