@@ -64,16 +64,26 @@ bool ContactGrid::Build(const ChildList& children, float dt) {
   return Build(children, kinds, dt);
 }
 
+inline void ContactGrid::BoxOf(std::size_t i, float lo[3], float hi[3]) const {
+  const Entry& e = entries_[i];
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = e.start[k] - e.half;
+    hi[k] = e.start[k] + e.half;
+  }
+}
+
 bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
   const std::size_t n = children.size();
   built_ = true;
+  children_ = &children;
   pool_ = &children.Pool();
   membership_ = pool_->Membership();
   builtInPass_ = pass;
   indexesPairs_ = false;
   checkedInPass_ = pass;
   entries_.resize(n);
-  boxes_.resize(n);
+  contactOnly_.assign(n, 0);
+  plain_.assign(n, kNotPlain);
   always_.clear();
   partners_.clear();
   std::size_t contactCount = 0;
@@ -81,40 +91,42 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
   float lowest[3] = {kInfinity, kInfinity, kInfinity};
   float highest[3] = {-kInfinity, -kInfinity, -kInfinity};
   for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
-    Box& box = boxes_[i];
-    const CQWObject* obj = children[i].get();
-    e.object = obj;
-    e.contactOnly = false;
-    e.plain = kNotPlain;
+    bool contactOnly = false;
     if (kinds.Has(i, MemberKinds::kContactOnly)) {
+      Entry& e = entries_[i];
       const BodyState& state = pool_->State(i);
       const Vec3 p = state.position;
-      const float r = kinds.Has(i, MemberKinds::kOwnRadius) ? state.radius : obj->GetRadius();
+      const float r = kinds.Has(i, MemberKinds::kOwnRadius) ? state.radius : children[i]->GetRadius();
       const float reach = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)) + r;
       e.slack = state.velocity.Length() * std::fabs(dt) * kMotionSlack;
-      const float half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
+      e.half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
+      float lo[3], hi[3];
+      // A body without a finite box is met by everything, as before; the test has no branch
+      // that a rare broken body could make costly.
       bool finite = r >= 0.0f;
       for (int k = 0; k < 3; ++k) {
         e.start[k] = at[k];
-        box.lo[k] = at[k] - half;
-        box.hi[k] = at[k] + half;
-        finite = finite && std::isfinite(box.lo[k]) && std::isfinite(box.hi[k]);
+        lo[k] = at[k] - e.half;
+        hi[k] = at[k] + e.half;
+        finite = finite & (std::fabs(lo[k]) <= std::numeric_limits<float>::max()) &
+                 (std::fabs(hi[k]) <= std::numeric_limits<float>::max());
       }
-      // A body without a finite box is met by everything, as before.
-      e.contactOnly = finite;
+      contactOnly = finite;
+      if (finite) {
+        for (int k = 0; k < 3; ++k) {
+          lowest[k] = std::min(lowest[k], lo[k]);
+          highest[k] = std::max(highest[k], lo[k]);
+          extent = std::max(extent, hi[k] - lo[k]);
+        }
+      }
     }
-    if (!e.contactOnly) {
+    if (!contactOnly) {
       always_.push_back(std::uint32_t(i));
       continue;
     }
-    e.plain = kinds[i].plain;
-    for (int k = 0; k < 3; ++k) {
-      lowest[k] = std::min(lowest[k], box.lo[k]);
-      highest[k] = std::max(highest[k], box.lo[k]);
-      extent = std::max(extent, box.hi[k] - box.lo[k]);
-    }
+    contactOnly_[i] = 1;
+    plain_[i] = kinds[i].plain;
     ++contactCount;
   }
   if (contactCount < 2) {
@@ -147,29 +159,30 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
   // what the search reads of them, so that it reads them in order.
   cellStart_.assign(std::size_t(dims_[0]) * dims_[1] * dims_[2] + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
-    if (!e.contactOnly) continue;
-    const Box& box = boxes_[i];
-    e.cell = CellOf(box.lo, e.slot);
-    ++cellStart_[e.cell];
+    if (!contactOnly_[i]) continue;
+    float lo[3], hi[3];
+    BoxOf(i, lo, hi);
+    std::uint32_t slot[3];
+    const std::uint32_t cell = CellOf(lo, slot);
+    entries_[i].cell = cell;
+    ++cellStart_[cell];
     for (int k = 0; k < 3; ++k) {
-      float& low = layerLow_[k][e.slot[k]];
-      float& high = layerHigh_[k][e.slot[k]];
-      low = std::min(low, box.lo[k]);
-      high = std::max(high, box.hi[k]);
+      float& low = layerLow_[k][slot[k]];
+      float& high = layerHigh_[k][slot[k]];
+      low = std::min(low, lo[k]);
+      high = std::max(high, hi[k]);
     }
   }
   // Each cell's end, then, filling from the back, each cell's start.
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   members_.resize(contactCount);
   for (std::size_t i = n; i-- > 0;) {
-    const Entry& e = entries_[i];
-    if (!e.contactOnly) continue;
-    Member& m = members_[--cellStart_[e.cell]];
-    m.box = boxes_[i];
+    if (!contactOnly_[i]) continue;
+    const std::uint32_t cell = entries_[i].cell;
+    Member& m = members_[--cellStart_[cell]];
+    BoxOf(i, m.lo, m.hi);
     m.child = std::uint32_t(i);
-    m.cell = e.cell;
-    std::copy(e.slot, e.slot + 3, m.slot);
+    m.cell = cell;
   }
   FindPartners();
   indexesPairs_ = true;
@@ -180,24 +193,39 @@ void ContactGrid::FindPartners() {
   found_.clear();
   const std::uint32_t rowStep = dims_[0];
   const std::uint32_t layerStep = dims_[0] * dims_[1];
+  // The slots of cell `at`, walked on from cell to cell: the next cell that holds someone is
+  // mostly a few steps along x.
+  std::uint32_t x = 0, y = 0, z = 0, at = 0;
   // Only the cells that hold someone, one after the other as members_ lists them.
   for (std::uint32_t begin = 0, end = 0; begin < members_.size(); begin = end) {
-    const Member& first = members_[begin];
-    const std::uint32_t cell = first.cell;
+    const std::uint32_t cell = members_[begin].cell;
     end = cellStart_[cell + 1];
-    const std::uint32_t x = first.slot[0];
-    const std::uint32_t y = first.slot[1];
-    const std::uint32_t z = first.slot[2];
+    if (const std::uint32_t step = cell - at; step < rowStep) {
+      x += step;
+      if (x >= rowStep) {
+        x -= rowStep;
+        if (++y == dims_[1]) {
+          y = 0;
+          ++z;
+        }
+      }
+    } else {
+      z = cell / layerStep;
+      y = (cell - z * layerStep) / rowStep;
+      x = cell - z * layerStep - y * rowStep;
+    }
+    at = cell;
     const std::uint32_t left = x > 0 ? 1 : 0;
     const std::uint32_t right = x + 1 < dims_[0] ? 1 : 0;
     // The rows of three cells ahead, each one run of members: the next row in this layer and
-    // three rows of the next layer.
+    // three rows of the next layer. Empty runs are left out.
     std::uint32_t runs[4][2];
     int count = 0;
     const auto ahead = [&](std::uint32_t middle) {
-      runs[count][0] = cellStart_[middle - left];
-      runs[count][1] = cellStart_[middle + right + 1];
-      ++count;
+      const std::uint32_t from = cellStart_[middle - left], to = cellStart_[middle + right + 1];
+      runs[count][0] = from;
+      runs[count][1] = to;
+      count += from != to ? 1 : 0;
     };
     if (y + 1 < dims_[1]) ahead(cell + rowStep);
     if (z + 1 < dims_[2]) {
@@ -210,7 +238,7 @@ void ContactGrid::FindPartners() {
     for (std::uint32_t m = begin; m < end; ++m) {
       const Member& a = members_[m];
       const auto test = [&](const Member& b) {
-        if (!Overlap(a.box, b.box)) return;
+        if (!Overlap(a, b)) return;
         found_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child
                                            : std::uint64_t(b.child) << 32 | a.child);
       };
@@ -221,25 +249,20 @@ void ContactGrid::FindPartners() {
     }
   }
 
-  // Two counting sorts, by the higher child and then, keeping that order, by the lower.
+  // A counting sort by the lower child; each one's few partners are then put in order.
   const std::size_t n = entries_.size();
   std::vector<std::uint32_t>& start = partnerStart_;
-  const auto countBy = [&](auto child) {
-    start.assign(n + 1, 0);
-    for (std::uint64_t pair : found_) ++start[child(pair) + 1];
-    for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
-  };
-  const auto higher = [](std::uint64_t pair) { return std::uint32_t(pair); };
-  const auto lower = [](std::uint64_t pair) { return std::uint32_t(pair >> 32); };
-  countBy(higher);
-  byHigher_.resize(found_.size());
-  for (std::uint64_t pair : found_) byHigher_[start[higher(pair)]++] = pair;
-  countBy(lower);
+  start.assign(n + 1, 0);
+  for (std::uint64_t pair : found_) ++start[(pair >> 32) + 1];
+  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
   partners_.resize(found_.size());
-  for (std::uint64_t pair : byHigher_) partners_[start[lower(pair)]++] = higher(pair);
+  for (std::uint64_t pair : found_) partners_[start[pair >> 32]++] = std::uint32_t(pair);
   // Each start has moved on to the next child's: shift them back.
   std::copy_backward(start.begin(), start.end() - 1, start.end());
   start[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (start[i + 1] - start[i] > 1) std::sort(partners_.begin() + start[i], partners_.begin() + start[i + 1]);
+  }
 }
 
 std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Reach& reach) const {
@@ -283,8 +306,8 @@ std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Re
 }
 
 void ContactGrid::PairAlways(std::size_t i) {
-  if (!entries_[i].contactOnly) return;
-  entries_[i].contactOnly = false;
+  if (!contactOnly_[i]) return;
+  contactOnly_[i] = 0;
   always_.insert(std::lower_bound(always_.begin(), always_.end(), std::uint32_t(i)), std::uint32_t(i));
 }
 
@@ -294,8 +317,8 @@ std::size_t ContactGrid::NextAlways(std::size_t k) const {
 }
 
 bool ContactGrid::InBox(std::size_t i) const {
+  if (!contactOnly_[i]) return true;
   const Entry& e = entries_[i];
-  if (!e.contactOnly) return true;
   const Vec3 p = pool_->State(i).position;
   // Written so that a position that is no number fails.
   return std::fabs(p.x - e.start[0]) <= e.slack && std::fabs(p.y - e.start[1]) <= e.slack &&
@@ -304,12 +327,12 @@ bool ContactGrid::InBox(std::size_t i) const {
 
 bool ContactGrid::Encloses(const ChildList& children, std::size_t i, Box3* out) const {
   if (!Indexes(children)) return false;
-  const Entry& e = entries_[i];
   // Update and Follow leave contact-only only the bodies still in their boxes.
-  if (!e.contactOnly) return false;
-  const Box& box = boxes_[i];
-  out->min = {box.lo[0], box.lo[1], box.lo[2]};
-  out->max = {box.hi[0], box.hi[1], box.hi[2]};
+  if (!contactOnly_[i]) return false;
+  float lo[3], hi[3];
+  BoxOf(i, lo, hi);
+  out->min = {lo[0], lo[1], lo[2]};
+  out->max = {hi[0], hi[1], hi[2]};
   return true;
 }
 

@@ -46,9 +46,9 @@ class ContactGrid {
   void Distrust() { checkedInPass_ = 0; }
 
   // The object child i was when the grid was built.
-  const CQWObject* Object(std::size_t i) const { return entries_[i].object; }
+  const CQWObject* Object(std::size_t i) const { return (*children_)[i].get(); }
   // Whether child i is paired with every later child.
-  bool PairsAlways(std::size_t i) const { return !entries_[i].contactOnly; }
+  bool PairsAlways(std::size_t i) const { return !contactOnly_[i]; }
   // From now on child i pairs with everything.
   void PairAlways(std::size_t i);
   // The first always-paired child at k or above; the number of children when there is none.
@@ -60,7 +60,7 @@ class ContactGrid {
   }
   // What child i was when the grid was built, for the pairs of plain spheres; kNotPlain for
   // children that were not contact-only.
-  PlainSphereKind Plain(std::size_t i) const { return entries_[i].plain; }
+  PlainSphereKind Plain(std::size_t i) const { return plain_[i]; }
   // Whether child i, when it is contact-only, is still inside its grown box.
   bool InBox(std::size_t i) const;
   // Right after Update: the children a plane with that reach may meet, ascending. The others
@@ -73,25 +73,20 @@ class ContactGrid {
   bool Encloses(const ChildList& children, std::size_t i, Box3* out) const;
 
  private:
+  // A contact-only child as the grid keeps it: its box is start ± half, in which the body
+  // may move slack each way.
   struct Entry {
-    const CQWObject* object = nullptr;
-    float start[3] = {};  // the position the box was grown around
-    float slack = 0.0f;   // how far the body may move from there
-    std::uint32_t cell = 0;
-    std::uint32_t slot[3] = {};  // the cell's index along each axis
-    bool contactOnly = false;
-    PlainSphereKind plain = kNotPlain;
-  };
-  struct Box {
-    float lo[3];
-    float hi[3];
+    float start[3];
+    float slack;
+    float half;
+    std::uint32_t cell;
   };
   // A contact-only child as the search reads it, in cell order.
   struct Member {
-    Box box;
+    float lo[3];
+    float hi[3];
     std::uint32_t child;
     std::uint32_t cell;
-    std::uint32_t slot[3];
   };
 
   // Whether the children are those indexed: the same pool, its members unchanged.
@@ -100,13 +95,15 @@ class ContactGrid {
   }
   // The cell whose index along each axis it writes to slot.
   std::uint32_t CellOf(const float* p, std::uint32_t slot[3]) const;
+  void BoxOf(std::size_t i, float lo[3], float hi[3]) const;
   // Finds every pair of touching boxes once, looking from each cell to itself and to the 13
   // neighbours that follow it, and lists them by the lower child, ascending.
   void FindPartners();
 
   bool built_ = false;
   bool indexesPairs_ = false;
-  // The rows of the children indexed, and their membership then.
+  // The children indexed, their rows, and their membership then.
+  const ChildList* children_ = nullptr;
   const BodyPool* pool_ = nullptr;
   std::uint64_t membership_ = 0;
   // The pass the index was built in; 0 outside a pass, which no later call trusts.
@@ -114,7 +111,9 @@ class ContactGrid {
   // The pass in which every body was last found in its box or paired always; 0 for none.
   std::uint32_t checkedInPass_ = 0;
   std::vector<Entry> entries_;
-  std::vector<Box> boxes_;
+  // Per child: whether it is contact-only (still in its box), and what it was when indexed.
+  std::vector<std::uint8_t> contactOnly_;
+  std::vector<PlainSphereKind> plain_;
   std::vector<std::uint32_t> always_;
   // The grid: the contact-only children by the cell of their box's minimum corner.
   float origin_[3] = {};
@@ -129,9 +128,8 @@ class ContactGrid {
   // partners_[partnerStart_[i + 1]].
   std::vector<std::uint32_t> partnerStart_;
   std::vector<std::uint32_t> partners_;
-  // The pairs as found, the lower child in the high half, and once sorted by the higher child.
+  // The pairs as found, the lower child in the high half.
   std::vector<std::uint64_t> found_;
-  std::vector<std::uint64_t> byHigher_;
 };
 
 }  // namespace qw

@@ -55,9 +55,9 @@ void BodyPool::Insert(std::size_t row, CQWObject& member) {
   if (body) {
     slot = NewSlot();
     slot->pool = this;
-    slot->display = body->slot_->display;
+    slot->display = std::move(body->slot_->display);
     // Arrows the body brought along go at the next clearing like any recorded here.
-    if (slot->display.forceArrows.Count() > 0) NoteArrows(slot);
+    if (slot->display.forceArrows && slot->display.forceArrows->Count() > 0) NoteArrows(slot);
     body->slot_ = slot;
     body->own_.reset();
   }
@@ -81,7 +81,9 @@ void BodyPool::Erase(std::size_t row, CQWObject& member) {
 }
 
 void BodyPool::ClearRecordedArrows() {
-  for (BodySlot* slot : arrowSlots_) slot->display.forceArrows.Clear();
+  for (BodySlot* slot : arrowSlots_) {
+    if (slot->display.forceArrows) slot->display.forceArrows->Clear();
+  }
   arrowSlots_.clear();
 }
 

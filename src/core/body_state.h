@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/arrow_list.h"
 #include "core/vec3.h"
@@ -32,24 +33,25 @@ struct alignas(32) BodyState {
 static_assert(sizeof(BodyState) == 96);
 
 // What a body keeps for the pictures only: the smoothed force it shows, the velocities
-// derived from its positions, and the component forces it recorded in this step. The motion
-// feeds the averager every step while forces are shown; the rest it seldom touches.
+// derived from its positions, and the component forces it recorded in this step (made with
+// the first). The motion feeds the averager every step while forces are shown, reading and
+// writing the start of it; the rest it seldom touches.
 struct BodyDisplay {
   VectorAverager displayAverager;
   Vec3 estimatedVelocity;
   Vec3 velocityChange;
   Vec3 previousPosition;
-  ArrowList forceArrows;
+  std::unique_ptr<ArrowList> forceArrows;
 };
 
 // A body's state and display as the body reaches them. A body in a compound finds them in
 // the compound's arrays, a body in none (loading, proxies, the clipboard) in storage of its
 // own; the state's place moves as members come and go, the slot stays.
 struct alignas(64) BodySlot {
+  BodyDisplay display;
   BodyState* state = nullptr;
   // The pool the state lives in; null for a body in no compound.
   BodyPool* pool = nullptr;
-  BodyDisplay display;
 };
 
 }  // namespace qw

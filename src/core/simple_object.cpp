@@ -50,10 +50,10 @@ CQWSimpleObject::CQWSimpleObject() : own_(std::make_unique<OwnState>()), slot_(&
   own_->slot.state = &own_->state;
 }
 
-void CQWSimpleObject::TakeOwnState(const BodySlot& slot) {
+void CQWSimpleObject::TakeOwnState(BodySlot& slot) {
   auto own = std::make_unique<OwnState>();
   own->state = *slot.state;
-  own->slot.display = slot.display;
+  own->slot.display = std::move(slot.display);
   own->slot.state = &own->state;
   own_ = std::move(own);
   slot_ = &own_->slot;
@@ -458,12 +458,20 @@ float CQWSimpleObject::DistanceFromSurface(const Vec3& p, const ViewParameters& 
 // ---- forces
 
 void CQWSimpleObject::AppendArrow(const Vec3& vector, const Vec3& origin) {
-  ArrowList& arrows = slot_->display.forceArrows;
-  if (arrows.Count() == 0 && slot_->pool) slot_->pool->NoteArrows(slot_);
-  arrows.Append(vector, origin);
+  std::unique_ptr<ArrowList>& arrows = slot_->display.forceArrows;
+  if (!arrows) arrows = std::make_unique<ArrowList>();
+  if (arrows->Count() == 0 && slot_->pool) slot_->pool->NoteArrows(slot_);
+  arrows->Append(vector, origin);
 }
 
-void CQWSimpleObject::ClearForceArrows() { slot_->display.forceArrows.Clear(); }
+const ArrowList& CQWSimpleObject::forceArrows() const {
+  static const ArrowList kNone;
+  return slot_->display.forceArrows ? *slot_->display.forceArrows : kNone;
+}
+
+void CQWSimpleObject::ClearForceArrows() {
+  if (slot_->display.forceArrows) slot_->display.forceArrows->Clear();
+}
 
 void CQWSimpleObject::RecordArrow(const Vec3& arrow) { AppendArrow(arrow, Vec3{}); }
 

@@ -201,7 +201,7 @@ class CQWSimpleObject : public CQWObject {
   Vec3& previousPosition() { return slot_->display.previousPosition; }
   const Vec3& previousPosition() const { return slot_->display.previousPosition; }
   // The component forces recorded in this step, for reading; AppendArrow adds one.
-  const ArrowList& forceArrows() const { return slot_->display.forceArrows; }
+  const ArrowList& forceArrows() const;
   void AppendArrow(const Vec3& vector, const Vec3& origin);
 
   // ---- Settings the pair pass keeps what it decided from, from one step to the next: each
@@ -252,7 +252,7 @@ class CQWSimpleObject : public CQWObject {
     BodyState state;
   };
   // The body leaves its compound's rows: it keeps what its slot holds.
-  void TakeOwnState(const BodySlot& slot);
+  void TakeOwnState(BodySlot& slot);
 
   // Lets the partner lead the pair, unless the partner just handed the same pair to this
   // body: then neither would lead and the pair ends without forces.
