@@ -334,6 +334,8 @@ bool QPainterDrawContext::PaintDisc(const QRect& box) {
   const QRect clip =
       QRect(GetDeviceClip().left, GetDeviceClip().top, GetDeviceClip().Width(), GetDeviceClip().Height()) & imageRect_;
   const QRect target = box & clip;
+  // The painter starts the dashes of an outline afresh where the clip cuts it.
+  if (penVisible && pen.style != PenStyle::Solid && target != box) return false;
   const auto row = [this](int y) { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bytesPerLine_); };
 
   if (box.width() <= 2 && box.height() <= 2 && pen.style != PenStyle::Dot) {

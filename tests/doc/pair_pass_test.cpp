@@ -19,6 +19,7 @@
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
+#include "core/planet.h"
 #include "core/simple_plane.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
@@ -118,10 +119,12 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
     bool nested;
     bool wallsLast = false;
     bool contained = false;
+    int steps = 600;
   };
   for (const Case& c :
        {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false}, Case{"3D nested", 3, 150, true},
-        Case{"3D nested, walls last", 3, 300, true, true}, Case{"3D in a container", 3, 200, true, false, true}}) {
+        Case{"3D nested, walls last", 3, 300, true, true}, Case{"3D in a container", 3, 200, true, false, true},
+        Case{"3D nested, 3,000 molecules", 3, 3000, true, false, false, 40}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> saved[2];
     for (bool allPairs : {false, true}) {
@@ -138,7 +141,7 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
       if (c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       Lcg random;
       AddGas(*gas, random, c.count, c.dims, 200.0f, 4.0f, 300.0f);
-      saved[allPairs] = RunAndSave(doc, 600, allPairs);
+      saved[allPairs] = RunAndSave(doc, c.steps, allPairs);
     }
     EXPECT_EQ(saved[0], saved[1]);
   }
@@ -219,9 +222,9 @@ TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
 
 // Bodies edited between two steps, as the user and the pages edit them: a radius grown and
 // shrunk, a body fixed and freed, bodies linked to a proxy and let go, a body held by the
-// mouse and released. Whatever the skipping pass keeps of a body from one step to the next
-// must follow: the world ends in the same bytes as with every pair, and not in those of the
-// world left alone.
+// mouse and released, two bodies that merge. Whatever the skipping pass keeps of a body from
+// one step to the next must follow: the world ends in the same bytes as with every pair, and
+// not in those of the world left alone.
 TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
   using Bodies = std::vector<CQWSimpleObject*>;
   struct Edit {
@@ -253,6 +256,14 @@ TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
          b[3]->radius() /= 3.0f;
          Each(b, 30, 35, [](CQWSimpleObject& o) { o.SetProxy(nullptr); });
        }},
+      // Two impact spheres put on top of each other merge in the next pass; the rows of
+      // every body after the absorbed one move up.
+      {300,
+       [](CQwellDoc&, const Bodies& b) {
+         b[70]->position() = b[71]->position() + Vec3{1.0f, 0.0f, 0.0f};
+         b[70]->SetMergeable(1);
+         b[71]->SetMergeable(1);
+       }},
   };
   std::vector<std::uint8_t> saved[3];
   for (int run = 0; run < 3; ++run) {
@@ -269,16 +280,65 @@ TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
       if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) bodies.push_back(body);
     }
     doc.allPairs = allPairs ? 1 : 0;
+    const std::size_t before = doc.world->children.size();
     for (int step = 0; step < 360; ++step) {
       for (const Edit& e : edits) {
         if (edited && e.step == step) e.apply(doc, bodies);
       }
       ASSERT_TRUE(doc.MainStep());
     }
+    if (edited) {
+      EXPECT_EQ(doc.world->children.size(), before - 1);  // the merge took place
+    }
     saved[run] = SaveDocumentBytes(doc);
   }
   EXPECT_EQ(saved[0], saved[1]);
   EXPECT_NE(saved[0], saved[2]);
+}
+
+// Gravitating spheres pair inline with each other, with the soft contacts of those that
+// collide and the energies they record, beside bodies that take the full calls: a star that
+// stands fixed, planets, a hollow sphere, and solid spheres that the grid indexes or none.
+TEST_F(PairPass, GravitatingSpheresEndInTheSameBytesWithEveryPair) {
+  for (bool withGas : {true, false}) {
+    SCOPED_TRACE(withGas ? "with solid spheres" : "gravitating alone");
+    std::vector<std::uint8_t> saved[2];
+    double energies[2][2] = {};
+    for (bool allPairs : {false, true}) {
+      ResetGlobalContext();
+      CQwellDoc doc;
+      doc.world = std::make_unique<CQWCompoundObject>(&doc);
+      doc.recordGravitationalPE = 1;
+      doc.recordSpringPE = 1;
+      CQWCompoundObject& world = *doc.world;
+      auto* star = test::AddSphere<CQWGravitySphere>(world, {.at = {0, 0, 0}, .mass = 1e13f, .radius = 8});
+      star->SetFree(0);
+      Lcg random;
+      for (int i = 0; i < 40; ++i) {
+        const float angle = 6.2831853f * float(i) / 40.0f;
+        const float r = 60.0f + 40.0f * random.Next();
+        const Vec3 at{r * std::cos(angle), 3.0f * random.Next(), r * std::sin(angle)};
+        // Near circular orbits, some crossing others.
+        const float speed = std::sqrt(6.67e-11f * 1e13f / r) * (0.8f + 0.4f * random.Next());
+        const Vec3 v{-speed * std::sin(angle), 0.0f, speed * std::cos(angle)};
+        if (i % 4 == 0) {
+          test::AddSphere<CPlanet>(world, {.at = at, .velocity = v, .mass = 1e6f, .radius = 3})->SetGravitates(1);
+        } else {
+          test::AddSphere<CQWGravitySphere>(world,
+                                            {.at = at, .velocity = v, .mass = 1e6f + 1e5f * float(i), .radius = 3});
+        }
+      }
+      test::AddSphere(world, {.at = {150, 0, 0}, .radius = 5})->SetHollow(1);
+      if (withGas) AddGas<CQWSimpleSphere>(world, random, 20, 3, 50.0f, 2.0f, 5.0f);
+      saved[allPairs] = RunAndSave(doc, 1500, allPairs);
+      energies[allPairs][0] = doc.recordedGravitationalPE;
+      energies[allPairs][1] = doc.recordedSpringPE;
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_NE(energies[0][0], 0.0);
+    EXPECT_EQ(energies[0][0], energies[1][0]);
+    EXPECT_EQ(energies[0][1], energies[1][1]);
+  }
 }
 
 // The grid's partners include every touching pair and leave out most of a sparse gas.
