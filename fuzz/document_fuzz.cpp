@@ -47,7 +47,7 @@ class DocBody : public CQWSimpleObject {
  public:
   Vec3* RelativeVelocity(Vec3* out, CQWObject*) override { return GetVelocity(out); }
   Vec3* Separation(Vec3* out, CQWObject* other) override {
-    *out = position - other->Position();
+    *out = position() - other->Position();
     return out;
   }
   void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
@@ -103,9 +103,9 @@ void WriteSeed(const char* path) {
   world->host = &doc;
   auto body = std::make_unique<DocBody>();
   body->SetParent(world.get());
-  body->trackOn = 1;
+  body->SetTrackOn(1);
   auto proxy = std::make_unique<DocMarker>();
-  body->proxy = proxy.get();
+  body->SetProxy(proxy.get());
   doc.proxyStore->children.push_back(std::move(proxy));
   auto marker = std::make_unique<DocMarker>();
   marker->SetParent(world.get());

@@ -102,15 +102,15 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
       e.half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
       float lo[3], hi[3];
-      // A body without a finite box is met by everything, as before; the test has no branch
-      // that a rare broken body could make costly.
+      // A body without a finite box is met by everything, as before.
       bool finite = r >= 0.0f;
       for (int k = 0; k < 3; ++k) {
         e.start[k] = at[k];
         lo[k] = at[k] - e.half;
         hi[k] = at[k] + e.half;
-        finite = finite & (std::fabs(lo[k]) <= std::numeric_limits<float>::max()) &
-                 (std::fabs(hi[k]) <= std::numeric_limits<float>::max());
+        const bool inRange = std::fabs(lo[k]) <= std::numeric_limits<float>::max() &&
+                             std::fabs(hi[k]) <= std::numeric_limits<float>::max();
+        finite = finite && inRange;
       }
       contactOnly = finite;
       if (finite) {
