@@ -41,14 +41,16 @@ inline std::uint32_t ContactGrid::CellOf(const float* p, std::uint32_t slot[3]) 
 }
 
 bool ContactGrid::Update(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
-  const bool same = pass != 0 && pass == builtInPass_ && Indexes(children);
-  if (!same) return Build(children, kinds, dt, pass);
-  if (pass == checkedInPass_) return indexesPairs_;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!InBox(i)) PairAlways(i);
+  if (pass != 0 && pass == builtInPass_ && Indexes(children)) {
+    if (pass == checkedInPass_) return indexesPairs_;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (!InBox(i)) PairAlways(i);
+    }
+    checkedInPass_ = pass;
+    return indexesPairs_;
   }
-  checkedInPass_ = pass;
-  return indexesPairs_;
+  if (pass != 0 && Renew(children, kinds, dt, pass)) return true;
+  return Build(children, kinds, dt, pass);
 }
 
 bool ContactGrid::Follow(const ChildList& children, std::size_t i) {
@@ -72,24 +74,20 @@ inline void ContactGrid::BoxOf(std::size_t i, float lo[3], float hi[3]) const {
   }
 }
 
-bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
+inline bool ContactGrid::BoxesTouch(std::size_t a, std::size_t b) const {
+  Member boxA, boxB;
+  BoxOf(a, boxA.lo, boxA.hi);
+  BoxOf(b, boxB.lo, boxB.hi);
+  return Overlap(boxA, boxB);
+}
+
+bool ContactGrid::BoxChildren(const ChildList& children, const MemberKinds& kinds, float dt) {
   const std::size_t n = children.size();
-  built_ = true;
-  children_ = &children;
-  pool_ = &children.Pool();
-  membership_ = pool_->Membership();
-  builtInPass_ = pass;
-  indexesPairs_ = false;
-  checkedInPass_ = pass;
   entries_.resize(n);
   contactOnly_.assign(n, 0);
   plain_.assign(n, kNotPlain);
   always_.clear();
-  partners_.clear();
   std::size_t contactCount = 0;
-  float extent = 0.0f;
-  float lowest[3] = {kInfinity, kInfinity, kInfinity};
-  float highest[3] = {-kInfinity, -kInfinity, -kInfinity};
   for (std::size_t i = 0; i < n; ++i) {
     bool contactOnly = false;
     if (kinds.Has(i, MemberKinds::kContactOnly)) {
@@ -101,24 +99,13 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
       e.slack = state.velocity.Length() * std::fabs(dt) * kMotionSlack;
       e.half = r + e.slack + kRelativeSlack * reach + kAbsoluteSlack;
       const float at[3] = {p.x, p.y, p.z};
-      float lo[3], hi[3];
       // A body without a finite box is met by everything, as before.
-      bool finite = r >= 0.0f;
+      contactOnly = r >= 0.0f;
       for (int k = 0; k < 3; ++k) {
         e.start[k] = at[k];
-        lo[k] = at[k] - e.half;
-        hi[k] = at[k] + e.half;
-        const bool inRange = std::fabs(lo[k]) <= std::numeric_limits<float>::max() &&
-                             std::fabs(hi[k]) <= std::numeric_limits<float>::max();
-        finite = finite && inRange;
-      }
-      contactOnly = finite;
-      if (finite) {
-        for (int k = 0; k < 3; ++k) {
-          lowest[k] = std::min(lowest[k], lo[k]);
-          highest[k] = std::max(highest[k], lo[k]);
-          extent = std::max(extent, hi[k] - lo[k]);
-        }
+        const bool inRange = std::fabs(at[k] - e.half) <= std::numeric_limits<float>::max() &&
+                             std::fabs(at[k] + e.half) <= std::numeric_limits<float>::max();
+        contactOnly = contactOnly && inRange;
       }
     }
     if (!contactOnly) {
@@ -129,7 +116,73 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
     plain_[i] = kinds[i].plain;
     ++contactCount;
   }
+  return contactCount >= 2;
+}
+
+bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
+  const std::size_t n = children.size();
+  built_ = true;
+  children_ = &children;
+  pool_ = &children.Pool();
+  membership_ = pool_->Membership();
+  builtInPass_ = pass;
+  indexesPairs_ = false;
+  checkedInPass_ = pass;
+  stepsServed_ = 1;
+  cellSize_ = 0.0f;
+  strays_.clear();
+  stray_.assign(n, 0);
+  kept_.assign(n, Kept{{}, -1.0f});
+  keptPairs_.clear();
+  pairs_.clear();
+  if (!BoxChildren(children, kinds, dt)) {
+    partners_.clear();
+    partnerStart_.assign(n + 1, 0);
+    return false;
+  }
+  // The kept boxes grow by the motion of the steps they serve after this one, but by no more
+  // than twice the mean's: the fastest bodies would set the size of every cell. One that
+  // goes further is looked for afresh.
+  double slackSum = 0.0;
+  std::size_t boxed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!contactOnly_[i]) continue;
+    slackSum += entries_[i].slack;
+    ++boxed;
+  }
+  const float maxGrowth = float(2.0 * slackSum / double(boxed)) * float(kStepsKept - 1);
+  std::size_t contactCount = 0;
+  float extent = 0.0f;
+  float lowest[3] = {kInfinity, kInfinity, kInfinity};
+  float highest[3] = {-kInfinity, -kInfinity, -kInfinity};
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!contactOnly_[i]) continue;
+    const Entry& e = entries_[i];
+    Kept& kept = kept_[i];
+    kept.half = e.half + std::min(float(kStepsKept - 1) * e.slack, maxGrowth);
+    float lo[3], hi[3];
+    bool finite = true;
+    for (int k = 0; k < 3; ++k) {
+      kept.start[k] = e.start[k];
+      lo[k] = e.start[k] - kept.half;
+      hi[k] = e.start[k] + kept.half;
+      finite = finite && std::fabs(lo[k]) <= std::numeric_limits<float>::max() &&
+               std::fabs(hi[k]) <= std::numeric_limits<float>::max();
+    }
+    if (!finite) {
+      kept.half = -1.0f;
+      PairAlways(i);
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) {
+      lowest[k] = std::min(lowest[k], lo[k]);
+      highest[k] = std::max(highest[k], lo[k]);
+      extent = std::max(extent, hi[k] - lo[k]);
+    }
+    ++contactCount;
+  }
   if (contactCount < 2) {
+    partners_.clear();
     partnerStart_.assign(n + 1, 0);
     return false;
   }
@@ -148,6 +201,9 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
     cellSize *= std::max(1.25, math::Cbrt(cells / cellLimit));
   }
   cellsPerLength_ = 1.0 / cellSize;
+  // A box this wide or less fits the cells: the rounding of the cell index stays inside the
+  // spare percent.
+  cellSize_ = float(cellSize / 1.01);
   for (int k = 0; k < 3; ++k) {
     origin_[k] = lowest[k];
     dims_[k] = std::uint32_t(counts[k]);
@@ -155,16 +211,21 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
     layerHigh_[k].assign(dims_[k], -kInfinity);
   }
 
-  // A counting sort of the contact-only children by cell, ascending within each cell, with
-  // what the search reads of them, so that it reads them in order.
+  // A counting sort of the kept boxes by cell, ascending within each cell, with what the
+  // search reads of them, so that it reads them in order.
   cellStart_.assign(std::size_t(dims_[0]) * dims_[1] * dims_[2] + 1, 0);
+  cellOf_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!contactOnly_[i]) continue;
+    const Kept& kept = kept_[i];
+    if (!(kept.half >= 0.0f)) continue;
     float lo[3], hi[3];
-    BoxOf(i, lo, hi);
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = kept.start[k] - kept.half;
+      hi[k] = kept.start[k] + kept.half;
+    }
     std::uint32_t slot[3];
     const std::uint32_t cell = CellOf(lo, slot);
-    entries_[i].cell = cell;
+    cellOf_[i] = cell;
     ++cellStart_[cell];
     for (int k = 0; k < 3; ++k) {
       float& low = layerLow_[k][slot[k]];
@@ -177,20 +238,97 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   members_.resize(contactCount);
   for (std::size_t i = n; i-- > 0;) {
-    if (!contactOnly_[i]) continue;
-    const std::uint32_t cell = entries_[i].cell;
+    const Kept& kept = kept_[i];
+    if (!(kept.half >= 0.0f)) continue;
+    const std::uint32_t cell = cellOf_[i];
     Member& m = members_[--cellStart_[cell]];
-    BoxOf(i, m.lo, m.hi);
+    for (int k = 0; k < 3; ++k) {
+      m.lo[k] = kept.start[k] - kept.half;
+      m.hi[k] = kept.start[k] + kept.half;
+    }
     m.child = std::uint32_t(i);
     m.cell = cell;
   }
-  FindPartners();
+  FindKeptPairs();
+  // This step needs only the pairs whose own boxes touch.
+  for (const std::uint64_t pair : keptPairs_) {
+    if (BoxesTouch(pair >> 32, std::uint32_t(pair))) pairs_.push_back(pair);
+  }
+  ListPartners(pairs_);
   indexesPairs_ = true;
   return true;
 }
 
-void ContactGrid::FindPartners() {
-  found_.clear();
+bool ContactGrid::Renew(const ChildList& children, const MemberKinds& kinds, float dt, std::uint32_t pass) {
+  if (!built_ || cellSize_ == 0.0f || stepsServed_ >= kStepsKept || !Indexes(children)) return false;
+  if (!BoxChildren(children, kinds, dt)) return false;
+  const std::size_t n = children.size();
+  // Who has left its kept box, or had none: too many, and building costs less than looking.
+  strays_.clear();
+  stray_.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!contactOnly_[i]) continue;
+    const Entry& e = entries_[i];
+    const Kept& kept = kept_[i];
+    bool inside = kept.half >= 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      inside = inside && e.start[k] - e.half >= kept.start[k] - kept.half &&
+               e.start[k] + e.half <= kept.start[k] + kept.half;
+    }
+    if (inside) continue;
+    float lo[3], hi[3];
+    BoxOf(i, lo, hi);
+    // A box wider than the cells may touch boxes whose cells are not next to its own.
+    for (int k = 0; k < 3; ++k) {
+      if (!(hi[k] - lo[k] <= cellSize_)) return false;
+    }
+    strays_.push_back(std::uint32_t(i));
+    stray_[i] = 1;
+  }
+  if (strays_.size() > n / 16 + 4) return false;
+
+  builtInPass_ = pass;
+  checkedInPass_ = pass;
+  ++stepsServed_;
+  pairs_.clear();
+  for (const std::uint64_t pair : keptPairs_) {
+    const std::uint32_t a = std::uint32_t(pair >> 32), b = std::uint32_t(pair);
+    if (contactOnly_[a] && contactOnly_[b] && !stray_[a] && !stray_[b] && BoxesTouch(a, b)) pairs_.push_back(pair);
+  }
+  // A stray meets the kept boxes in the cells about its own box, and the other strays.
+  for (std::size_t s = 0; s < strays_.size(); ++s) {
+    const std::uint32_t v = strays_[s];
+    float lo[3], hi[3];
+    BoxOf(v, lo, hi);
+    std::uint32_t slot[3];
+    CellOf(lo, slot);
+    std::uint32_t from[3], to[3];
+    for (int k = 0; k < 3; ++k) {
+      from[k] = slot[k] > 0 ? slot[k] - 1 : 0;
+      to[k] = std::min(slot[k] + 1, dims_[k] - 1);
+    }
+    for (std::uint32_t z = from[2]; z <= to[2]; ++z) {
+      for (std::uint32_t y = from[1]; y <= to[1]; ++y) {
+        const std::uint32_t row = (z * dims_[1] + y) * dims_[0];
+        for (std::uint32_t m = cellStart_[row + from[0]]; m < cellStart_[row + to[0] + 1]; ++m) {
+          const std::uint32_t k = members_[m].child;
+          if (k == v || !contactOnly_[k] || stray_[k] || !BoxesTouch(v, k)) continue;
+          pairs_.push_back(v < k ? std::uint64_t(v) << 32 | k : std::uint64_t(k) << 32 | v);
+        }
+      }
+    }
+    for (std::size_t t = s + 1; t < strays_.size(); ++t) {
+      const std::uint32_t w = strays_[t];
+      if (BoxesTouch(v, w)) pairs_.push_back(std::uint64_t(v) << 32 | w);
+    }
+  }
+  ListPartners(pairs_);
+  indexesPairs_ = true;
+  return true;
+}
+
+void ContactGrid::FindKeptPairs() {
+  keptPairs_.clear();
   const std::uint32_t rowStep = dims_[0];
   const std::uint32_t layerStep = dims_[0] * dims_[1];
   // The slots of cell `at`, walked on from cell to cell: the next cell that holds someone is
@@ -239,8 +377,8 @@ void ContactGrid::FindPartners() {
       const Member& a = members_[m];
       const auto test = [&](const Member& b) {
         if (!Overlap(a, b)) return;
-        found_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child
-                                           : std::uint64_t(b.child) << 32 | a.child);
+        keptPairs_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child
+                                               : std::uint64_t(b.child) << 32 | a.child);
       };
       for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
       for (int r = 0; r < count; ++r) {
@@ -248,15 +386,17 @@ void ContactGrid::FindPartners() {
       }
     }
   }
+}
 
+void ContactGrid::ListPartners(const std::vector<std::uint64_t>& pairs) {
   // A counting sort by the lower child; each one's few partners are then put in order.
   const std::size_t n = entries_.size();
   std::vector<std::uint32_t>& start = partnerStart_;
   start.assign(n + 1, 0);
-  for (std::uint64_t pair : found_) ++start[(pair >> 32) + 1];
+  for (const std::uint64_t pair : pairs) ++start[(pair >> 32) + 1];
   for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
-  partners_.resize(found_.size());
-  for (std::uint64_t pair : found_) partners_[start[pair >> 32]++] = std::uint32_t(pair);
+  partners_.resize(pairs.size());
+  for (const std::uint64_t pair : pairs) partners_[start[pair >> 32]++] = std::uint32_t(pair);
   // Each start has moved on to the next child's: shift them back.
   std::copy_backward(start.begin(), start.end() - 1, start.end());
   start[0] = 0;
@@ -276,6 +416,8 @@ std::vector<std::uint32_t> ContactGrid::ChildrenMeeting(const CQWSimplePlane::Re
   std::vector<std::uint64_t> marks((n + 63) / 64, 0);
   const auto mark = [&marks](std::uint32_t i) { marks[i / 64] |= std::uint64_t(1) << (i % 64); };
   for (std::uint32_t i : always_) mark(i);
+  // A stray's box of this step may lie outside the extent of its kept box's layer.
+  for (std::uint32_t i : strays_) mark(i);
   const int axis = reach.axis;
   const std::uint32_t across[2] = {dims_[axis == 0 ? 1 : 0], dims_[axis == 2 ? 1 : 2]};
   for (std::uint32_t layer = 0; layer < dims_[axis]; ++layer) {
