@@ -347,6 +347,7 @@ void CQWCompoundObject::UpdatePosition(float dt) { MoveMembers(dt, kPositions); 
 void CQWCompoundObject::UpdateVelocity(float dt) { MoveMembers(dt, kVelocities); }
 
 void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
+  constexpr std::size_t kLookAhead = 8;
   const bool velocities = motion != kPositions;
   const bool positions = motion != kVelocities;
   const WorldHost* host = GetHost();
@@ -367,6 +368,10 @@ void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
       continue;
     }
     BodyState& state = pool.State(i);
+    // The display states lie apart in memory; the one wanted soon is asked for now.
+    if (feeding && i + kLookAhead < pool.Size() && pool.SlotOf(i + kLookAhead)) {
+      __builtin_prefetch(pool.SlotOf(i + kLookAhead), 1);
+    }
     const bool freeNow = kinds_.Has(i, MemberKinds::kFreeNow);
     if (velocities) UpdateStateVelocity(state, pool.SlotOf(i)->display, freeNow, state.mass, dt, feeding);
     if (positions && freeNow) {

@@ -14,6 +14,13 @@
 
 namespace qw {
 
+namespace {
+
+// How far ahead the pass asks for the rows it will read.
+constexpr std::size_t kLookAhead = 4;
+
+}  // namespace
+
 void CQWCompoundObject::Interact(CQWObject* other) {
   if (!other) {
     PairPass();
@@ -121,7 +128,13 @@ void CQWCompoundObject::PairPass() {
   // children whose grown boxes do not touch. That holds while such children stay in their
   // boxes: one that leaves its box pairs with everything from then on. Should the list
   // change, the rest of the pass visits every pair.
+  BodyPool& pool = children.Pool();
   for (std::size_t i = 0; i < n; ++i) {
+    // The rows of partners lie anywhere among the children's; those of a later child's are
+    // asked for now.
+    if (i + kLookAhead < n) {
+      for (const std::uint32_t k : grid.NearPartners(i + kLookAhead)) __builtin_prefetch(&pool.State(k));
+    }
     CQWObject* c = children[i].get();
     const bool plainI = plainPairs && PlainKindOf(i);
     // The calls before a plain sphere's were followed.

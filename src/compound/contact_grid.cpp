@@ -21,6 +21,8 @@ constexpr float kRelativeSlack = 1e-5f;
 constexpr float kAbsoluteSlack = 1e-18f;
 constexpr float kMotionSlack = 1.01f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// How far ahead loops over scattered data ask for what they will read.
+constexpr std::size_t kLookAhead = 8;
 
 // Without a branch per comparison: most boxes tested do not touch, but which comparison
 // tells so is anybody's guess.
@@ -291,7 +293,14 @@ bool ContactGrid::Renew(const ChildList& children, const MemberKinds& kinds, flo
   checkedInPass_ = pass;
   ++stepsServed_;
   pairs_.clear();
-  for (const std::uint64_t pair : keptPairs_) {
+  for (std::size_t j = 0; j < keptPairs_.size(); ++j) {
+    // The boxes of a pair lie anywhere among the children's; those wanted soon are asked for now.
+    if (j + kLookAhead < keptPairs_.size()) {
+      const std::uint64_t later = keptPairs_[j + kLookAhead];
+      __builtin_prefetch(&entries_[later >> 32]);
+      __builtin_prefetch(&entries_[std::uint32_t(later)]);
+    }
+    const std::uint64_t pair = keptPairs_[j];
     const std::uint32_t a = std::uint32_t(pair >> 32), b = std::uint32_t(pair);
     if (contactOnly_[a] && contactOnly_[b] && !stray_[a] && !stray_[b] && BoxesTouch(a, b)) pairs_.push_back(pair);
   }

@@ -21,40 +21,14 @@ void VectorAverager::Reset() {
   write_ = 0;
 }
 
-const Vec3& VectorAverager::Add(const Vec3& sample, bool accumulate) {
-  if (window_ == 1) {
-    if (accumulate) {
-      average_ += sample;
-    } else {
-      FeedStage(0, sample);
-      average_ = sample;
-    }
-    return average_;
-  }
-  // Nothing stored yet to add to: start a sample instead of dividing by zero.
-  if (accumulate && count_ == 0) accumulate = false;
-  sum_ += sample;
+const Vec3& VectorAverager::AddToSingle(const Vec3& sample, bool accumulate) {
   if (accumulate) {
-    ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
+    average_ += sample;
   } else {
-    if (count_ < window_) {
-      ++count_;
-    } else {
-      sum_ -= ring_[write_];
-    }
-    ring_[write_] = sample;
-    if (++write_ == window_) {
-      write_ = 0;
-      FeedStage(0, average_);
-    }
+    FeedStage(0, sample);
+    average_ = sample;
   }
-  average_ = sum_ / float(count_);
   return average_;
-}
-
-const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
-  if (documentSmoothing != smoothing_) SetSmoothing(documentSmoothing);
-  return Add(sample, accumulate);
 }
 
 void VectorAverager::FeedStage(int index, const Vec3& value) {

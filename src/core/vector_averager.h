@@ -20,10 +20,35 @@ class VectorAverager {
   const Vec3& LongTermAverage() const { return stages_[kStages - 1].average; }
   int Window() const { return window_; }
   // With accumulate set the sample joins the latest stored one instead of starting a new one.
-  const Vec3& Add(const Vec3& sample, bool accumulate);
+  // Inline, like AddFromSettings: every body adds a sample every step.
+  const Vec3& Add(const Vec3& sample, bool accumulate) {
+    if (window_ == 1) return AddToSingle(sample, accumulate);
+    // Nothing stored yet to add to: start a sample instead of dividing by zero.
+    if (accumulate && count_ == 0) accumulate = false;
+    sum_ += sample;
+    if (accumulate) {
+      ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
+    } else {
+      if (count_ < window_) {
+        ++count_;
+      } else {
+        sum_ -= ring_[write_];
+      }
+      ring_[write_] = sample;
+      if (++write_ == window_) {
+        write_ = 0;
+        FeedStage(0, average_);
+      }
+    }
+    average_ = sum_ / float(count_);
+    return average_;
+  }
   // Adopts the document's smoothing setting when it changed, then adds the sample,
   // accumulating while the document runs inner sub-steps.
-  const Vec3& AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate);
+  const Vec3& AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
+    if (documentSmoothing != smoothing_) SetSmoothing(documentSmoothing);
+    return Add(sample, accumulate);
+  }
 
  private:
   static constexpr int kStages = 4;
@@ -35,6 +60,8 @@ class VectorAverager {
     int write = 0;
   };
   void FeedStage(int index, const Vec3& value);
+  // Add with a window of one sample.
+  const Vec3& AddToSingle(const Vec3& sample, bool accumulate);
 
   // What every sample reads and writes comes first, together, then the ring it goes into;
   // the stages take a sample only every few.
