@@ -17,6 +17,7 @@ class CQWObject;
 enum class TracedQuantity : int {
   kVelocity = 0,
   kAcceleration = 2,
+  kDisplacement = 4,
   kKinetic = 8,
   kPotential = 9,
   kKineticPlusPotential = 10,
@@ -26,7 +27,7 @@ enum class TracedQuantity : int {
   kGasPressure = 21,
 };
 // What a vector quantity's trace reads of it; scalars ignore it.
-enum class TracedComponent : int { kX = 0, kMagnitude = 3 };
+enum class TracedComponent : int { kX = 0, kY = 1, kMagnitude = 3 };
 
 // A trace a built-in world asks its document for.
 struct TraceRequest {

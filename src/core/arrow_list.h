@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/vec3.h"
 
 namespace qw {
@@ -24,9 +26,10 @@ class ArrowList {
     Vec3 vector;
     Vec3 origin;
   };
+  // Made with the first arrow: most bodies never record one, and a world may hold millions.
+  std::unique_ptr<Arrow[]> arrows_;
   int count_ = 0;
   mutable int read_ = 0;
-  Arrow arrows_[kCapacity];
 };
 
 }  // namespace qw

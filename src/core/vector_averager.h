@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/vec3.h"
 
 namespace qw {
@@ -16,39 +18,14 @@ class VectorAverager {
   void SetSmoothing(float s);
   // Zeroes the main ring and its average; the stages keep their values.
   void Reset();
-  const Vec3& Average() const { return average_; }
-  const Vec3& LongTermAverage() const { return stages_[kStages - 1].average; }
+  const Vec3& Average() const { return samples_ ? samples_->average : kNothing; }
+  const Vec3& LongTermAverage() const { return samples_ ? samples_->stages[kStages - 1].average : kNothing; }
   int Window() const { return window_; }
   // With accumulate set the sample joins the latest stored one instead of starting a new one.
-  // Inline, like AddFromSettings: every body adds a sample every step.
-  const Vec3& Add(const Vec3& sample, bool accumulate) {
-    if (window_ == 1) return AddToSingle(sample, accumulate);
-    // Nothing stored yet to add to: start a sample instead of dividing by zero.
-    if (accumulate && count_ == 0) accumulate = false;
-    sum_ += sample;
-    if (accumulate) {
-      ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
-    } else {
-      if (count_ < window_) {
-        ++count_;
-      } else {
-        sum_ -= ring_[write_];
-      }
-      ring_[write_] = sample;
-      if (++write_ == window_) {
-        write_ = 0;
-        FeedStage(0, average_);
-      }
-    }
-    average_ = sum_ / float(count_);
-    return average_;
-  }
+  const Vec3& Add(const Vec3& sample, bool accumulate);
   // Adopts the document's smoothing setting when it changed, then adds the sample,
   // accumulating while the document runs inner sub-steps.
-  const Vec3& AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
-    if (documentSmoothing != smoothing_) SetSmoothing(documentSmoothing);
-    return Add(sample, accumulate);
-  }
+  const Vec3& AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate);
 
  private:
   static constexpr int kStages = 4;
@@ -59,20 +36,22 @@ class VectorAverager {
     int count = 0;
     int write = 0;
   };
+  // Made with the first sample: most bodies never average a vector, and a world may hold
+  // millions. Until then every average is zero, as it would be.
+  struct Samples {
+    Vec3 average;
+    Vec3 sum;
+    Vec3 ring[kRingSize];
+    int count = 0;
+    int write = 0;
+    Stage stages[kStages];
+  };
+  static const Vec3 kNothing;
   void FeedStage(int index, const Vec3& value);
-  // Add with a window of one sample.
-  const Vec3& AddToSingle(const Vec3& sample, bool accumulate);
 
-  // What every sample reads and writes comes first, together, then the ring it goes into;
-  // the stages take a sample only every few.
-  float smoothing_ = 0.25f;
+  std::unique_ptr<Samples> samples_;
   int window_ = 4;
-  int count_ = 0;
-  int write_ = 0;
-  Vec3 average_;
-  Vec3 sum_;
-  Vec3 ring_[kRingSize];
-  Stage stages_[kStages];
+  float smoothing_ = 0.25f;
 };
 
 }  // namespace qw

@@ -13,6 +13,9 @@ class Archive;
 class ClassRegistry;
 class CQwellDoc;
 
+// The largest file that is opened as a document.
+constexpr std::uint64_t kMaxDocumentBytes = 1ull << 30;
+
 // The first word of every document, and the format this program writes.
 constexpr std::uint16_t kDocumentSignature = 0x7CF1;
 constexpr std::uint16_t kDocumentFormat = 42;

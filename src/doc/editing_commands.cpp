@@ -188,14 +188,19 @@ void RunEdit(CQwellDoc& doc, int id, Context& context) {
 // Hands over what a paste brought along that no list holds: the proxies of the copies join
 // the proxy store, anything else (a body a copy followed) is let go of, and the copies forget it.
 void AdoptStrays(CQwellDoc& doc) {
-  for (std::unique_ptr<CObject>& stray : doc.world->TakeStrays()) {
-    auto* obj = stray->IsKindOf(CQWObject::StaticClass()) ? static_cast<CQWObject*>(stray.get()) : nullptr;
-    if (obj && doc.world->IsLinkedToProxy(obj)) {
+  std::vector<std::unique_ptr<CObject>> strays = doc.world->TakeStrays();
+  const auto asObject = [](const std::unique_ptr<CObject>& o) {
+    return o && o->IsKindOf(CQWObject::StaticClass()) ? static_cast<CQWObject*>(o.get()) : nullptr;
+  };
+  // The proxies join the store first, so that they too hear of the others' deaths.
+  for (std::unique_ptr<CObject>& stray : strays) {
+    if (CQWObject* obj = asObject(stray); obj && doc.world->IsLinkedToProxy(obj)) {
       stray.release();
       doc.proxyStore->AddProxy(std::unique_ptr<CQWObject>(obj));
-    } else if (obj) {
-      doc.ObjectDying(obj);
     }
+  }
+  for (const std::unique_ptr<CObject>& stray : strays) {
+    if (CQWObject* obj = asObject(stray)) doc.ObjectDying(obj);
   }
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 static_assert(int(TracedQuantity::kVelocity) == CParamTrace::kVelocity);
 static_assert(int(TracedQuantity::kAcceleration) == CParamTrace::kAcceleration);
+static_assert(int(TracedQuantity::kDisplacement) == CParamTrace::kDisplacement);
 static_assert(int(TracedQuantity::kKinetic) == CParamTrace::kKinetic);
 static_assert(int(TracedQuantity::kPotential) == CParamTrace::kPotential);
 static_assert(int(TracedQuantity::kKineticPlusPotential) == CParamTrace::kKineticPlusPotential);
@@ -27,6 +28,7 @@ static_assert(int(TracedQuantity::kTemperature) == CParamTrace::kTemperature);
 static_assert(int(TracedQuantity::kChildCount) == CParamTrace::kChildCount);
 static_assert(int(TracedQuantity::kGasPressure) == CParamTrace::kGasPressure);
 static_assert(int(TracedComponent::kX) == CParamTrace::kX);
+static_assert(int(TracedComponent::kY) == CParamTrace::kY);
 static_assert(int(TracedComponent::kMagnitude) == CParamTrace::kMagnitude);
 
 // The world's own traces come before the default ones, so that the displays of its settings

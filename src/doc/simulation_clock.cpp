@@ -35,14 +35,23 @@ void SimulationClock::UnbindTimer(CQwellDoc* doc) {
   boundDocument_ = nullptr;
 }
 
+namespace {
+
+// Set while a tick runs: a message loop inside a step (a dialog) must not start another.
+struct TickGuard {
+  explicit TickGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TickGuard() { flag_ = false; }
+  TickGuard(const TickGuard&) = delete;
+  TickGuard& operator=(const TickGuard&) = delete;
+  bool& flag_;
+};
+
+}  // namespace
+
 void SimulationClock::OnTimer() {
-  if (inTick_) return;  // a message loop inside a step (a dialog) must not start another tick
+  if (inTick_) return;
   CQwellDoc* doc = boundDocument_;
-  inTick_ = true;
-  struct ClearOnExit {
-    bool& flag;
-    ~ClearOnExit() { flag = false; }
-  } clear{inTick_};
+  const TickGuard guard(inTick_);
 
   if (!doc || doc->reloading || !doc->HasViews()) return;
 
@@ -52,14 +61,24 @@ void SimulationClock::OnTimer() {
   previousTick_ = now;
 
   if (!doc->IsPlaying()) return;
+  RunSteps(doc, stepsPerTick_, doc->bufferPositions ? doc->bufferSpeed : 1);
+}
+
+void SimulationClock::Step(CQwellDoc* doc) {
+  if (inTick_ || !doc || doc->reloading) return;
+  const TickGuard guard(inTick_);
+  RunSteps(doc, 1, 1);
+}
+
+void SimulationClock::RunSteps(CQwellDoc* doc, unsigned steps, int passes) {
   doc->currentStepLength = doc->timeStep;
   if (doc->beginStepPerTick && doc->world) doc->world->ClearForceArrows();
 
-  const int passes = doc->bufferPositions ? doc->bufferSpeed : 1;
+  const bool bound = boundDocument_ == doc;
   for (int pass = 0; pass < passes; ++pass) {
-    for (unsigned i = 0; i < stepsPerTick_; ++i) {
+    for (unsigned i = 0; i < steps; ++i) {
       // A dialog opened inside a step may have let another document take the clock.
-      if (!doc->MainStep() || boundDocument_ != doc) return;
+      if (!doc->MainStep() || (bound && boundDocument_ != doc)) return;
     }
     if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
   }

@@ -30,6 +30,9 @@ class SimulationClock {
   void UnbindTimer(CQwellDoc* doc);
   // One tick of the timer.
   void OnTimer();
+  // One main step of doc as a tick of a single step runs it, playing or paused: the step and
+  // its sub-steps, the position buffer, the bars and the views. Nothing while a tick runs.
+  void Step(CQwellDoc* doc);
 
   CQwellDoc* BoundDocument() const { return boundDocument_; }
   // The millisecond clock the pace is measured with.
@@ -38,6 +41,9 @@ class SimulationClock {
   unsigned IntervalMs() const { return intervalMs_; }
 
  private:
+  // The steps of a tick (passes over the position buffer of steps each) and what follows them.
+  void RunSteps(CQwellDoc* doc, unsigned steps, int passes);
+
   TickTimer& timer_;
   const Clock& clock_;
   CQwellDoc* boundDocument_ = nullptr;

@@ -72,6 +72,9 @@ std::string UnitText(UnitKind kind, int distanceUnitIndex) {
     case UnitKind::kPressure: return meters ? "Pa" : "kg/(" + l + "\u00b7s\u00b2)";
     case UnitKind::kTorque: return meters ? "N\u00b7m" : "kg\u00b7" + l + "\u00b2/s\u00b2";
     case UnitKind::kDragCoefficient: return "kg/" + l + "\u00b3";
+    case UnitKind::kVolume: return l + "\u00b3";
+    case UnitKind::kMomentum: return "kg\u00b7" + l + "/s";
+    case UnitKind::kEnergy: return meters ? "J" : "kg\u00b7" + l + "\u00b2/s\u00b2";
   }
   return "";
 }
@@ -108,6 +111,37 @@ std::string TimeText(double simTime, int timeUnitIndex, std::string_view label, 
 
 std::string PaceText(float pace) {
   return "Time scaling: " + (pace == 0.0f || InRange(pace) ? FormatFixed(pace, 2) : FormatExponent(pace, 1));
+}
+
+namespace {
+
+// A value shown with a decimal while it has fewer than three digits before the point.
+std::string FewDigits(double value) { return FormatFixed(value, value < 99.95 ? 1 : 0); }
+
+}  // namespace
+
+std::string ReadableTime(double seconds) {
+  if (!std::isfinite(seconds)) return FormatFixed(seconds) + " s";
+  const double t = std::fabs(seconds);
+  const std::string sign = seconds < 0.0 ? "-" : "";
+  constexpr double kHour = 3600.0, kDay = 86400.0;
+  // The year of the time units.
+  const double year = TimeUnitAt(3).secondsPerUnit;
+  if (t >= 1e9 * year) return sign + FewDigits(t / (1e9 * year)) + " billion years";
+  if (t >= 1e6 * year) return sign + FewDigits(t / (1e6 * year)) + " million years";
+  if (t >= year) return sign + FewDigits(t / year) + " years";
+  if (t >= kDay) return sign + FewDigits(t / kDay) + " days";
+  // Below an hour, in minutes and the seconds of a stopwatch, so that a step shows.
+  const long long hundredths = std::llround(t * 100.0);
+  if (hundredths >= 360000) return sign + FewDigits(t / kHour) + " h";
+  if (hundredths >= 6000) {
+    return sign + std::to_string(hundredths / 6000) + " min " + FormatFixed(double(hundredths % 6000) / 100.0, 2) +
+           " s";
+  }
+  if (t >= 0.01 || t == 0.0) return sign + FormatFixed(t, 2) + " s";
+  if (t >= 1e-3) return sign + FewDigits(t * 1e3) + " ms";
+  if (t >= 1e-6) return sign + FewDigits(t * 1e6) + " \u00b5s";
+  return sign + FewDigits(t * 1e9) + " ns";
 }
 
 std::string HandleValueText(float value) {

@@ -79,17 +79,19 @@ int qw_steps(int world, int steps) {
   if (!w) return 0;
   int done = 0;
   CQwellDoc& doc = w->Doc();
-  // Steps asked for run whether or not the world plays, until it pauses itself.
+  // Steps asked for run whether or not the world plays, until it pauses itself or becomes
+  // unstable.
   const bool playing = doc.IsPlaying();
   doc.Play();
-  for (; done < steps; ++done) {
-    if (!doc.IsPlaying() || !doc.MainStep()) break;
+  while (done < steps && doc.IsPlaying() && doc.MainStep()) {
+    ++done;
     // A world that rewinds itself runs on, and the traces sample after every step, as in
     // the runner's default.
     w->RunPostedRewind();
     doc.inTick = 1;
     doc.RefreshDataBars(false);
     doc.inTick = 0;
+    if (doc.StopIfUnstable()) break;
   }
   if (!playing) doc.Pause();
   doc.UpdateAllViews(Hint::Everything);
@@ -134,6 +136,11 @@ void qw_set_playing(int world, int playing) {
 
 void qw_rewind(int world) {
   if (PageWorld* w = Engine().World(world)) Engine().Rewind(*w);
+}
+
+const char* qw_unstable(int world) {
+  PageWorld* w = Engine().World(world);
+  return Say(w && w->Doc().unstableSince ? w->Doc().UnstableMessage() : "");
 }
 
 const char* qw_world_state(int world) {

@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/remote_surface.h"
 #include "app/simulation_view.h"
+#include "compound/compound_object.h"
 #include "link/data_handles.h"
 #include "link/qt/link_fixture.h"
 
@@ -401,6 +402,10 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
   GlobalContext().askPlayersNamesOption = true;
   doc.Doc().askPlayersNames = 1;
   doc.SetPlaying(false);
+  // The record's parameter (kind 1 of remote id 5) is the gravity's, so that the record is taken.
+  CQWObject& gravity = *doc.Doc().world->children.front();
+  gravity.remoteId = 5;
+  gravity.remoteEnabled = 1;
   PageSocket first(Port());
   PageSocket second(Port());
   const std::uint64_t before = Taken();
