@@ -278,6 +278,14 @@ struct DiscMask {
 // The colours the painter would put in an image of these formats: opaque, alpha in the top byte.
 QRgb PixelOf(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The hairline pen the painter draws masks with, in the colour that marks its pixels.
+QPen MarkerPen() {
+  QPen pen(Qt::blue);
+  pen.setWidthF(0.0);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
 }  // namespace
 
 bool QPainterDrawContext::PaintLine(Point a, Point b) {
@@ -302,10 +310,7 @@ bool QPainterDrawContext::PaintLine(Point a, Point b) {
     drawn.fill(Qt::transparent);
     QPainter marker(&drawn);
     marker.setRenderHint(QPainter::Antialiasing, false);
-    QPen markerPen(Qt::blue);
-    markerPen.setWidthF(0.0);
-    markerPen.setCapStyle(Qt::FlatCap);
-    marker.setPen(markerPen);
+    marker.setPen(MarkerPen());
     const QPoint from(kReach + 1, kReach + 1);
     const QPoint ends[2] = {from, from + QPoint(dx, dy)};
     marker.drawPolyline(ends, 2);
@@ -369,9 +374,7 @@ bool QPainterDrawContext::PaintDisc(const QRect& box) {
       drawn.fill(Qt::transparent);
       QPainter marker(&drawn);
       marker.setRenderHint(QPainter::Antialiasing, false);
-      QPen markerPen(Qt::blue);
-      markerPen.setWidthF(0.0);
-      markerPen.setCapStyle(Qt::FlatCap);
+      QPen markerPen = MarkerPen();
       if (pen.style == PenStyle::Dash) markerPen.setDashPattern({18, 6});
       if (pen.style == PenStyle::Dot) markerPen.setDashPattern({3, 3});
       marker.setPen(penVisible ? markerPen : QPen(Qt::NoPen));
