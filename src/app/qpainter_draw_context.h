@@ -73,8 +73,21 @@ class QPainterDrawContext final : public DrawContext {
   const std::vector<QPoint>& DevicePoints(std::span<const Point> points);
   // The closed outline of the ellipse inscribed in a box of this size at the origin.
   static const QPolygonF& EllipseOutline(int width, int height, bool penVisible);
+  // The figure Ellipse draws in a box of this size at the origin, with the painter as it is set.
+  static void DrawEllipseFigure(QPainter& painter, const QRect& box, bool penVisible);
+  // An ellipse of the screen copied in the selected colours from a mask of its shape, which
+  // the painter draws once for each size and style; false when it needs the painter (a
+  // raster operation, a wide pen, a hatch, a page). Boxes of one or two pixels each way are
+  // filled at once.
+  bool PaintDisc(const QRect& box);
+  // A short solid hairline of the screen from a to b (device points) plotted from the pixels
+  // the painter gives a line of that run and rise, which do not depend on where it starts;
+  // false when it needs the painter (a style, a raster operation, a page, a clip it crosses).
+  bool PaintLine(Point a, Point b);
 
   QImage* image_;          // null on a page
+  uchar* bits_ = nullptr;  // the image's pixels, which discs are copied into
+  qsizetype bytesPerLine_ = 0;
   double hairline_ = 0.0;  // 0: the one-pixel cosmetic line of the screen
   QPainter painter_;
   QRect imageRect_;

@@ -80,7 +80,7 @@ void CQWSimplePlane::Draw3D(DrawContext* dc, const CameraCall& call) {
 }
 
 void CQWSimplePlane::DrawGrid3D(DrawContext* dc, const CameraCall& call) {
-  const float level = Component(position, axis);
+  const float level = Component(position(), axis);
   // Seen edge-on the plane is a line: no grid.
   if (Component(call.lookFrom, axis) - level == 0.0f) return;
   const PlanePair pair = PairComponents(axis);

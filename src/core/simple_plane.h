@@ -52,7 +52,7 @@ class CQWSimplePlane : public CQWSimpleObject {
 
   // The body leads the pair and asks this plane for the separation: only then can the plane
   // tell, with IsApartFrom, that a pair does nothing.
-  bool LeavesPairsToBodies() const { return fieldKind == kFieldLike && interacts != kHandsPairsBack; }
+  bool LeavesPairsToBodies() const { return fieldKind() == kFieldLike && interacts() != kHandsPairsBack; }
   // For a plane that leaves pairs to bodies, true when its pair with obj does nothing at all: obj interacts only on
   // contact and the overlap the pair code finds between them, and its test for an impact, are nil. It asks the same
   // functions with the same arguments as the pair code, so it holds at the moment of asking, wherever either has moved

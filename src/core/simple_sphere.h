@@ -66,9 +66,15 @@ class CQWSimpleSphere : public CQWSimpleObject {
   // the body back from the shell towards the centre.
   virtual Vec3* InnerSeparation(Vec3* out, CQWObject* inner);
 
+  // The pair pass keeps what it decided from it: changed through SetHollow, which tells the world.
+  int hollow() const { return hollow_; }
+  void SetHollow(int on);
+
   Vec3 savedVelocity[2];
   Vec3 savedPosition[2];
-  int hollow = 0;
+
+ private:
+  int hollow_ = 0;
 };
 
 }  // namespace qw

@@ -76,12 +76,12 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
   Rect box;
   float k = 0.0f;
   if (DiscRect(call, &box, &k)) {
-    const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
+    const PenStyle penStyle = !outline ? PenStyle::Null : (hollow() && selected) ? PenStyle::Dash : PenStyle::Solid;
     const bool grown = GrowToReadable(&box, call.View());
     {
       const ScopedPen pen(*dc, {penStyle, 1, 0});
       const COLORREF fill = selected ? 0x0096FFFFu : GetColour();
-      const ScopedBrush brush(*dc, {hollow ? BrushStyle::Null : BrushStyle::Solid, fill});
+      const ScopedBrush brush(*dc, {hollow() ? BrushStyle::Null : BrushStyle::Solid, fill});
       dc->Ellipse(box);
     }
     if (grown) DrawNotToScaleRing(dc, call.View(), box);
@@ -110,9 +110,9 @@ void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, boo
     if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, colour, dotted, beforeDisc);
     if (kind == kForceVector && settings.showComponentForces) {
       // Component arrows start at the body like the main one: their origins are plane-view only.
-      forceArrows.RewindRead();
+      forceArrows().RewindRead();
       Vec3 origin;
-      while (forceArrows.Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, colour, dotted, beforeDisc);
+      while (forceArrows().Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, colour, dotted, beforeDisc);
     }
   }
 }
@@ -142,7 +142,7 @@ bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& f
   Vec3 p;
   GetDrawPosition(&p);
   // The centre dropped onto the floor.
-  SetComponentAt(p, floor.axis, Component(floor.position, floor.axis));
+  SetComponentAt(p, floor.axis, Component(floor.position(), floor.axis));
   Vec3 q = p - call.lookFrom;
   qw::TransformInPlane(q, call.a, 1);
   const float r = GetDisplayRadius(call.View());

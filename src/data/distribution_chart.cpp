@@ -47,7 +47,7 @@ HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
   // is taken first.
   std::vector<CQWObject*> members;
   for (const auto& c : gas->children) {
-    if (c->free) members.push_back(c.get());
+    if (c->free()) members.push_back(c.get());
   }
   double sum = 0.0;
   for (CQWObject* member : members) {

@@ -30,19 +30,19 @@ void CentreWorld(CQWCompoundObject& world) {
   std::vector<CQWSimpleObject*> bodies;
   CollectBodies(world, bodies);
   for (CQWSimpleObject* body : bodies) {
-    const double w = body->mass;
+    const double w = body->mass();
     m += w;
     for (int k = 0; k < 3; ++k) {
-      p[k] += w * double((&body->position.x)[k]);
-      v[k] += w * double((&body->velocity.x)[k]);
+      p[k] += w * double((&body->position().x)[k]);
+      v[k] += w * double((&body->velocity().x)[k]);
     }
   }
   if (m == 0.0) return;
   const Vec3 pc{float(p[0] / m), float(p[1] / m), float(p[2] / m)};
   const Vec3 vc{float(v[0] / m), float(v[1] / m), float(v[2] / m)};
   for (CQWSimpleObject* body : bodies) {
-    body->position -= pc;
-    body->velocity -= vc;
+    body->position() -= pc;
+    body->velocity() -= vc;
   }
 }
 

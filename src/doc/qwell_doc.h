@@ -83,6 +83,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // mouse link pulls them.
   bool HoldsStill(const CQWObject* obj) const override;
   const CQWObject* HeldObject() const override { return heldObject; }
+  const CQWObject* ObjectHeldStill() const override { return mouseLink ? nullptr : heldObject; }
   bool IsPlaying() const override { return playing != 0; }
   const CQWObject* GasWall(int index) const override;
   float ContainerVolume() const override;

@@ -15,8 +15,8 @@ class SpherePainting : public test::WorldTest {
     view.axis = 2;
     doc->showVelocity = doc->showForces = 0;
     auto s = std::make_unique<CQWSimpleSphere>();
-    s->position = {100, 50, 0};
-    s->radius = 10.0f;
+    s->position() = {100, 50, 0};
+    s->radius() = 10.0f;
     s->colour = Rgb(255, 0, 0);
     sphere = world->Add(std::move(s));
   }
@@ -55,7 +55,10 @@ TEST_F(SpherePainting, OutlineAndFillFollowTheBodysState) {
       {0, 0, 1, 0, PenStyle::Null, BrushStyle::Solid, red},
   };
   for (const auto& c : cases) {
-    sphere->hollow = c.hollow, sphere->selected = c.selected, sphere->free = c.free, sphere->outline = c.outline;
+    sphere->SetHollow(c.hollow);
+    sphere->selected = c.selected;
+    sphere->SetFree(c.free);
+    sphere->outline = c.outline;
     const auto f = Paint();
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].kind, FigureKind::Ellipse);
@@ -68,9 +71,9 @@ TEST_F(SpherePainting, OutlineAndFillFollowTheBodysState) {
 }
 
 TEST_F(SpherePainting, SkippedOutsideTheDeviceRangeAndOutsideTheRedrawnRegion) {
-  sphere->position.x = 5000.0f;
+  sphere->position().x = 5000.0f;
   EXPECT_TRUE(Paint().empty());
-  sphere->position.x = 100.0f;
+  sphere->position().x = 100.0f;
   doc->redrawOnlyWhatMoves = 1;
   dc.SetDeviceClip({200, 0, 300, 100});
   EXPECT_TRUE(Paint().empty());
@@ -81,7 +84,7 @@ TEST_F(SpherePainting, SkippedOutsideTheDeviceRangeAndOutsideTheRedrawnRegion) {
 TEST_F(SpherePainting, RedrawRegionsCoverTheOldAndNewImage) {
   Invalidated();
   EXPECT_TRUE(Invalidated().empty());  // not moved since the last update
-  sphere->position.x = 130.0f;
+  sphere->position().x = 130.0f;
   // Boxes 90..110 and 120..140 across, 40..60 up: their union, widened by 2 and snapped to 8.
   EXPECT_EQ(Invalidated(), (std::vector<Rect>{{88 / 8 * 8, 32, 144, 64}}));
   EXPECT_TRUE(Invalidated().empty());
@@ -89,7 +92,7 @@ TEST_F(SpherePainting, RedrawRegionsCoverTheOldAndNewImage) {
   // With velocities shown, the arrow's box is repainted too, even when the body stands still.
   doc->showVelocity = 1;
   doc->velocityScale = 1.0f;
-  sphere->velocity = {100, 0, 0};
+  sphere->velocity() = {100, 0, 0};
   Invalidated();
   const auto rects = Invalidated();
   ASSERT_EQ(rects.size(), 1u);
@@ -102,7 +105,7 @@ TEST_F(SpherePainting, ATinyGlobeIsDrawnReadableAndMarkedNotToScale) {
   const Xform2 far{.a = 0.01f, .d = 0.01f};  // the radius of 10 is a tenth of a pixel
   for (const int gravitates : {0, 1}) {
     SCOPED_TRACE(gravitates);
-    sphere->gravitates = gravitates;
+    sphere->SetGravitates(gravitates);
     view.notToScale = 0;
     dc.Clear();
     sphere->DrawPlaneView(&dc, PlaneCall{far, &view}, 0);

@@ -38,7 +38,7 @@ class AttractorTest : public test::WorldTest {
   }
   // The body moves and the traces sample, as at the end of a tick.
   void SampleAt(double t, float x, float y) {
-    body->position = {x, y, 0};
+    body->position() = {x, y, 0};
     doc->simTime = t;
     doc->inTick = 1;
     doc->RefreshDataBars(false);
@@ -57,7 +57,7 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
   SampleAt(0.2, 0.25f, 0.5f);
   SampleAt(0.3, 0.5f, 0.75f);
   // Painting draws what was recorded; it measures nothing.
-  body->position = {1, 1, 0};
+  body->position() = {1, 1, 0};
   doc->simTime = 0.35;
   display->showHorizScale = display->showVertScale = 0;  // the axes' lines alone
   painter.Paint(*doc, dc, kSize);
@@ -73,7 +73,7 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
 
   // Each refresh: the marker is taken away, the path goes on, the marker comes back.
   dc.Clear();
-  body->position = {0.75f, 0.875f, 0};
+  body->position() = {0.75f, 0.875f, 0};
   doc->simTime = 0.4;
   painter.Refresh(*doc, dc, kSize);
   ASSERT_EQ(dc.Figures().size(), 3u);

@@ -67,7 +67,7 @@ class DistributionTest : public test::WorldTest {
 
 TEST_F(DistributionTest, MembersThatCannotMoveAndBondsAreLeftOut) {
   auto* fixed = test::AddSphere(*gas, {.at = {9.5f, 0, 0}});
-  fixed->free = 0;
+  fixed->SetFree(0);
   auto* other = test::AddSphere(*gas, {.at = {1, 0, 0}});
   gas->MakeBond(molecule, other, 1, true);
   const HistogramFrame frame = MeasureHistogram(*doc, *trace, 10);
@@ -209,7 +209,7 @@ TEST_F(DistributionTest, TheAxesReadBackAsValuesAndCounts) {
   EXPECT_GE(counts, 2);
 
   // A histogram that counted nobody has no mean to give.
-  gas->children.clear();
+  gas->children.DeleteAll();
   display->ClearAccumulation();
   Refresh(1);
   dc.Clear();

@@ -134,7 +134,7 @@ TEST_F(EnergyBarsTest, TheAutomaticTopFollowsTheLargestEnergy) {
   doc->simTime = 1.0;  // a run under way
   for (const Step& s : steps) {
     SCOPED_TRACE(s.speed);
-    static_cast<CQWSimpleObject&>(*world->children[0]).velocity = {s.speed, 0, 0};
+    static_cast<CQWSimpleObject&>(*world->children[0]).SetVelocity({s.speed, 0, 0});
     painter.Refresh(*doc, dc, {590, 137});
     EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), s.top);
   }

@@ -54,7 +54,7 @@ class GraphChartTest : public test::WorldTest {
   }
   void RefreshAt(double t, float x) {
     doc->simTime = t;
-    body->position.x = x;
+    body->position().x = x;
     painter.Refresh(*doc, dc, kSize);
   }
 

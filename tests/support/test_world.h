@@ -41,7 +41,7 @@ class CTestBody : public CQWSimpleObject {
     return out;
   }
   Vec3* Separation(Vec3* out, CQWObject* other) override {
-    *out = position - other->Position();
+    *out = position() - other->Position();
     return out;
   }
   bool IsOverlapping(CQWObject* other) override {
@@ -50,7 +50,7 @@ class CTestBody : public CQWSimpleObject {
     return GetRadius() + other->GetRadius() > s.Length();
   }
   Box3* GetBoundingBox(Box3* out, bool) override {
-    *out = Box3::CubeAround(position, GetRadius());
+    *out = Box3::CubeAround(position(), GetRadius());
     return out;
   }
   Vec3* PairForce(Vec3* out, CQWSimpleObject* other) override {
@@ -72,8 +72,8 @@ class TestWorld : public CQWCompoundObject {
 
   CTestBody* AddBody(const Vec3& position, float mass) {
     auto body = std::make_unique<CTestBody>();
-    body->position = position;
-    body->mass = mass;
+    body->position() = position;
+    body->mass() = mass;
     return Add(std::move(body));
   }
   void Interact(CQWObject* other) override {

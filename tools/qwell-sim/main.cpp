@@ -159,12 +159,12 @@ void PrintSummary(const CQwellDoc& doc, const QString& title) {
     // Groups report the velocity of their centre of mass.
     Vec3 v;
     if (const auto* body = dynamic_cast<const CQWSimpleObject*>(child)) {
-      v = body->velocity;
+      v = body->velocity();
     } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child)) {
       group->GetCentreOfMassVelocity(&v);
     }
     std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z, v.x,
-                v.y, v.z, child->free ? "" : "  fixed");
+                v.y, v.z, child->free() ? "" : "  fixed");
   }
   if (children.size() > kSummaryRows) std::printf("\u2026 and %zu more objects\n", children.size() - kSummaryRows);
 }
