@@ -314,10 +314,16 @@ QPen MarkerPen() {
 
 }  // namespace
 
+bool QPainterDrawContext::PlainPixels() const {
+  // Wider, smoothed or recoloured strokes (projector mode) are the painter's own.
+  const DrawStyle& style = GetDrawStyle();
+  return image_ && GetRop2() == RasterOp::Copy && style.leastPenWidth <= 1 && !style.antialias && !style.standOut;
+}
+
 bool QPainterDrawContext::PaintLine(Point a, Point b) {
   constexpr int kReach = 64;
   const Pen& pen = GetPen();
-  if (!image_ || GetRop2() != RasterOp::Copy || pen.style != PenStyle::Solid || pen.width > 1) return false;
+  if (!PlainPixels() || pen.style != PenStyle::Solid || pen.width > 1) return false;
   const int dx = b.x - a.x, dy = b.y - a.y;
   if (dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) return false;
   const QRect clip =
@@ -359,7 +365,7 @@ bool QPainterDrawContext::PaintLine(Point a, Point b) {
 bool QPainterDrawContext::PaintDisc(const QRect& box) {
   const Pen& pen = GetPen();
   const Brush& brush = GetBrush();
-  if (!image_ || GetRop2() != RasterOp::Copy || pen.width > 1 || brush.style == BrushStyle::DiagonalCross) return false;
+  if (!PlainPixels() || pen.width > 1 || brush.style == BrushStyle::DiagonalCross) return false;
   const bool penVisible = pen.style != PenStyle::Null;
   const bool filled = brush.style != BrushStyle::Null;
   const QRect clip =

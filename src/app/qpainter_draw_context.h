@@ -84,6 +84,9 @@ class QPainterDrawContext final : public DrawContext {
   // the painter gives a line of that run and rise, which do not depend on where it starts;
   // false when it needs the painter (a style, a raster operation, a page, a clip it crosses).
   bool PaintLine(Point a, Point b);
+  // Whether figures may be written straight into the image's pixels: a screen image, copied,
+  // in the plain style.
+  bool PlainPixels() const;
 
   QImage* image_;          // null on a page
   uchar* bits_ = nullptr;  // the image's pixels, which discs are copied into

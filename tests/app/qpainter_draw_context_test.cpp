@@ -200,6 +200,30 @@ TEST(QPainterDrawContext, TinyEllipsesStillShow) {
   EXPECT_EQ(CountPixels(image, qRgb(0, 0, 0)), 1 + 4);
 }
 
+// A style's least pen width reaches the figures the context would otherwise plot itself: small
+// discs and short lines, as a gas or a ball's arrows draw them.
+TEST(QPainterDrawContext, TheLeastPenWidthWidensSmallDiscsAndShortLines) {
+  for (const int least : {1, 3}) {
+    SCOPED_TRACE(least);
+    QImage image = BlankImage();
+    {
+      QPainterDrawContext dc(image);
+      dc.SetDrawStyle({.leastPenWidth = least});
+      dc.SelectPen({PenStyle::Solid, 1, 0});
+      dc.SelectBrush({BrushStyle::Null, 0});
+      dc.Ellipse({4, 4, 24, 24});
+      dc.MoveTo({40, 10});
+      dc.LineTo({40, 30});
+    }
+    int ring = 0, line = 0;
+    for (int x = 0; x < 14; ++x) ring += image.pixel(x, 14) != kWhite;
+    for (int x = 34; x < 48; ++x) line += image.pixel(x, 20) != kWhite;
+    EXPECT_GE(ring, least);
+    EXPECT_GE(line, least);
+    if (least == 1) EXPECT_LE(ring + line, 4);
+  }
+}
+
 TEST(QPainterDrawContext, NullPenAndNullBrushDrawNothing) {
   const QImage original = PatternImage();
   QImage image = original.copy();
