@@ -46,9 +46,20 @@ void BodyPool::Repoint(std::size_t row) {
   }
 }
 
+VectorAverager* BodyPool::Averagers() {
+  if (averagers_.empty()) averagers_.resize(states_.size());
+  return averagers_.data();
+}
+
 void BodyPool::Insert(std::size_t row, CQWObject& member) {
   assert(row <= states_.size());
   CQWSimpleObject* body = member.AsBody();
+  VectorAverager* brought = body && body->own_ ? body->own_->averager.get() : nullptr;
+  if (brought && !brought->Used()) brought = nullptr;
+  if (brought || !averagers_.empty()) {
+    Averagers();
+    averagers_.insert(averagers_.begin() + std::ptrdiff_t(row), brought ? *brought : VectorAverager{});
+  }
   const BodyState* before = states_.data();
   states_.insert(states_.begin() + std::ptrdiff_t(row), body ? *body->slot_->state : BodyState{});
   BodySlot* slot = nullptr;
@@ -72,8 +83,12 @@ void BodyPool::Erase(std::size_t row, CQWObject& member) {
     CQWSimpleObject* body = member.AsBody();
     assert(body && body->slot_ == slot);
     body->TakeOwnState(*slot);
+    if (!averagers_.empty() && averagers_[row].Used()) {
+      body->own_->averager = std::make_unique<VectorAverager>(averagers_[row]);
+    }
     FreeSlot(slot);
   }
+  if (!averagers_.empty()) averagers_.erase(averagers_.begin() + std::ptrdiff_t(row));
   states_.erase(states_.begin() + std::ptrdiff_t(row));
   slots_.erase(slots_.begin() + std::ptrdiff_t(row));
   Repoint(row);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/body_state.h"
+#include "core/vector_averager.h"
 
 namespace qw {
 
@@ -29,9 +30,16 @@ class BodyPool {
   BodyState* States() { return states_.data(); }
   // The slot of the body in row; null for a member that is no body.
   BodySlot* SlotOf(std::size_t row) const { return slots_[row]; }
+  std::size_t RowOf(const BodySlot& slot) const { return std::size_t(slot.state - states_.data()); }
 
-  // member becomes row `row`, the rows from there on moving one down; a body's state and
-  // display move into the pool.
+  // The averagers of the members' displayed vectors, one a row, made for them all when the
+  // first is needed: most worlds never show a force, and then no member pays for one.
+  VectorAverager* Averagers();
+  // Null while the averagers are not made.
+  const VectorAverager* MadeAverager(std::size_t row) const { return averagers_.empty() ? nullptr : &averagers_[row]; }
+
+  // member becomes row `row`, the rows from there on moving one down; a body's state, display
+  // and averager move into the pool.
   void Insert(std::size_t row, CQWObject& member);
   // member, the member of `row`, leaves; a body takes its state and display with it. A body
   // that dies with its compound need not leave: its state stays readable as long as the pool.
@@ -54,6 +62,7 @@ class BodyPool {
 
   std::vector<BodyState> states_;
   std::vector<BodySlot*> slots_;
+  std::vector<VectorAverager> averagers_;
   // Slots live in chunks that never move; freed ones are taken again first.
   std::vector<std::unique_ptr<BodySlot[]>> chunks_;
   std::size_t usedInLastChunk_ = kChunk;

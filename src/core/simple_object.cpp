@@ -59,6 +59,23 @@ void CQWSimpleObject::TakeOwnState(BodySlot& slot) {
   slot_ = &own_->slot;
 }
 
+VectorAverager& CQWSimpleObject::displayAverager() {
+  if (BodyPool* pool = slot_->pool) return pool->Averagers()[pool->RowOf(*slot_)];
+  if (!own_->averager) own_->averager = std::make_unique<VectorAverager>();
+  return *own_->averager;
+}
+
+const VectorAverager* CQWSimpleObject::MadeAverager() const {
+  if (const BodyPool* pool = slot_->pool) return pool->MadeAverager(pool->RowOf(*slot_));
+  return own_->averager.get();
+}
+
+const VectorAverager& CQWSimpleObject::displayAverager() const {
+  static const VectorAverager kNone;
+  const VectorAverager* made = MadeAverager();
+  return made ? *made : kNone;
+}
+
 CQWSimpleObject::~CQWSimpleObject() {
   // No bond anywhere in the world may keep pointing at a dead body.
   if (parent) parent->ForgetBondsOf(this);
@@ -362,8 +379,8 @@ void CQWSimpleObject::UpdateVelocity(float dt) {
   const WorldHost* host = GetHost();
   DisplayFeed feed;
   const bool feeding = host && FeedOf(host->Settings(), &feed);
-  UpdateStateVelocity(*slot_->state, slot_->display, freeNow, freeNow ? GetMass() : 0.0f, dt,
-                      feeding ? &feed : nullptr);
+  UpdateStateVelocity(*slot_->state, slot_->display, feeding ? &displayAverager() : nullptr, freeNow,
+                      freeNow ? GetMass() : 0.0f, dt, feeding ? &feed : nullptr);
 }
 
 void CQWSimpleObject::UpdatePosition(float dt) {
@@ -385,7 +402,9 @@ void CQWSimpleObject::RecordTrack() {
 void CQWSimpleObject::UpdateDisplayedVector(float dt) {
   const WorldHost* host = GetHost();
   DisplayFeed feed;
-  if (host && FeedOf(host->Settings(), &feed)) FeedDisplayedVector(*slot_->state, slot_->display, feed, dt);
+  if (host && FeedOf(host->Settings(), &feed)) {
+    FeedDisplayedVector(*slot_->state, slot_->display, displayAverager(), feed, dt);
+  }
 }
 
 CQWSimpleSphere* CQWSimpleObject::AsSphere() { return nullptr; }
@@ -432,7 +451,8 @@ bool CQWSimpleObject::ResetMotion() {
   lastForce().Clear();
   impulse().Clear();
   recordedImpulse().Clear();
-  displayAverager().Reset();
+  // An averager not made yet holds nothing to clear; making one here would cost every body.
+  if (MadeAverager()) displayAverager().Reset();
   return true;
 }
 

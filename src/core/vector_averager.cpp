@@ -2,61 +2,72 @@
 
 namespace qw {
 
-const Vec3 VectorAverager::kNothing{};
+namespace {
 
-VectorAverager::VectorAverager() { SetSmoothing(smoothing_); }
+std::int8_t WindowOf(float s) {
+  const int n = s >= 1.0f ? VectorAverager::kRingSize : s > 0.0f ? int(16.0f * s) : 0;
+  return std::int8_t(n < 1 ? 1 : n);
+}
+
+// sum / count. Over a count that is a power of two (every full window of 1, 2, 4, 8 or 16, and
+// every stage) the product with the reciprocal is the same correctly rounded value, and a
+// product costs a fraction of a quotient.
+Vec3 MeanOf(const Vec3& sum, int count) {
+  if ((count & (count - 1)) == 0) return sum * (1.0f / float(count));
+  return sum / float(count);
+}
+
+}  // namespace
+
+VectorAverager::VectorAverager() : window_(WindowOf(smoothing_)) {}
 
 void VectorAverager::SetSmoothing(float s) {
+  used_ = true;
   smoothing_ = s;
-  int n = s >= 1.0f ? kRingSize : s > 0.0f ? int(16.0f * s) : 0;
-  window_ = n < 1 ? 1 : n;
-  if (!samples_) return;
-  samples_->count = 0;
-  samples_->write = 0;
-  samples_->sum.Clear();
+  window_ = WindowOf(s);
+  count_ = 0;
+  write_ = 0;
+  sum_.Clear();
 }
 
 void VectorAverager::Reset() {
-  if (!samples_) return;
-  Samples& m = *samples_;
-  m.average.Clear();
-  m.sum.Clear();
-  for (Vec3& v : m.ring) v.Clear();
-  m.count = 0;
-  m.write = 0;
+  average_.Clear();
+  sum_.Clear();
+  for (Vec3& v : ring_) v.Clear();
+  count_ = 0;
+  write_ = 0;
 }
 
 const Vec3& VectorAverager::Add(const Vec3& sample, bool accumulate) {
-  if (!samples_) samples_ = std::make_unique<Samples>();
-  Samples& m = *samples_;
+  used_ = true;
   if (window_ == 1) {
     if (accumulate) {
-      m.average += sample;
+      average_ += sample;
     } else {
       FeedStage(0, sample);
-      m.average = sample;
+      average_ = sample;
     }
-    return m.average;
+    return average_;
   }
   // Nothing stored yet to add to: start a sample instead of dividing by zero.
-  if (accumulate && m.count == 0) accumulate = false;
-  m.sum += sample;
+  if (accumulate && count_ == 0) accumulate = false;
+  sum_ += sample;
   if (accumulate) {
-    m.ring[m.write == 0 ? window_ - 1 : m.write - 1] += sample;
+    ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
   } else {
-    if (m.count < window_) {
-      ++m.count;
+    if (count_ < window_) {
+      ++count_;
     } else {
-      m.sum -= m.ring[m.write];
+      sum_ -= ring_[write_];
     }
-    m.ring[m.write] = sample;
-    if (++m.write == window_) {
-      m.write = 0;
-      FeedStage(0, m.average);
+    ring_[write_] = sample;
+    if (++write_ == window_) {
+      write_ = 0;
+      FeedStage(0, average_);
     }
   }
-  m.average = m.sum / float(m.count);
-  return m.average;
+  average_ = MeanOf(sum_, count_);
+  return average_;
 }
 
 const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
@@ -65,7 +76,7 @@ const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSm
 }
 
 void VectorAverager::FeedStage(int index, const Vec3& value) {
-  Stage& s = samples_->stages[index];
+  Stage& s = stages_[index];
   s.sum += value;
   if (s.count < 2) {
     ++s.count;
@@ -77,7 +88,7 @@ void VectorAverager::FeedStage(int index, const Vec3& value) {
     s.write = 0;
     if (index + 1 < kStages) FeedStage(index + 1, s.average);
   }
-  s.average = s.sum / float(s.count);
+  s.average = MeanOf(s.sum, s.count);
 }
 
 }  // namespace qw

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
 #include "core/vec3.h"
 
@@ -8,7 +8,9 @@ namespace qw {
 
 // Moving average of vector samples over a window of 1 to 16, feeding a chain of four
 // slower two-sample stages whose last average is the long-term value (used for pressure).
-class VectorAverager {
+// It holds everything inline so that a compound can keep its members' averagers in one
+// array, in the order the motion visits them.
+class alignas(64) VectorAverager {
  public:
   static constexpr int kRingSize = 16;
 
@@ -18,9 +20,11 @@ class VectorAverager {
   void SetSmoothing(float s);
   // Zeroes the main ring and its average; the stages keep their values.
   void Reset();
-  const Vec3& Average() const { return samples_ ? samples_->average : kNothing; }
-  const Vec3& LongTermAverage() const { return samples_ ? samples_->stages[kStages - 1].average : kNothing; }
+  const Vec3& Average() const { return average_; }
+  const Vec3& LongTermAverage() const { return stages_[kStages - 1].average; }
   int Window() const { return window_; }
+  // False while it is as made: such an averager need not be kept.
+  bool Used() const { return used_; }
   // With accumulate set the sample joins the latest stored one instead of starting a new one.
   const Vec3& Add(const Vec3& sample, bool accumulate);
   // Adopts the document's smoothing setting when it changed, then adds the sample,
@@ -33,25 +37,22 @@ class VectorAverager {
     Vec3 average;
     Vec3 sum;
     Vec3 ring[2];
-    int count = 0;
-    int write = 0;
+    std::int8_t count = 0;
+    std::int8_t write = 0;
   };
-  // Made with the first sample: most bodies never average a vector, and a world may hold
-  // millions. Until then every average is zero, as it would be.
-  struct Samples {
-    Vec3 average;
-    Vec3 sum;
-    Vec3 ring[kRingSize];
-    int count = 0;
-    int write = 0;
-    Stage stages[kStages];
-  };
-  static const Vec3 kNothing;
   void FeedStage(int index, const Vec3& value);
 
-  std::unique_ptr<Samples> samples_;
-  int window_ = 4;
+  // What every sample reads and writes comes first, with the start of the ring: a window
+  // of up to three samples stays in one cache line.
   float smoothing_ = 0.25f;
+  std::int8_t window_ = 4;
+  std::int8_t count_ = 0;
+  std::int8_t write_ = 0;
+  bool used_ = false;
+  Vec3 average_;
+  Vec3 sum_;
+  Vec3 ring_[kRingSize];
+  Stage stages_[kStages];
 };
 
 }  // namespace qw

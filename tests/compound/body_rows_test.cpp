@@ -30,7 +30,7 @@ void ExpectRowsInLine(const CQWCompoundObject& c) {
       continue;
     }
     EXPECT_EQ(&body->position(), &pool.State(i).position) << i;
-    EXPECT_EQ(&body->displayAverager(), &pool.SlotOf(i)->display.displayAverager) << i;
+    if (const VectorAverager* row = pool.MadeAverager(i)) EXPECT_EQ(&body->displayAverager(), row) << i;
   }
 }
 
