@@ -361,7 +361,7 @@ void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
   const DisplayFeed* feeding = host && FeedOf(host->Settings(), &feed) ? &feed : nullptr;
   BodyPool& pool = children.Pool();
   // Made before the walk: the rows stay put while the members do.
-  VectorAverager* averagers = feeding ? pool.Averagers() : nullptr;
+  if (feeding) pool.MakeAveragers();
   const std::uint64_t membership = pool.Membership();
   for (std::size_t i = 0; i < children.size(); ++i) {
     // What was decided holds while the members stay as they were.
@@ -375,11 +375,12 @@ void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
       continue;
     }
     BodyState& state = pool.State(i);
-    if (feeding && i + 8 < pool.Size()) __builtin_prefetch(&averagers[i + 8], 1);
     const bool freeNow = kinds_.Has(i, MemberKinds::kFreeNow);
-    if (velocities) {
-      UpdateStateVelocity(state, pool.SlotOf(i)->display, feeding ? &averagers[i] : nullptr, freeNow, state.mass, dt,
-                          feeding);
+    if (velocities && feeding) {
+      AveragerRef averager = pool.Averager(i);
+      UpdateStateVelocity(state, pool.SlotOf(i)->display, &averager, freeNow, state.mass, dt, feeding);
+    } else if (velocities) {
+      UpdateStateVelocity(state, pool.SlotOf(i)->display, nullptr, freeNow, state.mass, dt, nullptr);
     }
     if (positions && freeNow) {
       UpdateStatePosition(state, dt);

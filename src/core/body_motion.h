@@ -25,7 +25,7 @@ inline bool FeedOf(const StepSettings& settings, DisplayFeed* out) {
 
 // One sample for the displayed force or acceleration: the change of the velocity derived from
 // the positions, or the force with the impulses spread over the step.
-inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, VectorAverager& averager, const DisplayFeed& feed,
+inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, AveragerRef averager, const DisplayFeed& feed,
                                 float dt) {
   Vec3 sample;
   if (feed.derive) {
@@ -44,8 +44,8 @@ inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, VectorAverag
 // The velocity update of a body of that mass: a free one takes the step's force and impulse,
 // a fixed or held one stops; then the step's accumulators start again. feed is null while no
 // vectors are displayed; else averager is the body's, and d is read only to derive the vector.
-inline void UpdateStateVelocity(BodyState& s, BodyDisplay& d, VectorAverager* averager, bool freeNow, float mass,
-                                float dt, const DisplayFeed* feed) {
+inline void UpdateStateVelocity(BodyState& s, BodyDisplay& d, AveragerRef* averager, bool freeNow, float mass, float dt,
+                                const DisplayFeed* feed) {
   if (freeNow) {
     // A body without mass keeps its velocity: no force can be turned into an acceleration.
     if (mass != 0.0f) s.velocity += (s.force * dt + s.impulse) / mass;

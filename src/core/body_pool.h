@@ -34,9 +34,17 @@ class BodyPool {
 
   // The averagers of the members' displayed vectors, one a row, made for them all when the
   // first is needed: most worlds never show a force, and then no member pays for one.
-  VectorAverager* Averagers();
+  void MakeAveragers();
+  bool AveragersMade() const { return averagersMade_; }
+  // With the averagers made.
+  AveragerRef Averager(std::size_t row) { return {averagerHeads_[row], averagerTails_[row]}; }
   // Null while the averagers are not made.
-  const VectorAverager* MadeAverager(std::size_t row) const { return averagers_.empty() ? nullptr : &averagers_[row]; }
+  const AveragerRef::Head* AveragerHead(std::size_t row) const {
+    return AveragersMade() ? &averagerHeads_[row] : nullptr;
+  }
+  const AveragerRef::Tail* AveragerTail(std::size_t row) const {
+    return AveragersMade() ? &averagerTails_[row] : nullptr;
+  }
 
   // member becomes row `row`, the rows from there on moving one down; a body's state, display
   // and averager move into the pool.
@@ -62,7 +70,9 @@ class BodyPool {
 
   std::vector<BodyState> states_;
   std::vector<BodySlot*> slots_;
-  std::vector<VectorAverager> averagers_;
+  std::vector<AveragerRef::Head> averagerHeads_;
+  std::vector<AveragerRef::Tail> averagerTails_;
+  bool averagersMade_ = false;
   // Slots live in chunks that never move; freed ones are taken again first.
   std::vector<std::unique_ptr<BodySlot[]>> chunks_;
   std::size_t usedInLastChunk_ = kChunk;

@@ -59,21 +59,35 @@ void CQWSimpleObject::TakeOwnState(BodySlot& slot) {
   slot_ = &own_->slot;
 }
 
-VectorAverager& CQWSimpleObject::displayAverager() {
-  if (BodyPool* pool = slot_->pool) return pool->Averagers()[pool->RowOf(*slot_)];
+AveragerRef CQWSimpleObject::displayAverager() {
+  if (BodyPool* pool = slot_->pool) {
+    pool->MakeAveragers();
+    return pool->Averager(pool->RowOf(*slot_));
+  }
   if (!own_->averager) own_->averager = std::make_unique<VectorAverager>();
-  return *own_->averager;
+  return own_->averager->Ref();
 }
 
-const VectorAverager* CQWSimpleObject::MadeAverager() const {
-  if (const BodyPool* pool = slot_->pool) return pool->MadeAverager(pool->RowOf(*slot_));
-  return own_->averager.get();
+bool CQWSimpleObject::HasAverager() const {
+  return slot_->pool ? slot_->pool->AveragersMade() : own_->averager != nullptr;
 }
 
-const VectorAverager& CQWSimpleObject::displayAverager() const {
+const Vec3& CQWSimpleObject::DisplayedAverage() const {
   static const VectorAverager kNone;
-  const VectorAverager* made = MadeAverager();
-  return made ? *made : kNone;
+  if (const BodyPool* pool = slot_->pool) {
+    const AveragerRef::Head* head = pool->AveragerHead(pool->RowOf(*slot_));
+    return head ? head->average : kNone.Average();
+  }
+  return (own_->averager ? *own_->averager : kNone).Average();
+}
+
+const Vec3& CQWSimpleObject::LongTermAverage() const {
+  static const VectorAverager kNone;
+  if (const BodyPool* pool = slot_->pool) {
+    const AveragerRef::Tail* tail = pool->AveragerTail(pool->RowOf(*slot_));
+    return tail ? AveragerRef::LongTermOf(*tail) : kNone.LongTermAverage();
+  }
+  return (own_->averager ? *own_->averager : kNone).LongTermAverage();
 }
 
 CQWSimpleObject::~CQWSimpleObject() {
@@ -379,8 +393,13 @@ void CQWSimpleObject::UpdateVelocity(float dt) {
   const WorldHost* host = GetHost();
   DisplayFeed feed;
   const bool feeding = host && FeedOf(host->Settings(), &feed);
-  UpdateStateVelocity(*slot_->state, slot_->display, feeding ? &displayAverager() : nullptr, freeNow,
-                      freeNow ? GetMass() : 0.0f, dt, feeding ? &feed : nullptr);
+  const float mass = freeNow ? GetMass() : 0.0f;
+  if (!feeding) {
+    UpdateStateVelocity(*slot_->state, slot_->display, nullptr, freeNow, mass, dt, nullptr);
+    return;
+  }
+  AveragerRef averager = displayAverager();
+  UpdateStateVelocity(*slot_->state, slot_->display, &averager, freeNow, mass, dt, &feed);
 }
 
 void CQWSimpleObject::UpdatePosition(float dt) {
@@ -434,7 +453,7 @@ float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
 
 float CQWSimpleObject::GetPressure() const {
   const float r = GetRadius();
-  return displayAverager().LongTermAverage().Length() / (4.0f * kPi * r * r);
+  return LongTermAverage().Length() / (4.0f * kPi * r * r);
 }
 
 Vec3* CQWSimpleObject::GetPosition(Vec3* out) const {
@@ -452,7 +471,7 @@ bool CQWSimpleObject::ResetMotion() {
   impulse().Clear();
   recordedImpulse().Clear();
   // An averager not made yet holds nothing to clear; making one here would cost every body.
-  if (MadeAverager()) displayAverager().Reset();
+  if (HasAverager()) displayAverager().Reset();
   return true;
 }
 

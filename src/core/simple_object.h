@@ -195,8 +195,10 @@ class CQWSimpleObject : public CQWObject {
   // ---- What the body keeps for the pictures.
   // The averager of the displayed vector, made with the first use (for a body in a compound,
   // with its compound's averagers).
-  VectorAverager& displayAverager();
-  const VectorAverager& displayAverager() const;
+  AveragerRef displayAverager();
+  // Its average, and its long-term one; zero while none is made.
+  const Vec3& DisplayedAverage() const;
+  const Vec3& LongTermAverage() const;
   // The velocity derived from the last two positions, its change over the last step, and
   // the position at the previous display update.
   Vec3& estimatedVelocity() { return slot_->display.estimatedVelocity; }
@@ -257,8 +259,7 @@ class CQWSimpleObject : public CQWObject {
   };
   // The body leaves its compound's rows: it keeps what its slot holds.
   void TakeOwnState(BodySlot& slot);
-  // Null while none is made.
-  const VectorAverager* MadeAverager() const;
+  bool HasAverager() const;
 
   // Lets the partner lead the pair, unless the partner just handed the same pair to this
   // body: then neither would lead and the pair ends without forces.

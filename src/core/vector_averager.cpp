@@ -5,78 +5,80 @@ namespace qw {
 namespace {
 
 std::int8_t WindowOf(float s) {
-  const int n = s >= 1.0f ? VectorAverager::kRingSize : s > 0.0f ? int(16.0f * s) : 0;
+  const int n = s >= 1.0f ? AveragerRef::kRingSize : s > 0.0f ? int(16.0f * s) : 0;
   return std::int8_t(n < 1 ? 1 : n);
 }
 
 // sum / count. Over a count that is a power of two (every full window of 1, 2, 4, 8 or 16, and
 // every stage) the product with the reciprocal is the same correctly rounded value, and a
 // product costs a fraction of a quotient.
-Vec3 MeanOf(const Vec3& sum, int count) {
+inline Vec3 MeanOf(const Vec3& sum, int count) {
   if ((count & (count - 1)) == 0) return sum * (1.0f / float(count));
   return sum / float(count);
 }
 
 }  // namespace
 
-VectorAverager::VectorAverager() : window_(WindowOf(smoothing_)) {}
-
-void VectorAverager::SetSmoothing(float s) {
-  used_ = true;
-  smoothing_ = s;
-  window_ = WindowOf(s);
-  count_ = 0;
-  write_ = 0;
-  sum_.Clear();
+void AveragerRef::SetSmoothing(float s) {
+  Head& h = *head_;
+  h.used = true;
+  h.smoothing = s;
+  h.window = WindowOf(s);
+  h.count = 0;
+  h.write = 0;
+  h.sum.Clear();
 }
 
-void VectorAverager::Reset() {
-  average_.Clear();
-  sum_.Clear();
-  for (Vec3& v : ring_) v.Clear();
-  count_ = 0;
-  write_ = 0;
+void AveragerRef::Reset() {
+  Head& h = *head_;
+  h.average.Clear();
+  h.sum.Clear();
+  for (Vec3& v : h.ring) v.Clear();
+  for (Vec3& v : tail_->ring) v.Clear();
+  h.count = 0;
+  h.write = 0;
 }
 
-const Vec3& VectorAverager::Add(const Vec3& sample, bool accumulate) {
-  used_ = true;
-  if (window_ == 1) {
+const Vec3& AveragerRef::Add(const Vec3& sample, bool accumulate) {
+  Head& h = *head_;
+  h.used = true;
+  if (h.window == 1) {
     if (accumulate) {
-      average_ += sample;
+      h.average += sample;
     } else {
       FeedStage(0, sample);
-      average_ = sample;
+      h.average = sample;
     }
-    return average_;
+    return h.average;
   }
   // Nothing stored yet to add to: start a sample instead of dividing by zero.
-  if (accumulate && count_ == 0) accumulate = false;
-  sum_ += sample;
+  if (accumulate && h.count == 0) accumulate = false;
+  h.sum += sample;
   if (accumulate) {
-    ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
+    Sample(h.write == 0 ? h.window - 1 : h.write - 1) += sample;
   } else {
-    if (count_ < window_) {
-      ++count_;
+    if (h.count < h.window) {
+      ++h.count;
     } else {
-      sum_ -= ring_[write_];
+      h.sum -= Sample(h.write);
     }
-    ring_[write_] = sample;
-    if (++write_ == window_) {
-      write_ = 0;
-      FeedStage(0, average_);
+    Sample(h.write) = sample;
+    if (++h.write == h.window) {
+      h.write = 0;
+      FeedStage(0, h.average);
     }
   }
-  average_ = MeanOf(sum_, count_);
-  return average_;
+  h.average = MeanOf(h.sum, h.count);
+  return h.average;
 }
 
-const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
-  if (documentSmoothing != smoothing_) SetSmoothing(documentSmoothing);
+const Vec3& AveragerRef::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
+  if (documentSmoothing != head_->smoothing) SetSmoothing(documentSmoothing);
   return Add(sample, accumulate);
 }
 
-void VectorAverager::FeedStage(int index, const Vec3& value) {
-  Stage& s = stages_[index];
+void AveragerRef::FeedStage(int index, const Vec3& value) {
+  Stage& s = tail_->stages[index];
   s.sum += value;
   if (s.count < 2) {
     ++s.count;
