@@ -144,9 +144,9 @@ void CQWCompoundObject::ReadBonds(Archive& ar) {
 
 // ---- remote parameters
 
-bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
-  const bool matched = CQWObject::HandleRemote(code, value, out, force, scale);
-  if ((matched || force) && RemoteKindOf(code) == kRemoteMass) {
+bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
+  const bool matched = CQWObject::HandleRemote(code, value, out, anyId, scale);
+  if ((matched || anyId) && RemoteKindOf(code) == kRemoteMass) {
     if (!massRecorded) {
       unscaledTorque = torque;
       massRecorded = 1;
@@ -161,10 +161,10 @@ bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out
     return true;
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i]->HandleRemote(code, value, out, force, scale)) return true;
+    if (children[i]->HandleRemote(code, value, out, anyId, scale)) return true;
   }
   for (std::size_t i = 0; i < bonds.size(); ++i) {
-    if (bonds[i]->HandleRemote(code, value, out, force, scale)) return true;
+    if (bonds[i]->HandleRemote(code, value, out, anyId, scale)) return true;
   }
   return false;
 }

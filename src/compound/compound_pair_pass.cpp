@@ -71,8 +71,9 @@ void CQWCompoundObject::DistrustContactGrid() {
 
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
-  const WorldHost* host = GetHost();
-  const bool pairs = grid_->Update(children, StepLength(host), host ? host->Settings().interactionPass : 0);
+  const WorldHost* worldHost = GetHost();
+  const bool pairs =
+      grid_->Update(children, StepLength(worldHost), worldHost ? worldHost->Settings().interactionPass : 0);
   if (indexesPairs) *indexesPairs = pairs;
   return *grid_;
 }

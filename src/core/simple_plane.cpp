@@ -141,12 +141,12 @@ void CQWSimplePlane::Serialize(Archive& ar) {
 
 // ---- remote parameters
 
-bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
   const std::uint32_t kind = RemoteKindOf(code);
   if (kind != kRemoteReleasePiston && kind != kRemoteHoldPiston) {
-    return CQWSimpleObject::HandleRemote(code, value, out, force, scale);
+    return CQWSimpleObject::HandleRemote(code, value, out, anyId, scale);
   }
-  if (out || (!force && !RemoteMatches(code))) return false;
+  if (out || (!anyId && !RemoteMatches(code))) return false;
   if (kind == kRemoteReleasePiston) {
     // Release: the piston moves under its pressures.
     wallMode = 1;
@@ -369,7 +369,7 @@ namespace {
 Vec2 OnToViewEdge(Vec2 from, Vec2 to) {
   const float du = to.u - from.u, dv = to.v - from.v;
   float t = -1.0f;
-  for (const auto [start, step] : {std::pair{from.u, du}, std::pair{from.v, dv}}) {
+  for (const auto& [start, step] : {std::pair{from.u, du}, std::pair{from.v, dv}}) {
     if (step == 0.0f) continue;
     const float reach = ((step > 0.0f ? kDeviceLimit : -kDeviceLimit) - start) / step;
     if (t < 0.0f || reach < t) t = reach;

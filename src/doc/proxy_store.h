@@ -31,7 +31,7 @@ class ProxyStore : public CQWCompoundObject {
   CQWObject* TailObject() const { return children.empty() ? nullptr : children.back().get(); }
   CQWBond* TailBond() const;
   // Takes a proxy in: a bond among the bonds, anything else among the objects.
-  void AddProxy(std::unique_ptr<CQWObject> proxy);
+  void AddProxy(std::unique_ptr<CQWObject> stored);
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;
   // The record as a file holds it: without the proxies that nothing in world borrows from,
@@ -42,7 +42,7 @@ class ProxyStore : public CQWCompoundObject {
   bool RemoveChild(CQWObject* obj) override;
   // A code no object of the world answers is offered to the proxies, objects first: a
   // change reaches every object that borrows from the proxy.
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
 
   void Interact(CQWObject*) override {}
   void Step(float) override {}

@@ -29,8 +29,8 @@ class CSnookerCue : public CQWImpulseSphere {
   // Mouse moves: across the view turns the aim, up and down pushes and draws the cue.
   bool OnMouseMove(unsigned flags, int x, int y) override;
   // Sets the cue moving at the white so that the impact sends the white off at speed along
-  // angle (the direction it goes, in radians from -z towards +x).
-  void Strike(float angle, float speed);
+  // direction (the way it goes, in radians from -z towards +x).
+  void Strike(float direction, float speed);
   // The stick, behind the tip, while the player aims.
   void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;

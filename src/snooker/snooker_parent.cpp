@@ -284,8 +284,8 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   // While the dialog was open a rewind may have built a new world and ended this game: the
   // answer goes to the document's game, if that still waits for it.
   // Only a colour can be named after a red: anything else leaves the choice open.
-  const bool colour = chosen >= snooker::kYellow && chosen <= snooker::kBlack;
-  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); colour && game && game->nominationPending) {
+  const bool isColour = chosen >= snooker::kYellow && chosen <= snooker::kBlack;
+  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); isColour && game && game->nominationPending) {
     game->target = chosen;
     game->UpdateScoreLine();
   }

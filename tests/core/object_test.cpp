@@ -163,8 +163,8 @@ TEST_F(ObjectTest, SelectionIsReportedToTheDocumentInOrder) {
 
 // Logs what the document and its listeners see while an object dies.
 struct DeathLog : ObjectDeathListener {
-  DeathLog(std::string label, std::vector<std::string>& log, CQwellDoc& doc)
-      : label(std::move(label)), log(log), doc(doc) {}
+  DeathLog(std::string name, std::vector<std::string>& into, CQwellDoc& of)
+      : label(std::move(name)), log(into), doc(of) {}
   void OnObjectDying(CQWObject* obj) override {
     log.push_back(label + (doc.SelectedObjects().empty() && !doc.heldObject && !doc.referenceObject &&
                                    doc.removalRequests.empty() && doc.planeDrawLists[0].empty()
@@ -178,7 +178,7 @@ struct DeathLog : ObjectDeathListener {
 };
 
 struct Reserved : CObject {
-  explicit Reserved(std::vector<std::string>& log) : log(log) {}
+  explicit Reserved(std::vector<std::string>& into) : log(into) {}
   ~Reserved() override { log.push_back("reserved object deleted"); }
   std::vector<std::string>& log;
 };

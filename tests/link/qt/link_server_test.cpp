@@ -570,12 +570,12 @@ TEST_F(LinkServerTest, PlainRequestsGetTheWebFiles) {
   ASSERT_TRUE(socket.waitForConnected(5000));
   socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n\r\n");
   QByteArray reply;
-  QTest::qWaitFor(
+  EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         reply += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState || reply.endsWith("</p>");
       },
-      5000);
+      5000));
   EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.constData();
   EXPECT_TRUE(reply.contains("Content-Type: text/html")) << reply.constData();
   EXPECT_TRUE(reply.endsWith("<p>control</p>")) << reply.constData();
