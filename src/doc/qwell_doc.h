@@ -94,10 +94,15 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // At the start of a run: simTime equals the start time exactly.
   bool IsAtStart() const;
   // One main step of a tick: the step, and any sub-steps it asked for. False when the
-  // document lost its world on the way.
+  // document has no world.
   bool MainStep();
   // One simulation step of the whole world; a tick passes no partner.
   void SimulateStep(CQWObject* partner);
+  // A game world asks for its players' names before its first step since Rewind, unless the
+  // "Ask Players Names" option is off.
+  bool PlayersNamesDue() const;
+  // Pauses, has the host ask for the names, and plays on; the names count as asked either way.
+  void AskPlayersNames();
   // "Rewind simulation": rebuilds the built-in world (or reloads the file, once files exist).
   void Rewind();
   // Empties the document before a load or a rebuild.

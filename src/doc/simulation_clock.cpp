@@ -1,6 +1,6 @@
 #include "doc/simulation_clock.h"
 
-#include "compound/compound_object.h"
+#include "doc/document_tick.h"
 #include "doc/qwell_doc.h"
 #include "doc/timer_plan.h"
 #include "platform/clock.h"
@@ -36,14 +36,7 @@ void SimulationClock::UnbindTimer(CQwellDoc* doc) {
 }
 
 void SimulationClock::OnTimer() {
-  if (inTick_) return;  // a message loop inside a step (a dialog) must not start another tick
   CQwellDoc* doc = boundDocument_;
-  inTick_ = true;
-  struct ClearOnExit {
-    bool& flag;
-    ~ClearOnExit() { flag = false; }
-  } clear{inTick_};
-
   if (!doc || doc->reloading || !doc->HasViews()) return;
 
   const std::uint32_t now = clock_.TickCount();
@@ -52,29 +45,10 @@ void SimulationClock::OnTimer() {
   previousTick_ = now;
 
   if (!doc->IsPlaying()) return;
-  doc->currentStepLength = doc->timeStep;
-  if (doc->beginStepPerTick && doc->world) doc->world->ClearForceArrows();
-
-  const int passes = doc->bufferPositions ? doc->bufferSpeed : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (unsigned i = 0; i < stepsPerTick_; ++i) {
-      // A dialog opened inside a step may have let another document take the clock.
-      if (!doc->MainStep() || boundDocument_ != doc) return;
-    }
-    if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
-  }
-  if (doc->bufferPositions) doc->AdvanceHistoryTail();
-  doc->StopIfUnstable();
-
-  doc->inTick = 1;
-  doc->RefreshDataBars(false);
-  doc->inTick = 0;
-  if (doc->redrawOnlyWhatMoves) {
-    if (doc->world) doc->world->UpdateRedrawExtents();
-    doc->UpdateAllViews(Hint::Incremental);
-  } else {
-    doc->UpdateAllViews(doc->useBufferScreen ? Hint::Buffered : Hint::Direct);
-  }
+  // The names are asked before any step, and the tick ends there: no step is under way while
+  // the dialog waits, and the next tick steps whichever document the clock is bound to then.
+  if (doc->PlayersNamesDue()) return doc->AskPlayersNames();
+  RunTick(*doc, {.steps = stepsPerTick_, .refreshBars = true});
 }
 
 }  // namespace qw

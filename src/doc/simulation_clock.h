@@ -41,7 +41,6 @@ class SimulationClock {
   TickTimer& timer_;
   const Clock& clock_;
   CQwellDoc* boundDocument_ = nullptr;
-  bool inTick_ = false;
   unsigned stepsPerTick_ = 1;
   unsigned intervalMs_ = 0;
   std::uint32_t previousTick_ = 0;

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <utility>
 
 #include "app/command_ids.h"
+#include "app/qt_notifier.h"
 #include "app/remote_surface.h"
 #include "app/simulation_view.h"
 #include "link/data_handles.h"
@@ -392,14 +395,16 @@ TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
   EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
-// A record may open a dialog (a paused game asks for its players' names before it steps): the
-// frames that come meanwhile wait for it to close instead of running inside its event loop,
-// where they would drop the document the record still holds.
+// A record may open a dialog (a rewind whose file has gone says so): the frames that come
+// meanwhile wait for it to close instead of running inside its event loop, where they would
+// drop the document the record still holds.
 TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
   SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
-  GlobalContext().askPlayersNamesOption = true;
-  doc.Doc().askPlayersNames = 1;
-  doc.SetPlaying(false);
+  ASSERT_TRUE(QFile::remove(files.filePath(QStringLiteral("abc.qw"))));
+  // Message boxes as the program shows them, modal.
+  QtNotifier boxes;
+  Notifier* const scripted = std::exchange(GlobalContext().notifier, &boxes);
+  const auto restore = qScopeGuard([scripted] { GlobalContext().notifier = scripted; });
   PageSocket first(Port());
   PageSocket second(Port());
   const std::uint64_t before = Taken();
@@ -413,24 +418,25 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
     dialogWatch.stop();
     second.Send(Fixture("attach_parameter"));
     second.Send(Fixture("nothing_to_do"));
-    QTest::qWait(300);
-    takenWhileAsking = Taken();
+    // Once the program answers the ping that follows them, both frames have reached it.
+    if (second.Echo()) takenWhileAsking = Taken();
     static_cast<QDialog*>(asking)->reject();
   });
   dialogWatch.start(10);
-  // Were the second page's record to run inside the dialog, it would ask again: answered too.
+  // Were the second page's record to run inside the dialog, a nested one would be answered too.
   QTimer nestedWatch;
   QObject::connect(&nestedWatch, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog && asking && dialog != asking) static_cast<QDialog*>(dialog)->reject();
   });
   nestedWatch.start(10);
-  first.Send(Fixture("attach_parameter"));
+  first.Send(Fixture("rewind"));
   ASSERT_TRUE(Handled(before + 3));
   ASSERT_TRUE(takenWhileAsking.has_value());
   EXPECT_EQ(*takenWhileAsking, before);
   EXPECT_EQ(Server().RecordsRefused(), refused);
-  EXPECT_EQ(doc.Doc().playersAsked, 1);
+  // The parameter the second page set, once the dialog had closed.
+  EXPECT_FALSE(doc.Linked().dataHandles.empty());
 }
 
 // Every page numbers its controls from 1: two pages with the same ids keep their own texts and
