@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "compound/compound_object.h"
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
+#include "doc/document_tick.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "link/control_record.h"
@@ -59,11 +59,9 @@ LinkOutcome AttachParameter(LinkHost& host, LinkDocument& doc, const ControlReco
   }
   CQwellDoc& d = doc.Doc();
   d.ControlParameter(r.parameterId, r.value, nullptr, r.ScaleView);
-  // A paused simulation shows the change at once.
+  // A paused simulation shows the change at once, through a step of no length.
   if (show && (d.redrawOnlyWhatMoves || !d.IsPlaying())) {
-    d.SimulateStep(nullptr);
-    if (d.world) d.world->Step(0.0f);
-    d.UpdateAllViews(d.useBufferScreen ? Hint::Buffered : Hint::Direct);
+    RunTick(d, {.steps = 0, .refreshBars = false});
     host.RefreshFrame(doc, true);
   }
   return kApplied;
