@@ -210,7 +210,7 @@ void MainFrame::OnSubWindowActivated() {
   Retitle();
   if (document) FillViewModeList(document.get(), false);
   if (changed) {
-    if (document) RefreshFrame(*document, 1, false);
+    if (document) RefreshFrame(*document, false);
     emit activeDocumentChanged(document.get());
   }
   RefreshCommands();
@@ -354,7 +354,7 @@ void MainFrame::SyncTimePane() {
 
 // --- Refresh -----------------------------------------------------------------------
 
-bool MainFrame::RefreshFrame(const ShellDocument& document, int, bool throttle) {
+bool MainFrame::RefreshFrame(const ShellDocument& document, bool throttle) {
   const DocumentStatus status = document.Status();
   if (status.reloading) return false;
   const std::uint32_t now = GlobalContext().clock->TickCount();

@@ -131,7 +131,7 @@ TEST_F(LinkServerTest, ADataBarIsSentAtTheSizeThePageAsks) {
 
   // Nothing changed: nothing more is sent; a new size sends a new picture.
   const std::size_t sent = page.binary.size();
-  app->Frame().RefreshFrame(*app->Frame().Children().back()->Document(), 1, false);
+  app->Frame().RefreshFrame(*app->Frame().Children().back()->Document(), false);
   page.SendText(QStringLiteral(R"({"control":4097,"type":"size","width":100,"height":90})"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
   EXPECT_EQ(page.binary.size(), sent + 1);
@@ -170,7 +170,7 @@ TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
                           "04000000"
                           "ff000000"));
   ASSERT_TRUE(Handled(before + 3));
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 3; }, 5000));
   EXPECT_EQ(PictureIn(page.binary.back(), &window).pixelColor(1, 1), QColor(0, 0, 0xFF));
   auto* view = dynamic_cast<SimulationView*>(app->Frame().ActiveView());
@@ -302,7 +302,7 @@ TEST_F(LinkServerTest, AHostedViewsPictureShowsTheSelectionFrame) {
   doc.RunCommand(cmd::kSelectAll);
   ASSERT_GT(doc.Doc().selection->MemberCount(), 0);
   const std::size_t sent = page.binary.size();
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
   std::uint32_t window = 0;
   const QImage picture = Opaque(PictureIn(page.binary.back(), &window));
@@ -439,6 +439,24 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
   EXPECT_FALSE(doc.Linked().dataHandles.empty());
 }
 
+// A change a page makes to a paused world shows at once: the frame refreshes once for it, so
+// that each of the pages' pictures is drawn once.
+TEST_F(LinkServerTest, AChangeToAPausedWorldRefreshesTheFrameOnce) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  doc.SetPlaying(false);
+  // A clock of the test's, well past the refreshes of the opening, so that none is throttled.
+  FakeClock frameClock;
+  Clock* const steady = std::exchange(GlobalContext().clock, &frameClock);
+  const auto restore = qScopeGuard([steady] { GlobalContext().clock = steady; });
+  frameClock.Advance(1000);
+  QSignalSpy refreshed(&app->Frame(), &MainFrame::refreshed);
+  PageSocket page(Port());
+  const std::uint64_t before = Taken();
+  page.Send(Fixture("attach_parameter"));
+  ASSERT_TRUE(Handled(before + 1));
+  EXPECT_EQ(refreshed.count(), 1);
+}
+
 // Every page numbers its controls from 1: two pages with the same ids keep their own texts and
 // pictures, and what a closed page left behind never reaches a page that came after it.
 TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
@@ -456,7 +474,7 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   viewer.Send(discovery);
   ASSERT_TRUE(Handled(before + 3));
   ASSERT_EQ(link->SurfaceCount(), 1);
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !texted->texts.empty(); }, 5000));
   QTest::qWait(100);
   EXPECT_TRUE(viewer.texts.empty());
@@ -472,7 +490,7 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   next.Send(discovery);
   ASSERT_TRUE(Handled(before + 1));
   doc.Doc().linkedTexts[7] = "Red: 5";
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   QTest::qWait(100);
   EXPECT_TRUE(next.texts.empty());
   EXPECT_TRUE(viewer.texts.empty());
@@ -543,13 +561,13 @@ TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
   const std::uint64_t before = Taken();
   page.Send(Fixture("linked_text"));
   ASSERT_TRUE(Handled(before + 1));
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.texts.empty(); }, 5000));
   const QJsonObject text = QJsonDocument::fromJson(page.texts.back().toUtf8()).object();
   EXPECT_EQ(text.value(QStringLiteral("control")).toInt(), 4097);
   EXPECT_EQ(text.value(QStringLiteral("text")).toString(), QStringLiteral("Red: 4"));
   // The same text is not sent again.
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   QTest::qWait(50);
   EXPECT_EQ(page.texts.size(), 1u);
 }
