@@ -68,10 +68,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       continue;
     }
-    if (line.fileName.empty()) {
-      line.fileName = arg;
-    } else if (line.printTo && line.printToArgs.size() < 3) {
+    if (!line.files.empty() && line.printTo && line.printToArgs.size() < 3) {
       line.printToArgs.push_back(arg);
+    } else {
+      line.files.push_back(arg);
     }
   }
   return line;

@@ -10,7 +10,9 @@ namespace qw {
 // case. Since paths start with '/' here, an argument with '/' counts as a flag only when the
 // rest is a known flag word; "/home/x/a.qw" is a file.
 struct CommandLine {
-  std::string fileName;  // the first argument that is not a flag
+  // The arguments that are not flags, each a file to open (after "pt" the three arguments that
+  // follow the first file are the printer's).
+  std::vector<std::string> files;
   bool print = false;    // "p": print the file
   bool printTo = false;  // "pt": print the file to the printer, driver and port that follow
   std::vector<std::string> printToArgs;

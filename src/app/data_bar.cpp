@@ -58,15 +58,18 @@ void DataBarSurface::Refresh(CQwellDoc& doc, QSize size, bool measure) {
   }
 }
 
-// The bar's window: the surface's picture, drawn afresh when the window changes size.
+// The bar's window: the surface's picture, drawn afresh when the window changes size. It asks
+// for its form's height but takes less, so that four bars in a column fit on a small screen.
 class DataBar::Canvas final : public QWidget {
  public:
-  Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar) {
+  static constexpr int kLeastHeight = 48;
+
+  Canvas(DataBar& bar, QSize size) : QWidget(&bar), bar_(bar), form_(size) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(size);
+    setMinimumSize(size.width(), kLeastHeight);
     resize(size);
   }
-  QSize sizeHint() const override { return minimumSize(); }
+  QSize sizeHint() const override { return form_; }
 
  protected:
   void resizeEvent(QResizeEvent*) override { bar_.surface_.Repaint(bar_.doc_, size()); }
@@ -77,6 +80,7 @@ class DataBar::Canvas final : public QWidget {
 
  private:
   DataBar& bar_;
+  const QSize form_;
 };
 
 DataBar::DataBar(BarRole role, const QString& title, QSize size, QWidget* parent)

@@ -19,6 +19,7 @@
 #include <QWhatsThis>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app/child_layout.h"
 #include "app/child_window.h"
@@ -29,6 +30,7 @@
 #include "doc/units.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 #include "platform/settings_store.h"
 
 namespace qw {
@@ -37,6 +39,8 @@ namespace {
 
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPlacementKey = "WindowPos";
+// Whether the document windows were maximized when the program last ended.
+constexpr const char* kChildMaximizedKey = "ChildMaximized";
 constexpr const char* kBarsSection = "Control Bars";
 constexpr const char* kBarsKey = "Bar Layout";
 constexpr int kBarLayoutVersion = 1;
@@ -62,6 +66,8 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
   QSize size(1024, 700);
   if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
   resize(size);
+  // Wherever the keyboard is: in a sheet's field, a floating bar or a view.
+  leaveExhibit_->setContext(Qt::ApplicationShortcut);
   leaveExhibit_->setEnabled(false);
   connect(leaveExhibit_, &QShortcut::activated, this, [this] { SetExhibitMode(false); });
 
@@ -120,7 +126,12 @@ void MainFrame::AddBar(int id, QWidget* bar) {
   bars_[id] = bar;
   if (!commands_->Contains(id)) return;
   commands_->SetHandler(
-      id, [bar] { bar->setVisible(bar->isHidden()); },
+      id,
+      [this, bar] {
+        bar->setVisible(bar->isHidden());
+        // A bar that needs more room than the window has may grow it past the screen's edge.
+        QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+      },
       [bar](CommandState& state) { state.checked = !bar->isHidden(); });
 }
 
@@ -134,6 +145,9 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   }
   if (name.isEmpty() && document->PathName().empty()) name = QStringLiteral("Qwl%1").arg(++untitledCount_);
 
+  // A new window is maximized as the one in front is, or as the last session left them.
+  const ChildWindow* front = ActiveChild();
+  const bool maximize = front ? front->isMaximized() : restoreChildMaximized_;
   ShellView* view = documents_.CreateView(document);
   auto* child = new ChildWindow(std::move(document), view, name);
   child->setWindowIcon(ProgramIcon());
@@ -145,7 +159,11 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   if (view) view->installEventFilter(this);
   child->setGeometry(ChildRect(ChildArea(), int(children_.size()) - 1, CascadeStep()));
   Retitle();
-  child->show();
+  if (maximize) {
+    child->showMaximized();
+  } else {
+    child->show();
+  }
   mdiArea_->setActiveSubWindow(child);
   if (view) view->setFocus();
   OnSubWindowActivated();
@@ -186,6 +204,20 @@ QString MainFrame::ChildTitle(const ChildWindow* child) const {
     if (c == child) break;
   }
   return QStringLiteral("%1:%2").arg(name).arg(index);
+}
+
+ChildWindow* MainFrame::FrontWindowOf(const ShellDocument* document) const {
+  ChildWindow* active = ActiveChild();
+  if (active && active->Document() == document) return active;
+  for (ChildWindow* c : children_) {
+    if (c->Document() == document) return c;
+  }
+  return nullptr;
+}
+
+QString MainFrame::DocumentName(const ShellDocument* document) const {
+  const ChildWindow* window = FrontWindowOf(document);
+  return window ? window->DocumentName() : QString();
 }
 
 void MainFrame::Retitle() {
@@ -229,12 +261,17 @@ void MainFrame::OnChildDestroying(ChildWindow* child) {
 bool MainFrame::MayCloseChild(ChildWindow* child) {
   ShellDocument* document = child->Document();
   if (document == closingDocument_ || WindowsOf(document) > 1) return true;
-  return document->SaveModified();
+  return AskToSave(*child);
+}
+
+bool MainFrame::AskToSave(const ChildWindow& child) {
+  return child.Document()->SaveModified(ToStdString(child.DocumentName()));
 }
 
 void MainFrame::CloseActiveDocument() {
-  ShellDocument* document = ActiveDocument();
-  if (!document || !document->SaveModified()) return;
+  const ChildWindow* active = ActiveChild();
+  ShellDocument* document = active ? active->Document() : nullptr;
+  if (!document || !AskToSave(*active)) return;
   closingDocument_ = document;
   const std::vector<ChildWindow*> children = children_;
   for (ChildWindow* child : children) {
@@ -310,6 +347,8 @@ void MainFrame::SetExhibitMode(bool on) {
   showNormal();
   setGeometry(target);
   RefreshCommands();
+  // The title and menu bars are gone: say how to come back.
+  GlobalContext().notifier->TimedPopup(kLeaveExhibitNote, kLeaveExhibitNoteMs);
 }
 
 QSize MainFrame::ChildArea() const {
@@ -377,6 +416,8 @@ void MainFrame::SaveLayout() const {
   // An exhibit placement would start the next session with the menu off the screen.
   const WindowPlacement placement = beforeExhibit_ ? *beforeExhibit_ : CapturePlacement(*this);
   settings.WriteString(kSettingsSection, kPlacementKey, FormatWindowPlacement(placement));
+  const ChildWindow* front = ActiveChild();
+  settings.WriteInt(kSettingsSection, kChildMaximizedKey, front && front->isMaximized() ? 1 : 0);
 }
 
 void MainFrame::RestoreLayout() {
@@ -384,6 +425,7 @@ void MainFrame::RestoreLayout() {
   if (const auto placement = ParseWindowPlacement(settings.GetString(kSettingsSection, kPlacementKey, ""))) {
     restoreMaximized_ = ApplyPlacement(*this, *placement);
   }
+  restoreChildMaximized_ = settings.GetInt(kSettingsSection, kChildMaximizedKey, 0) != 0;
   const std::vector<std::uint8_t> state = settings.GetBinary(kBarsSection, kBarsKey);
   if (!state.empty()) {
     restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())), kBarLayoutVersion);
@@ -395,17 +437,53 @@ void MainFrame::ShowRestored() {
     showMaximized();
   } else {
     show();
+    // The window manager's frame is known only once the window shows: then the whole window,
+    // title bar and all, goes onto the screen.
+    keepOnScreenWhenShown_ = true;
   }
 }
 
+void MainFrame::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen || !isVisible() || isMaximized() || isFullScreen() || InExhibitMode()) return;
+  const QRect frame = frameGeometry();
+  const QRect kept = KeptOn(frame, screen->availableGeometry());
+  if (kept == frame) return;
+  resize(size() - (frame.size() - kept.size()));
+  move(kept.topLeft());
+}
+
 // --- Window events -------------------------------------------------------------------
+
+bool MainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && std::exchange(keepOnScreenWhenShown_, false)) {
+    QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+  }
+  if (event->type() == QEvent::WindowBlocked) {
+    // A view that holds the mouse (the snooker cue's) would keep every click from the dialog.
+    if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
+    const ChildWindow* child = ActiveChild();
+    // A dialog that paused the simulation itself (New, "Choose a ball") resumes it itself.
+    if (child && child->Document()->IsPlaying()) {
+      child->Document()->SetPlaying(false);
+      pausedForDialog_ = child->SharedDocument();
+      RefreshCommands();
+    }
+  } else if (event->type() == QEvent::WindowUnblocked) {
+    if (const std::shared_ptr<ShellDocument> paused = std::exchange(pausedForDialog_, {}).lock()) {
+      paused->SetPlaying(true);
+      RefreshCommands();
+    }
+  }
+  return QMainWindow::event(event);
+}
 
 void MainFrame::closeEvent(QCloseEvent* event) {
   std::set<ShellDocument*> asked;
   for (ChildWindow* child : children_) {
     ShellDocument* document = child->Document();
     if (!asked.insert(document).second) continue;
-    if (!document->SaveModified()) {
+    if (!AskToSave(*child)) {
       event->ignore();
       return;
     }

@@ -35,6 +35,9 @@ class MainFrame final : public QMainWindow {
   static constexpr int kViewModeListWidth = 144;
   // Throttled refreshes closer together than this are dropped.
   static constexpr std::uint32_t kRefreshIntervalMs = 100;
+  // Shown on entering exhibit mode.
+  static constexpr const char* kLeaveExhibitNote = " Press Esc to leave Exhibit mode";
+  static constexpr int kLeaveExhibitNoteMs = 4000;
 
   explicit MainFrame(DocumentProvider& documents, QWidget* parent = nullptr);
   ~MainFrame() override;
@@ -57,6 +60,11 @@ class MainFrame final : public QMainWindow {
   ShellView* ActiveView() const;
   // The window's title: the document's name, with ":n" when it has several windows.
   QString ChildTitle(const ChildWindow* child) const;
+  // The window of document in front: the active one when it shows document, else its first;
+  // null when none shows it.
+  ChildWindow* FrontWindowOf(const ShellDocument* document) const;
+  // The name document's windows are titled by (its file's, or "Qwl<n>"); empty when none shows it.
+  QString DocumentName(const ShellDocument* document) const;
 
   // Makes a dockable bar known: command `id` then shows and hides it, checked while visible.
   // Only the first bar added under an id is toggled.
@@ -79,6 +87,8 @@ class MainFrame final : public QMainWindow {
   // Applies the stored layout to the window before it is shown; ShowRestored shows it.
   void RestoreLayout();
   void ShowRestored();
+  // Moves the window, and shrinks it where it must, so that it lies wholly on its screen.
+  void KeepOnScreen();
 
   // Evaluates every command now (also done after each command and when menus open).
   void RefreshCommands();
@@ -102,6 +112,8 @@ class MainFrame final : public QMainWindow {
   void documentClosing(const qw::ShellDocument* document);
 
  protected:
+  // A modal dialog in front stands the active simulation still until it closes.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Space plays or pauses and Home rewinds, in a simulation view.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +136,8 @@ class MainFrame final : public QMainWindow {
   void OnChildDestroying(ChildWindow* child);
   void Retitle();
   bool MayCloseChild(ChildWindow* child);
+  // The document's question before it closes, naming it as the window's title does.
+  bool AskToSave(const ChildWindow& child);
   void CloseActiveDocument();
   void NewWindow();
   int WindowsOf(const ShellDocument* document) const;
@@ -152,7 +166,11 @@ class MainFrame final : public QMainWindow {
   const ShellDocument* closingDocument_ = nullptr;
   std::uint32_t lastRefresh_ = 0;
   bool restoreMaximized_ = false;
+  bool restoreChildMaximized_ = false;
+  bool keepOnScreenWhenShown_ = false;
   std::optional<WindowPlacement> beforeExhibit_;
+  // The document a modal dialog paused, to play again when the dialog closes.
+  std::weak_ptr<ShellDocument> pausedForDialog_;
   QShortcut* leaveExhibit_;
 };
 

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/fast_png.h"
 #include "app/link_server.h"
 #include "app/main_frame.h"
+#include "app/qt_settings_store.h"
 #include "app/remote_surface.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -118,7 +120,18 @@ std::unique_ptr<ProgramLink> ProgramLink::Start(MainFrame& frame, DocumentProvid
   const QStringList origins = QString::fromStdString(settings.GetString("Settings", "LinkOrigins", ""))
                                   .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
   auto server = std::make_unique<LinkServer>(WebFiles(WebFiles::DefaultDirectory()), origins);
-  if (!server->Listen(quint16(chosen))) return nullptr;
+  if (!server->Listen(quint16(chosen))) {
+    // Lessons would just not connect: the teacher hears why and what changes the port, in a line
+    // short enough for the status bar; the log names the settings file too.
+    const QString note =
+        QStringLiteral("Web pages cannot reach Quarkwell: port %1 is taken; use --link-port N or the LinkPort setting")
+            .arg(chosen);
+    const auto* file = dynamic_cast<const QtSettingsStore*>(&settings);
+    const QString where = file ? QStringLiteral(" ([Settings] in %1)").arg(file->FileName()) : QString();
+    std::fprintf(stderr, "Qwell link: %s%s\n", note.toLocal8Bit().constData(), where.toLocal8Bit().constData());
+    frame.statusBar()->showMessage(note);
+    return nullptr;
+  }
   std::fprintf(stderr, "Qwell link: listening on http://127.0.0.1:%d/\n", int(server->Port()));
   return std::make_unique<ProgramLink>(frame, documents, clock, std::move(server));
 }

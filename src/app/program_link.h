@@ -37,7 +37,8 @@ class ProgramLink final : public QObject, public LinkHost {
 
   // Starts the link of the program: on the command line's port, else the one of the settings
   // ("Settings"/"LinkPort", 47800), for the pages of the origins "Settings"/"LinkOrigins" lists
-  // besides its own. Null when the port is 0 or cannot be had.
+  // besides its own. Null when the port is 0 or cannot be had; then the status bar and the log
+  // say so, naming the option and the setting that choose another.
   static std::unique_ptr<ProgramLink> Start(MainFrame& frame, DocumentProvider& documents, SimulationClock& clock,
                                             std::optional<int> port);
 

@@ -2,10 +2,13 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -55,13 +58,20 @@ int QtTextFlags(unsigned format) {
 }  // namespace
 
 QPainterDrawContext::QPainterDrawContext(QImage& image)
-    : DrawContext(Size{image.width(), image.height()}), image_(image), imageRect_(image.rect()) {
+    : DrawContext(Size{image.width(), image.height()}), image_(&image), imageRect_(image.rect()) {
   assert(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
          image.format() == QImage::Format_ARGB32_Premultiplied);
   painter_.begin(&image);
   painter_.setRenderHint(QPainter::Antialiasing, false);
   // Aliased text redrawn in place stays the same; blended edges would darken with each pass.
   painter_.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+QPainterDrawContext::QPainterDrawContext(QPaintDevice& page, Size size, const QTransform& toPage, double hairline)
+    : DrawContext(size), image_(nullptr), hairline_(hairline), imageRect_(0, 0, size.cx, size.cy) {
+  painter_.begin(&page);
+  painter_.setTransform(toPage);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
 }
 
 QPainterDrawContext::~QPainterDrawContext() { painter_.end(); }
@@ -72,7 +82,8 @@ bool QPainterDrawContext::ApplyClip() {
     appliedClip_ = clip;
     const QRect r = QRect(clip.left, clip.top, clip.Width(), clip.Height()) & imageRect_;
     clipEmpty_ = r.isEmpty();
-    if (r == imageRect_)
+    // A page is larger than the picture: lines across the whole view stop at its edges there.
+    if (r == imageRect_ && image_)
       painter_.setClipping(false);
     else if (!clipEmpty_)
       painter_.setClipRect(r);
@@ -92,8 +103,9 @@ void QPainterDrawContext::ApplyPen() {
   QPen qpen(ToQColor(pen.colour));
   const bool hairline = pen.width <= 1;
   if (hairline) {
-    // Width 0 is the one-pixel hairline; the flat cap leaves out the end pixel.
-    qpen.setWidth(0);
+    // On the screen width 0 is the one-pixel hairline, on a page the least line that shows;
+    // the flat cap leaves out the end pixel.
+    qpen.setWidthF(hairline_);
     qpen.setCapStyle(Qt::FlatCap);
     // Dashes and dots only exist on hairlines; wider pens draw solid.
     if (pen.style == PenStyle::Dash) qpen.setDashPattern({18, 6});
@@ -126,6 +138,7 @@ void QPainterDrawContext::ApplyBackground() {
 }
 
 void QPainterDrawContext::ApplyCompositionMode(QPainter::CompositionMode mode) {
+  if (!image_ && mode >= QPainter::RasterOp_SourceOrDestination) mode = QPainter::CompositionMode_SourceOver;
   if (appliedMode_ == mode) return;
   appliedMode_ = mode;
   painter_.setCompositionMode(mode);
@@ -187,7 +200,39 @@ void QPainterDrawContext::Polyline(std::span<const Point> points) {
 void QPainterDrawContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2 || !PrepareFigure()) return;
   const auto& device = DevicePoints(points);
+  if (!image_) {
+    QPainterPath figure;
+    figure.addPolygon(QPolygonF(QPolygon(QList<QPoint>(device.begin(), device.end()))));
+    figure.closeSubpath();
+    DrawOnPage(figure);
+    return;
+  }
   painter_.drawPolygon(device.data(), int(device.size()));
+}
+
+void QPainterDrawContext::DrawOnPage(const QPainterPath& figure) {
+  const Brush& brush = GetBrush();
+  if (brush.style != BrushStyle::DiagonalCross) {
+    painter_.drawPath(figure);
+    return;
+  }
+  // Qt's hatch is a pattern of the device's dots, too fine to see on paper: the hatch is drawn
+  // in lines, as far apart as puts on the figure the screen's share of ink (each way one pixel
+  // in eight of every row).
+  const double spacing = 8.0 * std::sqrt(2.0) * hairline_;
+  painter_.save();
+  if (GetBkMode() == BackgroundMode::Opaque) painter_.fillPath(figure, ToQColor(GetBkColour()));
+  painter_.setClipPath(figure, Qt::IntersectClip);
+  QPen hatch(ToQColor(brush.colour));
+  hatch.setWidthF(hairline_);
+  painter_.setPen(hatch);
+  const QRectF box = figure.boundingRect();
+  for (double along = 0.0; along <= box.width() + box.height(); along += spacing) {
+    painter_.drawLine(QPointF(box.left() + along, box.top()), QPointF(box.left() + along - box.height(), box.bottom()));
+    painter_.drawLine(QPointF(box.left() + along - box.height(), box.top()), QPointF(box.left() + along, box.bottom()));
+  }
+  painter_.restore();
+  if (penVisible_) painter_.strokePath(figure, painter_.pen());
 }
 
 // Outlines run along the box's outermost pixels, so the outline's path is one pixel
@@ -195,6 +240,13 @@ void QPainterDrawContext::Polygon(std::span<const Point> points) {
 void QPainterDrawContext::Ellipse(const Rect& logical) {
   const QRect box = DeviceBox(logical);
   if (box.isEmpty() || !PrepareFigure()) return;
+  // A page has no pixels to keep to: the true curve, its outline on the box's edge pixels.
+  if (!image_) {
+    QPainterPath figure;
+    figure.addEllipse(penVisible_ ? QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(box));
+    DrawOnPage(figure);
+    return;
+  }
   // Too small to round: the ellipse inscribed in a box of one or two pixels is the box.
   if (box.width() <= 2 || box.height() <= 2) {
     painter_.drawRect(penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
@@ -224,7 +276,14 @@ const QPolygonF& QPainterDrawContext::EllipseOutline(int width, int height, bool
 void QPainterDrawContext::Rectangle(const Rect& logical) {
   const QRect box = DeviceBox(logical);
   if (box.isEmpty() || !PrepareFigure()) return;
-  painter_.drawRect(penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
+  const QRectF shape = penVisible_ ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box);
+  if (!image_) {
+    QPainterPath figure;
+    figure.addRect(shape);
+    DrawOnPage(figure);
+    return;
+  }
+  painter_.drawRect(shape);
 }
 
 void QPainterDrawContext::FillSolidRect(const Rect& logical, COLORREF colour) {
@@ -257,13 +316,13 @@ void QPainterDrawContext::DrawText(std::string_view text, const Rect& logical, u
 
 void QPainterDrawContext::CopyArea(const Rect& logical, Point to) {
   const QRect source = DeviceBox(logical) & imageRect_;
-  if (source.isEmpty() || !ApplyClip()) return;
+  if (!image_ || source.isEmpty() || !ApplyClip()) return;
   const Point d = LPtoDP(to);
   const Rect whole = LPtoDP(logical).Normalized();
   // The part of the box outside the picture copies nothing; the rest keeps its place in the box.
   const QPoint target(d.x + source.x() - whole.left, d.y + source.y() - whole.top);
   // A copy first: source and target may overlap.
-  const QImage part = image_.copy(source);
+  const QImage part = image_->copy(source);
   ApplyCompositionMode(QPainter::CompositionMode_Source);
   painter_.drawImage(target, part);
 }

@@ -10,10 +10,14 @@
 #include "platform/draw_context.h"
 
 class QImage;
+class QPainterPath;
+class QPaintDevice;
+class QTransform;
 
 namespace qw {
 
-// Draws into an image the caller owns (RGB32 or ARGB32), which must outlive the context.
+// Draws into an image the caller owns (RGB32 or ARGB32), which must outlive the context, or
+// onto a page (below).
 // The painter stays open for the context's life, so a view can keep one persistent image
 // and draw into it between repaints; the image must not be copied while the context lives
 // (a copy would share the pixels being painted).
@@ -27,6 +31,11 @@ namespace qw {
 class QPainterDrawContext final : public DrawContext {
  public:
   explicit QPainterDrawContext(QImage& image);
+  // Draws on a page (a printer, a PDF, a print preview) in lines and curves: the context's
+  // size x size units go onto the page through toPage, and nothing is drawn outside them. A
+  // one-pixel line there is hairline units wide, so that it shows on paper. Raster operations
+  // draw as copies, and CopyArea copies nothing: a page keeps no pixels to combine with.
+  QPainterDrawContext(QPaintDevice& page, Size size, const QTransform& toPage, double hairline);
   ~QPainterDrawContext() override;
   QPainterDrawContext(const QPainterDrawContext&) = delete;
   QPainterDrawContext& operator=(const QPainterDrawContext&) = delete;
@@ -51,13 +60,16 @@ class QPainterDrawContext final : public DrawContext {
   void ApplyBackground();
   void ApplyCompositionMode(QPainter::CompositionMode mode);
   const QFont& CurrentQFont() const;
+  // A filled figure on a page, with its hatch drawn as lines.
+  void DrawOnPage(const QPainterPath& figure);
   // The device box of a logical box: normalised, right and bottom exclusive.
   QRect DeviceBox(const Rect& logical) const;
   const std::vector<QPoint>& DevicePoints(std::span<const Point> points);
   // The closed outline of the ellipse inscribed in a box of this size at the origin.
   static const QPolygonF& EllipseOutline(int width, int height, bool penVisible);
 
-  QImage& image_;
+  QImage* image_;          // null on a page
+  double hairline_ = 0.0;  // 0: the one-pixel cosmetic line of the screen
   QPainter painter_;
   QRect imageRect_;
   std::vector<QPoint> pointBuffer_;

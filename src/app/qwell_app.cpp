@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/desktop_registration.h"
+#include "app/file_dialogs.h"
 #include "app/help_pages.h"
 #include "app/link_web_files.h"
 #include "app/main_frame.h"
@@ -31,8 +31,7 @@ namespace qw {
 QwellApp::QwellApp(DocumentProvider& documents) : documents_(documents) {
   chooseWorld = [this](int preselected) { return NewWorldDialog::Ask(preselected, frame_.get()); };
   chooseFile = [this] {
-    return QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
-                                        QString::fromLatin1(kFileFilter));
+    return FileDialogs::AskOpen(frame_.get(), QStringLiteral("Open"), QString::fromLatin1(kFileFilter));
   };
   servedPort = [] { return std::nullopt; };
   openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
@@ -75,12 +74,11 @@ std::optional<int> QwellApp::Start(const QStringList& arguments) {
   // Embedding and automation have no container to serve here: the program starts as usual.
   frame_->RestoreLayout();
 
-  // Printing from the command line is not offered; such a file is opened instead.
-  if (!line.fileName.empty()) {
-    if (!OpenDocument(ToQString(line.fileName))) return 1;
-  } else if (!NewDocument()) {
-    return 1;
-  }
+  // Printing from the command line is not offered; such a file is opened instead. Each file
+  // named opens in a window of its own; the start fails only when none of them opens.
+  bool opened = false;
+  for (const std::string& file : line.files) opened = OpenDocument(ToQString(file)) || opened;
+  if (line.files.empty() ? !NewDocument() : !opened) return 1;
   frame_->ShowRestored();
   // After the window, so that it is in front even where nothing keeps it on top.
   context.notifier->TimedPopup(std::string(" Quarkwell...\n ") + AboutDialog::kNotice, kStartupPopupMs);

@@ -31,8 +31,8 @@ class QwellApp final : public QObject {
   ~QwellApp() override;
 
   // Runs the start-up with the program's arguments (the first is the program). Answers an exit
-  // code when the program is to end at once: after -REGSERVER or -UNREGSERVER, or when the file
-  // to open could not be opened.
+  // code when the program is to end at once: after -REGSERVER or -UNREGSERVER, or when none of
+  // the files to open could be opened.
   std::optional<int> Start(const QStringList& arguments);
 
   MainFrame& Frame() { return *frame_; }

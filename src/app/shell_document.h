@@ -48,8 +48,8 @@ class ShellDocument : public CommandTarget {
   // Names of the document's cameras in list order, for the view-mode list.
   virtual std::vector<std::string> CameraNames() const = 0;
   // Called before the last window of the document closes and before the program ends: may ask
-  // to save. False keeps the document open.
-  virtual bool SaveModified() { return true; }
+  // to save, naming the document as its windows' titles do. False keeps the document open.
+  virtual bool SaveModified(const std::string& /*name*/) { return true; }
   // Each document plays and pauses on its own. A document without a clock keeps the state here.
   virtual bool IsPlaying() const { return playing_; }
   virtual void SetPlaying(bool playing) { playing_ = playing; }

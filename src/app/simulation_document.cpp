@@ -1,13 +1,15 @@
 #include "app/simulation_document.h"
 
-#include <QFileDialog>
 #include <QTimer>
 
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/data_bars.h"
+#include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/players_dialog.h"
+#include "app/qt_text.h"
+#include "app/simulation_view.h"
 #include "doc/camera.h"
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
@@ -80,16 +82,18 @@ std::string SimulationDocument::PathName() const { return doc_->pathName; }
 bool SimulationDocument::Save(const std::string& path) {
   std::string target = path;
   if (target.empty()) {
-    target = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Save As"), QString(),
-                                          QStringLiteral("Quarkwell Files (*.qw)"))
-                 .toStdString();
+    // The file's own place and name, or the window's name in the folder used last.
+    const QString suggested =
+        doc_->pathName.empty() ? frame_.DocumentName(this) + QStringLiteral(".qw") : ToQString(doc_->pathName);
+    target = ToStdString(FileDialogs::AskSave(&frame_, QStringLiteral("Save As"),
+                                              {QStringLiteral("Quarkwell Files (*.qw)")}, suggested));
     if (target.empty()) return false;
   }
-  // The file opens in the view the active window shows, when that window shows this document.
+  // The file opens in the view the document's window in front shows, maximized as it is.
   DocumentSaveOptions options;
-  if (frame_.ActiveDocument() == this) {
-    doc_->savedViewIndex = frame_.ActiveView()->ViewIndex();
-    options.childMaximized = frame_.ActiveChild()->isMaximized();
+  if (const ChildWindow* window = frame_.FrontWindowOf(this)) {
+    options.childMaximized = window->isMaximized();
+    if (const ShellView* view = window->View()) doc_->savedViewIndex = view->ViewIndex();
   }
   std::string error;
   if (SaveDocumentFile(*doc_, target, &error, options)) return true;
@@ -97,9 +101,8 @@ bool SimulationDocument::Save(const std::string& path) {
   return false;
 }
 
-bool SimulationDocument::SaveModified() {
+bool SimulationDocument::SaveModified(const std::string& name) {
   if (!doc_->modified) return true;
-  const std::string name = doc_->pathName.empty() ? doc_->simulationName : doc_->pathName;
   switch (GlobalContext().notifier->MessageBox("Save changes to " + name + "?", MessageButtons::YesNoCancel,
                                                MessageIcon::Question)) {
     case MessageAnswer::Yes: return Save(doc_->pathName);
@@ -141,6 +144,9 @@ void SimulationDocument::SetPlaying(bool playing) {
     doc_->Play();
   } else {
     doc_->Pause();
+  }
+  for (DocumentView* view : doc_->Views()) {
+    if (auto* shown = dynamic_cast<SimulationView*>(view)) shown->OnPlayStateChanged();
   }
 }
 

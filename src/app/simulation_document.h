@@ -35,7 +35,7 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   bool UpdateCommand(int id, CommandState& state) override;
   void RunCommand(int id) override;
   std::string PathName() const override;
-  bool SaveModified() override;
+  bool SaveModified(const std::string& name) override;
   // Saves to path (asking for one when empty); false after a failure was reported.
   bool Save(const std::string& path);
   DocumentStatus Status() const override;

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/qt_colour.h"
 #include "app/simulation_document.h"
+#include "app/simulation_view.h"
 #include "compound/selection_set.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
@@ -38,6 +39,24 @@ void PutOnClipboard(const std::vector<std::uint8_t>& stream) {
   data->setData(ObjectsMime(), QByteArray(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size())));
   QApplication::clipboard()->setMimeData(data);
 }
+
+// How many steps from where the clipboard's objects were copied the next paste into a document
+// puts them: each paste into the document they came from lands a step further, so that no copy
+// hides another; cut objects come back where they were first, and so do objects pasted into
+// another document. One for the program, as the clipboard is.
+struct PasteCascade {
+  std::vector<std::uint8_t> stream;
+  const void* document = nullptr;
+  int steps = 0;
+
+  static PasteCascade& Program() {
+    static PasteCascade cascade;
+    return cascade;
+  }
+  int StepsFor(const std::vector<std::uint8_t>& objects, const void* into) const {
+    return objects == stream && into == document ? steps : 0;
+  }
+};
 
 // A command of document, given in the frame's active view when that view shows document.
 EditingCommands::Context ContextIn(const MainFrame& frame, const ShellDocument* document,
@@ -77,9 +96,19 @@ void SimulationDocument::RunEditingCommand(int id) {
     if (!chosen) return;
     context.colour = *chosen;
   }
-  if (!EditingCommands::Run(*doc_, id, context)) return;
-  if (id == cmd::kCopy || id == cmd::kCut) PutOnClipboard(clipboard);
   ShellView* view = frame_.ActiveDocument() == this ? frame_.ActiveView() : nullptr;
+  PasteCascade& cascade = PasteCascade::Program();
+  const int pasteSteps = cascade.StepsFor(clipboard, this);
+  if (const auto* plane = dynamic_cast<const SimulationView*>(view); plane && id == cmd::kPaste) {
+    context.pasteOffset = plane->PasteStep() * float(pasteSteps);
+  }
+  if (!EditingCommands::Run(*doc_, id, context)) return;
+  if (id == cmd::kCopy || id == cmd::kCut) {
+    PutOnClipboard(clipboard);
+    cascade = {clipboard, this, id == cmd::kCut ? 0 : 1};
+  } else if (id == cmd::kPaste) {
+    cascade = {clipboard, this, pasteSteps + 1};
+  }
   if (id == cmd::kCreateCamera && view) view->SetViewIndex(int(doc_->cameras.size()) + 2);
   // Undo and redo may bring cameras back or take them away.
   if (id == cmd::kCreateCamera || id == cmd::kDeleteCamera || id == cmd::kUndo || id == cmd::kRedo) {

@@ -36,9 +36,10 @@ std::shared_ptr<ShellDocument> SimulationDocuments::NewDocument() {
 std::shared_ptr<ShellDocument> SimulationDocuments::OpenDocument(const std::string& path) {
   assert(frame_);
   auto doc = std::make_unique<CQwellDoc>();
-  std::string error;
-  if (!LoadDocumentFile(*doc, path, &error)) {
-    GlobalContext().notifier->MessageBox(error, MessageButtons::Ok, MessageIcon::Warning);
+  std::string error, reason;
+  if (!LoadDocumentFile(*doc, path, &error, nullptr, &reason)) {
+    GlobalContext().notifier->MessageBox(RefusedFileNotice(path, error, reason), MessageButtons::Ok,
+                                         MessageIcon::Warning);
     return nullptr;
   }
   return std::make_shared<SimulationDocument>(*frame_, clock_, dataBars_, std::move(doc));

@@ -6,6 +6,7 @@
 #include "app/qpainter_draw_context.h"
 #include "app/selection_frame.h"
 #include "app/simulation_document.h"
+#include "compound/selection_set.h"
 #include "doc/editing_commands.h"
 #include "doc/qwell_doc.h"
 #include "view/plane_view_painter.h"
@@ -89,6 +90,8 @@ void SimulationView::OnCameraDeleted(int deleted) {
 void SimulationView::OnUpdate(int hint, CQWObject*) {
   CQwellDoc& doc = document_->Doc();
   if (doc.reloading) return;
+  // What is under a still pointer moves, and a game's state changes with its balls.
+  ShowMouseHint();
   // Ticks and single-object updates keep the old picture under the new one with "Leave tracks".
   const bool keepsTrails = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct ||
                            hint == Hint::EraseObject || hint == Hint::ObjectRange;
@@ -116,14 +119,49 @@ void SimulationView::Repaint() {
   stale_ = false;
 }
 
-QImage SimulationView::PrintedPage(const QSize& size, int dotsPerInch) {
-  QImage page(size, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  {
-    QPainterDrawContext dc(page);
-    PlaneViewPainter::PaintForPrint(document_->Doc(), model_, dc, width(), height(), dotsPerInch);
+namespace {
+
+// The printing mapping (tenths of a millimetre) at this resolution gives each pixel of the
+// screen about one unit (254 / 120 × 2231 / 4724 = 1.0003): the printed picture is the
+// screen's, in units the page's transform scales to fit.
+constexpr int kPrintDotsPerInch = 120;
+
+// The selected objects drawn as if nothing were selected, while it lives: the selection is the
+// editing's, not part of what a printed or exported picture shows.
+class HiddenSelection {
+ public:
+  explicit HiddenSelection(const CQwellDoc& doc) : members_(doc.selection->Members()) {
+    for (CQWObject* m : members_) m->selected = 0;
   }
-  return page;
+  ~HiddenSelection() {
+    for (CQWObject* m : members_) m->selected = 1;
+  }
+  HiddenSelection(const HiddenSelection&) = delete;
+  HiddenSelection& operator=(const HiddenSelection&) = delete;
+
+ private:
+  const std::vector<CQWObject*> members_;
+};
+
+}  // namespace
+
+void SimulationView::PaintPrinted(QPaintDevice& page, const QTransform& toPage, double hairline) {
+  CQwellDoc& doc = document_->Doc();
+  const HiddenSelection hidden(doc);
+  QPainterDrawContext dc(page, {width(), height()}, toPage, hairline);
+  PlaneViewPainter::PaintForPrint(doc, model_, dc, width(), height(), kPrintDotsPerInch);
+}
+
+QImage SimulationView::ExportedPicture() {
+  // With "Leave tracks" the trails the view has gathered stay in the picture.
+  QImage picture = CurrentPicture().copy();
+  CQwellDoc& doc = document_->Doc();
+  const HiddenSelection hidden(doc);
+  {
+    QPainterDrawContext dc(picture);
+    PlaneViewPainter::Paint(doc, model_, dc, width(), height(), model_.eraseMoving != 0);
+  }
+  return picture;
 }
 
 void SimulationView::focusInEvent(QFocusEvent* event) {

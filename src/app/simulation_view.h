@@ -46,11 +46,18 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // The document was played or paused: the selection frame and what the mouse does change.
+  void OnPlayStateChanged();
   // The picture, painted first when the document changed it or the size is new.
   const QImage& CurrentPicture();
 
-  QImage PrintedPage(const QSize& size, int dotsPerInch) override;
-  QImage ScreenPicture() override { return grab().toImage(); }
+  // A step down and to the right on the screen, in the world: how far each pasted copy lands
+  // from the one before.
+  Vec3 PasteStep() const;
+
+  QSize PictureSize() const override { return size(); }
+  void PaintPrinted(QPaintDevice& page, const QTransform& toPage, double hairline) override;
+  QImage ExportedPicture() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -66,6 +73,10 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The view has no menu of its own; a right click, the cue's above all, opens none behind it.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // "Look from" and "Look at" (src/app/simulation_view_camera.cpp).
@@ -86,6 +97,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   Xform2 LogicalMapping();
   Point LogicalPoint(QPoint pixel) const;
   float VelocityScale() const;
+  // The velocity handle a press at pixel would take (PressedVelocityHandle).
   CQWObject* VelocityHandleAt(QPoint pixel);
   // The rotate-and-resize frame around the selection, in pixels; none while it is not shown.
   std::optional<QRectF> SelectionFrameRect() const;
@@ -98,11 +110,21 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void EndGesture(bool cancelled);
   void Nudge(int du, int dv);
   void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
+  // What the mouse does at the pointer now, in words for the status bar; empty: nothing.
+  QString MouseHint();
+  // Shows the hint, followed by the document's status line, in the status bar while the pointer
+  // is over the view or the view holds the mouse; a change of either is shown at once.
+  void ShowMouseHint();
 
   std::shared_ptr<SimulationDocument> document_;
   Gesture gesture_ = Gesture::None;
   Qt::MouseButton gestureButton_ = Qt::NoButton;
   QPoint pressPixel_;
+  // Where the pointer was last seen over the view.
+  QPoint pointer_;
+  // The status bar's text for the mouse as last shown, while it shows.
+  QString shownHint_;
+  bool hintShown_ = false;
   bool pressShift_ = false;
   QRubberBand* band_ = nullptr;
   QWRemoteTarget* mouseController_ = nullptr;

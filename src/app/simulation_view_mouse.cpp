@@ -1,12 +1,15 @@
 // The mouse in a simulation view: picking and selecting, the rubber band, moving and copying
 // the selection while the simulation stands still, and grabbing bodies while it runs; and the
 // keys that go with them.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QStatusTipEvent>
 #include <cmath>
 
 #include "app/main_frame.h"
+#include "app/qt_text.h"
 #include "app/selection_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -15,6 +18,7 @@
 #include "core/box3.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
+#include "core/simple_sphere.h"
 #include "doc/document_mouse.h"
 #include "doc/edit_history.h"
 #include "doc/qwell_doc.h"
@@ -30,6 +34,9 @@ unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
          (keys & Qt::ShiftModifier ? 4u : 0u) | (keys & Qt::ControlModifier ? 8u : 0u) |
          (buttons & Qt::MiddleButton ? 16u : 0u);
 }
+
+// A pasted copy's step across the view: clear of what it was copied from, as in other programs.
+constexpr int kPastePixels = 16;
 
 bool IsArrow(int key) {
   return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -103,7 +110,8 @@ float SimulationView::VelocityScale() const { return document_->Doc().velocitySc
 CQWObject* SimulationView::VelocityHandleAt(QPoint pixel) {
   const Xform2 m = LogicalMapping();
   const Point p = LogicalPoint(pixel);
-  return DocumentMouse::HitVelocityHandle(document_->Doc(), p.x, p.y, m, VelocityScale(), model_);
+  const Vec2 plane = PlanePoint(pixel);
+  return DocumentMouse::PressedVelocityHandle(document_->Doc(), p.x, p.y, m, VelocityScale(), plane.u, plane.v, model_);
 }
 
 Vec2 SimulationView::PlanePoint(QPoint pixel) const {
@@ -189,14 +197,87 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
   if (cursor().shape() != shape) setCursor(shape);
 }
 
+QString SimulationView::MouseHint() {
+  CQwellDoc& doc = document_->Doc();
+  if (!doc.world || doc.reloading) return {};
+  if (!document_->RunsTheClock()) return QStringLiteral("Click to run this simulation");
+  if (mouseController_) return ToQString(mouseController_->MouseHint(true));
+  if (const QWRemoteTarget* offered = doc.world->GetMouseController(); offered && doc.IsPlaying()) {
+    return ToQString(offered->MouseHint(false));
+  }
+  if (!MouseEdits()) return {};
+  const Vec2 p = PlanePoint(pointer_);
+  CQWObject* obj = DocumentMouse::HitObject(doc, p.u, p.v, model_, false);
+  if (doc.IsPlaying()) {
+    if (!obj) return {};
+    const CQWSimpleObject* body = obj->AsBody();
+    if (!body || !body->free) return QStringLiteral("Drag to move it; pause to edit it");
+    return obj->IsKindOf(CQWSimpleSphere::StaticClass()) ? QStringLiteral("Drag to pull the ball; pause to move it")
+                                                         : QStringLiteral("Drag to pull it; pause to move it");
+  }
+  if (const std::optional<QRectF> frame = SelectionFrameRect();
+      frame && SelectionFrame::PartAt(*frame, pointer_) != SelectionFrame::kNone) {
+    return QStringLiteral("Drag the frame to resize, or inside it to move, the selection");
+  }
+  if (VelocityHandleAt(pointer_)) return QStringLiteral("Drag to change the velocity");
+  if (obj) return QStringLiteral("Click to select, drag to move, Ctrl+drag to copy");
+  return {};
+}
+
+void SimulationView::ShowMouseHint() {
+  const bool pointed = underMouse() || QWidget::mouseGrabber() == this;
+  const QString hint = pointed ? MouseHint() : QString();
+  const QString status = ToQString(document_->Doc().statusText).trimmed();
+  // The tip covers the status line: it carries it along, after the hint, which is what the user
+  // needs while the pointer is here.
+  const QString tip = hint.isEmpty() ? QString() : status.isEmpty() ? hint : hint + QStringLiteral("    ") + status;
+  if (tip.isEmpty() ? !hintShown_ : hintShown_ && tip == shownHint_) return;
+  hintShown_ = !tip.isEmpty();
+  shownHint_ = tip;
+  QStatusTipEvent shown(tip);
+  QCoreApplication::sendEvent(this, &shown);
+}
+
+void SimulationView::OnPlayStateChanged() {
+  update();
+  ShowMouseHint();
+}
+
+void SimulationView::enterEvent(QEnterEvent* event) {
+  // A button's prompt may have covered the hint meanwhile.
+  hintShown_ = false;
+  pointer_ = event->position().toPoint();
+  ShowMouseHint();
+  ShellView::enterEvent(event);
+}
+
+void SimulationView::leaveEvent(QEvent* event) {
+  ShowMouseHint();
+  ShellView::leaveEvent(event);
+}
+
+void SimulationView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
 void SimulationView::mousePressEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
+  CQwellDoc& doc = document_->Doc();
+  // A world that offers the mouse to one of its objects (the snooker table) takes it at a click
+  // while it runs.
+  if (!mouseController_ && event->button() == Qt::LeftButton && gesture_ == Gesture::None && doc.world &&
+      doc.IsPlaying() && !doc.reloading && doc.world->GetMouseController()) {
+    setFocus(Qt::MouseFocusReason);
+    ToggleMouseControl();
+    ShowMouseHint();
+    return;
+  }
   // A second button during a gesture changes nothing.
   if (gesture_ != Gesture::None || !MouseEdits()) return;
   const Qt::MouseButton button = event->button();
   if (button != Qt::LeftButton && button != Qt::RightButton) return;
   setFocus(Qt::MouseFocusReason);
-  CQwellDoc& doc = document_->Doc();
   const QPoint pixel = event->position().toPoint();
   const Vec2 p = PlanePoint(pixel);
   pressPixel_ = pixel;
@@ -251,8 +332,11 @@ void SimulationView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseMoveEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
-  const QPoint pixel = event->position().toPoint();
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
+  const QPoint pixel = pointer_;
   if (gesture_ == Gesture::None) {
     ShowCursor(event->modifiers(), pixel);
     return;
@@ -300,7 +384,10 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
-  if (!PassToController(event)) return;
+  pointer_ = event->position().toPoint();
+  const bool go = PassToController(event);
+  ShowMouseHint();
+  if (!go) return;
   if (gesture_ == Gesture::None || event->button() != gestureButton_) return;
   CQwellDoc& doc = document_->Doc();
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
@@ -316,18 +403,11 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       ApplyFrame();
       update();
       break;
-    case Gesture::Velocity: {
-      // A ball at rest has its handle at its centre: a press there that drags nothing picks it.
-      const bool unchanged = velocityObject_ && velocityObject_->AsBody()->Velocity() == pressVelocity_;
+    case Gesture::Velocity:
       velocityObject_ = nullptr;
       doc.edits->Commit();
-      if (unchanged) {
-        ClickAtPress();
-      } else if (doc.host) {
-        doc.host->RefreshFrame(&doc, true);
-      }
+      if (doc.host) doc.host->RefreshFrame(&doc, true);
       break;
-    }
     case Gesture::Band: {
       const QRect r = band_->geometry();
       band_->hide();
@@ -341,6 +421,7 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
     case Gesture::None: break;
   }
   ShowCursor(event->modifiers(), event->position().toPoint());
+  ShowMouseHint();
 }
 
 void SimulationView::ClickAtPress() {
@@ -365,6 +446,11 @@ void SimulationView::EndGesture(bool cancelled) {
     velocityObject_ = nullptr;
   }
   if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(doc);
+}
+
+Vec3 SimulationView::PasteStep() const {
+  const Vec2 from = PlanePoint({0, 0}), to = PlanePoint({kPastePixels, kPastePixels});
+  return FromPlane(to.u - from.u, to.v - from.v, model_.axis);
 }
 
 void SimulationView::Nudge(int du, int dv) {

@@ -96,7 +96,8 @@ void SnookerWindows::HoldMouse(CQwellDoc& doc, bool hold) {
   // Letting go concerns only a view of doc: another document's game may be aiming.
   if (!hold && holding_ && !IsViewOf(holding_, doc)) return;
   QWidget* view = hold ? ControllingViewOf(doc, holding_) : nullptr;
-  if (view == holding_) return;
+  // A modal dialog may have taken the mouse from the view meanwhile.
+  if (view == holding_ && (!view || QWidget::mouseGrabber() == view)) return;
   if (holding_) {
     holding_->releaseMouse();
     holding_->unsetCursor();

@@ -7,24 +7,35 @@
 #include <functional>
 #include <memory>
 
+class QPaintDevice;
 class QPrinter;
+class QTransform;
 
 namespace qw {
 
 class MainFrame;
 
-// A view that can be printed: its picture on a page, drawn as the screen draws it but through
-// the printing mapping, and the picture it shows on the screen.
+// A view that can be printed and exported: the picture it shows, leaving out the selection,
+// which is the editing's and not the lesson's.
 class PrintableView {
  public:
   virtual ~PrintableView() = default;
-  // The page's printable area, `size` device pixels at dotsPerInch, on white paper.
-  virtual QImage PrintedPage(const QSize& size, int dotsPerInch) = 0;
-  virtual QImage ScreenPicture() = 0;
+  // The view's size on the screen; the printed picture keeps its proportions.
+  virtual QSize PictureSize() const = 0;
+  // Draws the view as printed: its PictureSize() in units onto the page through toPage, with
+  // lines at least hairline units wide.
+  virtual void PaintPrinted(QPaintDevice& page, const QTransform& toPage, double hairline) = 0;
+  // The picture as the screen shows it.
+  virtual QImage ExportedPicture() = 0;
 };
 
-// Prints a view on one page of the printer.
+// The narrowest line on paper, in points: thinner ones vanish in print and in a preview.
+constexpr double kLeastPrintedLinePoints = 0.5;
+
+// Prints a view on one page of the printer, as large as the page holds it.
 void PrintView(PrintableView& view, QPrinter& printer);
+// Pages of a view wider than it is tall are turned on their side.
+void OrientFor(PrintableView& view, QPrinter& printer);
 
 // Writes a view: a PNG picture as the screen shows it, or, for a name ending in ".pdf", a PDF
 // page as printed. False with the reason in *error.

@@ -27,9 +27,6 @@ bool ParseInt(std::string_view s, long long& out) {
   return error == std::errc() && end == s.data() + s.size();
 }
 
-// How much of the top edge must show for the window to be taken by its title bar.
-constexpr int kGrip = 100;
-
 // The screen that shows most of rect, or null when none shows any of it.
 const QScreen* MostlyOn(const QRect& rect) {
   const QScreen* best = nullptr;
@@ -43,16 +40,6 @@ const QScreen* MostlyOn(const QRect& rect) {
     }
   }
   return best;
-}
-
-// The top edge, where the menu bar is and the title above it, lies on some screen.
-bool TopEdgeShows(const QRect& rect) {
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect area = screen->availableGeometry();
-    const int shown = std::min(rect.right(), area.right()) - std::max(rect.left(), area.left()) + 1;
-    if (rect.top() >= area.top() && rect.top() <= area.bottom() && shown >= std::min(rect.width(), kGrip)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -111,20 +98,19 @@ WindowPlacement CapturePlacement(const QWidget& window) {
   return p;
 }
 
+QRect KeptOn(QRect rect, const QRect& area) {
+  rect.setSize(rect.size().boundedTo(area.size()));
+  rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() + 1 - rect.width()));
+  rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() + 1 - rect.height()));
+  return rect;
+}
+
 bool ApplyPlacement(QWidget& window, const WindowPlacement& p) {
   const QRect rect(p.left, p.top, p.right - p.left, p.bottom - p.top);
   const QScreen* screen = rect.width() > 0 && rect.height() > 0 ? MostlyOn(rect) : nullptr;
-  if (!screen) return p.Maximized();
-  if (TopEdgeShows(rect)) {
-    window.setGeometry(rect);
-    return p.Maximized();
-  }
-  // Title and menu bar off the screen (an exhibit placement, or a screen gone since): the
-  // window comes back whole onto the screen that showed most of it, title bar and all.
-  const QRect area = screen->availableGeometry();
-  const QSize size = rect.size().boundedTo(area.size());
-  window.resize(size);
-  window.move(std::clamp(rect.left(), area.left(), area.right() + 1 - size.width()), area.top());
+  // Another screen, another scale or an exhibit placement may have left it partly off: it comes
+  // back whole onto the screen that showed most of it.
+  if (screen) window.setGeometry(KeptOn(rect, screen->availableGeometry()));
   return p.Maximized();
 }
 

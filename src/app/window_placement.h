@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class QRect;
 class QWidget;
 
 namespace qw {
@@ -35,8 +36,11 @@ std::optional<WindowPlacement> ParseWindowPlacement(std::string_view text);
 WindowPlacement CapturePlacement(const QWidget& window);
 // Moves and sizes a window that is not shown yet; it is to be shown maximized when the result
 // is true. A minimized placement comes back normal: starting out of sight helps nobody. A
-// rectangle that lies on no screen, or is empty, keeps the window's own geometry; one whose
-// top edge (menu bar and title) is off every screen is moved back onto the screen.
+// rectangle that lies on no screen, or is empty, keeps the window's own geometry; one that is
+// partly off the screen that shows most of it is moved, and shrunk where it must be, onto it.
 bool ApplyPlacement(QWidget& window, const WindowPlacement& placement);
+
+// rect moved, and shrunk where it is larger, so that it lies wholly in area.
+QRect KeptOn(QRect rect, const QRect& area);
 
 }  // namespace qw

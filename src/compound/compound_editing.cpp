@@ -84,6 +84,13 @@ void CQWCompoundObject::DuplicateSelected(const Vec3& offset, CQWCompoundObject*
   for (std::size_t i = 0; i < childSources.size(); ++i) {
     if (target == this) childSources[i]->SetSelected(false);
     std::unique_ptr<CQWObject>& copy = childCopies[i];
+    // A copied compound's own bonds may reach outside it too (a bond from a member to a body
+    // elsewhere stays with the member): those to a loose copy go for the same reason.
+    if (CQWCompoundObject* copied = FromObject(copy.get())) {
+      for (const auto& s : strays) {
+        if (const auto* loose = dynamic_cast<const CQWObject*>(s.get())) copied->RemoveBondsOf(loose);
+      }
+    }
     copy->SetParent(target);
     copy->SetSelected(true);
     copy->SetPosition(copy->Position() + offset);

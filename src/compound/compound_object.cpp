@@ -77,15 +77,21 @@ void CQWCompoundObject::TellOfDeath(CQWObject* obj) {
   // Every object may keep plain references (proxies, reserved links, track references, the
   // edges of a gas box in a sub-compound, a container's spare object), so all hear of it.
   if (obj != this) OnObjectDeleted(obj);
-  for (std::size_t i = 0; i < decorations.size(); ++i) decorations[i]->OnObjectDeleted(obj);
-  for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i]->OnObjectDeleted(obj);
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (CQWCompoundObject* inner = FromObject(children[i].get())) {
-      inner->TellOfDeath(obj);
-    } else if (children[i].get() != obj) {
-      children[i]->OnObjectDeleted(obj);
-    }
-  }
+  TellHeldOfDeath(*this, obj);
+  for (std::size_t i = 0; i < decorations.size(); ++i) TellMemberOfDeath(*decorations[i], obj);
+  for (std::size_t i = 0; i < bonds.size(); ++i) TellMemberOfDeath(*bonds[i], obj);
+  for (std::size_t i = 0; i < children.size(); ++i) TellMemberOfDeath(*children[i], obj);
+}
+
+void CQWCompoundObject::TellMemberOfDeath(CQWObject& member, CQWObject* obj) {
+  if (CQWCompoundObject* inner = FromObject(&member)) return inner->TellOfDeath(obj);
+  if (&member != obj) member.OnObjectDeleted(obj);
+  TellHeldOfDeath(member, obj);
+}
+
+void CQWCompoundObject::TellHeldOfDeath(CQWObject& holder, CQWObject* obj) {
+  // A file may put any object in the reserved slot, a compound with members of its own too.
+  if (auto* held = dynamic_cast<CQWObject*>(holder.reservedObject.get())) TellMemberOfDeath(*held, obj);
 }
 
 // ---- persistence

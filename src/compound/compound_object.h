@@ -148,6 +148,11 @@ class CQWCompoundObject : public CQWObject {
   // Hands what KeepAlongside kept to the caller, which must see that no copy keeps a
   // reference to what it lets die.
   std::vector<std::unique_ptr<CObject>> TakeStrays() { return std::exchange(strays_, {}); }
+  // Every member of the subtree (decorations, bonds and what the reserved slots hold too)
+  // hears that obj died.
+  void TellOfDeath(CQWObject* obj);
+  // The same for one member: the subtree of a compound, else the member and its reserved slot.
+  static void TellMemberOfDeath(CQWObject& member, CQWObject* obj);
   // Takes a member out without deleting it; null when obj is not a child.
   std::unique_ptr<CQWObject> TakeChild(CQWObject* obj);
 
@@ -219,12 +224,10 @@ class CQWCompoundObject : public CQWObject {
   // on; from child i in full when c is null.
   void PairAllFrom(std::size_t i, CQWObject* c, std::size_t k);
   void RemoveOwnBondsOf(const CQWObject* obj);
+  static void TellHeldOfDeath(CQWObject& holder, CQWObject* obj);
   void ReadBonds(Archive& ar);
   // A loaded member's parent is the compound that owns it, whatever the file says.
   void AdoptLoaded(CQWObject* member);
-  // Every compound of the subtree and its decorations hear that obj died.
-  void TellOfDeath(CQWObject* obj);
-
   DecorationNotifier notifier_{*this};
   WorldHost* listenedHost_ = nullptr;
   // Objects a copy brought along that no list adopted (the proxies of copied bodies, say);

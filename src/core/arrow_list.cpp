@@ -4,6 +4,7 @@ namespace qw {
 
 bool ArrowList::Append(const Vec3& vector, const Vec3& origin) {
   if (count_ >= kCapacity) return false;
+  if (!arrows_) arrows_ = std::make_unique<Arrow[]>(kCapacity);
   arrows_[count_++] = {vector, origin};
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/vec3.h"
 
 namespace qw {
@@ -23,7 +25,8 @@ class ArrowList {
     Vec3 vector;
     Vec3 origin;
   };
-  Arrow arrows_[kCapacity];
+  // Made with the first arrow: most bodies never record one, and a world may hold millions.
+  std::unique_ptr<Arrow[]> arrows_;
   int count_ = 0;
   int read_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qw {
 
@@ -49,6 +50,10 @@ class QWRemoteTarget {
   virtual bool OnRButtonUp(unsigned flags, int x, int y) = 0;
   virtual bool OnKeyDown(unsigned key, unsigned repeat, unsigned flags) = 0;
   virtual bool OnKeyUp(unsigned key, unsigned repeat, unsigned flags) = 0;
+  // What the mouse does now, for the status bar, while a view has attached the object as its
+  // mouse controller, or (attached false) while the object offers itself as one; empty: nothing
+  // worth saying.
+  virtual std::string MouseHint(bool /*attached*/) const { return {}; }
 
  protected:
   ~QWRemoteTarget() = default;

@@ -2,54 +2,61 @@
 
 namespace qw {
 
+const Vec3 VectorAverager::kNothing{};
+
 VectorAverager::VectorAverager() { SetSmoothing(smoothing_); }
 
 void VectorAverager::SetSmoothing(float s) {
   smoothing_ = s;
   int n = s >= 1.0f ? kRingSize : s > 0.0f ? int(16.0f * s) : 0;
   window_ = n < 1 ? 1 : n;
-  count_ = 0;
-  write_ = 0;
-  sum_.Clear();
+  if (!samples_) return;
+  samples_->count = 0;
+  samples_->write = 0;
+  samples_->sum.Clear();
 }
 
 void VectorAverager::Reset() {
-  average_.Clear();
-  sum_.Clear();
-  for (Vec3& v : ring_) v.Clear();
-  count_ = 0;
-  write_ = 0;
+  if (!samples_) return;
+  Samples& m = *samples_;
+  m.average.Clear();
+  m.sum.Clear();
+  for (Vec3& v : m.ring) v.Clear();
+  m.count = 0;
+  m.write = 0;
 }
 
 const Vec3& VectorAverager::Add(const Vec3& sample, bool accumulate) {
+  if (!samples_) samples_ = std::make_unique<Samples>();
+  Samples& m = *samples_;
   if (window_ == 1) {
     if (accumulate) {
-      average_ += sample;
+      m.average += sample;
     } else {
       FeedStage(0, sample);
-      average_ = sample;
+      m.average = sample;
     }
-    return average_;
+    return m.average;
   }
   // Nothing stored yet to add to: start a sample instead of dividing by zero.
-  if (accumulate && count_ == 0) accumulate = false;
-  sum_ += sample;
+  if (accumulate && m.count == 0) accumulate = false;
+  m.sum += sample;
   if (accumulate) {
-    ring_[write_ == 0 ? window_ - 1 : write_ - 1] += sample;
+    m.ring[m.write == 0 ? window_ - 1 : m.write - 1] += sample;
   } else {
-    if (count_ < window_) {
-      ++count_;
+    if (m.count < window_) {
+      ++m.count;
     } else {
-      sum_ -= ring_[write_];
+      m.sum -= m.ring[m.write];
     }
-    ring_[write_] = sample;
-    if (++write_ == window_) {
-      write_ = 0;
-      FeedStage(0, average_);
+    m.ring[m.write] = sample;
+    if (++m.write == window_) {
+      m.write = 0;
+      FeedStage(0, m.average);
     }
   }
-  average_ = sum_ / float(count_);
-  return average_;
+  m.average = m.sum / float(m.count);
+  return m.average;
 }
 
 const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
@@ -58,7 +65,7 @@ const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSm
 }
 
 void VectorAverager::FeedStage(int index, const Vec3& value) {
-  Stage& s = stages_[index];
+  Stage& s = samples_->stages[index];
   s.sum += value;
   if (s.count < 2) {
     ++s.count;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/vec3.h"
 
 namespace qw {
@@ -16,8 +18,8 @@ class VectorAverager {
   void SetSmoothing(float s);
   // Zeroes the main ring and its average; the stages keep their values.
   void Reset();
-  const Vec3& Average() const { return average_; }
-  const Vec3& LongTermAverage() const { return stages_[kStages - 1].average; }
+  const Vec3& Average() const { return samples_ ? samples_->average : kNothing; }
+  const Vec3& LongTermAverage() const { return samples_ ? samples_->stages[kStages - 1].average : kNothing; }
   int Window() const { return window_; }
   // With accumulate set the sample joins the latest stored one instead of starting a new one.
   const Vec3& Add(const Vec3& sample, bool accumulate);
@@ -34,15 +36,21 @@ class VectorAverager {
     int count = 0;
     int write = 0;
   };
+  // Made with the first sample: most bodies never average a vector, and a world may hold
+  // millions. Until then every average is zero, as it would be.
+  struct Samples {
+    Vec3 average;
+    Vec3 sum;
+    Vec3 ring[kRingSize];
+    int count = 0;
+    int write = 0;
+    Stage stages[kStages];
+  };
+  static const Vec3 kNothing;
   void FeedStage(int index, const Vec3& value);
 
-  Vec3 average_;
-  Vec3 sum_;
-  Vec3 ring_[kRingSize];
+  std::unique_ptr<Samples> samples_;
   int window_ = 4;
-  int count_ = 0;
-  int write_ = 0;
-  Stage stages_[kStages];
   float smoothing_ = 0.25f;
 };
 

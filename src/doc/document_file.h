@@ -13,6 +13,9 @@ class Archive;
 class ClassRegistry;
 class CQwellDoc;
 
+// The largest file that is opened as a document.
+constexpr std::uint64_t kMaxDocumentBytes = 1ull << 30;
+
 // The first word of every document, and the format this program writes.
 constexpr std::uint16_t kDocumentSignature = 0x7CF1;
 constexpr std::uint16_t kDocumentFormat = 42;
@@ -50,10 +53,13 @@ enum class NumbersRead { FiniteOnly, AsSaved };
 
 // Loads a whole document: read into a fresh document first and moved into doc only when
 // the stream was read without fault, so a failed load leaves doc as it was. On failure
-// returns false with the message for the user in *error. Classes come from the registry,
-// by default the program's.
+// returns false with the system's message in *error ("This is not a Quarkwell document!",
+// "Unexpected file format.") and what was wrong with the bytes, in plain words, in *reason
+// ("it is empty", "it is a PNG picture", ...). Classes come from the registry, by default the
+// program's.
 bool LoadDocumentBytes(CQwellDoc& doc, std::span<const std::uint8_t> bytes, std::string* error,
-                       const ClassRegistry* registry = nullptr, NumbersRead numbers = NumbersRead::FiniteOnly);
+                       const ClassRegistry* registry = nullptr, NumbersRead numbers = NumbersRead::FiniteOnly,
+                       std::string* reason = nullptr);
 
 // The bytes of the document's file; none, with the reason in *error, for a document that
 // holds a number that is not finite, which no file may hold.
@@ -67,9 +73,14 @@ bool SaveDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
                       const DocumentSaveOptions& options = {});
 
 // Loads a file as LoadDocumentBytes does; success gives the document the path (none for the
-// placeholder of a newer file) and clears its modified flag.
+// placeholder of a newer file) and clears its modified flag. A file that cannot be read at
+// all has a message that says why and no reason.
 bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* error,
-                      const ClassRegistry* registry = nullptr);
+                      const ClassRegistry* registry = nullptr, std::string* reason = nullptr);
+
+// What the user is told of a file that was refused: the message on its first line, then the
+// file's name with the reason, when there is one.
+std::string RefusedFileNotice(const std::string& path, const std::string& error, const std::string& reason);
 
 // Rewind's reading of the document's own file, with the document's reloading set by the
 // caller. False when the document has no file (the caller rebuilds its built-in world). A

@@ -35,6 +35,9 @@ Vec3 PlaneDisplacement(const Vec2& from, const Vec2& to, int axis) {
   return FromPlane(to.u - from.u, to.v - from.v, axis);
 }
 
+// An arrow shorter than this (about a pixel, in the views' logical units) shows nothing.
+constexpr double kLeastDrawnArrow = 2.0;
+
 // The achieved simulated seconds per second; 1 before the clock has measured any.
 float Pace(const CQwellDoc& doc) {
   const float pace = doc.paceMeter.Average();
@@ -114,6 +117,21 @@ CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping
                              const ViewParameters& view) {
   if (!doc.showVelocity || !doc.velocityHandles || !doc.world) return nullptr;
   return doc.world->HitTestVelocityTip(x, y, &mapping, scale, view);
+}
+
+CQWObject* PressedVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale, float u, float v,
+                                 const ViewParameters& view) {
+  if (HitObject(doc, u, v, view)) return nullptr;
+  CQWObject* hit = HitVelocityHandle(doc, x, y, mapping, scale, view);
+  const CQWSimpleObject* body = hit ? hit->AsBody() : nullptr;
+  if (!body) return hit;
+  // The arrow's length in mapping's units, as drawn from the body's centre.
+  Vec2 s = ProjectToPlane(body->position, view.axis, true);
+  Vec2 e = ProjectToPlane(body->position + body->Velocity() * scale, view.axis, true);
+  mapping.Apply(s.u, s.v);
+  mapping.Apply(e.u, e.v);
+  const double du = double(e.u - s.u), dv = double(e.v - s.v);
+  return du * du + dv * dv >= kLeastDrawnArrow * kLeastDrawnArrow ? hit : nullptr;
 }
 
 void BeginDrag(CQwellDoc& doc, float u, float v, int axis) {

@@ -49,6 +49,12 @@ CQWObject* HitObject(CQwellDoc& doc, float u, float v, const ViewParameters& vie
 CQWObject* HitVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale,
                              const ViewParameters& view);
 
+// The velocity handle a press at (x, y) of mapping's units, (u, v) of the plane, takes: none
+// where an object is under the pointer (moving wins inside a body), nor the handle of a body
+// whose arrow is not drawn, at rest or moving along the view's axis, which would sit unseen
+// at its centre.
+CQWObject* PressedVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& mapping, float scale, float u, float v,
+                                 const ViewParameters& view);
 // A click of a plane view at (u, v): the object there is selected alone, or with Shift added to
 // the selection or taken out of it.
 void ClickAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool shift);

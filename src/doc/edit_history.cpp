@@ -1,6 +1,7 @@
 #include "doc/edit_history.h"
 
 #include <cassert>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 #include "compound/selection_set.h"
 #include "doc/document_file.h"
 #include "doc/qwell_doc.h"
+#include "platform/archive.h"
 
 namespace qw {
 
@@ -30,11 +32,33 @@ std::vector<CQWObject*> WorldObjects(CQwellDoc& doc) {
   return objects;
 }
 
+constexpr DocumentSaveOptions kSnapshotRecord{.keepUnusedProxies = true};
+
+// Compares what is written with bytes kept from before.
+class SameBytes : public ByteSink {
+ public:
+  explicit SameBytes(const std::vector<std::uint8_t>& expected) : expected_(expected) {}
+  void Write(const std::uint8_t* data, std::size_t n) override {
+    same_ = same_ && n <= expected_.size() - at_ && std::memcmp(expected_.data() + at_, data, n) == 0;
+    if (same_) at_ += n;
+  }
+  bool Same() const { return same_ && at_ == expected_.size(); }
+
+ private:
+  const std::vector<std::uint8_t>& expected_;
+  std::size_t at_ = 0;
+  bool same_ = true;
+};
+
+std::size_t SizeOf(const DocumentSnapshot& s) {
+  return s.record.size() + s.selected.size() * sizeof(std::size_t) + sizeof(DocumentSnapshot);
+}
+
 }  // namespace
 
 DocumentSnapshot TakeSnapshot(CQwellDoc& doc) {
   DocumentSnapshot s;
-  s.record = SaveDocumentBytes(doc, {.keepUnusedProxies = true});
+  s.record = SaveDocumentBytes(doc, kSnapshotRecord);
   s.simTime = doc.simTime;
   const std::vector<CQWObject*> objects = WorldObjects(doc);
   std::unordered_map<const CQWObject*, std::size_t> places;
@@ -44,6 +68,16 @@ DocumentSnapshot TakeSnapshot(CQwellDoc& doc) {
   }
   s.followsSelection = doc.referenceObject == doc.selection.get();
   return s;
+}
+
+bool StandsAsSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
+  if (doc.simTime != snapshot.simTime || (doc.referenceObject == doc.selection.get()) != snapshot.followsSelection)
+    return false;
+  SameBytes sink(snapshot.record);
+  Archive ar(sink);
+  StoreDocument(doc, ar, kSnapshotRecord);
+  ar.Flush();
+  return sink.Same();
 }
 
 bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot) {
@@ -74,14 +108,10 @@ void EditHistory::Commit() {
   if (--depth_ > 0) return;
   DocumentSnapshot before = std::move(*before_);
   before_.reset();
-  const DocumentSnapshot after = TakeSnapshot(doc_);
-  if (after.record == before.record && after.simTime == before.simTime &&
-      after.followsSelection == before.followsSelection) {
-    return;
-  }
-  undo_.push_back(std::move(before));
-  if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
+  if (StandsAsSnapshot(doc_, before)) return;
+  for (const DocumentSnapshot& s : redo_) bytes_ -= SizeOf(s);
   redo_.clear();
+  Push(undo_, std::move(before));
   doc_.modified = 1;
   if (afterEachStep) afterEachStep(doc_);
 }
@@ -97,15 +127,34 @@ bool EditHistory::Redo() { return CanRedo() && Swap(redo_, undo_); }
 bool EditHistory::Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to) {
   DocumentSnapshot now = TakeSnapshot(doc_);
   if (!RestoreSnapshot(doc_, from.back())) return false;
+  bytes_ -= SizeOf(from.back());
   from.pop_back();
-  to.push_back(std::move(now));
+  Push(to, std::move(now));
   if (afterEachStep) afterEachStep(doc_);
   return true;
+}
+
+void EditHistory::Push(std::vector<DocumentSnapshot>& list, DocumentSnapshot snapshot) {
+  bytes_ += SizeOf(snapshot);
+  list.push_back(std::move(snapshot));
+  while (undo_.size() > kMaxSteps) DropOldest(undo_);
+  // The farthest step goes first: the oldest of the longer list, or of two as long, of the
+  // one that did not just grow.
+  while (bytes_ > maxBytes_ && undo_.size() + redo_.size() > 1) {
+    std::vector<DocumentSnapshot>& other = &list == &undo_ ? redo_ : undo_;
+    DropOldest(!other.empty() && other.size() >= list.size() ? other : list);
+  }
+}
+
+void EditHistory::DropOldest(std::vector<DocumentSnapshot>& list) {
+  bytes_ -= SizeOf(list.front());
+  list.erase(list.begin());
 }
 
 void EditHistory::Clear() {
   undo_.clear();
   redo_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace qw

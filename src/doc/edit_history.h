@@ -21,6 +21,9 @@ struct DocumentSnapshot {
 };
 
 DocumentSnapshot TakeSnapshot(CQwellDoc& doc);
+// Whether the document still stands as the snapshot has it (its selection aside), found while
+// its record is written, without keeping it.
+bool StandsAsSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot);
 // Puts the document back as it stood; its file, title and play state stay. Answers false,
 // leaving the document as it is, only for a snapshot this program cannot read.
 bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot);
@@ -30,11 +33,14 @@ bool RestoreSnapshot(CQwellDoc& doc, const DocumentSnapshot& snapshot);
 // since (a command that changed nothing, a selection alone, makes none). Edits may nest; the
 // outermost pair counts. A mouse drag or a property sheet brackets its changes the same way.
 // Simulation steps are no edits: undoing goes back to the document as the edit found it.
+// The history keeps at most kMaxSteps steps and, undo and redo together, maxBytes of
+// snapshots; the farthest steps go first, and the nearest one stays whatever its size.
 class EditHistory {
  public:
   static constexpr std::size_t kMaxSteps = 100;
+  static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
-  explicit EditHistory(CQwellDoc& doc) : doc_(doc) {}
+  explicit EditHistory(CQwellDoc& doc, std::size_t maxBytes = kMaxBytes) : doc_(doc), maxBytes_(maxBytes) {}
 
   void Begin();
   void Commit();
@@ -48,6 +54,10 @@ class EditHistory {
   bool Undo();
   bool Redo();
   void Clear();
+  std::size_t UndoSteps() const { return undo_.size(); }
+  std::size_t RedoSteps() const { return redo_.size(); }
+  // What the snapshots of both lists hold.
+  std::size_t Bytes() const { return bytes_; }
 
   // Hears of the document as each step made, undone or redone leaves it: one listener for the
   // whole process, so that a checker sees every edit of every document.
@@ -56,8 +66,12 @@ class EditHistory {
  private:
   // Moves the document to the newest snapshot of from, keeping where it was in to.
   bool Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to);
+  void Push(std::vector<DocumentSnapshot>& list, DocumentSnapshot snapshot);
+  void DropOldest(std::vector<DocumentSnapshot>& list);
 
   CQwellDoc& doc_;
+  std::size_t maxBytes_;
+  std::size_t bytes_ = 0;
   int depth_ = 0;
   std::optional<DocumentSnapshot> before_;
   std::vector<DocumentSnapshot> undo_;

@@ -178,7 +178,7 @@ void RunEdit(CQwellDoc& doc, int id, Context& context) {
       *context.clipboard = CopySelection(doc);
       world.DeleteIfSelected();
       break;
-    case kPaste: PasteObjects(doc, *context.clipboard); break;
+    case kPaste: PasteObjects(doc, *context.clipboard, context.pasteOffset); break;
     case kCreateCamera: CreateCamera(doc, context.viewIndex); break;
     case kDeleteCamera: DeleteCamera(doc, context.viewIndex); break;
     default: break;
@@ -188,14 +188,19 @@ void RunEdit(CQwellDoc& doc, int id, Context& context) {
 // Hands over what a paste brought along that no list holds: the proxies of the copies join
 // the proxy store, anything else (a body a copy followed) is let go of, and the copies forget it.
 void AdoptStrays(CQwellDoc& doc) {
-  for (std::unique_ptr<CObject>& stray : doc.world->TakeStrays()) {
-    auto* obj = stray->IsKindOf(CQWObject::StaticClass()) ? static_cast<CQWObject*>(stray.get()) : nullptr;
-    if (obj && doc.world->IsLinkedToProxy(obj)) {
+  std::vector<std::unique_ptr<CObject>> strays = doc.world->TakeStrays();
+  const auto asObject = [](const std::unique_ptr<CObject>& o) {
+    return o && o->IsKindOf(CQWObject::StaticClass()) ? static_cast<CQWObject*>(o.get()) : nullptr;
+  };
+  // The proxies join the store first, so that they too hear of the others' deaths.
+  for (std::unique_ptr<CObject>& stray : strays) {
+    if (CQWObject* obj = asObject(stray); obj && doc.world->IsLinkedToProxy(obj)) {
       stray.release();
       doc.proxyStore->AddProxy(std::unique_ptr<CQWObject>(obj));
-    } else if (obj) {
-      doc.ObjectDying(obj);
     }
+  }
+  for (const std::unique_ptr<CObject>& stray : strays) {
+    if (CQWObject* obj = asObject(stray)) doc.ObjectDying(obj);
   }
 }
 
@@ -318,7 +323,7 @@ std::vector<std::uint8_t> CopySelection(CQwellDoc& doc) {
   return out.TakeBytes();
 }
 
-bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
+bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream, const Vec3& offset) {
   // Declared first, so it dies last: the copies may refer to what came along.
   std::vector<std::unique_ptr<CObject>> alongside;
   std::unique_ptr<CQWCompoundObject> copies;
@@ -341,9 +346,11 @@ bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream) {
     obj->parent = nullptr;
   }
   if (foreign) return false;
+  // The next drag moves the copies alone.
+  doc.world->SetSelected(false);
   // Outside any world, selecting tells nobody.
   copies->SetSelected(true);
-  copies->DuplicateSelected({}, doc.world.get());
+  copies->DuplicateSelected(offset, doc.world.get());
   AdoptStrays(doc);
   return true;
 }

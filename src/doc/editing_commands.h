@@ -30,6 +30,9 @@ struct Context {
   std::optional<COLORREF> colour;
   // The plane views' rotate-and-resize frame, a setting of the program.
   bool* rotateResize = nullptr;
+  // How far from where they were copied Paste puts the copies; the program steps them across
+  // the active view so that a copy never hides what it was copied from.
+  Vec3 pasteOffset;
 };
 
 struct State {
@@ -49,9 +52,10 @@ std::vector<std::uint8_t> CopySelection(CQwellDoc& doc);
 // Adds copies of the selected objects to the world, displaced by offset; the copies end
 // selected, the originals not.
 void DuplicateSelection(CQwellDoc& doc, const Vec3& offset);
-// Adds copies of the objects of a stream to the world, selected, at their old places; false
-// (and nothing added) for a stream this program cannot read.
-bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream);
+// Adds copies of the objects of a stream to the world, displaced by offset from their old
+// places; the copies end selected, nothing else. False (and nothing changed) for a stream
+// this program cannot read.
+bool PasteObjects(CQwellDoc& doc, std::span<const std::uint8_t> stream, const Vec3& offset = {});
 
 // "Delete Current Camera" of camera view deleted: where a view that showed viewIndex looks
 // now. The views of the deleted camera show the first camera; the later ones keep theirs.

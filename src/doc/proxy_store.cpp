@@ -85,6 +85,12 @@ void ProxyStore::StoreUsed(Archive& ar, const CQWObject* world) {
   Store(ar, [&ar, world](const CQWObject* p) { return (world && world->IsLinkedToProxy(p)) || ar.HasWritten(p); });
 }
 
+void ProxyStore::TellOfDeath(CQWObject* obj) {
+  for (auto* list : {&decorations, &children, &bonds}) {
+    for (const auto& p : *list) TellMemberOfDeath(*p, obj);
+  }
+}
+
 void ProxyStore::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     Store(ar, [](const CQWObject*) { return true; });

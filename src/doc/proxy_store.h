@@ -32,6 +32,8 @@ class ProxyStore : public CQWCompoundObject {
   CQWBond* TailBond() const;
   // Takes a proxy in: a bond among the bonds, anything else among the objects.
   void AddProxy(std::unique_ptr<CQWObject> stored);
+  // Every proxy hears that obj died: the store is no part of the world, which tells its own.
+  void TellOfDeath(CQWObject* obj);
   // The object base record, the compound's version word and its lists.
   void Serialize(Archive& ar) override;
   // The record as a file holds it: without the proxies that nothing in world borrows from,

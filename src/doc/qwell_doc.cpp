@@ -71,6 +71,7 @@ bool CQwellDoc::HoldsStill(const CQWObject* obj) const {
 
 void CQwellDoc::ObjectDying(CQWObject* obj) {
   ForgetObject(obj);
+  proxyStore->TellOfDeath(obj);
   // A listener may leave the list while it is told; walk a copy.
   const std::vector<ObjectDeathListener*> listeners = deathListeners_;
   for (ObjectDeathListener* l : listeners) l->OnObjectDying(obj);

@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -19,6 +20,11 @@ constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
 constexpr std::uint16_t kBigIndexTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
+
+// How much a storing archive holds before it hands the bytes to its sink, and how much of its
+// source a loading archive reads at a time.
+constexpr std::size_t kSinkChunk = 1 << 16;
+constexpr std::size_t kSourceChunk = 1 << 16;
 
 // The innermost loading archive of this thread, which a failure abandons.
 thread_local Archive* innermostLoading = nullptr;
@@ -51,9 +57,22 @@ void ToLittleEndian(T v, std::uint8_t* p) {
 
 Archive::Archive() : storing_(true) {}
 
+Archive::Archive(ByteSink& sink) : storing_(true), sink_(&sink) { out_.reserve(kSinkChunk); }
+
 Archive::Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry)
     : storing_(false),
       in_(bytes),
+      size_(bytes.size()),
+      registry_(registry ? registry : &ClassRegistry::Global()),
+      outerLoading_(innermostLoading) {
+  loadTable_.emplace_back();  // index 0: null
+  innermostLoading = this;
+}
+
+Archive::Archive(ByteSource& source, std::uint64_t size, const ClassRegistry* registry)
+    : storing_(false),
+      source_(&source),
+      size_(size),
       registry_(registry ? registry : &ClassRegistry::Global()),
       outerLoading_(innermostLoading) {
   loadTable_.emplace_back();  // index 0: null
@@ -77,11 +96,12 @@ Archive::~Archive() {
   }
 }
 
-void Archive::Fail(std::string detail) {
+void Archive::Fail(std::string detail, bool endedEarly) {
   // Nothing has unwound yet, so every object is still alive; afterwards lists that were
   // being filled and the archive itself delete their objects in no particular order.
   if (innermostLoading) innermostLoading->AbandonAll();
-  throw ArchiveError(std::move(detail));
+  const Archive* in = innermostLoading;
+  throw ArchiveError(std::move(detail), in ? std::size_t(in->consumed_ + in->pos_) : 0, endedEarly);
 }
 
 // ---- storing
@@ -90,6 +110,14 @@ void Archive::Put(const void* data, std::size_t n) {
   assert(storing_);
   const auto* p = static_cast<const std::uint8_t*>(data);
   out_.insert(out_.end(), p, p + n);
+  if (sink_ && out_.size() >= kSinkChunk) Flush();
+}
+
+void Archive::Flush() {
+  assert(storing_);
+  if (!sink_ || out_.empty()) return;
+  sink_->Write(out_.data(), out_.size());
+  out_.clear();
 }
 
 void Archive::WriteByte(std::uint8_t v) { Put(&v, 1); }
@@ -181,9 +209,24 @@ void Archive::WriteObject(const CObject* obj) {
 
 // ---- loading
 
-void Archive::Need(std::size_t n) const {
+void Archive::Refill(std::size_t n) {
   assert(!storing_);
-  if (n > in_.size() - pos_) Fail("the stream ends inside a record");
+  if (!source_ || n > Remaining()) Fail("the stream ends inside a record", true);
+  // What is left of the window moves to its front, and the source fills the rest.
+  const std::size_t kept = in_.size() - pos_;
+  if (kept) std::memmove(window_.data(), in_.data() + pos_, kept);
+  consumed_ += pos_;
+  pos_ = 0;
+  if (window_.size() < std::max(n, kSourceChunk)) window_.resize(std::max(n, kSourceChunk));
+  const std::size_t wanted = std::size_t(std::min<std::uint64_t>(window_.size() - kept, Remaining() - kept));
+  std::size_t got = 0;
+  while (kept + got < n) {
+    const std::size_t k = source_->Read(window_.data() + kept + got, wanted - got);
+    if (k == 0) break;
+    got += k;
+  }
+  in_ = std::span<const std::uint8_t>(window_.data(), kept + got);
+  if (kept + got < n) Fail("the stream ends inside a record", true);
 }
 
 void Archive::Get(void* data, std::size_t n) {
@@ -242,7 +285,7 @@ std::uint32_t Archive::ReadCount(std::size_t minElementBytes) {
   std::uint32_t n = ReadWord();
   if (n == 0xFFFF) n = ReadDword();
   if (n > kMaxCount) Fail("a count is larger than any document holds");
-  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream");
+  if (minElementBytes && n > Remaining() / minElementBytes) Fail("a count is larger than the stream", true);
   return n;
 }
 
@@ -251,8 +294,14 @@ CObject* Archive::ReadObject() { return LoadObject(false); }
 std::unique_ptr<CObject> Archive::ReadOwnedObject() { return std::unique_ptr<CObject>(LoadObject(true)); }
 
 void Archive::Skip(std::size_t n) {
-  Need(n);
-  pos_ += n;
+  if (n > Remaining()) Fail("the stream ends inside a record", true);
+  // A window at a time, so skipping holds no more than reading does.
+  while (n > 0) {
+    Need(std::min(n, std::max<std::size_t>(in_.size() - pos_, 1)));
+    const std::size_t step = std::min(n, in_.size() - pos_);
+    pos_ += step;
+    n -= step;
+  }
 }
 
 void Archive::AbandonAll() {

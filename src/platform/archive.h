@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_stream.h"
 #include "platform/serializable.h"
 
 namespace qw {
@@ -18,23 +19,33 @@ namespace qw {
 class ClassRegistry;
 
 // Every way a stream can be malformed ends in this error. what() is the message the user
-// sees; detail() says what was wrong, for diagnostics.
+// sees; detail() says what was wrong, offset() where the read that failed began, and
+// endedEarly() whether the stream ended before what it promised (a file cut short).
 class ArchiveError : public std::runtime_error {
  public:
-  explicit ArchiveError(std::string detail)
-      : std::runtime_error("Unexpected file format."), detail_(std::move(detail)) {}
+  explicit ArchiveError(std::string detail, std::size_t offset = 0, bool endedEarly = false)
+      : std::runtime_error("Unexpected file format."),
+        detail_(std::move(detail)),
+        offset_(offset),
+        endedEarly_(endedEarly) {}
   const std::string& detail() const { return detail_; }
+  std::size_t offset() const { return offset_; }
+  bool endedEarly() const { return endedEarly_; }
 
  private:
   std::string detail_;
+  std::size_t offset_;
+  bool endedEarly_;
 };
 
 // The persistent-object stream of documents, clipboard copies and cached planet surfaces:
 // little-endian primitives, length-prefixed strings and counts, and object references
 // through one index table shared by classes and objects.
 //
-// A loading archive reads from a bounded buffer: every length, count and index is checked
-// against what remains before it is used. Objects it creates belong to it until a reader
+// A storing archive appends to a buffer of its own, or hands its bytes on to a sink a piece at
+// a time. A loading archive reads from a buffer or from a source of known size, holding only
+// a window of it: every length, count and index is checked against what remains of the
+// stream before it is used. Objects it creates belong to it until a reader
 // adopts them (ReadOwned); whatever is still unadopted when the archive dies is deleted, so
 // a failed load leaks nothing. An object adopted twice is a malformed stream. Adopted
 // objects must outlive the archive, since later records may refer back to them.
@@ -47,8 +58,14 @@ class Archive {
 
   // A storing archive that appends to a buffer.
   Archive();
+  // A storing archive that passes its bytes to a sink, which must outlive it; Flush hands over
+  // what is still held.
+  explicit Archive(ByteSink& sink);
   // A loading archive over bytes that must outlive it; classes come from the registry.
   explicit Archive(std::span<const std::uint8_t> bytes, const ClassRegistry* registry = nullptr);
+  // A loading archive over the first size bytes of a source that must outlive it. A source
+  // that ends early is a stream that ends inside a record.
+  Archive(ByteSource& source, std::uint64_t size, const ClassRegistry* registry = nullptr);
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
@@ -75,8 +92,10 @@ class Archive {
   bool HasWritten(const CObject* obj) const { return storedIndex_.contains(obj); }
   // Whether a FLOAT or DOUBLE written was not a finite number.
   bool WroteNonFinite() const { return wroteNonFinite_; }
+  // What an archive without a sink stored.
   const std::vector<std::uint8_t>& Bytes() const { return out_; }
   std::vector<std::uint8_t> TakeBytes() { return std::move(out_); }
+  void Flush();
 
   // Loading; each throws ArchiveError when the stream is malformed.
   std::uint8_t ReadByte();
@@ -121,17 +140,18 @@ class Archive {
   // an earlier such entry, or a new entry whose class record may carry any name. The entry
   // takes its index like any object; readRecord consumes its record and nothing is kept.
   void SkipForeignObject(const std::function<void(Archive&)>& readRecord);
-  std::size_t Remaining() const { return in_.size() - pos_; }
+  std::uint64_t Remaining() const { return size_ - consumed_ - pos_; }
   // Objects read only by reference and never adopted; they stay alive with the caller.
   std::vector<std::unique_ptr<CObject>> TakeUnowned();
   // Every object this archive created, in the order of creation, with the object whose
   // record adopted it (null when the caller adopted it or nobody did).
   std::vector<std::pair<CObject*, CObject*>> LoadedObjects() const;
 
-  // Ends the load with an ArchiveError. Before anything unwinds, every object the innermost
+  // Ends the load with an ArchiveError, at the innermost loading archive's position; endedEarly:
+  // the stream has not the bytes it asks for. Before anything unwinds, every object the innermost
   // loading archive created, adopted or not, is told that the load failed (AbandonLoad), so
   // that whoever holds them may delete them in any order. A load is never resumed after it.
-  [[noreturn]] static void Fail(std::string detail);
+  [[noreturn]] static void Fail(std::string detail, bool endedEarly = false);
 
  private:
   template <class T>
@@ -140,7 +160,11 @@ class Archive {
     return static_cast<T*>(obj);
   }
 
-  void Need(std::size_t n) const;
+  void Need(std::size_t n) {
+    if (n > in_.size() - pos_) Refill(n);
+  }
+  // Moves the window on so that it holds at least n bytes.
+  void Refill(std::size_t n);
   void Put(const void* data, std::size_t n);
   void Get(void* data, std::size_t n);
   CObject* LoadObject(bool adopt);
@@ -153,11 +177,16 @@ class Archive {
   bool storing_;
   // Storing.
   std::vector<std::uint8_t> out_;
+  ByteSink* sink_ = nullptr;
   std::unordered_map<const void*, std::uint32_t> storedIndex_;  // classes and objects
   bool wroteNonFinite_ = false;
-  // Loading.
+  // Loading: the window in_ of the stream, which starts consumed_ bytes into it.
   std::span<const std::uint8_t> in_;
   std::size_t pos_ = 0;
+  ByteSource* source_ = nullptr;
+  std::vector<std::uint8_t> window_;
+  std::uint64_t consumed_ = 0;
+  std::uint64_t size_ = 0;
   const ClassRegistry* registry_ = nullptr;
   bool finiteOnly_ = false;
   struct Entry {

@@ -14,6 +14,8 @@ namespace qw {
 
 namespace {
 
+// The mouse flag of the left button.
+constexpr unsigned kLeftButton = 1;
 // Radians of aim per pixel across, metres of cue per pixel up or down.
 constexpr float kAimPerPixel = 0.004f;
 constexpr float kCuePerPixel = 0.002f;
@@ -68,15 +70,32 @@ void CSnookerCue::Move(float dt) {
   Place();
 }
 
-bool CSnookerCue::OnMouseMove(unsigned, int x, int y) {
+bool CSnookerCue::OnMouseMove(unsigned flags, int x, int y) {
   if (mouseKnown_) {
-    aimAngle += float(x - lastX_) * kAimPerPixel;
-    cueTarget = std::clamp(cueTarget + float(y - lastY_) * kCuePerPixel, -kMaxDistance, kMaxDistance);
+    if (flags & kLeftButton) {
+      cueTarget = std::clamp(cueTarget + float(y - lastY_) * kCuePerPixel, kRestDistance, kMaxDistance);
+    } else {
+      aimAngle += float(x - lastX_) * kAimPerPixel;
+    }
   }
   mouseKnown_ = true;
   lastX_ = x;
   lastY_ = y;
   return false;
+}
+
+float CSnookerCue::Power() const {
+  return std::clamp((cueTarget - kRestDistance) / (kMaxDistance - kRestDistance), 0.0f, 1.0f);
+}
+
+void CSnookerCue::Release() {
+  const float power = Power();
+  // The white goes off opposite the side the cue stands on.
+  if (power > 0.0f) {
+    Strike(aimAngle - 1.5707963f, power * kMaxShotSpeed);
+  } else {
+    cueTarget = kRestDistance;
+  }
 }
 
 void CSnookerCue::Strike(float direction, float speed) {

@@ -7,14 +7,17 @@ namespace qw {
 class CQWSnookerBall;
 
 // The cue: an impact sphere that stands behind the white on the line of aim and follows a
-// target distance like a damped spring, so that a quick push of the mouse strikes the white.
-// The game compound holds it outside its lists and steps it only while every ball rests.
+// target distance like a damped spring. The mouse turns the aim, and with its button held
+// draws the target back; the release strikes the white at the speed the pull asked for. The
+// game compound holds it outside its lists and steps it only while every ball rests.
 class CSnookerCue : public CQWImpulseSphere {
  public:
   static constexpr float kGain = 25.0f;
   static constexpr float kRestDistance = 0.15f;
   static constexpr float kMaxDistance = 0.3f;
   static constexpr float kMinDistance = 0.001f;
+  // The white's speed (m/s) when the cue is drawn back as far as it goes.
+  static constexpr float kMaxShotSpeed = 8.0f;
 
   CSnookerCue();
 
@@ -26,8 +29,14 @@ class CSnookerCue : public CQWImpulseSphere {
   void Place();
   // The unit vector from the white towards the cue.
   Vec3 AimDirection() const;
-  // Mouse moves: across the view turns the aim, up and down pushes and draws the cue.
+  // Mouse moves: across the view turns the aim; with the left button held (flag 1), down the
+  // view draws the cue back and up pushes it forward again, the aim kept.
   bool OnMouseMove(unsigned flags, int x, int y) override;
+  // The button is released: a drawn cue strikes, at Power() of the greatest speed.
+  void Release();
+  // How far the cue is drawn back, from 0 at rest to 1 as far as it goes.
+  float Power() const;
+  bool Drawn() const { return Power() > 0.0f; }
   // Sets the cue moving at the white so that the impact sends the white off at speed along
   // direction (the way it goes, in radians from -z towards +x).
   void Strike(float direction, float speed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "compound/bond.h"
 #include "doc/camera.h"
@@ -293,17 +294,48 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   return false;
 }
 
-bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {
+bool CSnookerParent::OnLButtonUp(unsigned, int, int) {
+  const CQwellDoc* doc = Document();
+  if (gameActive && AllBallsAtRest() && doc && doc->IsPlaying()) {
+    cue->cueBall = FindCueBall();
+    if (cue->cueBall) cue->Release();
+  }
+  return true;
+}
+
+std::string CSnookerParent::Guidance(bool attached) const {
+  const CQwellDoc* doc = Document();
+  if (!attached) return "Click the table to take the cue";
+  if (doc && !doc->IsPlaying()) return "Press Play to go on with the game";
+  if (cueDisabled) return "Right-click to take the cue again";
+  if (!gameActive || !AllBallsAtRest()) return {};
+  if (nominationPending) return "Click to choose the colour you aim for next";
+  if (cue->Drawn()) {
+    char power[96];
+    std::snprintf(power, sizeof power, "Power %d%%: release to strike, or push forward for less",
+                  int(std::lround(100.0f * cue->Power())));
+    return power;
+  }
+  return "Move to aim, press and pull back to set the power, release to strike; right-click to let go";
+}
+
+bool CSnookerParent::HoldMouseWhileAiming() {
   CQwellDoc* doc = Document();
   SnookerUi* ui = GetSnookerUi();
   const bool aiming = gameActive && AllBallsAtRest() && doc && doc->IsPlaying();
   if (ui && doc) ui->HoldMouse(*doc, aiming);
-  if (aiming) cue->OnMouseMove(flags, x, y);
+  return aiming;
+}
+
+bool CSnookerParent::OnMouseMove(unsigned flags, int x, int y) {
+  if (HoldMouseWhileAiming()) cue->OnMouseMove(flags, x, y);
   return false;
 }
 
 bool CSnookerParent::OnRButtonDown(unsigned, int, int) {
   cueDisabled = !cueDisabled;
+  // The pointer shows again at once when the cue is let go.
+  HoldMouseWhileAiming();
   return false;
 }
 

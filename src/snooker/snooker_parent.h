@@ -43,11 +43,16 @@ class CSnookerParent : public CQWCompoundObject {
   void RemoveDrawEntries(DrawList& list) override;
   void OnObjectDeleted(CQWObject* obj) override;
 
-  // The mouse, passed on by the table: a left click nominates, a move aims and plays the
-  // cue, a right click takes the cue away and gives it back.
+  // The mouse, passed on by the table: a left click nominates, a move aims and, with the left
+  // button held, draws the cue back, which its release strikes with; a right click takes the
+  // cue away and gives it back.
   bool OnLButtonDown(unsigned flags, int x, int y) override;
+  bool OnLButtonUp(unsigned flags, int x, int y) override;
   bool OnMouseMove(unsigned flags, int x, int y) override;
   bool OnRButtonDown(unsigned flags, int x, int y) override;
+  // What the player does next, for the status bar; attached: a view has given the mouse to the
+  // table. Empty while the balls roll.
+  std::string Guidance(bool attached) const;
 
   bool AllBallsAtRest() const;
   CSnookerTable* Table();
@@ -106,6 +111,9 @@ class CSnookerParent : public CQWCompoundObject {
   void SortMovedAndStopped();
   void FollowAimWithCamera();
   void Redraw(CQWObject* obj);
+  // While every ball rests in a running game the view that gives the table the mouse holds it,
+  // otherwise lets it go; true while the player aims.
+  bool HoldMouseWhileAiming();
 
   CSnookerTable* table_ = nullptr;
 };

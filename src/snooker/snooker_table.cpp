@@ -263,4 +263,9 @@ bool CSnookerTable::OnMouseMove(unsigned f, int x, int y) { return !Game() || Ga
 bool CSnookerTable::OnRButtonDown(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonDown(f, x, y); }
 bool CSnookerTable::OnRButtonUp(unsigned f, int x, int y) { return !Game() || Game()->OnRButtonUp(f, x, y); }
 
+std::string CSnookerTable::MouseHint(bool attached) const {
+  const auto* game = dynamic_cast<const CSnookerParent*>(parent);
+  return game ? game->Guidance(attached) : std::string();
+}
+
 }  // namespace qw

@@ -49,6 +49,7 @@ class CSnookerTable : public CQWCompSubObj {
   bool OnMouseMove(unsigned flags, int x, int y) override;
   bool OnRButtonDown(unsigned flags, int x, int y) override;
   bool OnRButtonUp(unsigned flags, int x, int y) override;
+  std::string MouseHint(bool attached) const override;
 
   // The cloth, its pockets, spots and lines, and the cushions (snooker_table_drawing.cpp).
   void PaintInPlane(DrawContext* dc, const PlaneCall& call);

@@ -12,9 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstring>
-#include <functional>
 #include <set>
 
 #include "app/child_window.h"
@@ -30,24 +28,12 @@
 #include "platform/notifier.h"
 #include "platform/settings_store.h"
 #include "shell_fakes.h"
+#include "when_modal.h"
 
 namespace qw {
 namespace {
 
-// Runs `act` on the first modal dialog that opens (exec() does not return until it is closed).
-void WhenModal(std::function<void(QDialog*)> act) {
-  auto* timer = new QTimer(qApp);
-  auto* tries = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog && ++*tries < 500) return;
-    timer->stop();
-    timer->deleteLater();
-    delete tries;
-    if (dialog) act(dialog);
-  });
-  timer->start(10);
-}
+using test::WhenModal;
 
 std::string FileText(const QString& path) {
   QFile file(path);
@@ -225,8 +211,22 @@ TEST_F(QwellAppTest, OpensTheFileGivenAndRemembersIt) {
   EXPECT_EQ(app->Frame().Children().size(), 1u);
 }
 
+// Each file named on the command line opens in its own window, the last one in front.
+TEST_F(QwellAppTest, OpensEveryFileGiven) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.qw"), b = dir.filePath("b.qw");
+  ASSERT_EQ(Start({a, "/nowhere/missing.qw", b}), std::nullopt);
+  EXPECT_EQ(provider.opened, (std::vector<std::string>{a.toStdString(), "/nowhere/missing.qw", b.toStdString()}));
+  ASSERT_EQ(app->Frame().Children().size(), 2u);
+  EXPECT_EQ(app->Frame().Children()[0]->windowTitle(), "a.qw");
+  EXPECT_EQ(app->Frame().ActiveChild()->windowTitle(), "b.qw");
+  EXPECT_TRUE(provider.worldsAsked.empty());
+}
+
 TEST_F(QwellAppTest, AFileThatCannotBeOpenedEndsTheStartAndLeavesTheRecentList) {
   EXPECT_EQ(Start({"/nowhere/missing.qw"}), 1);
+  app.reset();
+  EXPECT_EQ(Start({"/nowhere/missing.qw", "/nowhere/missing-too.qw"}), 1);
   app.reset();
 
   GlobalContext().settings->WriteString("Recent File List", "File1", "/nowhere/there.qw");

@@ -23,8 +23,9 @@ class FakeDocument final : public ShellDocument {
   std::string PathName() const override { return path; }
   DocumentStatus Status() const override { return status; }
   std::vector<std::string> CameraNames() const override { return cameras; }
-  bool SaveModified() override {
+  bool SaveModified(const std::string& name) override {
     ++saveQuestions;
+    askedAs.push_back(name);
     return mayClose;
   }
 
@@ -35,6 +36,7 @@ class FakeDocument final : public ShellDocument {
   std::vector<std::string> cameras{"Camera1", "Camera2"};
   bool mayClose = true;
   int saveQuestions = 0;
+  std::vector<std::string> askedAs;
   int worldIndex = -1;
 };
 

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/app_options.h"
+#include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/command_line.h"
+#include "app/data_bar.h"
+#include "app/data_bars.h"
 #include "app/main_frame.h"
 #include "app/qt_settings_store.h"
 #include "app/recent_files.h"
 #include "app/window_placement.h"
 #include "platform/context.h"
+#include "platform/notifier.h"
 #include "qt_test_environment.h"
 #include "shell_fakes.h"
 
@@ -155,6 +162,33 @@ TEST_F(ShellSettingsTest, ExhibitModeIsLeftByEscapeAndNeverStored) {
   EXPECT_EQ(frame.geometry(), QRect(100, 120, 600, 400));
 }
 
+// Entering exhibit mode says how to leave it, and Escape leaves it wherever the keyboard is:
+// in a field of a tool window (as the property sheets are) or in a window of its own.
+TEST_F(ShellSettingsTest, EscapeLeavesExhibitModeWhateverHasTheFocus) {
+  MainFrame frame(provider);
+  frame.show();
+  QWidget tool(&frame, Qt::Tool);
+  auto* field = new QLineEdit(&tool);
+  QWidget apart;
+  auto* other = new QLineEdit(&apart);
+  auto& notifier = static_cast<ScriptedNotifier&>(*GlobalContext().notifier);
+  for (QWidget* window : {&tool, &apart}) {
+    QLineEdit* focused = window == &tool ? field : other;
+    notifier.notices.clear();
+    ASSERT_TRUE(frame.Commands().Execute(cmd::kExhibitMode));
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_EQ(notifier.notices[0].kind, ScriptedNotifier::Notice::Popup);
+    EXPECT_EQ(notifier.notices[0].text, " Press Esc to leave Exhibit mode");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(frame.InExhibitMode());
+    window->hide();
+  }
+}
+
 // A stored placement with the menu bar above the screen (as exhibit mode once left behind)
 // starts on the screen, title bar and all, at a size the screen holds.
 TEST_F(ShellSettingsTest, APlacementWithItsMenuOffTheScreenComesBackOntoIt) {
@@ -173,6 +207,79 @@ TEST_F(ShellSettingsTest, APlacementWithItsMenuOffTheScreenComesBackOntoIt) {
   EXPECT_GE(frame.frameGeometry().left(), area.left());
   EXPECT_LE(frame.width(), area.width());
   EXPECT_LE(frame.height(), area.height());
+}
+
+// A stored placement partly off the screen (left by another screen or another scale) comes
+// back whole onto the screen that showed most of it, shrunk where it must be; one that fits
+// stays as it was.
+TEST_F(ShellSettingsTest, AStoredPlacementIsKeptOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* what;
+    QRect stored, placed;
+  } cases[] = {
+      {"fits", {100, 120, 600, 400}, {100, 120, 600, 400}},
+      {"off the right and bottom",
+       {area.right() - 200, area.bottom() - 150, 600, 400},
+       {area.right() + 1 - 600, area.bottom() + 1 - 400, 600, 400}},
+      {"larger than the screen", {area.left() - 50, area.top() + 40, area.width() + 300, area.height() + 200}, area},
+      {"menu above the screen",
+       {area.left() + 50, area.top() - 30, 400, 300},
+       {area.left() + 50, area.top(), 400, 300}},
+  };
+  for (const auto& c : cases) {
+    const QRect r = c.stored;
+    store->WriteString("Settings", "WindowPos",
+                       QStringLiteral("0,1,-1,-1,-1,-1,%1,%2,%3,%4")
+                           .arg(r.left())
+                           .arg(r.top())
+                           .arg(r.left() + r.width())
+                           .arg(r.top() + r.height())
+                           .toStdString());
+    MainFrame frame(provider);
+    frame.RestoreLayout();
+    EXPECT_EQ(frame.geometry(), c.placed) << c.what;
+  }
+}
+
+// Document windows start maximized after a session that left them so, and a new window is
+// maximized while the one in front is.
+TEST_F(ShellSettingsTest, MaximizedDocumentWindowsStayMaximized) {
+  {
+    MainFrame frame(provider);
+    frame.show();
+    frame.AddChild(provider.NewDocument());
+    frame.AddChild(provider.NewDocument());
+    EXPECT_FALSE(frame.Children()[1]->isMaximized());
+    frame.Children()[1]->showMaximized();
+    frame.AddChild(provider.NewDocument());
+    EXPECT_TRUE(frame.Children()[2]->isMaximized());
+    frame.SaveLayout();
+  }
+  MainFrame frame(provider);
+  frame.RestoreLayout();
+  frame.show();
+  frame.AddChild(provider.NewDocument());
+  EXPECT_TRUE(frame.Children()[0]->isMaximized());
+}
+
+// The data bars give up room rather than grow the window: all of them shown in one column
+// leave the window its size.
+TEST_F(ShellSettingsTest, ShowingEveryDataBarLeavesTheWindowItsSize) {
+  MainFrame frame(provider);
+  new DataBars(frame);
+  frame.resize(700, 480);
+  frame.show();
+  QApplication::processEvents();
+  const QSize before = frame.size();
+  for (const int id : {cmd::kEnergyBar, cmd::kDistributionBar, cmd::kGraphBar, cmd::kAttractorBar}) {
+    ASSERT_TRUE(frame.Commands().Execute(id));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(frame.size(), before);
+  for (const DataBar* bar : frame.findChildren<DataBar*>()) {
+    if (bar->isVisible()) { EXPECT_GT(bar->widget()->height(), 0); }
+  }
 }
 
 TEST_F(ShellSettingsTest, RecentFilesKeepFourNewestFirst) {
@@ -196,7 +303,7 @@ TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
 
 TEST(CommandLine, FlagsFilesAndSlashes) {
   const auto parse = [](std::vector<std::string> args) { return ParseCommandLine(args); };
-  EXPECT_EQ(parse({"/home/x/a.qw"}).fileName, "/home/x/a.qw");
+  EXPECT_EQ(parse({"/home/x/a.qw"}).files, std::vector<std::string>{"/home/x/a.qw"});
   EXPECT_FALSE(parse({"/home/x/a.qw"}).regServer);
   EXPECT_TRUE(parse({"/regserver"}).regServer);
   EXPECT_TRUE(parse({"-RegServer"}).regServer);
@@ -207,25 +314,25 @@ TEST(CommandLine, FlagsFilesAndSlashes) {
 
   const CommandLine line = parse({"-Embedding", "-unknown", "a.qw", "b.qw"});
   EXPECT_TRUE(line.embedding);
-  EXPECT_EQ(line.fileName, "a.qw");  // the first file counts
+  EXPECT_EQ(line.files, (std::vector<std::string>{"a.qw", "b.qw"}));  // each file is opened
 
-  const CommandLine print = parse({"/pt", "a.qw", "printer", "driver", "port"});
+  const CommandLine print = parse({"/pt", "a.qw", "printer", "driver", "port", "b.qw"});
   EXPECT_TRUE(print.printTo);
-  EXPECT_EQ(print.fileName, "a.qw");
+  EXPECT_EQ(print.files, (std::vector<std::string>{"a.qw", "b.qw"}));
   EXPECT_EQ(print.printToArgs, (std::vector<std::string>{"printer", "driver", "port"}));
 }
 
 TEST(CommandLine, LinkPortTakesTheNextArgument) {
   const CommandLine line = ParseCommandLine({"--link-port", "47801", "a.qw"});
   EXPECT_EQ(line.linkPort, 47801);
-  EXPECT_EQ(line.fileName, "a.qw");
+  EXPECT_EQ(line.files, std::vector<std::string>{"a.qw"});
   EXPECT_EQ(ParseCommandLine({"--link-port", "0"}).linkPort, 0);  // no link
   EXPECT_EQ(ParseCommandLine({"a.qw"}).linkPort, std::nullopt);   // the settings' port
   for (const char* bad : {"65536", "-1", "47a", ""}) {
     const CommandLine refused = ParseCommandLine({"--link-port", bad});
     EXPECT_EQ(refused.linkPort, std::nullopt) << bad;
     EXPECT_NE(refused.error.find("--link-port"), std::string::npos) << bad;
-    EXPECT_TRUE(refused.fileName.empty()) << bad;
+    EXPECT_TRUE(refused.files.empty()) << bad;
   }
   EXPECT_FALSE(ParseCommandLine({"--link-port"}).error.empty());
 }

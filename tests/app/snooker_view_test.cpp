@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +41,7 @@
 #include "snooker/snooker_world.h"
 #include "snooker/table_geometry.h"
 #include "support/manual_tick_timer.h"
+#include "when_modal.h"
 
 namespace qw {
 namespace {
@@ -90,40 +93,99 @@ class SnookerViewTest : public ::testing::Test {
   CSnookerParent* game = nullptr;
 };
 
-TEST_F(SnookerViewTest, TheMouseAimsAndStrikesTheWhite) {
-  view->RunCommand(cmd::kTakeMouseControl);
+// A click on the table takes the cue; moves aim it, a press drawn back sets the power and the
+// release strikes the white along the aim at that power. The status bar tells the player what
+// to do at each step, after the score line.
+TEST_F(SnookerViewTest, AClickTakesTheCueAndAPullAndReleaseStrikesTheWhite) {
+  const auto tip = [this] { return app->Frame().statusBar()->currentMessage().toStdString(); };
+  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre);
+  EXPECT_EQ(tip(), "Click the table to take the cue");
+  QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+  ASSERT_EQ(view->MouseController(), doc->world->GetMouseController());
   ASSERT_TRUE(game->gameActive);
   RunUntilRest();
   EXPECT_EQ(doc->statusText, "  >Player1: 0     Player2: 0    Aiming for Red");
 
-  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre - QPoint(25, 0));
   QTest::mouseMove(view, centre);
-  QTest::mouseMove(view, centre + QPoint(25, 0));
+  EXPECT_EQ(tip(),
+            "Move to aim, press and pull back to set the power, release to strike; right-click to let go    "
+            ">Player1: 0     Player2: 0    Aiming for Red");
   // 25 pixels across turn the aim by 0.1 rad; the view keeps the mouse and hides the pointer.
   EXPECT_NEAR(game->cue->aimAngle, 1.5707963f + 0.1f, 1e-5f);
   EXPECT_EQ(QWidget::mouseGrabber(), view);
   EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
 
-  // Drawn back, then pushed quickly: the cue meets the white and sends it along the aim.
-  QTest::mouseMove(view, centre + QPoint(25, 40));
-  Steps(1000);
+  // Pressed and drawn back 45 pixels: the aim stays, the cue goes back to 60 % of its reach.
+  const float aim = game->cue->aimAngle;
+  QTest::mousePress(view, Qt::LeftButton, {}, centre);
+  QTest::mouseMove(view, centre + QPoint(15, 45));
+  EXPECT_EQ(game->cue->aimAngle, aim);
+  EXPECT_NEAR(game->cue->Power(), 0.6f, 1e-5f);
+  EXPECT_TRUE(tip().starts_with("Power 60%: release to strike, or push forward for less")) << tip();
+  Steps(200);
   ASSERT_TRUE(game->AllBallsAtRest());
-  QTest::mouseMove(view, centre + QPoint(25, -60));
-  for (int i = 0; i < 500 && game->AllBallsAtRest(); ++i) Steps(1);
+
+  QTest::mouseRelease(view, Qt::LeftButton, {}, centre + QPoint(15, 45));
+  Steps(1);
   const CQWSnookerBall* white = game->cue->cueBall;
-  ASSERT_FALSE(game->AllBallsAtRest());
   ASSERT_NE(white, nullptr);
-  const Vec3 aim = game->cue->AimDirection();
-  EXPECT_LT(Dot(white->velocity, aim), -1.0f);
-  EXPECT_NEAR(Dot(white->velocity, Vec3{aim.z, 0.0f, -aim.x}), 0.0f, 1e-3f);
-  // Moving balls: the pointer is free again.
-  QTest::mouseMove(view, centre);
+  ASSERT_FALSE(game->AllBallsAtRest());
+  // Off along the aim, away from the cue, at 60 % of the strongest shot less a step of friction.
+  const Vec3 away = game->cue->AimDirection() * -1.0f;
+  EXPECT_NEAR(Dot(white->velocity, away), 0.6f * CSnookerCue::kMaxShotSpeed, 0.01f);
+  EXPECT_NEAR(Dot(white->velocity, Vec3{away.z, 0.0f, -away.x}), 0.0f, 1e-3f);
+  // Moving balls: the pointer is free again, and the status bar shows the score alone.
+  QTest::mouseMove(view, centre + QPoint(0, 20));
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_EQ(tip(), "");
 }
 
-// The program plays the shot of the runner's "in off" case, the cue pushed by the mouse and
-// the steps run by the program's clock, and scores it as the runner does: the white follows
-// the red into the pocket, a foul of 4.
+// A right click while the cue holds the mouse lets it go and opens no menu behind the view; a
+// second one takes the cue again.
+TEST_F(SnookerViewTest, ARightClickLetsTheCueGoWithoutAMenu) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  const QPoint centre(320, 180);
+  QTest::mouseMove(view, centre);
+  QTest::mouseMove(view, centre + QPoint(5, 0));
+  ASSERT_EQ(QWidget::mouseGrabber(), view);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, view->mapToGlobal(centre));
+  QTest::mouseClick(view, Qt::RightButton, {}, centre);
+  QApplication::sendEvent(view, &menu);
+  EXPECT_TRUE(menu.isAccepted());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_NE(view->cursor().shape(), Qt::BlankCursor);
+  EXPECT_TRUE(app->Frame().statusBar()->currentMessage().startsWith("Right-click to take the cue again"));
+  QTest::mouseClick(view, Qt::RightButton, {}, centre);
+  QTest::mouseMove(view, centre + QPoint(5, 0));
+  EXPECT_EQ(QWidget::mouseGrabber(), view);
+}
+
+// A dialog that opens while the cue holds the mouse gets the mouse: the view lets go while it
+// is open and takes the mouse again at the player's next move.
+TEST_F(SnookerViewTest, ADialogTakesTheMouseFromTheCue) {
+  view->RunCommand(cmd::kTakeMouseControl);
+  RunUntilRest();
+  MoveOver(view, QPoint(320, 180));
+  MoveOver(view, QPoint(330, 180));
+  ASSERT_EQ(QWidget::mouseGrabber(), view);
+  QWidget* holderWhileOpen = view;
+  test::WhenModal([&holderWhileOpen](QDialog* dialog) {
+    holderWhileOpen = QWidget::mouseGrabber();
+    dialog->reject();
+  });
+  app->Frame().Commands().Execute(cmd::kAbout);
+  EXPECT_EQ(holderWhileOpen, nullptr);
+  MoveOver(view, QPoint(340, 180));
+  EXPECT_EQ(QWidget::mouseGrabber(), view);
+}
+
+// The program plays the shot of the runner's "in off" case, the cue drawn back and let go by
+// the mouse and the steps run by the program's clock, and scores it as the runner does: the
+// white follows the red into the pocket, a foul of 4.
 TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
   for (std::size_t i = game->children.size(); i-- > 0;) {
     if (CQWSnookerBall::IsBall(game->children[i].get())) game->RemoveChild(game->children[i].get());
@@ -145,12 +207,14 @@ TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
   for (int i = 0; i < 100 && !(game->gameStarted && game->AllBallsAtRest()); ++i) tick();
   ASSERT_TRUE(game->gameStarted);
 
-  const QPoint centre(320, 180);
+  const QPoint centre(320, 180), aimed = centre + QPoint(-196, 0);
   QTest::mouseMove(view, centre);
-  QTest::mouseMove(view, centre + QPoint(-196, 80));  // aimed at the corner behind the red, drawn back
-  game->cue->aimAngle = 0.25f * 3.14159265f;          // exactly on the line of the two centres
+  QTest::mouseMove(view, aimed);              // aimed at the corner behind the red
+  game->cue->aimAngle = 0.25f * 3.14159265f;  // exactly on the line of the two centres
+  QTest::mousePress(view, Qt::LeftButton, {}, aimed);
+  QTest::mouseMove(view, aimed + QPoint(0, 70));  // drawn back nearly as far as it goes
   for (int i = 0; i < 40; ++i) tick();
-  QTest::mouseMove(view, centre + QPoint(-196, -50));  // the quick push
+  QTest::mouseRelease(view, Qt::LeftButton, {}, aimed + QPoint(0, 70));  // the strike
   for (int i = 0; i < 20 && game->AllBallsAtRest(); ++i) tick();
   ASSERT_FALSE(game->AllBallsAtRest());
   EXPECT_GT(game->cue->cueBall->velocity.Length(), 6.0f);  // fast enough to follow the red in

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -48,7 +49,7 @@ class ViewMouseTest : public ::testing::Test {
     view = static_cast<SimulationView*>(child->View());
     doc = &static_cast<SimulationDocument*>(child->Document())->Doc();
     doc->Pause();
-    // A ball at rest has the handle of its velocity at its centre; most tests pick balls there.
+    // Most tests need no arrows.
     doc->showVelocity = 0;
     view->resize(400, 300);
     QApplication::processEvents();
@@ -293,6 +294,34 @@ TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndTh
   Release({350, 30}, Qt::RightButton);
 }
 
+// Over the view the status bar says what the mouse would do: pull a ball while the simulation
+// runs, select, move and copy it while it stands still, change a velocity at an arrow's tip;
+// over nothing, and once the pointer is gone, it says nothing.
+TEST_F(ViewMouseTest, TheStatusBarSaysWhatTheMouseDoesWhereItIs) {
+  CQWSimpleSphere* a = Ball("a", {100, 150});
+  a->velocity = {40.0f / std::fabs(mapping.a), 0, 0};
+  const auto tip = [this] { return app->Frame().statusBar()->currentMessage().toStdString(); };
+  app->Frame().Commands().Execute(cmd::kPlay);
+  Move({300, 250});
+  EXPECT_EQ(tip(), "");
+  Move({100, 150});
+  EXPECT_EQ(tip(), "Drag to pull the ball; pause to move it");
+  // Paused, or after a tick, the hint is brought up to date with the pointer standing still.
+  app->Frame().Commands().Execute(cmd::kPause);
+  EXPECT_EQ(tip(), "Click to select, drag to move, Ctrl+drag to copy");
+  doc->showVelocity = 1;
+  doc->UpdateAllViews(Hint::Everything);
+  EXPECT_EQ(tip(), "Click to select, drag to move, Ctrl+drag to copy");
+  Move({140, 150});
+  EXPECT_EQ(tip(), "Drag to change the velocity");
+  Move({300, 250});
+  EXPECT_EQ(tip(), "");
+  Move({100, 150});
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view, &leave);
+  EXPECT_EQ(tip(), "");
+}
+
 TEST_F(ViewMouseTest, ArrowKeysNudgeTheSelectionByOneGridStep) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
   const Vec3 a0 = a->position;
@@ -336,7 +365,7 @@ TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep
   Release({180, 180});
   EXPECT_EQ(a->velocity, before);
   EXPECT_FALSE(doc->edits->CanUndo());
-  // A ball at rest has its handle at its centre: a click there that drags nothing picks it.
+  // A click at the centre of a ball at rest picks it: its unseen handle is not taken.
   a->velocity = {};
   Click({100, 150});
   EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
@@ -346,6 +375,46 @@ TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep
   doc->showVelocity = 0;
   Click({110, 150});
   EXPECT_TRUE(Selected().empty());
+}
+
+// Only a drawn arrow has a handle, and inside a ball moving wins: a drag that starts on the
+// ball moves it, whatever arrow ends there, and a handle of a ball at rest is not taken
+// even where it lies outside a small ball.
+TEST_F(ViewMouseTest, ADragInsideABallMovesItAndAnUnseenHandleIsNeverTaken) {
+  doc->showVelocity = 1;
+  const float pixel = 1.0f / std::fabs(mapping.a);
+  const struct {
+    const char* what;
+    Vec3 velocity;
+    float radiusPixels;
+    QPoint press;
+    bool moves;
+  } cases[] = {
+      {"at rest, from its centre", {}, 12, {100, 150}, true},
+      {"slow, from the tip inside it", {5 * pixel, 0, 0}, 12, {105, 150}, true},
+      {"moving along the view's axis", {0, 0, 3}, 12, {100, 150}, true},
+      {"small and at rest, beside it", {}, 1.5f, {103, 150}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQWSimpleSphere* a = Ball("a", {100, 150});
+    a->radius = c.radiusPixels * pixel;
+    a->velocity = c.velocity;
+    const Vec3 start = a->position;
+    view->update();
+    QApplication::processEvents();
+    Move({300, 250});
+    Move(c.press);
+    EXPECT_EQ(view->cursor().shape(), c.moves ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    Drag(c.press, c.press + QPoint(60, 0));
+    a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->velocity, c.velocity);
+    const Vec3 moved = c.moves ? start + Displacement(c.press, c.press + QPoint(60, 0)) : start;
+    EXPECT_NEAR(a->position.x, moved.x, 1e-3f * pixel);
+    EXPECT_NEAR(a->position.y, moved.y, 1e-3f * pixel);
+    doc->world->RemoveChild(a);
+  }
 }
 
 // "Rotate and resize" frames the selection: a corner dragged to twice the size doubles the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "compound/bond.h"
 #include "compound/compound_object.h"
 #include "core/simple_object.h"
+#include "core/simple_sphere.h"
 #include "doc/attractor_display.h"
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
@@ -23,7 +28,9 @@
 #include "doc/qwell_doc.h"
 #include "document_fixtures.h"
 #include "platform/context.h"
+#include "platform/file_io.h"
 #include "platform/notifier.h"
+#include "support/sphere_builder.h"
 
 namespace qw {
 namespace {
@@ -404,6 +411,14 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
     d.cameras.erase(std::remove(d.cameras.begin(), d.cameras.end(), nullptr), d.cameras.end());
     return bytes;
   };
+  // A world of one sphere with a proxy bond whose end is that sphere, saved with the proxy.
+  const auto proxyBondWithAnEnd = [] {
+    CQwellDoc d;
+    BuildNewDocument(d, -1);
+    CQWSimpleSphere* body = test::AddSphere(*d.world, {});
+    d.proxyStore->bonds.push_back(std::make_unique<CQWBond>(Vec3{}, body, true));
+    return SaveDocumentBytes(d, {.keepUnusedProxies = true});
+  };
   const auto plain = HandMadeDocument(42, {.plain = true}).b;
   // Signature, version, view origin, camera count and class record come before it.
   const std::size_t cameraVersion = 2 + 2 + 12 + 2 + 6 + 7;
@@ -433,6 +448,8 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
        "Unexpected file format."},
       {"a proxy with a parent", saved([](CQwellDoc& d) { d.proxyStore->children[0]->parent = d.world.get(); }),
        "Unexpected file format."},
+      // Nothing would clear the end when the body died.
+      {"a proxy bond with an end", proxyBondWithAnEnd(), "Unexpected file format."},
   };
   ASSERT_EQ(plain[cameraVersion], 4);
   for (const Case& c : cases) {
@@ -446,6 +463,78 @@ TEST_F(DocumentFile, MalformedDocumentsAreRefused) {
     EXPECT_EQ(doc->simulationName, "kept");
     EXPECT_EQ(doc->world, nullptr);
   }
+}
+
+// A refused file is described in plain words after the system's message: empty, cut short,
+// some other kind of file, or where its contents stop making sense.
+TEST_F(DocumentFile, ARefusalSaysWhatWasWrongWithTheFile) {
+  FillDocument(*doc);
+  const auto good = Save();
+  ASSERT_GT(good.size(), 300u);
+  const auto text = [](std::string_view t) { return std::vector<std::uint8_t>(t.begin(), t.end()); };
+  auto unknownClass = HandMadeDocument(42, {.plain = true}).b;
+  const std::vector<std::uint8_t> large = [] {
+    CQwellDoc gas;
+    BuildNewDocument(gas, 12);
+    return SaveDocumentBytes(gas);
+  }();
+  ASSERT_GT(large.size(), 70000u);
+  std::vector<std::uint8_t> spoilt = large;
+  std::fill(spoilt.begin() + 68000, spoilt.begin() + 68016, 0xFF);
+  // The first camera's class record: signature, version, view origin, count, tag, schema, length.
+  const std::size_t className = 2 + 2 + 12 + 2 + 2 + 2 + 2;
+  ASSERT_EQ(unknownClass[className], 'C');
+  unknownClass[className] = 'X';
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+    std::string reason;
+  } cases[] = {
+      {"empty", {}, "Unexpected file format.", "it is empty"},
+      {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 300), "Unexpected file format.",
+       "the file ends after 300 of its bytes, in the middle of the document"},
+      {"a picture",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+       "This is not a Quarkwell document!",
+       "it is a PNG picture"},
+      {"a lesson's address", text("http://127.0.0.1:47800/examples/gas.html\n"), "This is not a Quarkwell document!",
+       "it is a text file"},
+      {"something else",
+       {0x00, 0x01, 0x02, 0x03},
+       "This is not a Quarkwell document!",
+       "it does not start as every Quarkwell document does"},
+      {"an unknown class", unknownClass, "Unexpected file format.",
+       "its contents make no sense after 31 of its bytes (unknown class XCamera)"},
+      // Longer than the window a file is read through.
+      {"a large world cut short", std::vector<std::uint8_t>(large.begin(), large.begin() + 70000),
+       "Unexpected file format.", "the file ends after 70000 of its bytes, in the middle of the document"},
+      {"a large world spoilt far in", spoilt, "Unexpected file format.", ""},
+  };
+  // A file says the same as its bytes, though it is read a window at a time.
+  char pattern[] = "/tmp/qw-refused-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string path = pattern;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error, reason;
+    EXPECT_FALSE(LoadDocumentBytes(*doc, c.bytes, &error, &DocRegistry(), NumbersRead::FiniteOnly, &reason));
+    EXPECT_EQ(error, c.message);
+    if (!c.reason.empty()) { EXPECT_EQ(reason, c.reason); }
+    const std::string fromBytes = reason;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    EXPECT_FALSE(LoadDocumentFile(*doc, path, &error, &DocRegistry(), &reason));
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(reason, fromBytes);
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(RefusedFileNotice("/home/ann/lesson.qw", "Unexpected file format.", "it is empty"),
+            "Unexpected file format.\n\nlesson.qw: it is empty.");
+  EXPECT_EQ(RefusedFileNotice("lesson.qw", "Failed to open document.\nlesson.qw: Permission denied", ""),
+            "Failed to open document.\nlesson.qw: Permission denied");
 }
 
 // A file may give a setting only what its page field takes, and no number that is not finite:
@@ -523,17 +612,39 @@ TEST_F(DocumentFileOnDisk, SaveAndOpen) {
   EXPECT_EQ(opened->modified, 0);
   EXPECT_EQ(SaveDocumentBytes(*opened), SaveDocumentBytes(*doc));
 
-  // A failed save says why and leaves the document modified and where it was.
-  doc->modified = 1;
-  EXPECT_FALSE(SaveDocumentFile(*doc, (dir / "missing" / "other.qw").string(), &error));
-  EXPECT_EQ(error.rfind("Failed to save document.", 0), 0u) << error;
-  EXPECT_EQ(doc->modified, 1);
-  EXPECT_EQ(doc->pathName, path);
+  // A failed save says why and leaves the document modified and where it was, and the file
+  // it would have replaced as it was.
+  const std::string locked = (dir / "locked.qw").string();
+  std::ofstream(locked) << "kept";
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  const struct {
+    std::string path;
+    std::string reason;
+  } failures[] = {{(dir / "missing" / "other.qw").string(), "No such file or directory"},
+                  {locked, "Permission denied"}};
+  for (const auto& f : failures) {
+    doc->modified = 1;
+    EXPECT_FALSE(SaveDocumentFile(*doc, f.path, &error));
+    EXPECT_EQ(error, "Failed to save document.\n" + f.path + ": " + f.reason);
+    EXPECT_EQ(doc->modified, 1);
+    EXPECT_EQ(doc->pathName, path);
+  }
+  EXPECT_EQ(ReadFileBytes(locked, &error), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
 
   // A file that cannot be read leaves the document as it was.
   EXPECT_FALSE(LoadDocumentFile(*opened, (dir / "absent.qw").string(), &error, &DocRegistry()));
   EXPECT_EQ(opened->pathName, path);
   EXPECT_EQ(opened->cameras.size(), 2u);
+}
+
+// A file larger than any document is refused by its size (this one is sparse: nothing of it
+// is on the disk, and nothing is read).
+TEST_F(DocumentFileOnDisk, AFileLargerThanAnyDocumentIsRefused) {
+  std::ofstream(path) << "";
+  std::filesystem::resize_file(path, kMaxDocumentBytes + 1);
+  std::string error;
+  EXPECT_FALSE(LoadDocumentFile(*doc, path, &error, &DocRegistry()));
+  EXPECT_EQ(error, "Failed to open document.\n" + path + ": the file is too large");
 }
 
 TEST_F(DocumentFileOnDisk, ThePlaceholderHasNoFileToSaveOver) {
@@ -609,7 +720,8 @@ TEST_F(DocumentFileOnDisk, AReloadThatFailsIsReportedAndChangesNothing) {
   doc->reloading = 1;
   EXPECT_TRUE(ReloadDocumentFile(*doc, &DocRegistry()));
   ASSERT_EQ(notifier->notices.size(), 1u);
-  EXPECT_EQ(notifier->notices[0].text, "Unexpected file format.");
+  EXPECT_EQ(notifier->notices[0].text,
+            "Unexpected file format.\n\nworld.qw: the file ends after 3 of its bytes, in the middle of the document.");
   EXPECT_EQ(doc->world.get(), world);
   EXPECT_EQ(doc->pathName, path);
 }

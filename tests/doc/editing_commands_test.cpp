@@ -9,6 +9,7 @@
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "compound/line_draw_only.h"
 #include "compound/loose_group.h"
 #include "core/simple_sphere.h"
 #include "doc/camera.h"
@@ -410,11 +411,16 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
   EditingCommands::Context there{.clipboard = &clipboard};
   EXPECT_TRUE(EditingCommands::StateOf(*other, kPaste, there).enabled);
   ASSERT_TRUE(EditingCommands::Run(*other, kPaste, there));
+  there.pasteOffset = {0, 10, 0};
   ASSERT_TRUE(EditingCommands::Run(*other, kPaste, there));
-  // Two independent copies, selected, with their bond; the clipboard keeps its contents.
+  // Two independent copies with their bond, the second displaced and alone selected; the
+  // clipboard keeps its contents.
   ASSERT_EQ(other->world->children.size(), 4u);
   ASSERT_EQ(other->world->bonds.size(), 2u);
-  EXPECT_EQ(other->SelectedObjects().size(), 4u);
+  const auto& pasted = other->world->children;
+  EXPECT_EQ(other->SelectedObjects(), (std::vector<CQWObject*>{pasted[2].get(), pasted[3].get()}));
+  EXPECT_EQ(pasted[2]->Position(), pasted[0]->Position() + Vec3({0, 10, 0}));
+  EXPECT_EQ(pasted[3]->Position(), pasted[1]->Position() + Vec3({0, 10, 0}));
   EXPECT_NE(other->world->bonds[0]->endA, other->world->bonds[1]->endA);
   // The borrowed values come along in the other document's proxy store.
   auto* pastedB = static_cast<CQWSimpleSphere*>(other->world->FindByName("b"));
@@ -547,6 +553,65 @@ TEST_F(EditingTest, OnlyEditsThatChangeTheDocumentAreSteps) {
   EXPECT_TRUE(doc->edits->CanUndo());
 }
 
+// Bonding a member of a group to a body outside it puts the bond in the group. A copy of the
+// group alone brings a loose copy of that body, which the paste lets go of: the copied bond
+// must go with it, or it would pull on a body that is gone.
+TEST_F(EditingTest, ACopiedGroupLeavesItsBondsToOutsideBodiesBehind) {
+  auto* group = doc->world->Add(std::make_unique<CLooseGroup>());
+  CQWSimpleSphere* member = test::AddSphere(*group, {.at = {0, 100, 0}});
+  test::AddSphere(*group, {.at = {50, 100, 0}});
+  CQWSimpleSphere* outside = Sphere("outside", {0, 0, 0});
+  Select({member, outside});
+  ASSERT_TRUE(Run(kBond));
+  ASSERT_EQ(group->bonds.size(), 1u);
+  for (CQWObject* o : std::initializer_list<CQWObject*>{member, outside}) o->SetSelected(false);
+
+  // The pasted group, then a copy the mouse would drag off it.
+  Select({group});
+  ASSERT_TRUE(Run(kCopy));
+  ASSERT_TRUE(Run(kPaste));
+  group->SetSelected(false);
+  EditingCommands::DuplicateSelection(*doc, {0, 200, 0});
+  std::vector<const CQWCompoundObject*> copies;
+  for (const auto& c : doc->world->children) {
+    if (const auto* g = CQWCompoundObject::FromObject(c.get()); g && g != group) copies.push_back(g);
+  }
+  ASSERT_EQ(copies.size(), 2u);
+  for (const CQWCompoundObject* g : copies) {
+    EXPECT_EQ(g->children.size(), 2u);
+    EXPECT_TRUE(g->bonds.empty());
+  }
+  EXPECT_EQ(group->bonds.size(), 1u);
+  for (int i = 0; i < 3; ++i) doc->MainStep();
+}
+
+// A paste brings along loose copies of what the pasted objects refer to: the proxies among
+// them join the store, the rest are let go of. A proxy that refers to one let go of must hear
+// of it, whichever came first (here the copy of the body let go of comes before the proxy's).
+TEST_F(EditingTest, APastedProxyForgetsWhatThePasteLetGo) {
+  CQWSimpleSphere* linked = Sphere("linked", {50, 0, 0});
+  CQWSimpleSphere* borrower = Sphere("borrower", {0, 0, 0});
+  CQWSimpleSphere* outside = Sphere("outside", {100, 0, 0});
+  auto edge = std::make_unique<CQWObjLineDrawOnly>(outside, outside, outside, outside, outside, outside);
+  borrower->proxy = edge.get();
+  doc->proxyStore->children.push_back(std::move(edge));
+  linked->reservedLink = outside;
+  Select({borrower, linked});
+  ASSERT_TRUE(Run(kCopy));
+  ASSERT_TRUE(Run(kPaste));
+  ASSERT_EQ(doc->world->children.size(), 5u);
+  const CQWObject* pasted = nullptr;
+  for (std::size_t i = 3; i < 5; ++i) {
+    if (doc->world->children[i]->name == "borrower") pasted = doc->world->children[i].get();
+  }
+  ASSERT_TRUE(pasted);
+  const auto* pastedEdge = dynamic_cast<const CQWObjLineDrawOnly*>(pasted->proxy);
+  ASSERT_TRUE(pastedEdge);
+  EXPECT_EQ(pastedEdge->xSource1, nullptr);
+  EXPECT_EQ(pastedEdge->zSource2, nullptr);
+  Saved();
+}
+
 TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0});
   CQWSimpleSphere* b = Sphere("b", {50, 0, 0});
@@ -560,6 +625,20 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   }
   b->trackReference = a;
   inner->trackReference = a;
+  // What a file puts in an object's reserved slot hears of deaths too, and so do the proxies.
+  auto edge = std::make_unique<CQWObjLineDrawOnly>(a, a, a, other, other, other);
+  CQWObjLineDrawOnly* held = edge.get();
+  inner->reservedObject = std::move(edge);
+  auto heldGroup = std::make_unique<CQWCompoundObject>();
+  CQWSimpleSphere* heldMember = test::AddSphere(*heldGroup, {});
+  heldMember->reservedLink = a;
+  b->reservedObject = std::move(heldGroup);
+  auto stored = std::make_unique<CQWSimpleSphere>();
+  CQWSimpleSphere* proxy = stored.get();
+  proxy->reservedLink = a;
+  proxy->trackReference = a;
+  doc->proxyStore->children.push_back(std::move(stored));
+  other->proxy = proxy;
   Select({a});
   ASSERT_TRUE(Run(kDelete));
   for (CQWObject* o : std::initializer_list<CQWObject*>{b, inner, bond}) {
@@ -568,6 +647,11 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   }
   EXPECT_EQ(b->trackReference, nullptr);
   EXPECT_EQ(inner->trackReference, nullptr);
+  EXPECT_EQ(held->xSource1, nullptr);
+  EXPECT_EQ(held->xSource2, other);
+  EXPECT_EQ(heldMember->reservedLink, nullptr);
+  EXPECT_EQ(proxy->reservedLink, nullptr);
+  EXPECT_EQ(proxy->trackReference, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -497,6 +498,78 @@ TEST_F(ArchiveTest, AFailureAbandonsOnlyItsOwnArchive) {
   EXPECT_THROW(last.ReadObject(), ArchiveError);
   EXPECT_EQ(AbandonProbe::abandonedNow, 2);
   EXPECT_FALSE(static_cast<AbandonProbe&>(*kept[0]).abandoned);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Hands over at most a few bytes a read, and ends wherever it is told to.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(const Bytes& bytes, std::size_t end) : bytes_(bytes), end_(end) {}
+  std::size_t Read(std::uint8_t* out, std::size_t n) override {
+    const std::size_t k = std::min({n, std::size_t(7), end_ - at_});
+    std::copy_n(bytes_.begin() + std::ptrdiff_t(at_), k, out);
+    at_ += k;
+    return k;
+  }
+
+ private:
+  const Bytes& bytes_;
+  std::size_t end_;
+  std::size_t at_ = 0;
+};
+
+class CollectingSink : public ByteSink {
+ public:
+  void Write(const std::uint8_t* data, std::size_t n) override {
+    bytes.insert(bytes.end(), data, data + n);
+    ++writes;
+  }
+  Bytes bytes;
+  int writes = 0;
+};
+
+// A stream larger than the pieces it moves in, with a string larger than a piece: through a
+// sink and from a source it is the same stream as in a buffer.
+TEST_F(ArchiveTest, StreamsMatchBuffers) {
+  TestNode root;
+  root.name = std::string(200000, 'r');
+  for (int i = 0; i < 3000; ++i) {
+    auto node = std::make_unique<TestNode>();
+    node->name = std::to_string(i);
+    node->parent = &root;
+    root.children.push_back(std::move(node));
+  }
+  Archive buffered;
+  buffered.WriteObject(&root);
+  CollectingSink sink;
+  {
+    Archive streamed(sink);
+    streamed.WriteObject(&root);
+    streamed.Flush();
+  }
+  EXPECT_EQ(sink.bytes, buffered.Bytes());
+  EXPECT_GE(sink.writes, 2);
+  root.children.clear();
+
+  const Bytes& bytes = buffered.Bytes();
+  {
+    TrickleSource source(bytes, bytes.size());
+    Archive in(source, bytes.size(), &registry);
+    auto copy = in.ReadOwned<TestNode>();
+    EXPECT_EQ(in.Remaining(), 0u);
+    Archive again;
+    again.WriteObject(copy.get());
+    EXPECT_EQ(again.Bytes(), bytes);
+  }
+  // A source that ends before the size it was given is a stream that ends inside a record.
+  TrickleSource shorter(bytes, bytes.size() - 1);
+  Archive in(shorter, bytes.size(), &registry);
+  EXPECT_THROW(in.ReadOwned<TestNode>(), ArchiveError);
 }
 
 }  // namespace

@@ -327,6 +327,36 @@ TEST_F(PropertyFrameTest, TheAttractorAndGraphPagesEditTheirTraces) {
   EXPECT_EQ(graph.triggerTrace, Doc().traces[1].get());
 }
 
+// Space and Home typed into a sheet's field while the simulation runs are the field's: the
+// run neither pauses nor rewinds. In the view they are the clock's keys.
+TEST_F(PropertyFrameTest, KeysTypedIntoASheetFieldStayInTheField) {
+  ASSERT_TRUE(Run(cmd::kEditGraphs));
+  properties->SheetWidget(PropertyFrame::kGraphSheet)->setCurrentIndex(4);
+  auto* names = Find<QComboBox>(PropertyFrame::kGraphSheet, QStringLiteral("traceNames"));
+  ASSERT_TRUE(names && names->lineEdit());
+  QLineEdit* field = names->lineEdit();
+  CQwellDoc& doc = Doc();
+  Frame().MdiArea()->setActiveSubWindow(Frame().Children().front());
+  clock.Advance(50);
+  documents.Clock().OnTimer();
+  const double running = doc.simTime;
+  ASSERT_GT(running, 0.0);
+
+  const QString before = field->text();
+  field->setCursorPosition(int(before.size()));
+  QTest::keyClick(field, Qt::Key_Space);
+  QTest::keyClick(field, Qt::Key_Home);
+  EXPECT_EQ(field->text(), before + ' ');
+  EXPECT_EQ(field->cursorPosition(), 0);
+  EXPECT_TRUE(doc.IsPlaying());
+  EXPECT_EQ(doc.simTime, running);
+
+  QTest::keyClick(&View(), Qt::Key_Space);
+  EXPECT_FALSE(doc.IsPlaying());
+  QTest::keyClick(&View(), Qt::Key_Home);
+  EXPECT_EQ(doc.simTime, 0.0);
+}
+
 TEST_F(PropertyFrameTest, DataBarsToggleAndDrawTheRunningWorld) {
   auto* bars = Frame().findChild<DataBars*>();
   ASSERT_TRUE(bars);

@@ -1,8 +1,11 @@
 #include "document_json.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -52,7 +55,8 @@ QJsonValue PropertyToJson(const ObjectProperty& field, const PropertyValue& valu
   }
 }
 
-QJsonObject ObjectToJson(const CQWObject& obj) {
+// An object's own members, without its lists.
+QJsonObject ObjectFields(const CQWObject& obj) {
   QJsonObject o;
   o["class"] = QString::fromLatin1(obj.GetRuntimeClass()->name);
   o["name"] = Text(obj.name);
@@ -80,16 +84,84 @@ QJsonObject ObjectToJson(const CQWObject& obj) {
     const QString name = QString::fromLatin1(field->name);
     if (!o.contains(name)) o[name] = PropertyToJson(*field, field->get(obj));
   }
-  if (const auto* compound = CQWCompoundObject::FromObject(&obj)) {
-    QJsonArray children, decorations, bonds;
-    for (const auto& c : compound->children) children.append(ObjectToJson(*c));
-    for (const auto& d : compound->decorations) decorations.append(ObjectToJson(*d));
-    for (const auto& b : compound->bonds) bonds.append(ObjectToJson(*b));
-    o["children"] = children;
-    o["decorations"] = decorations;
-    o["bonds"] = bonds;
-  }
   return o;
+}
+
+// Writes JSON as QJsonDocument indents it, a piece at a time; the first failure stays.
+class JsonOut {
+ public:
+  explicit JsonOut(QIODevice& device) : device_(device) {}
+  void Put(QByteArrayView bytes) { ok_ = ok_ && device_.write(bytes.data(), bytes.size()) == bytes.size(); }
+  void Indent(int level) { Put(QByteArray(4 * level, ' ')); }
+  bool Ok() const { return ok_; }
+
+ private:
+  QIODevice& device_;
+  bool ok_ = true;
+};
+
+// A member whose value is written in place, at the level of the object's members.
+struct Spliced {
+  const char* key;
+  std::function<void(JsonOut&, int level)> write;
+};
+
+// Writes o, its lines after the first indented to level, with the spliced members written in
+// place of the nulls o holds for them: so a document of any size is never held as JSON.
+void WriteObject(JsonOut& out, QJsonObject o, int level, const std::vector<Spliced>& spliced) {
+  for (const Spliced& s : spliced) o[QLatin1String(s.key)] = QJsonValue();
+  const QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Indented);
+  // The members of o are the lines indented by exactly four spaces; its keys are its own.
+  const auto splicedAt = [&](QByteArrayView line) -> const Spliced* {
+    for (const Spliced& s : spliced) {
+      const QByteArray member = "    \"" + QByteArray(s.key) + "\": null";
+      if (line == member || line == member + ",") return &s;
+    }
+    return nullptr;
+  };
+  bool first = true;
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype end = text.indexOf('\n', start);
+    const QByteArrayView line(text.constData() + start, end - start);
+    start = end + 1;
+    if (!first) out.Put("\n"), out.Indent(level);
+    first = false;
+    if (const Spliced* s = splicedAt(line)) {
+      const bool comma = line.endsWith(',');
+      out.Put(line.first(line.size() - qsizetype(comma ? 5 : 4)));
+      s->write(out, level + 1);
+      if (comma) out.Put(",");
+    } else {
+      out.Put(line);
+    }
+  }
+}
+
+template <class List, class WriteItem>
+void WriteArray(JsonOut& out, const List& list, int level, const WriteItem& writeItem) {
+  out.Put("[\n");
+  bool first = true;
+  for (const auto& item : list) {
+    if (!first) out.Put(",\n");
+    first = false;
+    out.Indent(level + 1);
+    writeItem(out, *item, level + 1);
+  }
+  if (!first) out.Put("\n");
+  out.Indent(level);
+  out.Put("]");
+}
+
+void WriteObjectJson(JsonOut& out, const CQWObject& obj, int level) {
+  const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj);
+  if (!compound) return WriteObject(out, ObjectFields(obj), level, {});
+  const auto list = [](const auto& members) {
+    return [&members](JsonOut& o, int l) { WriteArray(o, members, l, WriteObjectJson); };
+  };
+  WriteObject(out, ObjectFields(obj), level,
+              {{"children", list(compound->children)},
+               {"decorations", list(compound->decorations)},
+               {"bonds", list(compound->bonds)}});
 }
 
 QJsonObject SettingsToJson(const DocumentSettings& s) {
@@ -327,17 +399,10 @@ QJsonObject DisplayToJson(const CQwellDoc& doc, DisplayRef ref) {
   return o;
 }
 
-QJsonObject ProxyStoreToJson(const ProxyStore& store) {
-  QJsonArray children, bonds;
-  for (const auto& c : store.children) children.append(ObjectToJson(*c));
-  for (const auto& b : store.bonds) bonds.append(ObjectToJson(*b));
-  return QJsonObject{{"children", children}, {"bonds", bonds}};
-}
-
 }  // namespace
 
-QJsonObject DocumentToJson(const CQwellDoc& doc) {
-  QJsonObject o;
+bool WriteDocumentJson(QIODevice& device, const CQwellDoc& doc, const QJsonObject& more) {
+  QJsonObject o = more;
   o["formatVersion"] = int(doc.formatVersion);
   o["fileVersion"] = int(doc.fileVersion);
   o["title"] = Text(doc.title);
@@ -345,8 +410,6 @@ QJsonObject DocumentToJson(const CQwellDoc& doc) {
   QJsonObject settings = SettingsToJson(doc);
   AddContentSettings(settings, doc);
   o["settings"] = settings;
-  o["world"] = doc.world ? QJsonValue(ObjectToJson(*doc.world)) : QJsonValue();
-  o["proxyStore"] = ProxyStoreToJson(*doc.proxyStore);
   QJsonArray cameras, traces, displays;
   for (const auto& c : doc.cameras) cameras.append(CameraToJson(*c));
   for (const auto& t : doc.traces) traces.append(TraceToJson(doc, *t));
@@ -355,7 +418,24 @@ QJsonObject DocumentToJson(const CQwellDoc& doc) {
   o["cameras"] = cameras;
   o["traces"] = traces;
   o["displays"] = displays;
-  return o;
+
+  JsonOut out(device);
+  const ProxyStore& store = *doc.proxyStore;
+  const auto writeWorld = [&doc](JsonOut& w, int level) {
+    if (doc.world)
+      WriteObjectJson(w, *doc.world, level);
+    else
+      w.Put("null");
+  };
+  const auto writeStore = [&store](JsonOut& w, int level) {
+    const auto list = [](const auto& members) {
+      return [&members](JsonOut& json, int l) { WriteArray(json, members, l, WriteObjectJson); };
+    };
+    WriteObject(w, {}, level, {{"children", list(store.children)}, {"bonds", list(store.bonds)}});
+  };
+  WriteObject(out, o, 0, {{"world", writeWorld}, {"proxyStore", writeStore}});
+  out.Put("\n");
+  return out.Ok();
 }
 
 }  // namespace qw

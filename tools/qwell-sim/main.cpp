@@ -103,6 +103,31 @@ bool WriteOutput(const QString& target, const QByteArray& bytes) {
   return true;
 }
 
+std::unique_ptr<QFile> OpenOutput(const QString& target) {
+  auto file = std::make_unique<QFile>();
+  if (target != "-") file->setFileName(target);
+  const bool opened =
+      target == "-" ? file->open(stdout, QIODevice::WriteOnly) : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+  if (opened) return file;
+  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
+  return nullptr;
+}
+
+bool WriteText(QFile& file, const std::string& text) {
+  if (file.write(text.data(), qint64(text.size())) == qint64(text.size())) return true;
+  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+  return false;
+}
+
+// The document as JSON on standard output ("-") or in a file, written as it is made.
+bool WriteJson(const CQwellDoc& doc, const QString& target, const QJsonObject& more) {
+  const std::unique_ptr<QFile> file = OpenOutput(target);
+  if (!file) return false;
+  if (WriteDocumentJson(*file, doc, more) && file->flush()) return true;
+  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
+  return false;
+}
+
 // A short account of the run for a person at a terminal: the first rows of the world's
 // objects, so that a world of thousands does not flood the screen.
 constexpr std::size_t kSummaryRows = 40;
@@ -166,7 +191,7 @@ int Info(const QStringList& args) {
   if (args.size() != 3) return UsageError("info needs one FILE.qw");
   auto doc = OpenFile(args[2]);
   if (!doc) return 1;
-  return WriteOutput("-", QJsonDocument(DocumentToJson(*doc)).toJson(QJsonDocument::Indented)) ? 0 : 1;
+  return WriteJson(*doc, "-", {}) ? 0 : 1;
 }
 
 int ListWorlds() {
@@ -325,22 +350,6 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
 
 // A file (or standard output for '-') that the run writes into as it goes; null after the
 // message on standard error.
-std::unique_ptr<QFile> OpenOutput(const QString& target) {
-  auto file = std::make_unique<QFile>();
-  if (target != "-") file->setFileName(target);
-  const bool opened =
-      target == "-" ? file->open(stdout, QIODevice::WriteOnly) : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-  if (opened) return file;
-  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(target), qPrintable(file->errorString()));
-  return nullptr;
-}
-
-bool WriteText(QFile& file, const std::string& text) {
-  if (file.write(text.data(), qint64(text.size())) == qint64(text.size())) return true;
-  std::fprintf(stderr, "qwell-sim: cannot write %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
-  return false;
-}
-
 bool SavePng(const QImage& image, const QString& target) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -593,12 +602,11 @@ int Run(const QStringList& args) {
   }
   if (!options->save.isEmpty() && !SaveFile(*doc, options->save)) return 1;
   if (!options->json.isEmpty()) {
-    QJsonObject record = DocumentToJson(*doc);
+    QJsonObject more;
     if (const auto* snooker = dynamic_cast<const CSnookerParent*>(doc->world.get())) {
-      record["snooker"] = SnookerToJson(*snooker);
+      more["snooker"] = SnookerToJson(*snooker);
     }
-    const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Indented);
-    if (!WriteOutput(options->json, json)) return 1;
+    if (!WriteJson(*doc, options->json, more)) return 1;
   }
   // A run that became unstable says what it shows, but does not pass for a sound one.
   return doc->unstableSince ? 1 : 0;

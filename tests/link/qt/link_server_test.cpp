@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
 #include <utility>
@@ -582,6 +583,17 @@ TEST_F(LinkServerTest, RewindTellsTheNotifyWindows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.Notices().empty(); }, 5000));
   EXPECT_EQ(page.Notices().back(), (LinkNotice{4097, -1, -1}));
   EXPECT_EQ(doc.Doc().simTime, 0.0);
+}
+
+// A port another program holds leaves the program without a link, and the teacher told so
+// in the status bar, with the ways to choose another port.
+TEST_F(LinkServerTest, APortInUseIsReportedWithTheWaysToChooseAnother) {
+  EXPECT_EQ(ProgramLink::Start(app->Frame(), documents, documents.Clock(), Port()), nullptr);
+  const QString shown = app->Frame().statusBar()->currentMessage();
+  EXPECT_EQ(shown.toStdString(), QStringLiteral("Web pages cannot reach Quarkwell: port %1 is taken; use --link-port N "
+                                                "or the LinkPort setting")
+                                     .arg(Port())
+                                     .toStdString());
 }
 
 TEST_F(LinkServerTest, PlainRequestsGetTheWebFiles) {
