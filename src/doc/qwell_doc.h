@@ -83,6 +83,16 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   bool HeatBath(int index, float* target, float* meanKinetic) override;
   Vec3 WorldCentreOfMassVelocity() const override;
   const CQWObject* LightSource() const override { return lightSource; }
+  CQWObject* WorldRoot() const override;
+  // The views erase the object (the hint of an erased object) after it named its redraw extents.
+  void RedrawObject(CQWObject* obj) override;
+  void ObjectWithdrawn(CQWObject* obj) override { UnregisterObject(obj); }
+  void SetPlaying(bool on) override { playing = on ? 1 : 0; }
+  std::string PlayerName(int player) const override;
+  // Into the status text and the first linked text.
+  void ShowStatus(const std::string& line) override;
+  int ShownHistorySlot() const override;
+  void AimCamera(int viewIndex, const Vec3& lookFrom, const Vec3& direction) override;
 
   const std::vector<CQWObject*>& SelectedObjects() const { return selection->Members(); }
   // Takes the object's draw items out of the plane-view and camera draw lists.
