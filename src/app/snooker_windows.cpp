@@ -20,10 +20,11 @@ namespace qw {
 
 namespace {
 
-bool IsViewOf(const QWidget* view, const CQwellDoc& doc) {
-  const auto& views = doc.Views();
-  return std::any_of(views.begin(), views.end(),
-                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
+// A view of the document whose world host is host; asked of the view itself, which may be
+// going (a game hears of it as the view lets the table go).
+bool IsViewOf(const QWidget* view, const WorldHost& host) {
+  const auto* shown = qobject_cast<const SimulationView*>(view);
+  return shown && shown->Shows(host);
 }
 
 // The shown view of doc that passes its mouse to the game's table: the one holding the mouse
@@ -102,10 +103,10 @@ int SnookerWindows::ActiveViewIndex(const WorldHost& host) {
 }
 
 void SnookerWindows::HoldMouse(WorldHost& host, bool hold) {
-  const CQwellDoc* doc = DocumentOf(host);
   // Letting go concerns only a view of the document: another document's game may be aiming.
-  if (!hold && holding_ && !(doc && IsViewOf(holding_, *doc))) return;
-  QWidget* view = hold && doc ? ControllingViewOf(*doc, holding_) : nullptr;
+  if (!hold && holding_ && !IsViewOf(holding_, host)) return;
+  const CQwellDoc* doc = hold ? DocumentOf(host) : nullptr;
+  QWidget* view = doc ? ControllingViewOf(*doc, holding_) : nullptr;
   // A modal dialog may have taken the mouse from the view meanwhile.
   if (view == holding_ && (!view || QWidget::mouseGrabber() == view)) return;
   if (holding_) {

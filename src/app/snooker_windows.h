@@ -29,7 +29,8 @@ class SnookerWindows final : public SnookerUi {
   void HoldMouse(WorldHost& host, bool hold) override;
 
  private:
-  // The open document whose world host is host; null for none.
+  // The open document whose world host is host; null for none. Not while the frame closes its
+  // windows.
   const CQwellDoc* DocumentOf(const WorldHost& host) const;
   // The active view when it shows the document of host; null otherwise.
   QWidget* ActiveViewOf(const WorldHost& host) const;
