@@ -196,7 +196,7 @@ int MainFrame::WindowsOf(const ShellDocument* document) const {
 }
 
 QString MainFrame::ChildTitle(const ChildWindow* child) const {
-  const QString name = child->DocumentName();
+  QString name = child->DocumentName();
   if (WindowsOf(child->Document()) < 2) return name;
   int index = 0;
   for (const ChildWindow* c : children_) {

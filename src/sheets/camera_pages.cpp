@@ -79,7 +79,7 @@ class CameraPage : public PropertyPage {
         after);
   }
   // The value read through get, with the camera; none without one.
-  std::function<std::optional<double>()> FromCamera(std::function<double(CCamera&)> get) {
+  std::function<std::optional<double>()> FromCamera(const std::function<double(CCamera&)>& get) {
     return [this, get]() -> std::optional<double> {
       if (CCamera* camera = Camera()) return get(*camera);
       return std::nullopt;

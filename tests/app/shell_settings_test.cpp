@@ -302,7 +302,7 @@ TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
 }
 
 TEST(CommandLine, FlagsFilesAndSlashes) {
-  const auto parse = [](std::vector<std::string> args) { return ParseCommandLine(args); };
+  const auto parse = [](const std::vector<std::string>& args) { return ParseCommandLine(args); };
   EXPECT_EQ(parse({"/home/x/a.qw"}).files, std::vector<std::string>{"/home/x/a.qw"});
   EXPECT_FALSE(parse({"/home/x/a.qw"}).regServer);
   EXPECT_TRUE(parse({"/regserver"}).regServer);

@@ -47,6 +47,7 @@ class PlanetPainting : public test::WorldTest {
 
   static std::vector<std::vector<Point>> Points(const std::vector<RecordedFigure>& figures) {
     std::vector<std::vector<Point>> points;
+    points.reserve(figures.size());
     for (const RecordedFigure& f : figures) points.push_back(f.points);
     return points;
   }
