@@ -380,20 +380,21 @@ TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
   const QByteArray nothing = Fixture("nothing_to_do");
   for (int i = 0; i < kFrames; ++i) page.Send(nothing);
   ASSERT_TRUE(Handled(taken + kFrames));
-  QTest::qWait(50);
-  EXPECT_EQ(Taken(), taken + kFrames);
+  EXPECT_TRUE(page.Connected());
+  // The link still takes records, and once the last is taken nothing more is counted: no frame
+  // of the flood was taken twice.
+  page.Send(Fixture("time_777"));
+  ASSERT_TRUE(Handled(taken + kFrames + 1));
+  EXPECT_EQ(Taken(), taken + kFrames + 1);
+  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
   const std::uint64_t refused = Taken() - taken - (Server().RecordsApplied() - applied);
   EXPECT_GT(refused, 0u);
-  EXPECT_GE(Server().RecordsApplied() - applied, 10u);
+  EXPECT_GE(Server().RecordsApplied() - applied, 11u);
   const auto floods = std::count_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
     return line.front().toString().contains(QStringLiteral("flood"));
   });
   EXPECT_GE(floods, 1);
   EXPECT_LT(floods, 10);
-  EXPECT_TRUE(page.Connected());
-  page.Send(Fixture("time_777"));
-  ASSERT_TRUE(Handled(taken + kFrames + 1));
-  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
 // A record may open a dialog (a rewind whose file has gone says so): the frames that come
@@ -477,7 +478,9 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   ASSERT_EQ(link->SurfaceCount(), 1);
   app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !texted->texts.empty(); }, 5000));
-  QTest::qWait(100);
+  // The program answers a ping after what it sent before: a text on its way would be here.
+  ASSERT_TRUE(viewer.Echo());
+  ASSERT_TRUE(texted->Echo());
   EXPECT_TRUE(viewer.texts.empty());
   EXPECT_EQ(viewer.Notices(), (std::vector<LinkNotice>{{4097, 0, 1}}));
   EXPECT_TRUE(texted->binary.empty());
@@ -492,7 +495,8 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   ASSERT_TRUE(Handled(before + 1));
   doc.Doc().linkedTexts[7] = "Red: 5";
   app->Frame().RefreshFrame(doc, false);
-  QTest::qWait(100);
+  ASSERT_TRUE(next.Echo());
+  ASSERT_TRUE(viewer.Echo());
   EXPECT_TRUE(next.texts.empty());
   EXPECT_TRUE(viewer.texts.empty());
 }
@@ -569,7 +573,7 @@ TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
   EXPECT_EQ(text.value(QStringLiteral("text")).toString(), QStringLiteral("Red: 4"));
   // The same text is not sent again.
   app->Frame().RefreshFrame(doc, false);
-  QTest::qWait(50);
+  ASSERT_TRUE(page.Echo());
   EXPECT_EQ(page.texts.size(), 1u);
 }
 
