@@ -4,6 +4,10 @@
 
 import { BROADCAST, packRecord, recordFields } from './klaxo-record.js';
 
+// Messages beside the record's own table: play (a value of 0 pauses), pause, run one tick,
+// show the simulated time, read a parameter back.
+export const PAGE_MESSAGES = { play: 790, pause: 791, step: 792, timeReadout: 793, readBack: 794 };
+
 const f32 = Math.fround;
 export const TRACK_MAX = 100;
 const MIN_INIT_FRACTION = f32(0.01);
@@ -20,14 +24,17 @@ export const isVertical = (type) => (isScrollBar(type) || isTrackBar(type)) && (
 // Records that ask the program to show something in the page: a data bar, a tool bar, a view, the
 // text of a display or a linked text.
 const showsSomething = (type) => (type >= 0 && type <= 3) || (type >= 256 && type <= 512) || (type >= 515 && type <= 766)
-  || type === 770 || type === 771;
+  || type === 770 || type === 771 || type === PAGE_MESSAGES.timeReadout || type === PAGE_MESSAGES.readBack;
+
+// Play, pause and step move the teacher's clock, as a rewind does.
+const movesTheClock = (type) => type === PAGE_MESSAGES.play || type === PAGE_MESSAGES.pause || type === PAGE_MESSAGES.step;
 
 // A record that acts on the teacher's world or views: a rewind, clearing the histories, and
 // whatever a push button does besides asking to be shown something. A page sends it only when
 // the user clicks (or its script asks); what a check box or a slider shows, and what a page
 // shows, may be sent whenever the control comes online, to bring the program in line.
 export function isAction(props, messageType) {
-  if (messageType === 769 || messageType === 787) return true;
+  if (messageType === 769 || messageType === 787 || movesTheClock(messageType)) return true;
   return isButton(props.SubclassType) && !props.bRadioButton && !showsSomething(messageType);
 }
 
@@ -88,6 +95,11 @@ export class KlaxoCore {
     this.clickWaiting = false; // a click that came before the program answered
     this.windowText = '';
     this.readyState = 0;
+    // What the program said was wrong with the last record it refused; null while all is well.
+    this.error = null;
+    // Read-backs waiting for their answer, and whether one waits for the program to answer.
+    this.reads = [];
+    this.readWaiting = false;
   }
 
   get type() { return this.props.SubclassType; }
@@ -154,6 +166,57 @@ export class KlaxoCore {
     return true;
   }
 
+  // Asks the program for the value of the control's parameter (FileTitle, DocControlID,
+  // IDParamFlags, ScaleView as for a display); resolves with the number, or null when it has
+  // none, rejects with the program's error.
+  readValue() {
+    return new Promise((resolve, reject) => {
+      this.reads.push({ resolve, reject });
+      if (this.target === BROADCAST) {
+        this.readWaiting = true;
+        this.discover();
+      } else {
+        this.sendReadBack();
+      }
+    });
+  }
+
+  sendReadBack() {
+    this.readWaiting = false;
+    this.port.send(packRecord(recordFields(this.props, {
+      controlWindow: this.id, messageType: PAGE_MESSAGES.readBack, value: this.value(), backColour: this.backColour(),
+    })));
+  }
+
+  // A message of the program's for this control: {type: "value" | "error" | "cleared", ...}.
+  hear(message) {
+    switch (message.type) {
+      case 'value': {
+        const value = typeof message.value === 'number' ? message.value : null;
+        for (const read of this.reads.splice(0)) read.resolve(value);
+        this.hooks.value?.(value);
+        return;
+      }
+      case 'error': {
+        this.error = {
+          error: String(message.error ?? 'refused'), reason: String(message.reason ?? ''),
+          text: String(message.text ?? message.reason ?? ''), message: Number(message.message),
+        };
+        if (this.error.message === PAGE_MESSAGES.readBack) {
+          for (const read of this.reads.splice(0)) read.reject(new Error(this.error.text));
+        }
+        this.hooks.error?.(this.error);
+        return;
+      }
+      case 'cleared':
+        if (this.error === null) return;
+        this.error = null;
+        this.hooks.cleared?.();
+        return;
+      default:
+    }
+  }
+
   // Whether the element draws a label: its text, then ControlTitle.
   showsLabel() { return this.type === -1 && this.windowText !== ''; }
 
@@ -205,6 +268,7 @@ export class KlaxoCore {
         if (lParam === BROADCAST) return;
         this.send(false, this.clickWaiting);
         this.clickWaiting = false;
+        if (this.readWaiting) this.sendReadBack();
     }
   }
 
@@ -214,5 +278,11 @@ export class KlaxoCore {
     this.target = BROADCAST;
     this.covered = false;
     this.clickWaiting = false;
+    this.readWaiting = false;
+    for (const read of this.reads.splice(0)) read.reject(new Error('Quarkwell is not running'));
+    if (this.error !== null) {
+      this.error = null;
+      this.hooks.cleared?.();
+    }
   }
 }

@@ -9,7 +9,13 @@
 // Frames from Qwell:      binary 12 bytes    {control id, wParam, lParam}: the link message
 //                         binary id + PNG    a control id (4 bytes), then a PNG of the
 //                                            program's view or data bar placed in it
-//                         text               JSON {control, text}: the text of a display
+//                         text               JSON {control, text}: the text of a display;
+//                                            {control, type: "value", parameterId, value}: a
+//                                            read-back; {control, type: "error", message,
+//                                            error, reason, text}: a refused record;
+//                                            {control, type: "cleared"}: the next one was
+//                                            taken; {type: "changed"}: the published tree of
+//                                            the documents changed
 
 import { NOTIFICATION_SIZE, packNotification, unpackNotification } from './klaxo-record.js';
 
@@ -34,6 +40,8 @@ export function linkUrl(location, port, linkName) {
 export function parseServerFrame(data) {
   if (typeof data === 'string') {
     const message = JSON.parse(data);
+    if (message.type === 'changed') return { kind: 'changed' };
+    if (typeof message.type === 'string') return { kind: 'message', controlId: message.control, message };
     return { kind: 'text', controlId: message.control, text: String(message.text ?? '') };
   }
   const bytes = new Uint8Array(data);
@@ -45,7 +53,8 @@ export function parseServerFrame(data) {
   return { kind: 'unknown' };
 }
 
-// Each member: { id, online(), offline(), notify(wParam, lParam), picture(png), text(text) }.
+// Each member: { id, online(), offline(), notify(wParam, lParam), picture(png), text(text),
+// message(object) }. `onChanged` hears that the program's published tree changed.
 export class KlaxoLink {
   constructor(url, { WebSocketClass = globalThis.WebSocket, timers = globalThis } = {}) {
     this.url = url;
@@ -56,6 +65,7 @@ export class KlaxoLink {
     this.open = false;
     this.retryMs = FIRST_RETRY_MS;
     this.retryTimer = null;
+    this.onChanged = null;
   }
 
   join(member) {
@@ -107,11 +117,16 @@ export class KlaxoLink {
     } catch {
       return; // a text that is not JSON means nothing to the controls
     }
+    if (frame.kind === 'changed') {
+      this.onChanged?.();
+      return;
+    }
     const member = this.members.get(frame.controlId);
     if (!member) return;
     if (frame.kind === 'notification') member.notify(frame.wParam, frame.lParam);
     else if (frame.kind === 'picture') member.picture(frame.png);
     else if (frame.kind === 'text') member.text(frame.text);
+    else if (frame.kind === 'message') member.message?.(frame.message);
   }
 
   // The controls speak only over an open link: without one, nobody is there to hear.

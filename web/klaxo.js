@@ -24,9 +24,19 @@ function linkFor(url) {
   let link = page.links.get(url);
   if (!link) {
     link = new KlaxoLink(url);
+    // A page that lists the program's documents (the lesson builder) reads them again.
+    link.onChanged = () => document.dispatchEvent(new Event('klaxochanged'));
     page.links.set(url, link);
   }
   return link;
+}
+
+// What a host area says in its place when the program cannot show what it asks for.
+export function problemText(props, error) {
+  if (error.error === 'no-document') {
+    return `"${props.FileTitle}" is not open in Quarkwell. Open it there, and it shows here.`;
+  }
+  return error.text;
 }
 
 const STYLE = `
@@ -54,6 +64,12 @@ input[type=range] { flex: 1; margin: 0; min-width: 0; }
    in its tool tip. */
 :host([offline][roomy]) .notice { display: block; }
 :host([offline]) .body { opacity: .45; }
+/* A record the program refused: the control is outlined, its tool tip says why. */
+:host([error]) { outline: 2px solid #c0392b; outline-offset: 1px; }
+.problem { display: none; position: absolute; inset: 0; box-sizing: border-box; padding: 8px; overflow: hidden;
+           align-items: center; justify-content: center; text-align: center; font: 13px sans-serif;
+           color: #7a1010; background: #fdf1ef; }
+:host([error]:not([covered]):not([offline])) .problem.shown { display: flex; }
 dialog { font: 13px sans-serif; min-width: 240px; }
 dialog button { width: auto; height: auto; padding: 2px 18px; }
 form { text-align: right; }
@@ -81,6 +97,9 @@ export class KlaxoControl extends HTMLElement {
         fire: (name) => this.dispatchEvent(new Event(name, { bubbles: name === 'click', composed: true })),
         moved: () => { if (this.slider) this.slider.value = String(this.sliderValue(this.core.position)); },
         checkedChanged: () => { if (this.check) this.check.checked = this.core.checked; },
+        error: (error) => this.showError(error),
+        cleared: () => this.showError(null),
+        value: (value) => this.dispatchEvent(new CustomEvent('klaxovalue', { detail: { value }, composed: true })),
       },
     });
     this.attachShadow({ mode: 'open' });
@@ -190,13 +209,34 @@ export class KlaxoControl extends HTMLElement {
         this.core.windowText = text;
         this.render();
       },
+      message: (message) => this.core.hear(message),
     };
   }
 
   showOffline(offline) {
     this.toggleAttribute('offline', offline);
-    if (offline) this.title = NOT_RUNNING;
-    else if (this.title === NOT_RUNNING) this.removeAttribute('title');
+    this.showTitle();
+  }
+
+  // The tool tip: that the program is not running, else what is wrong, else the page's own.
+  showTitle() {
+    const ours = [NOT_RUNNING, this.errorTitle];
+    const text = this.hasAttribute('offline') ? NOT_RUNNING : this.core.error?.text;
+    if (text) this.title = text;
+    else if (ours.includes(this.title)) this.removeAttribute('title');
+    this.errorTitle = this.core.error?.text;
+  }
+
+  // A refused record shows on the control: outlined, the reason in its tool tip, and in words
+  // where a host area would show the program's picture. The page hears it as klaxoerror.
+  showError(error) {
+    this.toggleAttribute('error', error !== null);
+    this.showTitle();
+    if (this.problem) {
+      this.problem.textContent = error && this.hostArea ? problemText(this.props, error) : '';
+      this.problem.classList.toggle('shown', Boolean(error && this.hostArea));
+    }
+    if (error) this.dispatchEvent(new CustomEvent('klaxoerror', { detail: { ...error }, bubbles: true, composed: true }));
   }
 
   // The program's view or data bar, placed in the control: from now on it is what shows.
@@ -259,9 +299,11 @@ export class KlaxoControl extends HTMLElement {
     const type = this.props.SubclassType;
     const root = this.shadowRoot;
     root.innerHTML = `<style>${STYLE}</style><div class="body" part="body"></div>`
-      + `<img class="view" part="view" alt=""><div class="notice" part="notice">${NOT_RUNNING}</div>`;
+      + `<img class="view" part="view" alt=""><div class="notice" part="notice">${NOT_RUNNING}</div>`
+      + '<div class="problem" part="problem"></div>';
     this.body = root.querySelector('.body');
     this.view = root.querySelector('.view');
+    this.problem = root.querySelector('.problem');
     this.slider = null;
     this.check = null;
     this.button = null;
@@ -433,6 +475,10 @@ export class KlaxoControl extends HTMLElement {
   }
 
   SendRequMessage() { return this.core.sendRequMessage(); }
+
+  // The value of the control's parameter, read back from the program: a Promise of a number
+  // (null when the parameter has none).
+  ReadValue() { return this.core.readValue(); }
 
   // A page cannot read the machine's file types; the program answering on the link is the
   // proof that its type is installed.

@@ -167,6 +167,7 @@ class PageLink {
       if (!member) continue;
       if (kind === 'notice') member.notify(a, b);
       else if (kind === 'text') member.text(a);
+      else if (kind === 'message') member.message?.(a);
       else if (kind === 'show') {
         const previous = this.surfaces.get(window);
         if (previous) shown.delete(previous.surface);

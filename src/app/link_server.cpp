@@ -19,6 +19,7 @@
 #include "link/control_record.h"
 #include "link/link_notice.h"
 #include "link/little_endian.h"
+#include "link/page_answers.h"
 
 namespace qw {
 
@@ -211,6 +212,10 @@ void LinkServer::OnRequestBytes(QTcpSocket* socket) {
     return;
   }
   if (!head.HasToken("upgrade", "websocket")) {
+    if (QUrl(QString::fromLatin1(head.target)).path() == QLatin1String(kDocumentsPath)) {
+      AnswerDocuments(socket, head);
+      return;
+    }
     Answer(socket, files_.Serve(head.method, head.target));
     return;
   }
@@ -220,6 +225,44 @@ void LinkServer::OnRequestBytes(QTcpSocket* socket) {
     return;
   }
   OpenLink(socket, head, length, ownOrigin);
+}
+
+void LinkServer::AnswerDocuments(QTcpSocket* socket, const RequestHead& head) {
+  if (head.method != "GET" && head.method != "HEAD") {
+    Answer(socket, TextReply(405, "Only GET and HEAD are served."));
+    return;
+  }
+  // A page of another site reads the tree no more than it may open a socket: a browser names
+  // the origin of every request a page's script makes to another, and the program's own
+  // pages send none or their own.
+  QByteArray allowOrigin;
+  // A browser says where a request comes from: a page of another site gets nothing, whatever
+  // its request looks like, unless the settings list its origin.
+  const std::optional<QByteArray> site = head.Single("sec-fetch-site");
+  const bool elsewhere = site && *site != "same-origin" && *site != "none";
+  if (elsewhere && head.Count("origin") == 0) {
+    Log(QStringLiteral("refused the documents to a page of another site"));
+    Answer(socket, TextReply(403, "This origin may not read the documents."));
+    return;
+  }
+  if (head.Count("origin") > 0) {
+    const std::optional<QByteArray> origin = head.Single("origin");
+    const bool listed = origin && head.Plain("origin") && extraOrigins_.contains(QString::fromLatin1(*origin));
+    if (!origin || !head.Plain("origin") || (!OwnOrigin(*origin) && !listed)) {
+      Log(QStringLiteral("refused the documents to origin \"%1\"").arg(QString::fromLatin1(origin.value_or("?"))));
+      Answer(socket, TextReply(403, "This origin may not read the documents."));
+      return;
+    }
+    if (listed) allowOrigin = *origin;
+  }
+  HttpReply reply;
+  reply.contentType = "application/json";
+  reply.body = onDocumentsJson ? onDocumentsJson() : QByteArray("{\"schema\":1,\"documents\":[]}");
+  reply.headOnly = head.method == "HEAD";
+  reply.extraHeaders = "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
+  if (!allowOrigin.isEmpty())
+    reply.extraHeaders += "Access-Control-Allow-Origin: " + allowOrigin + "\r\nVary: Origin\r\n";
+  Answer(socket, reply);
 }
 
 std::optional<HttpReply> LinkServer::UpgradeRefusal(const RequestHead& head, bool* ownOrigin) {
@@ -454,12 +497,17 @@ void LinkServer::HandleFrame(Connection* c, const QByteArray& frame) {
   record.controlWindow = *window;
   const LinkOutcome outcome = onRecord ? onRecord(record) : LinkOutcome{};
   if (outcome.refusal) {
-    Refuse(c, QStringLiteral("message %1 from control %2: %3")
+    Refuse(c, QStringLiteral("message %1 from control %2: %3%4")
                   .arg(record.messageType)
                   .arg(pageWindow)
-                  .arg(QLatin1String(outcome.refusal)));
+                  .arg(QLatin1String(outcome.refusal))
+                  .arg(outcome.detail.empty() ? QString()
+                                              : QStringLiteral(" (%1)").arg(QString::fromStdString(outcome.detail))));
+    refusedControls_.Refused(*window);
+    SendAnswer(*c, ErrorAnswer(pageWindow, record.messageType, outcome));
   } else {
     ++applied_;
+    if (refusedControls_.Taken(*window)) SendAnswer(*c, ClearedAnswer(pageWindow));
   }
 }
 
@@ -516,6 +564,7 @@ void LinkServer::Forget(Connection* c) {
   for (const auto& [page, window] : c->windows) {
     windows.push_back(window);
     windows_.erase(window);
+    refusedControls_.Forget(window);
   }
   const auto it = connections_.find(socket);
   if (it != connections_.end()) {
@@ -547,6 +596,23 @@ void LinkServer::SendText(std::uint32_t window, const QString& text) {
   if (it == windows_.end()) return;
   const QJsonObject message{{QStringLiteral("control"), double(it->second.page)}, {QStringLiteral("text"), text}};
   Send(*it->second.connection, WebSocketFrame(Kind::Text, QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void LinkServer::SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  SendAnswer(*it->second.connection, ValueAnswer(it->second.page, parameterId, value));
+}
+
+void LinkServer::SendAnswer(Connection& c, const std::string& json) {
+  Send(c, WebSocketFrame(Kind::Text, QByteArray::fromStdString(json)));
+}
+
+void LinkServer::SendChanged() {
+  const QByteArray frame = WebSocketFrame(Kind::Text, QByteArray(kChangedAnswer));
+  for (const auto& [socket, c] : connections_) {
+    if (c->link == Connection::Link::Calls) Send(*c, frame);
+  }
 }
 
 bool LinkServer::ReadyForPicture(std::uint32_t window) const {

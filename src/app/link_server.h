@@ -14,6 +14,7 @@
 
 #include "app/link_web_files.h"
 #include "link/link_dispatcher.h"
+#include "link/page_answers.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -87,6 +88,9 @@ class LinkServer final : public QObject {
   std::function<void(std::uint32_t window, const QJsonObject& event)> onSurfaceEvent;
   // The connection that held the control's window has closed: the id is never seen again.
   std::function<void(std::uint32_t window)> onWindowGone;
+  // The body of GET /api/documents.json: the published tree of the open documents.
+  std::function<QByteArray()> onDocumentsJson;
+  static constexpr const char* kDocumentsPath = "/api/documents.json";
 
   // A window is a control of a connection that is still open.
   bool WindowExists(std::uint32_t window) const { return windows_.count(window) != 0; }
@@ -101,6 +105,11 @@ class LinkServer final : public QObject {
   // One line of the link's log.
   void Log(const QString& line);
   void SendText(std::uint32_t window, const QString& text);
+  // The answer to a read-back: {"control", "type": "value", "parameterId", "value"}, the value
+  // null when nothing answers.
+  void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value);
+  // {"type": "changed"} to every page: the published tree is not what it was.
+  void SendChanged();
   // A picture for the control's window: the window's id, then the PNG.
   void SendPicture(std::uint32_t window, const QByteArray& png);
   // The page has taken what was sent before, so that a new picture does not pile up behind
@@ -135,6 +144,10 @@ class LinkServer final : public QObject {
   void Drain();
   void HandleFrame(Connection* c, const QByteArray& frame);
   void Refuse(Connection* c, const QString& why);
+  // A text frame of an answer's JSON.
+  void SendAnswer(Connection& c, const std::string& json);
+  // The published tree, to a page of an origin that may read it.
+  void AnswerDocuments(QTcpSocket* socket, const RequestHead& head);
   // The program's id of the page's control, reached through this connection from now on;
   // refused when the connection already speaks for kMaxControls others.
   std::optional<std::uint32_t> Claim(Connection* c, std::uint32_t pageWindow);
@@ -163,6 +176,7 @@ class LinkServer final : public QObject {
     std::uint32_t page;
   };
   std::map<std::uint32_t, Window> windows_;
+  RefusedControls refusedControls_;
   std::uint32_t nextWindow_ = 1;
   // Connections still sending their head, with when each came.
   std::map<QTcpSocket*, qint64> requests_;

@@ -23,6 +23,7 @@
 #include "doc/simulation_clock.h"
 #include "link/control_record.h"
 #include "link/data_handles.h"
+#include "link/document_tree.h"
 #include "link/link_notice.h"
 #include "link/view_record.h"
 #include "platform/context.h"
@@ -105,6 +106,10 @@ ProgramLink::ProgramLink(MainFrame& frame, DocumentProvider& documents, Simulati
     if (std::unique_ptr<Document> d = Adapter(doc)) NotifyRewound(*this, *d);
   });
   connect(&frame_, &MainFrame::activeDocumentChanged, this, &ProgramLink::DropOrphans);
+  server_->onDocumentsJson = [this] { return QByteArray::fromStdString(DocumentsJson(*this)); };
+  treeTimer_.setInterval(kTreeCheckMs);
+  connect(&treeTimer_, &QTimer::timeout, this, &ProgramLink::CheckTree);
+  treeTimer_.start();
 }
 
 ProgramLink::~ProgramLink() {
@@ -311,6 +316,22 @@ void ProgramLink::RefreshFrame(LinkDocument& doc, bool throttle) {
 }
 
 void ProgramLink::BindTimer(LinkDocument& doc) { clock_.BindTimer(&doc.Doc()); }
+
+void ProgramLink::SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) {
+  server_->SendValue(window, parameterId, value);
+}
+
+void ProgramLink::CheckTree() {
+  std::string key;
+  for (LinkDocument* doc : Documents()) {
+    if (doc->Doc().reloading) return;  // a rewind is no edit; look again when it is done
+    key += doc->Title() + '\n' + DocumentOutlineKey(doc->Doc()) + '\n';
+  }
+  if (key == treeKey_) return;
+  const bool first = !treeKey_;
+  treeKey_ = std::move(key);
+  if (!first) server_->SendChanged();
+}
 
 void ProgramLink::OnRefreshed(const ShellDocument* shell) {
   const std::unique_ptr<Document> doc = Adapter(shell);

@@ -71,6 +71,13 @@ class ProgramLink final : public QObject, public LinkHost {
   void Rewind(LinkDocument& doc) override;
   void RefreshFrame(LinkDocument& doc, bool throttle) override;
   void BindTimer(LinkDocument& doc) override;
+  void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) override;
+
+  // How often the published tree is compared with what the pages last heard of it.
+  static constexpr int kTreeCheckMs = 500;
+  // Tells the pages when a document opened, closed or was edited so that its tree changed
+  // (not when only its values did); the first look only takes note.
+  void CheckTree();
 
  private:
   class Document;
@@ -128,6 +135,9 @@ class ProgramLink final : public QObject, public LinkHost {
   std::map<std::uint32_t, QString> texts_;
   // The size each control's window last told.
   std::map<std::uint32_t, QSize> sizes_;
+  QTimer treeTimer_;
+  // The documents' titles and outlines as the pages last heard of them; none before the first look.
+  std::optional<std::string> treeKey_;
 };
 
 }  // namespace qw

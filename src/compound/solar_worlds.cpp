@@ -1,6 +1,8 @@
 #include "compound/solar_worlds.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -208,6 +210,34 @@ void AddSeasonLabels(CQWCompoundObject& world) {
   }
 }
 
+// A page steers each body by a remote id of its own, the Sun's 1 and the others' following in
+// the order of the world, and reads each planet's distance from the centre of the system, which
+// the Sun never leaves by more than a few of its radii.
+void MakeSteerable(CQWCompoundObject& world, WorldExtras& extras) {
+  std::uint32_t id = 0;
+  const std::function<void(CQWCompoundObject&)> number = [&](CQWCompoundObject& compound) {
+    for (const auto& child : compound.children) {
+      if (CQWCompoundObject* inner = CQWCompoundObject::FromObject(child.get())) {
+        number(*inner);
+        continue;
+      }
+      if (!dynamic_cast<CQWSimpleSphere*>(child.get()) || child->name.empty()) continue;
+      child->remoteId = ++id;
+      child->remoteEnabled = 1;
+      if (id == 1 || child->name == "Moon") continue;
+      const float reach = 1.5f * child->AsBody()->position.Length();
+      extras.traces.push_back({child->name + " distance",
+                               TracedQuantity::kDisplacement,
+                               TracedComponent::kMagnitude,
+                               child.get(),
+                               0.0f,
+                               reach,
+                               {}});
+    }
+  };
+  number(world);
+}
+
 }  // namespace
 
 void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
@@ -235,7 +265,10 @@ void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   }
   if (kind != 15) AddSeasonLabels(world);
   for (const PlanetData& data : kOuter) others.push_back(AddPlanet(world, data));
-  if (kind != 15) return;
+  if (kind != 15) {
+    MakeSteerable(world, extras);
+    return;
+  }
   // The paths of everything as seen from the Earth.
   others.push_back(sun);
   for (CQWSimpleObject* body : others) body->trackReference = earth;

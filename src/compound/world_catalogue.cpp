@@ -1,6 +1,7 @@
 #include "compound/world_catalogue.h"
 
 #include <map>
+#include <vector>
 
 #include "compound/compound_builders.h"
 #include "compound/compound_object.h"
@@ -8,6 +9,7 @@
 #include "compound/gas_worlds.h"
 #include "compound/rigid_group.h"
 #include "compound/solar_worlds.h"
+#include "compound/world_extras.h"
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
@@ -21,7 +23,9 @@ namespace {
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
 
-void AddGravity(CQWCompoundObject& world, float g) { world.Add(std::make_unique<CConstantAccn>(0.0f, g, 0.0f)); }
+CConstantAccn* AddGravity(CQWCompoundObject& world, float g) {
+  return world.Add(std::make_unique<CConstantAccn>(0.0f, g, 0.0f));
+}
 
 CQWSimplePlane* AddPlane(CQWCompoundObject& world, int axis, int side, const Vec3& position) {
   auto plane = std::make_unique<CQWSimplePlane>(axis, side);
@@ -51,17 +55,29 @@ CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, f
   return ball;
 }
 
-void Balls1(CQWCompoundObject& world) {
-  AddGravity(world, -10.0f);
+// A lesson steers the gravity (remote id 1) and the falling balls together (the proxy they
+// share, remote id 2), and follows the top ball's height and the world's kinetic energy.
+void Balls1(CQWCompoundObject& world, WorldExtras& extras) {
+  CConstantAccn* gravity = AddGravity(world, -10.0f);
+  gravity->name = "gravity";
+  gravity->remoteId = 1;
+  gravity->remoteEnabled = 1;
   AddFloor(world, 30.0f);
   AddLeftWall(world, 110.0f);
   AddFixedBall(world, {200, 0, 0}, 50.0f);
   AddFixedBall(world, {300, 0, 0}, 50.0f);
-  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) AddBall(world, {150, y, 0}, 0.8f);
-  for (float y : {500, 700}) AddBall(world, {160, y, 0}, 0.8f);
-  for (float y : {450, 500, 550, 600, 650, 700}) AddBall(world, {190, y, 0}, 0.8f);
+  std::vector<CQWObject*> falling;
+  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) falling.push_back(AddBall(world, {150, y, 0}, 0.8f));
+  for (float y : {500, 700}) falling.push_back(AddBall(world, {160, y, 0}, 0.8f));
+  for (float y : {450, 500, 550, 600, 650, 700}) falling.push_back(AddBall(world, {190, y, 0}, 0.8f));
   AddFixedBall(world, {100, 0, 0}, 50.0f);
   AddRightWall(world, 310.0f);
+  CQWObject* top = falling[10];
+  top->name = "top ball";
+  using enum TracedQuantity;
+  extras.traces.push_back({"height of the top ball", kDisplacement, TracedComponent::kY, top, 0.0f, 800.0f, {}});
+  extras.traces.push_back({"kinetic energy", kKinetic, TracedComponent::kMagnitude, &world, 0.0f, 100000.0f, {}});
+  extras.sharedProxy = WorldExtras::SharedProxy{std::move(falling), 2, "falling balls"};
 }
 
 void Balls2(CQWCompoundObject& world) {
@@ -133,7 +149,7 @@ std::unique_ptr<CQWCompoundObject> BuildCatalogueWorld(int kind, WorldHost* host
     return it->second(host, extras);
   auto world = std::make_unique<CQWCompoundObject>(host);
   switch (kind) {
-    case 0: Balls1(*world); break;
+    case 0: Balls1(*world, extras); break;
     case 1: Balls2(*world); break;
     case 5: ThreeBodyOrbit(*world); break;
     case 7: Bricks(*world, CBrick2DMonolith::Shape::Block, 6.0f, 50.0f); break;

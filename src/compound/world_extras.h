@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class CQWObject;
 enum class TracedQuantity : int {
   kVelocity = 0,
   kAcceleration = 2,
+  kDisplacement = 4,
   kKinetic = 8,
   kPotential = 9,
   kKineticPlusPotential = 10,
@@ -26,7 +28,7 @@ enum class TracedQuantity : int {
   kGasPressure = 21,
 };
 // What a vector quantity's trace reads of it; scalars ignore it.
-enum class TracedComponent : int { kX = 0, kMagnitude = 3 };
+enum class TracedComponent : int { kX = 0, kY = 1, kMagnitude = 3 };
 
 // A trace a built-in world asks its document for.
 struct TraceRequest {
@@ -61,6 +63,14 @@ struct WorldExtras {
     float focusDistance;
   };
   std::optional<CameraStart> cameras;
+  // Bodies that borrow their properties from one proxy, made from the first of them, so that a
+  // web page steers them all at once by the proxy's remote id.
+  struct SharedProxy {
+    std::vector<CQWObject*> bodies;
+    std::uint32_t remoteId = 0;
+    std::string name;
+  };
+  std::optional<SharedProxy> sharedProxy;
 };
 
 }  // namespace qw

@@ -259,7 +259,7 @@ float CQwellDoc::TraceParameter(CParamTrace& trace, int query, float value) {
 }
 
 bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
-  if (!out && id <= kSetSpeedFactor && id >= kSetAccumulateDistributions) {
+  if (!out && IsSettingParameter(id)) {
     if (id == kSetSpeedFactor) {
       ChangeSetting(*this, Setting::kSpeedFactor, value);
       return false;
@@ -270,19 +270,8 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
       if (display) display->heaterOn = v;
       return false;
     }
-    int* setting = nullptr;
-    switch (id) {
-      case kSetComponentForces: setting = &showComponentForces; break;
-      case kSetPlanetSwitch1: setting = &planetSwitch1; break;
-      case kSetPlanetSwitch2: setting = &planetSwitch2; break;
-      case kSetMutualGravitation: setting = &mutualGravitation; break;
-      case kSetMinInterval: setting = &minIntervalOn; break;
-      case kSetAutoStop: setting = &autoStop; break;
-      case kSetPauseEvery: setting = &pauseEvery; break;
-      case kSetAccumulateDistributions: setting = &accumulateDistributions; break;
-      default: return false;
-    }
-    if (*setting == v) return false;
+    int* setting = ControlFlag(id);
+    if (!setting || *setting == v) return false;
     *setting = v;
     if (id == kSetAccumulateDistributions && !v) {
       for (const auto& d : distributionDisplays) d->ClearAccumulation();
@@ -291,9 +280,8 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
     if (id == kSetMinInterval && host) host->BindTimer(this);
     return false;
   }
-  const int low = static_cast<std::int16_t>(id & 0xFFFF);
-  if (low <= kFirstTraceParameter && low >= kLastTraceParameter) {
-    CParamTrace* trace = EntryAt(traces, kFirstTraceParameter - low);
+  if (const int index = TraceIndexOf(id); index >= 0) {
+    CParamTrace* trace = EntryAt(traces, index);
     if (!trace) return false;
     const int query = int(std::uint32_t(id) >> 16);
     // A page may send anything: driving to what is no finite number changes nothing.
@@ -304,6 +292,20 @@ bool CQwellDoc::ControlParameter(int id, float value, float* out, float scale) {
   }
   if (world && world->HandleRemote(std::uint32_t(id), value, out, false, scale)) return true;
   return proxyStore && proxyStore->HandleRemote(std::uint32_t(id), value, out, false, scale);
+}
+
+int* CQwellDoc::ControlFlag(int id) {
+  switch (id) {
+    case kSetComponentForces: return &showComponentForces;
+    case kSetPlanetSwitch1: return &planetSwitch1;
+    case kSetPlanetSwitch2: return &planetSwitch2;
+    case kSetMutualGravitation: return &mutualGravitation;
+    case kSetMinInterval: return &minIntervalOn;
+    case kSetAutoStop: return &autoStop;
+    case kSetPauseEvery: return &pauseEvery;
+    case kSetAccumulateDistributions: return &accumulateDistributions;
+    default: return nullptr;
+  }
 }
 
 bool CQwellDoc::TakesControlValue(int id, float value) const {

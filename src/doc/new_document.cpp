@@ -10,6 +10,7 @@
 #include "doc/default_contents.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
+#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_settings.h"
 #include "doc/world_table.h"
@@ -20,6 +21,7 @@ namespace {
 
 static_assert(int(TracedQuantity::kVelocity) == CParamTrace::kVelocity);
 static_assert(int(TracedQuantity::kAcceleration) == CParamTrace::kAcceleration);
+static_assert(int(TracedQuantity::kDisplacement) == CParamTrace::kDisplacement);
 static_assert(int(TracedQuantity::kKinetic) == CParamTrace::kKinetic);
 static_assert(int(TracedQuantity::kPotential) == CParamTrace::kPotential);
 static_assert(int(TracedQuantity::kKineticPlusPotential) == CParamTrace::kKineticPlusPotential);
@@ -28,6 +30,7 @@ static_assert(int(TracedQuantity::kTemperature) == CParamTrace::kTemperature);
 static_assert(int(TracedQuantity::kChildCount) == CParamTrace::kChildCount);
 static_assert(int(TracedQuantity::kGasPressure) == CParamTrace::kGasPressure);
 static_assert(int(TracedComponent::kX) == CParamTrace::kX);
+static_assert(int(TracedComponent::kY) == CParamTrace::kY);
 static_assert(int(TracedComponent::kMagnitude) == CParamTrace::kMagnitude);
 
 // The world's own traces come before the default ones, so that the displays of its settings
@@ -48,6 +51,14 @@ void AddWorldExtras(CQwellDoc& doc, const WorldExtras& extras) {
   doc.gasWalls = extras.gasWalls;
   doc.lightSource = extras.lightSource;
   doc.referenceObject = extras.lightSource;
+  if (const auto& shared = extras.sharedProxy; shared && !shared->bodies.empty() && doc.proxyStore) {
+    doc.proxyStore->SelectProxyObject(shared->bodies.front()->AsBody());
+    CQWObject* proxy = doc.proxyStore->TailObject();
+    proxy->name = shared->name;
+    proxy->remoteId = shared->remoteId;
+    proxy->remoteEnabled = 1;
+    for (CQWObject* body : shared->bodies) body->proxy = proxy;
+  }
   if (extras.energyObject) {
     auto energy = std::make_unique<CKEPEDisplay>();
     energy->object = extras.energyObject;

@@ -8,15 +8,11 @@
 
 namespace qw {
 
-namespace {
-
-std::string Shortest(double v) {
+std::string ShortNumberText(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", v);
   return buffer;
 }
-
-}  // namespace
 
 bool InRange(const NumberRange& r, double value) {
   // Beyond the largest float a float field holds no value at all.
@@ -32,8 +28,8 @@ bool InRange(const NumberRange& r, double value) {
 
 std::string RangeText(const NumberRange& r) {
   const std::string kind = r.integral ? "a whole number" : "a number";
-  if (r.minExclusive) return kind + " above " + Shortest(r.min) + " and at most " + Shortest(r.max);
-  return kind + " from " + Shortest(r.min) + " to " + Shortest(r.max);
+  if (r.minExclusive) return kind + " above " + ShortNumberText(r.min) + " and at most " + ShortNumberText(r.max);
+  return kind + " from " + ShortNumberText(r.min) + " to " + ShortNumberText(r.max);
 }
 
 std::optional<double> ReadNumberField(std::string_view text, std::string_view field, const NumberRange& range,

@@ -21,6 +21,8 @@ struct NumberRange {
 
 // Whether value is a finite number within the range.
 bool InRange(const NumberRange& range, double value);
+// A number as a message writes it: "%g".
+std::string ShortNumberText(double v);
 // What a field of the range needs, as a message says it: "a number from 0 to 1".
 std::string RangeText(const NumberRange& range);
 

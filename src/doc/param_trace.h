@@ -64,6 +64,8 @@ class CParamTrace : public CObject {
   static COLORREF DefaultColour(int kind, const DisplaySettings& display);
   // The kind as the trace page names it; "" outside the table.
   static const char* KindName(int kind);
+  // A kind whose quantity is a vector, of which `component` reads a part.
+  static bool IsVectorKind(int kind);
 
   // The quantity, measured on obj (the trace's own object when null) or, with samplesBack,
   // read from the history. Inside the document's per-tick refresh the trace's own current

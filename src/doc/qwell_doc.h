@@ -49,6 +49,14 @@ constexpr int kFirstTraceParameter = -100;
 constexpr int kLastTraceParameter = -199;
 constexpr int kTraceDriveQuery = 1;
 constexpr int kTraceRatioQuery = 2;
+constexpr bool IsSettingParameter(std::int32_t id) {
+  return id <= kSetSpeedFactor && id >= kSetAccumulateDistributions;
+}
+// The index of the trace the number addresses; -1 when it addresses none.
+constexpr int TraceIndexOf(std::int32_t id) {
+  const int low = std::int16_t(std::uint32_t(id) & 0xFFFFu);
+  return low <= kFirstTraceParameter && low >= kLastTraceParameter ? kFirstTraceParameter - low : -1;
+}
 
 // The document: one simulated world with its settings, the per-step bookkeeping, and the
 // host its objects reach through their parent chain.
@@ -125,6 +133,9 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   bool ControlParameter(int id, float value, float* out, float scale);
   // Whether setting parameter id to value would be taken.
   bool TakesControlValue(int id, float value) const;
+  // The flag a page's setting number stands for (kSetComponentForces to kSetPauseEvery and
+  // kSetAccumulateDistributions); null for any other number.
+  int* ControlFlag(int id);
   // A world may compute its way to numbers that are not finite (a time step too long for its
   // forces). After a tick: such a world stops the clock and says so, once; true when it did.
   bool StopIfUnstable();

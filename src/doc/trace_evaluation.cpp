@@ -34,17 +34,6 @@ bool MeasuresWholes(int kind) {
   }
 }
 
-bool IsVectorKind(int kind) {
-  switch (kind) {
-    case CParamTrace::kVelocity:
-    case CParamTrace::kForce:
-    case CParamTrace::kAcceleration:
-    case CParamTrace::kDisplacement:
-    case CParamTrace::kMomentum: return true;
-    default: return false;
-  }
-}
-
 // The plane that holds the applied pressure of obj: its proxy plane, else itself; null when
 // obj is no plane.
 CQWSimplePlane* PressureHolder(CQWObject* obj) {
@@ -112,6 +101,17 @@ Vec3 RelativeToBond(int kind, const Vec3& v, const CQWObject& measured, const Ve
 }
 
 }  // namespace
+
+bool CParamTrace::IsVectorKind(int kind) {
+  switch (kind) {
+    case CParamTrace::kVelocity:
+    case CParamTrace::kForce:
+    case CParamTrace::kAcceleration:
+    case CParamTrace::kDisplacement:
+    case CParamTrace::kMomentum: return true;
+    default: return false;
+  }
+}
 
 struct CParamTrace::Reach {
   CQWObject* measured = nullptr;

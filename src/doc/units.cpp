@@ -72,6 +72,9 @@ std::string UnitText(UnitKind kind, int distanceUnitIndex) {
     case UnitKind::kPressure: return meters ? "Pa" : "kg/(" + l + "\u00b7s\u00b2)";
     case UnitKind::kTorque: return meters ? "N\u00b7m" : "kg\u00b7" + l + "\u00b2/s\u00b2";
     case UnitKind::kDragCoefficient: return "kg/" + l + "\u00b3";
+    case UnitKind::kVolume: return l + "\u00b3";
+    case UnitKind::kMomentum: return "kg\u00b7" + l + "/s";
+    case UnitKind::kEnergy: return meters ? "J" : "kg\u00b7" + l + "\u00b2/s\u00b2";
   }
   return "";
 }

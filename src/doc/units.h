@@ -39,6 +39,9 @@ enum class UnitKind {
   kTorque,
   // Of the air's drag, coefficient × r² × v²: a mass per volume.
   kDragCoefficient,
+  kVolume,
+  kMomentum,
+  kEnergy,
 };
 // The unit of a kind of quantity in a document's distance unit, e.g. "m/s" or "AU/s"; the
 // named SI units where the length is in meters; empty for a pure number.

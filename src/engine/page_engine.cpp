@@ -415,11 +415,25 @@ void PageEngine::Mouse(int surface, int type, int x, int y, int button, int butt
 LinkOutcome PageEngine::Record(std::span<const std::uint8_t> bytes) {
   ControlRecord record;
   const RecordFault fault = ParseRecord(bytes, record);
-  if (fault != RecordFault::None) return {false, RecordFaultText(fault)};
+  if (fault != RecordFault::None) return {false, RecordFaultText(fault), LinkError::kRefused, {}};
   if (std::find(windows_.begin(), windows_.end(), record.controlWindow) == windows_.end()) {
     windows_.push_back(record.controlWindow);
   }
-  return DispatchRecord(*this, record);
+  const LinkOutcome outcome = DispatchRecord(*this, record);
+  // The control hears why, as it does over the program's socket.
+  const std::uint32_t window = record.controlWindow;
+  if (outcome.refusal) {
+    refused_.Refused(window);
+    messages_ +=
+        "[\"message\"," + std::to_string(window) + "," + ErrorAnswer(window, record.messageType, outcome) + "],";
+  } else if (refused_.Taken(window)) {
+    messages_ += "[\"message\"," + std::to_string(window) + "," + ClearedAnswer(window) + "],";
+  }
+  return outcome;
+}
+
+void PageEngine::SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) {
+  messages_ += "[\"message\"," + std::to_string(window) + "," + ValueAnswer(window, parameterId, value) + "],";
 }
 
 void PageEngine::Discover(std::uint32_t window) {
@@ -436,6 +450,7 @@ void PageEngine::WindowGone(std::uint32_t window) {
   std::erase(windows_, window);
   texts_.erase(window);
   sizes_.erase(window);
+  refused_.Forget(window);
 }
 
 void PageEngine::WindowSize(std::uint32_t window, Size size) {

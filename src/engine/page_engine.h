@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "link/data_handles.h"
 #include "link/link_dispatcher.h"
 #include "link/link_notice.h"
+#include "link/page_answers.h"
 #include "platform/pixel_draw_context.h"
 #include "view/qwell_view.h"
 
@@ -138,6 +140,7 @@ class PageEngine final : public LinkHost {
   void Rewind(LinkDocument& doc) override;
   void RefreshFrame(LinkDocument& doc, bool throttle) override;
   void BindTimer(LinkDocument& doc) override;
+  void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) override;
 
  private:
   friend class PageWorld;
@@ -156,6 +159,7 @@ class PageEngine final : public LinkHost {
   PageWorld* bound_ = nullptr;
   std::uint32_t lastRefresh_ = 0;
   std::string messages_;
+  RefusedControls refused_;
 };
 
 }  // namespace qw

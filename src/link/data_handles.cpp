@@ -17,11 +17,19 @@ bool LinkedWindows::AddDataHandle(std::int32_t parameterId, std::uint32_t window
   return true;
 }
 
-bool LinkedWindows::RegisterNotifyWindow(std::uint32_t window) {
-  if (std::find(notifyWindows.begin(), notifyWindows.end(), window) != notifyWindows.end()) return true;
-  if (notifyWindows.size() >= kMaxNotifyWindows) return false;
-  notifyWindows.push_back(window);
+namespace {
+
+bool RegisterOnce(std::vector<std::uint32_t>& windows, std::uint32_t window) {
+  if (std::find(windows.begin(), windows.end(), window) != windows.end()) return true;
+  if (windows.size() >= LinkedWindows::kMaxNotifyWindows) return false;
+  windows.push_back(window);
   return true;
 }
+
+}  // namespace
+
+bool LinkedWindows::RegisterNotifyWindow(std::uint32_t window) { return RegisterOnce(notifyWindows, window); }
+
+bool LinkedWindows::RegisterTimeWindow(std::uint32_t window) { return RegisterOnce(timeWindows, window); }
 
 }  // namespace qw

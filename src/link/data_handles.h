@@ -31,6 +31,8 @@ struct LinkedWindows {
   std::vector<std::uint32_t> notifyWindows;
   // 0: none.
   std::array<std::uint32_t, 8> linkedTextWindows{};
+  // Windows that show the simulated time.
+  std::vector<std::uint32_t> timeWindows;
 
   // A handle of `window` only takes the new id; otherwise a new handle. False when the list is
   // full (a page that opens windows without end).
@@ -38,6 +40,7 @@ struct LinkedWindows {
                      int suspended, int positionHandle);
   // Once per window; false when the list is full.
   bool RegisterNotifyWindow(std::uint32_t window);
+  bool RegisterTimeWindow(std::uint32_t window);
 };
 
 }  // namespace qw

@@ -9,6 +9,9 @@
 #include "doc/document_tick.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
+#include "doc/remote_parameters.h"
+#include "doc/setting_table.h"
+#include "doc/units.h"
 #include "link/control_record.h"
 #include "link/data_handles.h"
 #include "link/link_notice.h"
@@ -20,9 +23,36 @@ namespace qw {
 
 namespace {
 
-constexpr LinkOutcome kApplied{};
+const LinkOutcome kApplied{};
 
-LinkOutcome Refused(const char* why, bool result = true) { return {result, why}; }
+LinkOutcome Refused(const char* why, bool result = true) { return {result, why, LinkError::kRefused, {}}; }
+
+LinkOutcome Refused(LinkError error, const char* why, std::string detail = {}) {
+  return {true, why, error, std::move(detail)};
+}
+
+// Why the parameter cannot take the value: a setting out of its range, a trace or an object
+// the document does not have, a value that takes an object out of its field's range.
+std::optional<LinkOutcome> ParameterRefusal(CQwellDoc& d, std::int32_t id, float value) {
+  if (IsSettingParameter(id)) {
+    if (d.TakesControlValue(id, value)) return std::nullopt;
+    return Refused(LinkError::kOutOfRange, "a setting out of its range or one the clock cannot run with");
+  }
+  if (const int trace = TraceIndexOf(id); trace >= 0) {
+    if (std::size_t(trace) < d.traces.size()) return std::nullopt;
+    return Refused(
+        LinkError::kNoObject, "no such trace",
+        "the document has no trace " + std::to_string(trace) + " (it has " + std::to_string(d.traces.size()) + ")");
+  }
+  const RemoteRefusal refusal = CheckRemoteChange(d, id, value);
+  switch (refusal.fault) {
+    case RemoteRefusal::Fault::kNone: return std::nullopt;
+    case RemoteRefusal::Fault::kNoObject: return Refused(LinkError::kNoObject, "no such object", refusal.text);
+    case RemoteRefusal::Fault::kOutOfRange:
+      return Refused(LinkError::kOutOfRange, "a value out of its range", refusal.text);
+  }
+  return std::nullopt;
+}
 
 // View indices a page may ask for: the plane views and any camera (past the last one the view
 // shows the first).
@@ -44,9 +74,10 @@ void RefreshCameraViews(LinkDocument& doc, LinkView& view) {
 }
 
 LinkOutcome AttachParameter(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {
-  if (!doc.Doc().TakesControlValue(r.parameterId, r.value)) {
-    return Refused("a setting out of its range or one the clock cannot run with");
-  }
+  // A value out of range changes nothing; a parameter nobody answers is attached all the same
+  // (a later edit may give an object the id), and the page hears that it reached no one.
+  std::optional<LinkOutcome> refusal = ParameterRefusal(doc.Doc(), r.parameterId, r.value);
+  if (refusal && refusal->error != LinkError::kNoObject) return *refusal;
   bool show = true;
   if (!r.ViewName.empty()) {
     const bool suspended = HighHalf(r.parameterId) == 1;
@@ -64,7 +95,7 @@ LinkOutcome AttachParameter(LinkHost& host, LinkDocument& doc, const ControlReco
     RunTick(d, {.steps = 0, .refreshBars = false});
     host.RefreshFrame(doc, true);
   }
-  return kApplied;
+  return refusal ? *refusal : kApplied;
 }
 
 LinkOutcome SwitchGroup(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {
@@ -84,6 +115,33 @@ LinkOutcome TimeSettings(LinkHost& host, LinkDocument& doc, const ControlRecord&
   const bool applied = ApplyTimeMessage(doc.Doc(), m);
   host.BindTimer(doc);
   return applied ? kApplied : Refused("a time setting out of its range or one the clock cannot run with");
+}
+
+// Message 792: the steps of one tick of the clock, the traces sampled and the views drawn as
+// after a tick, and the document left paused.
+void StepOneTick(LinkHost& host, LinkDocument& doc) {
+  CQwellDoc& d = doc.Doc();
+  d.Pause();
+  host.BindTimer(doc);
+  if (!d.world) return;
+  if (d.beginStepPerTick) d.world->ClearForceArrows();
+  const unsigned steps = d.drawInClicks ? std::clamp(d.clicksPerDraw, 1u, kMaxClicksPerDraw) : 1u;
+  for (unsigned i = 0; i < steps && d.MainStep(); ++i) {}
+  d.StopIfUnstable();
+  d.inTick = 1;
+  d.RefreshDataBars(true);
+  d.inTick = 0;
+  d.UpdateAllViews(d.useBufferScreen ? Hint::Buffered : Hint::Direct);
+}
+
+LinkOutcome ReadBack(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {
+  float value = 0.0f;
+  if (!ReadControlParameter(doc.Doc(), r.parameterId, r.ScaleView, &value)) {
+    host.SendValue(r.controlWindow, r.parameterId, std::nullopt);
+    return Refused(LinkError::kNoObject, "nothing answers the parameter");
+  }
+  host.SendValue(r.controlWindow, r.parameterId, value);
+  return kApplied;
 }
 
 void ClearHistory(LinkHost& host, LinkDocument& doc) {
@@ -130,12 +188,18 @@ LinkOutcome DispatchOnDocument(LinkHost& host, LinkDocument& doc, LinkView& firs
       if (r.parameterId < 0 || r.parameterId >= 8) return Refused("linked text index out of range");
       doc.Linked().linkedTextWindows[std::size_t(r.parameterId)] = r.controlWindow;
       return kApplied;
-    case 771:
+    case 771: {
       if (!doc.Linked().AddDataHandle(r.parameterId, r.controlWindow, r.ScaleView, {}, 0, 0)) {
         return Refused("too many data handles");
       }
       if (doc.Doc().redrawOnlyWhatMoves || !doc.Doc().IsPlaying()) host.RefreshFrame(doc, true);
+      // The handle stays, as the program keeps it; the page hears that it shows nothing yet.
+      // Looked up, not read: a read measures, and may run a trace's heater.
+      if (!ControlParameterAnswers(doc.Doc(), r.parameterId, r.ScaleView)) {
+        return Refused(LinkError::kNoObject, "nothing answers the parameter");
+      }
       return kApplied;
+    }
     case 772: {
       if (!doc.Linked().RegisterNotifyWindow(r.controlWindow)) return Refused("too many notify windows");
       const ViewControlResult changed = ViewControl(view.Model(), r.parameterId, r.value);
@@ -147,7 +211,22 @@ LinkOutcome DispatchOnDocument(LinkHost& host, LinkDocument& doc, LinkView& firs
     case 787: ClearHistory(host, doc); return kApplied;
     case 1024: return kApplied;
     case 1280: return SwitchGroup(host, doc, r);
-    default: return Refused("unknown message type");
+    case PageMessage::kPlay:
+    case PageMessage::kPause:
+      if (type == PageMessage::kPlay && r.value != 0.0f) {
+        doc.Doc().Play();
+      } else {
+        doc.Doc().Pause();
+      }
+      host.BindTimer(doc);
+      return kApplied;
+    case PageMessage::kStep: StepOneTick(host, doc); return kApplied;
+    case PageMessage::kTimeReadout:
+      if (!doc.Linked().RegisterTimeWindow(r.controlWindow)) return Refused("too many time windows");
+      if (doc.Doc().redrawOnlyWhatMoves || !doc.Doc().IsPlaying()) host.RefreshFrame(doc, true);
+      return kApplied;
+    case PageMessage::kReadBack: return ReadBack(host, doc, r);
+    default: return Refused(LinkError::kUnknownMessage, "unknown message type");
   }
 }
 
@@ -199,7 +278,10 @@ LinkOutcome DispatchRecord(LinkHost& host, const ControlRecord& r) {
     return selected ? kApplied : Refused("display index out of range");
   }
   if (type < 256) return kApplied;
-  if (!doc) return Refused("no open document has that name");
+  if (!doc) {
+    return Refused(LinkError::kNoDocument, "no open document has that name",
+                   "no document named \"" + r.FileTitle + "\" is open");
+  }
   return DispatchOnDocument(host, *doc, *first, named, r);
 }
 
@@ -231,7 +313,7 @@ void RefreshLinkedWindows(LinkHost& host, LinkDocument& doc, LinkTextSink& texts
   for (const CDataHandle& h : linked.dataHandles) {
     if (!host.WindowExists(h.window) || (h.positionHandle && h.suspended)) continue;
     float value = 0.0f;
-    if (!d.ControlParameter(h.parameterId, 0.0f, &value, h.scale) || !std::isfinite(value)) continue;
+    if (!ReadControlParameter(d, h.parameterId, h.scale, &value) || !std::isfinite(value)) continue;
     if (!h.positionHandle) {
       texts.SetText(h.window, FormatValue(value));
       continue;
@@ -240,6 +322,25 @@ void RefreshLinkedWindows(LinkHost& host, LinkDocument& doc, LinkTextSink& texts
     const double position = std::clamp(double(value) * 32767.0, -2147483648.0, 2147483647.0);
     host.Post({h.window, std::int32_t(position), LinkNotice::kPosition});
   }
+  if (linked.timeWindows.empty()) return;
+  // As a display writes a number, in the document's time unit.
+  const TimeUnit& unit = TimeUnitAt(d.timeUnitIndex);
+  const std::string time = HandleValueText(float(d.simTime) / unit.secondsPerUnit) + " " + unit.name;
+  for (std::uint32_t window : linked.timeWindows) {
+    if (host.WindowExists(window)) texts.SetText(window, time);
+  }
+}
+
+const char* LinkErrorName(LinkError error) {
+  switch (error) {
+    case LinkError::kNone: return "";
+    case LinkError::kNoDocument: return "no-document";
+    case LinkError::kNoObject: return "no-object";
+    case LinkError::kOutOfRange: return "out-of-range";
+    case LinkError::kUnknownMessage: return "unknown-message";
+    case LinkError::kRefused: return "refused";
+  }
+  return "";
 }
 
 void NotifyRewound(LinkHost& host, LinkDocument& doc) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@ class CQwellView;
 struct ControlRecord;
 struct LinkNotice;
 struct LinkedWindows;
+
+// Messages a page may send beside those of the control record's own table, in a range that
+// table leaves unused.
+namespace PageMessage {
+// Plays the document (a value of 0 pauses it instead), pauses it, or runs the steps of one
+// tick and leaves it paused.
+constexpr int kPlay = 790;
+constexpr int kPause = 791;
+constexpr int kStep = 792;
+// The control shows the document's simulated time in its time unit.
+constexpr int kTimeReadout = 793;
+// The program answers with the value of the parameter the record names, as a display of it
+// would show it.
+constexpr int kReadBack = 794;
+}  // namespace PageMessage
 
 // A view of a document as the link sees it.
 class LinkView {
@@ -60,16 +76,26 @@ class LinkHost {
   virtual void Rewind(LinkDocument& doc) = 0;
   virtual void RefreshFrame(LinkDocument& doc, bool throttle) = 0;
   virtual void BindTimer(LinkDocument& doc) = 0;
+  // The answer to a read-back: the value of the parameter, none when nothing answers it.
+  virtual void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) = 0;
 
  protected:
   ~LinkHost() = default;
 };
+
+// Why a record was refused, as the page hears it.
+enum class LinkError { kNone, kNoDocument, kNoObject, kOutOfRange, kUnknownMessage, kRefused };
+// "no-document", "no-object", "out-of-range", "unknown-message", "refused"; "" for none.
+const char* LinkErrorName(LinkError error);
 
 // What became of a record: the answer the control's send gets, and why it was refused.
 struct LinkOutcome {
   bool result = true;
   // Null when the record was applied (or asked for nothing); else what the log says.
   const char* refusal = nullptr;
+  LinkError error = LinkError::kNone;
+  // What exactly was wrong, when more than the refusal says; empty otherwise.
+  std::string detail;
 };
 
 // The document a record names: the first, in the order opened, whose title starts with the

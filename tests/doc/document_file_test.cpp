@@ -156,12 +156,13 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
 TEST_F(DocumentFile, NewDocumentsRoundTrip) {
   BuildNewDocument(*doc, 0);
   EXPECT_EQ(doc->cameras.size(), 4u);
-  EXPECT_EQ(doc->traces.size(), 4u);
+  // The world's own two, then TraceA to TraceD.
+  EXPECT_EQ(doc->traces.size(), 6u);
   const auto first = Save();
   ASSERT_TRUE(Load(first));
   EXPECT_EQ(Save(), first);
   EXPECT_EQ(doc->cameras[3]->name, "CameraD");
-  EXPECT_EQ(doc->attractorDisplays[0]->verticalTrace, doc->traces[1].get());
+  EXPECT_EQ(doc->attractorDisplays[0]->verticalTrace, doc->traces[3].get());
   // Rebuilding replaces the lists instead of adding to them.
   BuildNewDocument(*doc, 0);
   EXPECT_EQ(doc->cameras.size(), 4u);

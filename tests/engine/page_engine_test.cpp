@@ -48,7 +48,10 @@ TEST_F(PageEngineTest, ALessonsRecordsReachTheWorldAndAnswerAsTheProgramDoes) {
   view.FileTitle = "spring.qw";
   view.parameterId = 3;
   EXPECT_FALSE(Send(view));
-  EXPECT_EQ(engine.TakeMessages(), "[[\"notice\",7,0,65535]]");
+  EXPECT_EQ(engine.TakeMessages(),
+            "[[\"notice\",7,0,65535],[\"message\",7,{\"control\":7,\"type\":\"error\",\"message\":512,"
+            "\"error\":\"no-document\",\"reason\":\"no open document has that name\","
+            "\"text\":\"no document named \\\"spring.qw\\\" is open\"}]]");
   view.FileTitle = "gas.qw";
   const int own = engine.OpenView(world, 0);
   ASSERT_NE(own, 0);
@@ -58,6 +61,7 @@ TEST_F(PageEngineTest, ALessonsRecordsReachTheWorldAndAnswerAsTheProgramDoes) {
   EXPECT_TRUE(Send(view));
   const std::string shown = engine.TakeMessages();
   EXPECT_NE(shown.find("[\"notice\",7,0,1]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("{\"control\":7,\"type\":\"cleared\"}"), std::string::npos) << shown;
   EXPECT_NE(shown.find("[\"show\",7,"), std::string::npos) << shown;
   // The hosted camera view paints at the size the control told.
   const int surface = std::stoi(shown.substr(shown.find("[\"show\",7,") + 10));

@@ -73,6 +73,9 @@ struct FakeLinkHost final : LinkHost {
   void Rewind(LinkDocument&) override { ++rewinds; }
   void RefreshFrame(LinkDocument&, bool) override { ++refreshes; }
   void BindTimer(LinkDocument&) override { ++binds; }
+  void SendValue(std::uint32_t window, std::int32_t parameterId, std::optional<float> value) override {
+    values.push_back({window, parameterId, value});
+  }
 
   FakeLinkDocument& Open(const std::string& title, int world = 0) {
     docs.push_back(std::make_unique<FakeLinkDocument>(title, world));
@@ -86,6 +89,12 @@ struct FakeLinkHost final : LinkHost {
   LinkDocument* bound = nullptr;
   std::uint32_t goneWindow = 0xDEAD;
   int toolBars = 0, rewinds = 0, refreshes = 0, binds = 0;
+  struct Value {
+    std::uint32_t window;
+    std::int32_t parameterId;
+    std::optional<float> value;
+  };
+  std::vector<Value> values;
 };
 
 // A record as a control with default properties sends it.

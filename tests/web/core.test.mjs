@@ -273,6 +273,12 @@ test('an action goes out only on a click; what a control shows, whenever it come
     [{ SubclassType: 1, DisplayType: 513, DocControlID: 2 }, true], // a "Top view" button
     [{ SubclassType: 0, DisplayType: 787 }, true],
     [{ SubclassType: 2, DisplayType: 769 }, true], // a check box that rewinds
+    [{ SubclassType: 0, DisplayType: 790 }, true], // Play
+    [{ SubclassType: 2, DisplayType: 790 }, true], // a check box that plays and pauses
+    [{ SubclassType: 0, DisplayType: 791 }, true], // Pause
+    [{ SubclassType: 0, DisplayType: 792 }, true], // Step
+    [{ SubclassType: -1, DisplayType: 793 }, false], // the time readout
+    [{ SubclassType: 0, DisplayType: 794 }, false], // a read-back asks for nothing to change
     [{ SubclassType: 0, DisplayType: 265 }, false], // asks for the view's tool bar
     [{ SubclassType: 0, DisplayType: 512 }, false],
     [{ SubclassType: 0, DisplayType: 1 }, false],
@@ -326,4 +332,50 @@ test('a lost link forgets the program and the placed view', () => {
   core.repaint();
   assert.equal(core.target, BROADCAST);
   assert.equal(log.discovered, 1);
+});
+
+test('a refused record outlines the control until the next one is taken; a lost link forgets it', () => {
+  const heard = [];
+  const { core } = control({ SubclassType: 8, DisplayType: 768, DocControlID: 99, IDParamFlags: 16 });
+  core.hooks.error = (e) => heard.push(['error', e]);
+  core.hooks.cleared = () => heard.push(['cleared']);
+  const refusal = { type: 'error', message: 768, error: 'no-object', reason: 'no such object',
+    text: 'no object with remote id 99 answers parameter kind 16' };
+  core.hear(refusal);
+  assert.deepEqual(core.error, { error: 'no-object', reason: 'no such object', text: refusal.text, message: 768 });
+  core.hear({ type: 'cleared' });
+  core.hear({ type: 'cleared' });
+  assert.equal(core.error, null);
+  core.hear({ type: 'error', message: 512, error: 'no-document', reason: 'no open document has that name' });
+  assert.equal(core.error.text, 'no open document has that name', 'the reason stands in for a missing text');
+  core.lost();
+  assert.equal(core.error, null);
+  assert.deepEqual(heard.map((h) => h[0]), ['error', 'cleared', 'error', 'cleared']);
+  core.hear({ type: 'something new' });
+  assert.equal(heard.length, 4, 'a message of a kind it does not know changes nothing');
+});
+
+test('a read-back waits for the program, then resolves with the value or rejects with the error', async () => {
+  const { core, log } = control({ DisplayType: 771, DocControlID: 2, IDParamFlags: 16, ScaleView: 1 });
+  core.create();
+  const first = core.readValue();
+  assert.equal(log.records.length, 0, 'before the program answers, it only looks for it');
+  core.notify(0, 1);
+  const reads = log.records.filter((r) => r.messageType === 794);
+  assert.equal(reads.length, 1);
+  assert.equal(reads[0].parameterId, (16 << 16) | 2);
+  core.hear({ type: 'value', parameterId: reads[0].parameterId, value: 0.8 });
+  assert.equal(await first, 0.8);
+
+  const missing = core.readValue();
+  core.hear({ type: 'value', value: null });
+  assert.equal(await missing, null);
+
+  const refused = core.readValue();
+  core.hear({ type: 'error', message: 794, error: 'no-object', reason: 'nothing answers the parameter' });
+  await assert.rejects(refused, /nothing answers/);
+
+  const cut = core.readValue();
+  core.lost();
+  await assert.rejects(cut, /not running/);
 });

@@ -29,6 +29,7 @@ function member(id) {
     notify: (w, l) => log.push(['notify', w, l]),
     picture: (png) => log.push(['picture', png.length]),
     text: (text) => log.push(['text', text]),
+    message: (m) => log.push(['message', m.type]),
   };
 }
 
@@ -107,4 +108,24 @@ test('a page served by Qwell talks back to its server, on the path of its link m
     'ws://127.0.0.1:47800/a%20b');
   assert.equal(linkUrl(undefined, 6000, name), 'ws://127.0.0.1:6000/KlaxoCallsQuarkwell');
   assert.deepEqual(parseServerFrame(new Uint8Array(5).buffer), { kind: 'unknown' });
+});
+
+test("the program's text frames: a display's text, a control's message, and the tree changed", () => {
+  assert.deepEqual(parseServerFrame('{"control":3,"text":"1.50"}'), { kind: 'text', controlId: 3, text: '1.50' });
+  const error = '{"control":3,"type":"error","message":768,"error":"out-of-range","reason":"r","text":"t"}';
+  assert.deepEqual(parseServerFrame(error), { kind: 'message', controlId: 3, message: JSON.parse(error) });
+  assert.deepEqual(parseServerFrame('{"type":"changed"}'), { kind: 'changed' });
+
+  const { sockets, FakeSocket, timers } = fakes();
+  const link = new KlaxoLink('ws://127.0.0.1:47800/', { WebSocketClass: FakeSocket, timers });
+  const a = member(3);
+  let changed = 0;
+  link.onChanged = () => changed++;
+  link.join(a);
+  sockets[0].onopen();
+  for (const data of [error, '{"control":3,"type":"cleared"}', '{"type":"changed"}', '{"control":4,"type":"value"}', 'not json']) {
+    sockets[0].onmessage({ data });
+  }
+  assert.deepEqual(a.log.slice(1), [['message', 'error'], ['message', 'cleared']]);
+  assert.equal(changed, 1);
 });

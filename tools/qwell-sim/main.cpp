@@ -37,6 +37,7 @@
 #include "document_json.h"
 #include "headless_host.h"
 #include "link/control_record.h"
+#include "link/document_tree.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
 #include "record_host.h"
@@ -57,6 +58,7 @@ constexpr const char* kUsage =
     "  worlds                         list the built-in worlds: dialog index, catalogue kind, name\n"
     "  new INDEX -o FILE.qw           build built-in world INDEX and save it\n"
     "  info FILE.qw                   print the document as JSON\n"
+    "  tree FILE.qw                   print what a web page can reach in it, as the program publishes it\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
     "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
     "      [--record FILE ...]\n"
@@ -192,6 +194,15 @@ int Info(const QStringList& args) {
   auto doc = OpenFile(args[2]);
   if (!doc) return 1;
   return WriteJson(*doc, "-", {}) ? 0 : 1;
+}
+
+// The document as the program's /api/documents.json lists it, titled by its file's name.
+int Tree(const QStringList& args) {
+  if (args.size() != 3) return UsageError("tree needs one FILE.qw");
+  auto doc = OpenFile(args[2]);
+  if (!doc) return 1;
+  const std::string json = DocumentJson(QFileInfo(args[2]).fileName().toStdString(), *doc);
+  return WriteOutput("-", QByteArray::fromStdString(json + '\n')) ? 0 : 1;
 }
 
 int ListWorlds() {
@@ -639,5 +650,6 @@ int main(int argc, char* argv[]) {
   if (command == "run") return Run(args);
   if (command == "new") return New(args);
   if (command == "info") return Info(args);
+  if (command == "tree") return Tree(args);
   return UsageError("unknown command");
 }

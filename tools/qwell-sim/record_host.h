@@ -35,6 +35,7 @@ class RecordHost final : public LinkHost {
     if (doc.Doc().host) doc.Doc().host->RefreshFrame(&doc.Doc(), throttle);
   }
   void BindTimer(LinkDocument&) override {}
+  void SendValue(std::uint32_t, std::int32_t, std::optional<float>) override {}
 
  private:
   struct View final : LinkView {

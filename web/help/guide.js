@@ -8,6 +8,7 @@ const GUIDE_PAGES = [
   ['saving.html', 'Saving and sharing'],
   ['snooker.html', 'The snooker game'],
   ['lessons.html', 'Writing a lesson page'],
+  ['lesson-builder.html', 'Building a lesson with the builder'],
 ];
 
 // A classic script, not a module, so that the pages also work opened as files.

@@ -15,6 +15,7 @@
 #include "app/qt_notifier.h"
 #include "app/remote_surface.h"
 #include "app/simulation_view.h"
+#include "compound/compound_object.h"
 #include "link/data_handles.h"
 #include "link/qt/link_fixture.h"
 
@@ -407,6 +408,10 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
   QtNotifier boxes;
   Notifier* const scripted = std::exchange(GlobalContext().notifier, &boxes);
   const auto restore = qScopeGuard([scripted] { GlobalContext().notifier = scripted; });
+  // The record's parameter (kind 1 of remote id 5) is the gravity's, so that the record is taken.
+  CQWObject& gravity = *doc.Doc().world->children.front();
+  gravity.remoteId = 5;
+  gravity.remoteEnabled = 1;
   PageSocket first(Port());
   PageSocket second(Port());
   const std::uint64_t before = Taken();
@@ -446,6 +451,10 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
 TEST_F(LinkServerTest, AChangeToAPausedWorldRefreshesTheFrameOnce) {
   SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
   doc.SetPlaying(false);
+  // The record's parameter (kind 1 of remote id 5) is the gravity's, so that the record is taken.
+  CQWObject& gravity = *doc.Doc().world->children.front();
+  gravity.remoteId = 5;
+  gravity.remoteEnabled = 1;
   // A clock of the test's, well past the refreshes of the opening, so that none is throttled.
   FakeClock frameClock;
   Clock* const steady = std::exchange(GlobalContext().clock, &frameClock);

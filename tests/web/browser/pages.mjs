@@ -209,6 +209,124 @@ try {
     });
   }
 
+  // The published tree, as a page reads it from the program.
+  const treeOf = async (port) => (await (await fetch(`http://127.0.0.1:${port}/api/documents.json`)).json()).documents[0];
+  const objectValue = (title, name) => (doc) => doc.objects.find((o) => o.title === title)
+    .parameters.find((p) => p.name === name).value;
+  const near = (a, b, share = 0.02) => Math.abs(a - b) <= share * Math.abs(b);
+  const readouts = (page) => page.$$eval('klaxo-control[DisplayType="771"], klaxo-control[DisplayType="793"]',
+    (all) => Object.fromEntries(all.map((e) => [e.id, e.shadowRoot.querySelector('.body').textContent])));
+
+  // An unknown object and a document that is not open: the control says so.
+  async function showsItsErrors(page, fileTitle, lesson) {
+    await page.evaluate((title) => {
+      window.klaxoErrors = [];
+      document.addEventListener('klaxoerror', (event) => window.klaxoErrors.push(event.detail));
+      const panel = document.querySelector('.panel:last-child');
+      panel.insertAdjacentHTML('beforeend', `
+        <klaxo-control id="unknown" class="slider" CallingExtnApp="KlaxoCallsQuarkwell" FileTitle="${title}"
+          SubclassType="8" DisplayType="768" DocControlID="999" IDParamFlags="16"></klaxo-control>
+        <klaxo-control id="missing" CallingExtnApp="KlaxoCallsQuarkwell" FileTitle="missing.qw" DisplayType="512"
+          DocControlID="0" bTimerActive="1" bTimerBroadcast="1" bWantChild="1"
+          style="display: block; width: 260px; height: 90px; border: 1px solid #b9b2a3"></klaxo-control>`);
+    }, fileTitle);
+    const state = await until('the unknown object and the missing document show their errors', async () => {
+      const s = await page.evaluate(() => {
+        const unknown = document.getElementById('unknown');
+        const missing = document.getElementById('missing');
+        const problem = missing.shadowRoot.querySelector('.problem');
+        return {
+          outlined: unknown.hasAttribute('error') && getComputedStyle(unknown).outlineStyle === 'solid',
+          tooltip: unknown.title, events: window.klaxoErrors.map((e) => e.error),
+          words: getComputedStyle(problem).display !== 'none' ? problem.textContent : '',
+        };
+      });
+      return { ...s, ok: s.outlined && s.events.includes('no-object') && s.events.includes('no-document') && s.words !== '' };
+    });
+    assert.equal(state.tooltip, 'no object with remote id 999 answers parameter kind 16');
+    assert.equal(state.words, '"missing.qw" is not open in Quarkwell. Open it there, and it shows here.');
+    await page.screenshot({ path: join(outDir, `${lesson}-errors.png`), fullPage: true });
+  }
+
+  // Each example lesson against its world: every slider moves its parameter (read back through
+  // the published tree), every readout changes while the world plays, and an unknown object
+  // shows its error.
+  const lessons = [
+    { world: 0, file: 'balls1.qw', lesson: 'bouncing-ball', hosts: 2, sliders: [
+      ['#gravity', 80, objectValue('gravity', 'acceleration'), 16],
+      ['#bounce', 50, objectValue('falling balls', 'elasticity'), 0.5],
+    ] },
+    { world: 5, file: 'solar.qw', lesson: 'orbits', hosts: 1, sliders: [
+      ['#speed', 40, (doc) => doc.timeSettings.find((t) => t.name === 'timeScaling').value, 4e6],
+    ] },
+    // The heater brings the gas up to three times its first temperature, 0.5.
+    { world: 20, file: 'gasbox.qw', lesson: 'gas-in-a-box', hosts: 2, sliders: [
+      ['#temperature', 60, (doc) => doc.traces.find((t) => t.name === 'temp').value, 1.5],
+    ] },
+  ];
+  for (const { world, file, lesson, hosts, sliders } of lessons) {
+    await step(`the ${lesson} lesson`, async () => {
+      const { port } = await startQwell(world, file);
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${port}/examples/${lesson}.html`);
+      await until('its views and bars are in', async () => {
+        const states = await page.$$eval('klaxo-control', (all) => all.map((e) => e.hasAttribute('covered')));
+        return { states, ok: states.filter(Boolean).length === hosts };
+      });
+      const first = await until('every readout shows a value', async () => {
+        const texts = await readouts(page);
+        return { texts, ok: Object.values(texts).every((t) => /^-?\d/.test(t)) };
+      });
+      assert.equal(await page.$$eval('klaxo-control[offline], klaxo-control[error]', (all) => all.length), 0);
+      const onPage = await page.$$eval('klaxo-control[SubclassType="8"]', (all) => all.map((e) => `#${e.id}`));
+      assert.deepEqual(onPage.sort(), sliders.map(([selector]) => selector).sort(), 'each slider is tested');
+      for (const [selector, position, read, expected] of sliders) {
+        await moveSlider(page, selector, String(position));
+        await until(`${selector} moves its parameter to ${expected}`, async () => {
+          const value = read(await treeOf(port));
+          return { value, ok: near(value, expected) };
+        });
+      }
+      await until('every readout changes while the world plays', async () => {
+        const texts = await readouts(page);
+        const still = Object.keys(texts).filter((id) => texts[id] === first.texts[id]);
+        return { still, ok: still.length === 0 };
+      }, 30000);
+      await page.screenshot({ path: join(outDir, `${lesson}.png`), fullPage: true });
+      await showsItsErrors(page, file, lesson);
+      await page.close();
+    });
+  }
+
+  // The builder makes a slider for the gravity of "balls1"; its HTML, pasted into an empty page
+  // of the program's origin, steers the gravity.
+  await step('the lesson builder makes a working slider for the gravity of balls1', async () => {
+    const { port } = await startQwell(0, 'built.qw');
+    const page = await browser.newPage();
+    await page.goto(`http://127.0.0.1:${port}/builder.html`);
+    await page.waitForFunction(() => document.querySelector('#target').options.length > 0);
+    const gravity = await page.$$eval('#target option', (all) => all.find((o) => o.textContent === 'gravity (1): Acceleration').value);
+    await page.selectOption('#target', gravity);
+    await page.selectOption('#widget', 'slider');
+    await until('the preview steers the program', async () => {
+      const online = await page.$eval('#preview klaxo-control', (e) => e.core.target !== 0xffff && !e.hasAttribute('error'));
+      return { online, ok: online };
+    });
+    await page.screenshot({ path: join(outDir, 'builder.png'), fullPage: true });
+    const html = await page.$eval('#html', (e) => e.value);
+    await page.close();
+
+    const lesson = await openTestPage(port, `<h1>My lesson</h1>${html}`);
+    await lesson.waitForFunction(() => document.querySelector('klaxo-control')?.core?.target === 1);
+    await moveSlider(lesson, 'klaxo-control', '100');
+    await until('the pasted slider doubles the gravity', async () => {
+      const value = objectValue('gravity', 'acceleration')(await treeOf(port));
+      return { value, ok: near(value, 20) };
+    });
+    await lesson.screenshot({ path: join(outDir, 'builder-pasted.png') });
+    await lesson.close();
+  });
+
   // The view's own tool bar (the page's only Play and Pause) shows on every load, however the
   // page's requests cross; and a page's Rewind button, never clicked, never rewinds: an observer
   // page counts the rewinds the program reports, and a last click on Rewind is the sentinel.
