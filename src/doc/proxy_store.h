@@ -40,7 +40,7 @@ class ProxyStore : public CQWCompoundObject {
   // unless the stream already holds them (a camera looks at one), which would leave them
   // without an owner in the file. Those left out stay in the store.
   void StoreUsed(Archive& ar, const CQWObject* world);
-  void DeleteAllChildren();
+  void DeleteAllChildren() override;
   bool RemoveChild(CQWObject* obj) override;
   // A code no object of the world answers is offered to the proxies, objects first: a
   // change reaches every object that borrows from the proxy.
