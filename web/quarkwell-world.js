@@ -10,6 +10,8 @@
 // link (the link name whose <klaxo-control>s it answers, instead of a running program), paused
 // (the world waits for a Play).
 // The mouse selects and drags while the world stands still, and grabs and throws while it runs.
+// A world that becomes numerically unstable stops and says so over its picture, as the desktop
+// says it, until it is rewound.
 
 import { loadEngine } from './engine/engine.mjs';
 
@@ -227,6 +229,7 @@ export class QuarkwellWorld extends HTMLElement {
     this.world = 0;
     this.surface = 0;
     this.timer = null;
+    this.unstableText = '';
     this.ready = new Promise((resolve) => { this.becameReady = resolve; });
   }
 
@@ -306,10 +309,20 @@ export class QuarkwellWorld extends HTMLElement {
     this.engine.tick(this.world);
     tickTimes.push(performance.now() - started);
     if (tickTimes.length > 600) tickTimes.shift();
+    this.showUnstable();
     for (const link of pageLinks.values()) link.pump();
     requestFrame(this.engine);
     const interval = Math.max(1, this.engine.tickInterval(this.world));
     this.timer = setTimeout(() => this.tick(), Math.max(0, interval - (performance.now() - started)));
+  }
+
+  // A world that computed its way to a number that is not finite has stopped its clock; it says
+  // so, as the desktop does, until it is rewound or read afresh.
+  showUnstable() {
+    const text = this.engine.unstable(this.world) ?? '';
+    if (text === this.unstableText) return;
+    this.unstableText = text;
+    this.say(text);
   }
 
   setupMouse() {
@@ -328,11 +341,16 @@ export class QuarkwellWorld extends HTMLElement {
   // What a page's script may ask of the world.
   get playing() { return this.world ? this.engine.playing(this.world) : false; }
   set playing(value) { if (this.world) this.engine.setPlaying(this.world, Boolean(value)); }
-  rewind() { if (this.world) this.engine.rewind(this.world); }
+  rewind() {
+    if (!this.world) return;
+    this.engine.rewind(this.world);
+    this.showUnstable();
+  }
   // Steps at once, as the runner takes them (the traces sample after each); the picture follows.
   advance(steps) {
     if (!this.world) return 0;
     const done = this.engine.steps(this.world, steps);
+    this.showUnstable();
     requestFrame(this.engine);
     return done;
   }

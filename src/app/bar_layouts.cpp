@@ -22,6 +22,12 @@ constexpr int kProxy[] = {kSelectProxy, kLinkObjectsToProxy, kUnlinkObjectsFromP
                           kSelectProxyBond, kLinkBondsToProxy, kUnlinkBondsFromProxy};
 
 constexpr int kBonds[] = {kBondsRememberLength, kColourBondDeformation, 0, kVectors3D, kReverseVectorsDotted};
+
+constexpr int kInsert[] = {kInsertSphere, kInsertImpactSphere, kInsertFixedSphere, kInsertGravitySphere, 0,
+                           kInsertWall, kInsertAcceleration, kInsertAirFriction, kInsertLabel, 0,
+                           kInsertBond, kInsertRope, kInsertBrick, kInsertContainer};
+
+constexpr int kRun[] = {kPlayPause, kStep, 0, kSpeedSlider, 0, kClockReadout};
 // clang-format on
 
 }  // namespace
@@ -29,6 +35,8 @@ constexpr int kBonds[] = {kBondsRememberLength, kColourBondDeformation, 0, kVect
 std::span<const int> StandardBarLayout() { return kStandard; }
 std::span<const int> ProxyBarLayout() { return kProxy; }
 std::span<const int> BondsBarLayout() { return kBonds; }
+std::span<const int> InsertBarLayout() { return kInsert; }
+std::span<const int> RunBarLayout() { return kRun; }
 
 // clang-format off
 std::vector<int> EditingBarLayout(bool playing) {

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <cassert>
 
 #include "app/command_ids.h"
 #include "app/command_registry.h"
+#include "doc/insert_objects.h"
 
 namespace qw {
 
@@ -54,6 +56,10 @@ constexpr CommandInfo kCommands[] = {
     {kRewind, "&Rewind simulation\tHome", "Rewind", kPlain, nullptr},
     {kPause, "P&ause simulation\tSpace", "Pause simulation", kPlain, nullptr},
     {kPlay, "&Play simulation\tSpace", "Play simulation", kPlain, nullptr},
+    // The tool bar's one button for both; its picture and tip follow the clock.
+    {kPlayPause, "Play/Pause", "Pause simulation (Space)", kPlain, nullptr},
+    // The period key, too, belongs to the simulation views.
+    {kStep, "S&tep simulation\t.", "Step: one step of the simulation (.)", kPlain, nullptr},
 
     // Objects
     {kFix, "&Fix", nullptr, kPlain, nullptr},
@@ -119,6 +125,9 @@ constexpr CommandInfo kCommands[] = {
     {kDistributionBar, "Kinetic Energy Distribution", nullptr, kToggle, nullptr},
     {kGraphBar, "Graph: Param. vs Time", nullptr, kToggle, nullptr},
     {kAttractorBar, "Attractor: phase space", nullptr, kToggle, nullptr},
+    {kInsertBar, "&Insert Toolbar", nullptr, kToggle, nullptr},
+    {kRunBar, "R&un Toolbar", nullptr, kToggle, nullptr},
+    {kLargeClock, "Large &Clock", "Show the simulated time in large figures", kToggle, nullptr},
 
     // Status panes
     {kTimePane, "Simulated time", nullptr, kPlain, nullptr},
@@ -129,6 +138,13 @@ constexpr CommandInfo kCommands[] = {
 std::span<const CommandInfo> CommandCatalogue() { return kCommands; }
 
 void AddCatalogue(CommandRegistry& registry) {
+  // One command for each kind Insert adds, in its order.
+  int id = kFirstInsert;
+  for (const InsertKindInfo& kind : InsertKinds()) {
+    const QString title = QString::fromUtf8(kind.title);
+    registry.Add(id++, title, QStringLiteral("Insert: ") + TipOfMenuText(title).toLower());
+  }
+  assert(id == kLastInsert + 1);
   for (const CommandInfo& info : kCommands) {
     QAction* action = registry.Add(info.id, QString::fromUtf8(info.text),
                                    info.tip ? QString::fromUtf8(info.tip) : QString(), info.toggle);

@@ -26,6 +26,28 @@ constexpr int kExit = 57665;
 constexpr int kContextHelp = 57669;
 constexpr int kHelp = 57670;  // the user guide, in the browser
 
+// Insert: one command a kind, in the order of the insert kinds (doc/insert_objects.h); our own
+constexpr int kInsertSphere = 33010;
+constexpr int kInsertImpactSphere = 33011;
+constexpr int kInsertFixedSphere = 33012;
+constexpr int kInsertGravitySphere = 33013;
+constexpr int kInsertWall = 33014;
+constexpr int kInsertAcceleration = 33015;
+constexpr int kInsertAirFriction = 33016;
+constexpr int kInsertLabel = 33017;
+constexpr int kInsertBond = 33018;
+constexpr int kInsertRope = 33019;
+constexpr int kInsertBrick = 33020;
+constexpr int kInsertContainer = 33021;
+constexpr int kFirstInsert = kInsertSphere;
+constexpr int kLastInsert = kInsertContainer;
+
+// Running, our own: the tool bar's one Play/Pause button (the menu and web pages keep Play
+// and Pause), one main step, and the large clock shown or hidden
+constexpr int kPlayPause = 33022;
+constexpr int kStep = 33023;
+constexpr int kLargeClock = 33024;
+
 // Views and cameras
 constexpr int kViewModeList = 32780;
 constexpr int kLookFrom = 32793;
@@ -51,6 +73,8 @@ constexpr int kEnergyBar = 32812;
 constexpr int kDistributionBar = 32813;
 constexpr int kGraphBar = 32825;
 constexpr int kAttractorBar = 32826;
+constexpr int kInsertBar = 33025;  // our own
+constexpr int kRunBar = 33026;     // our own
 
 // Status panes that documents fill through update callbacks
 constexpr int kTimePane = 32818;
@@ -59,5 +83,8 @@ constexpr int kTimePane = 32818;
 constexpr int kInPlaceTimePane = 32836;
 constexpr int kActivityIndicator = 32837;
 constexpr int kScorePane = 32852;
+// Places on the run bar that hold the speed slider and the large clock; our own
+constexpr int kSpeedSlider = 33027;
+constexpr int kClockReadout = 33028;
 
 }  // namespace qw::cmd

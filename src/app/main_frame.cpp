@@ -311,6 +311,16 @@ void MainFrame::RegisterFrameCommands() {
         whenChild(state);
       });
   c.SetHandler(
+      cmd::kPlayPause,
+      [this] {
+        if (ShellDocument* document = ActiveDocument()) document->SetPlaying(!document->IsPlaying());
+        RebuildEditingBar();
+      },
+      [this, whenChild](CommandState& state) {
+        SyncPlayPause();
+        whenChild(state);
+      });
+  c.SetHandler(
       cmd::kExhibitMode, [this] { SetExhibitMode(!InExhibitMode()); },
       [this](CommandState& state) { state.checked = InExhibitMode(); });
   c.SetHandler(
@@ -493,15 +503,35 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const bool press = event->type() == QEvent::KeyPress;
+  if (!press && event->type() != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() != Qt::NoModifier) return false;
-  if (key->key() == Qt::Key_Space) {
-    commands_->Execute(ActiveDocumentPlays() ? cmd::kPause : cmd::kPlay);
-    return true;
+  auto* view = qobject_cast<ShellView*>(watched);
+  if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+    // Space plays or pauses as it comes up, unless it was held down to pan the view meanwhile.
+    if (press && key->modifiers() == Qt::NoModifier) {
+      spaceDownIn_ = watched;
+      if (view) view->HoldSpace(true);
+      return true;
+    }
+    if (!press && std::exchange(spaceDownIn_, nullptr) == watched) {
+      const bool used = view && view->SpaceWasUsed();
+      if (view) view->HoldSpace(false);
+      if (!used) commands_->Execute(ActiveDocumentPlays() ? cmd::kPause : cmd::kPlay);
+      return true;
+    }
+    return false;
   }
+  if (key->modifiers() != Qt::NoModifier) return false;
+  // Held down, Space repeats: the first press counts.
+  if (key->key() == Qt::Key_Space) return true;
+  if (!press) return false;
   if (key->key() == Qt::Key_Home) {
     commands_->Execute(cmd::kRewind);
+    return true;
+  }
+  if (key->key() == Qt::Key_Period) {
+    commands_->Execute(cmd::kStep);
     return true;
   }
   return false;

@@ -78,6 +78,10 @@ class MainFrame final : public QMainWindow {
   // The view-mode list: the three plane views, then `document`'s cameras. Does nothing when
   // it already lists `document`, unless forced.
   void FillViewModeList(const ShellDocument* document, bool force);
+  // A tool bar of commands by their numbers (0: a separator), toggled by command id; the
+  // widgets stand where their places' numbers are. The bar layout is stored by id.
+  QToolBar* MakeToolBar(int id, const QString& title, const std::vector<int>& layout,
+                        Qt::ToolBarArea area = Qt::TopToolBarArea, const std::map<int, QWidget*>& widgets = {});
   // Lays out the editing bar again, with Pause or Play as the clock stands.
   void RebuildEditingBar();
   bool EditingBarShowsPause() const { return editingBarShowsPause_; }
@@ -108,6 +112,8 @@ class MainFrame final : public QMainWindow {
   void documentRewound(const qw::ShellDocument* document);
   // A view asks for the properties of what was double-clicked (now selected) to be shown.
   void objectPropertiesRequested();
+  // The mouse changed a view's zoom or pan, or its camera: pages that show them load again.
+  void viewSteered(const qw::ShellView* view);
   // The last window of the document is closing: the document goes with it.
   void documentClosing(const qw::ShellDocument* document);
 
@@ -115,7 +121,8 @@ class MainFrame final : public QMainWindow {
   // A modal dialog in front stands the active simulation still until it closes.
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Space plays or pauses and Home rewinds, in a simulation view.
+  // Space plays or pauses, Home rewinds and the period key steps, in a simulation view; Space
+  // held down over a view is the view's while a drag pans it.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -124,9 +131,10 @@ class MainFrame final : public QMainWindow {
   void CreateBars();
   void CreateMenus();
   void RegisterFrameCommands();
-  QToolBar* MakeToolBar(int id, const QString& title, const std::vector<int>& layout);
-  void FillToolBar(QToolBar* bar, const std::vector<int>& layout);
+  void FillToolBar(QToolBar* bar, const std::vector<int>& layout, const std::map<int, QWidget*>& widgets = {});
   void SyncEditingBar();
+  // The one Play/Pause button shows what a press does now.
+  void SyncPlayPause();
   // The play state the editing bar shows: the active document's; playing when there is none.
   bool ActiveDocumentPlays() const;
   void SyncViewModeList();
@@ -156,6 +164,9 @@ class MainFrame final : public QMainWindow {
   std::map<int, QWidget*> bars_;
   std::vector<QAction*> editingSeparators_;
   bool editingBarShowsPause_ = true;
+  bool playPauseShowsPause_ = true;
+  // Space went down in this view; its release plays or pauses unless the view used it.
+  QObject* spaceDownIn_ = nullptr;
   QTimer* idleUpdate_;
 
   std::vector<ChildWindow*> children_;

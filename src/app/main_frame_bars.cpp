@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "app/bar_layouts.h"
@@ -43,26 +44,31 @@ void MainFrame::CreateBars() {
   editingBarShowsPause_ = ActiveDocumentPlays();
   MakeToolBar(cmd::kProxyBar, QStringLiteral("Proxy"), AsVector(ProxyBarLayout()));
   MakeToolBar(cmd::kBondsBar, QStringLiteral("Bonds and 3D vectors"), AsVector(BondsBarLayout()));
+  // A palette down the side of the window, as drawing programs keep theirs.
+  MakeToolBar(cmd::kInsertBar, QStringLiteral("Insert"), AsVector(InsertBarLayout()), Qt::LeftToolBarArea);
 }
 
-QToolBar* MainFrame::MakeToolBar(int id, const QString& title, const std::vector<int>& layout) {
+QToolBar* MainFrame::MakeToolBar(int id, const QString& title, const std::vector<int>& layout, Qt::ToolBarArea area,
+                                 const std::map<int, QWidget*>& widgets) {
   auto* bar = new QToolBar(title, this);
   // The bar layout is stored by object name.
   bar->setObjectName(QStringLiteral("bar%1").arg(id));
   bar->setIconSize(QSize(kToolIconSize, kToolIconSize));
-  addToolBar(Qt::TopToolBarArea, bar);
+  addToolBar(area, bar);
   AddBar(id, bar);
-  FillToolBar(bar, layout);
+  FillToolBar(bar, layout, widgets);
   return bar;
 }
 
-void MainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& layout) {
+void MainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& layout, const std::map<int, QWidget*>& widgets) {
   for (const int id : layout) {
     if (id == 0) {
       QAction* separator = bar->addSeparator();
       if (bar == ToolBar(cmd::kEditingBar)) editingSeparators_.push_back(separator);
     } else if (id == cmd::kViewModeList) {
       bar->addWidget(viewModeList_);
+    } else if (const auto widget = widgets.find(id); widget != widgets.end()) {
+      bar->addWidget(widget->second);
     } else if (QAction* action = commands_->Action(id)) {
       bar->addAction(action);
     }
@@ -85,6 +91,20 @@ void MainFrame::SyncEditingBar() {
   // The clock may have stopped by itself (end of a run), or another document become active;
   // the button follows.
   if (editingBarShowsPause_ != ActiveDocumentPlays()) RebuildEditingBar();
+}
+
+void MainFrame::SyncPlayPause() {
+  const bool playing = ActiveDocumentPlays();
+  if (playPauseShowsPause_ == playing) return;
+  playPauseShowsPause_ = playing;
+  QAction* action = commands_->Action(cmd::kPlayPause);
+  const int shown = playing ? cmd::kPause : cmd::kPlay;
+  action->setIcon(ToolIcon(shown));
+  const QString tip = commands_->Action(shown)->toolTip() + QStringLiteral(" (Space)");
+  // The pointer may rest on the button: its prompt in the status bar follows too.
+  if (statusBar()->currentMessage() == action->statusTip()) statusBar()->showMessage(tip);
+  action->setToolTip(tip);
+  action->setStatusTip(tip);
 }
 
 bool MainFrame::ActiveDocumentPlays() const {

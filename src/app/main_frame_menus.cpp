@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/bar_layouts.h"
 #include "app/child_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -66,8 +67,17 @@ void MainFrame::CreateMenus() {
         kUnlinkBondsFromProxy});
   Fill(edit, c, {0, kTreeView, kObjectProperties});
 
+  QMenu* insert = addMenu(QStringLiteral("&Insert"));
+  for (const int id : InsertBarLayout()) {
+    if (id == 0) {
+      insert->addSeparator();
+    } else {
+      insert->addAction(c.Action(id));
+    }
+  }
+
   Fill(addMenu(QStringLiteral("&View")), c,
-       {kStandardBar, kEditingBar, kProxyBar, kBondsBar, kStatusBar, 0, kEnergyBar, kDistributionBar, kGraphBar,
+       {kStandardBar, kEditingBar, kProxyBar, kBondsBar, kInsertBar, kRunBar, kStatusBar, kLargeClock, 0, kEnergyBar, kDistributionBar, kGraphBar,
         kAttractorBar, 0, kRelativeView, kCenter, kRotateResize, 0, kShowTracks, kShowOrbits, kShowCentresOfMass, 0,
         kShowVelocity, kShowForces, kShowAcceleration, kVectors3D, kReverseVectorsDotted, 0, kColourBondStress,
         kColourBondDeformation, kBondsRememberLength, 0, kExhibitMode});
@@ -76,7 +86,7 @@ void MainFrame::CreateMenus() {
        {kCreateCamera, kDeleteCamera, kEditCamera, 0, kLookFrom, kLookAt, 0, kTakeMouseControl});
 
   Fill(addMenu(QStringLiteral("&Simulation")), c,
-       {kPlay, kPause, kRewind, 0, kEditSimulation, kEditGraphs, 0, "Create New &Data View",
+       {kPlay, kPause, kStep, kRewind, 0, kEditSimulation, kEditGraphs, 0, "Create New &Data View",
         "Delete Current Data View", "Edit Current Data View", 0, kHearSounds, kAskPlayersNames});
 
   // clang-format on

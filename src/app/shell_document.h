@@ -69,6 +69,11 @@ class ShellView : public QWidget, public CommandTarget {
   virtual int ViewIndex() const = 0;
   // The view-mode list's choice.
   virtual void SetViewIndex(int index) = 0;
+  // Space is held down over the view (the frame plays or pauses when it comes up): a drag may
+  // pan the view meanwhile.
+  virtual void HoldSpace(bool /*held*/) {}
+  // A drag took the held Space since it went down; its release then neither plays nor pauses.
+  virtual bool SpaceWasUsed() const { return false; }
 };
 
 // Makes documents and their views.

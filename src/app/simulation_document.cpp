@@ -13,8 +13,10 @@
 #include "doc/camera.h"
 #include "doc/document_file.h"
 #include "doc/editing_commands.h"
+#include "doc/insert_objects.h"
 #include "doc/new_document.h"
 #include "doc/qwell_doc.h"
+#include "doc/setting_table.h"
 #include "doc/simulation_clock.h"
 #include "doc/units.h"
 #include "platform/clock.h"
@@ -27,11 +29,12 @@ SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock,
     : frame_(frame), clock_(clock), bars_(std::move(bars)), doc_(std::make_unique<CQwellDoc>()) {
   doc_->host = this;
   BuildNewDocument(*doc_, GlobalContext().newWorldIndex);
+  ownTimeScaling_ = doc_->timeScaling;
 }
 
 SimulationDocument::SimulationDocument(MainFrame& frame, SimulationClock& clock, QPointer<DataBars> bars,
                                        std::unique_ptr<CQwellDoc> doc)
-    : frame_(frame), clock_(clock), bars_(std::move(bars)), doc_(std::move(doc)) {
+    : frame_(frame), clock_(clock), bars_(std::move(bars)), doc_(std::move(doc)), ownTimeScaling_(doc_->timeScaling) {
   doc_->host = this;
 }
 
@@ -43,10 +46,15 @@ SimulationDocument::~SimulationDocument() {
 
 bool SimulationDocument::UpdateCommand(int id, CommandState& state) {
   if (EditingCommands::Serves(id)) return UpdateEditingCommand(id, state);
+  if (id >= cmd::kFirstInsert && id <= cmd::kLastInsert) {
+    state.enabled = CanInsert(*doc_, InsertKinds()[std::size_t(id - cmd::kFirstInsert)].kind);
+    return true;
+  }
   switch (id) {
     case cmd::kRewind:
     case cmd::kFileSave:
     case cmd::kFileSaveAs: state.enabled = !doc_->isPlaceholder || id != cmd::kFileSave; return true;
+    case cmd::kStep: state.enabled = doc_->world && !doc_->isPlaceholder; return true;
     case cmd::kTimePane:
       state.enabled = true;
       state.text = TimeText(doc_->simTime, doc_->timeUnitIndex, doc_->timeLabel, false);
@@ -60,7 +68,12 @@ void SimulationDocument::RunCommand(int id) {
     RunEditingCommand(id);
     return;
   }
+  if (id >= cmd::kFirstInsert && id <= cmd::kLastInsert) {
+    RunInsertCommand(id);
+    return;
+  }
   switch (id) {
+    case cmd::kStep: Step(); break;
     case cmd::kRewind:
       doc_->Rewind();
       emit frame_.documentRewound(this);
@@ -138,6 +151,30 @@ bool SimulationDocument::RunsTheClock() const { return clock_.BoundDocument() ==
 double SimulationDocument::Seconds() const { return clock_.TimeSource().TickCount() / 1000.0; }
 
 bool SimulationDocument::IsPlaying() const { return doc_->IsPlaying(); }
+
+void SimulationDocument::Step() {
+  if (IsPlaying()) {
+    SetPlaying(false);
+    frame_.RebuildEditingBar();
+  }
+  clock_.Step(doc_.get());
+}
+
+bool SimulationDocument::SetTimeScaling(double scaling, std::string* why) {
+  if (!ChangeSetting(*doc_, Setting::kTimeScaling, scaling, why)) return false;
+  doc_->modified = 1;
+  // The clock plans its ticks from the new pace at once.
+  if (RunsTheClock()) clock_.BindTimer(doc_.get());
+  return true;
+}
+
+void SimulationDocument::RunInsertCommand(int id) {
+  const InsertKindInfo& kind = InsertKinds()[std::size_t(id - cmd::kFirstInsert)];
+  auto* view = frame_.ActiveDocument() == this ? dynamic_cast<SimulationView*>(frame_.ActiveView()) : nullptr;
+  const InsertPlace place = view ? view->InsertPlaceHere() : InsertPlace{doc_->viewOrigin};
+  CQWObject* made = Insert(*doc_, kind.kind, place);
+  if (made && view && kind.placed) view->AwaitPlacing(made, kind.title);
+}
 
 void SimulationDocument::SetPlaying(bool playing) {
   if (playing) {

@@ -49,6 +49,13 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   // refresh within the frame's interval of the last does nothing.
   void RefreshShown(bool throttle);
 
+  // The time scaling the document came with: the middle of the speed slider.
+  double OwnTimeScaling() const { return ownTimeScaling_; }
+  // Sets the time scaling as the time page does, through the one validation of the settings,
+  // and has the clock take it at once; false, with what is wrong in *why, when it is refused.
+  // A run control, not an edit: no undo step.
+  bool SetTimeScaling(double scaling, std::string* why);
+
   // The plane views' rotate-and-resize frame: one setting for the whole program.
   static bool& RotateResize();
 
@@ -65,12 +72,17 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
   // The editing commands, with the clipboard, the colour dialog and the active view.
   bool UpdateEditingCommand(int id, CommandState& state);
   void RunEditingCommand(int id);
+  // Insert: in the middle of the active view, which then takes a click to place it.
+  void RunInsertCommand(int id);
+  // One main step, pausing first.
+  void Step();
 
   MainFrame& frame_;
   SimulationClock& clock_;
   QPointer<DataBars> bars_;
   std::unique_ptr<CQwellDoc> doc_;
   LinkedWindows linked_;
+  double ownTimeScaling_;
   // Posted commands are delivered through this object, so none arrives after the document died.
   QObject mailbox_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/data_bars.h"
 #include "app/main_frame.h"
+#include "app/run_controls.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
 #include "doc/document_file.h"
@@ -23,6 +24,7 @@ SimulationDocuments::SimulationDocuments(const qw::Clock& clock, TickTimer& time
 void SimulationDocuments::AttachFrame(MainFrame& frame) {
   frame_ = &frame;
   dataBars_ = new DataBars(frame);
+  new RunControls(frame);
   QObject::connect(&frame, &MainFrame::activeDocumentChanged, &frame, [this](ShellDocument* document) {
     if (auto* simulation = dynamic_cast<SimulationDocument*>(document)) clock_.BindTimer(&simulation->Doc());
   });

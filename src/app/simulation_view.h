@@ -13,6 +13,7 @@
 #include "core/vec3.h"
 #include "core/xform2.h"
 #include "doc/document_view.h"
+#include "doc/insert_objects.h"
 #include "platform/device_types.h"
 #include "view/qwell_view.h"
 
@@ -58,6 +59,17 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   // from the one before.
   Vec3 PasteStep() const;
 
+  // Where Insert puts what it adds: the middle of the view.
+  InsertPlace InsertPlaceHere() const;
+  // In a plane view, the next click puts what Insert just added where it falls, within the
+  // insertion's step of Undo; Escape leaves it where it is. title names it in the status bar.
+  void AwaitPlacing(CQWObject* inserted, const char* title);
+  bool AwaitsPlacing() const { return placing_ != nullptr; }
+
+  // ShellView: Space held down lets a drag pan a plane view.
+  void HoldSpace(bool held) override;
+  bool SpaceWasUsed() const override { return spaceUsed_; }
+
   QSize PictureSize() const override { return size(); }
   void PaintPrinted(QPaintDevice& page, const QTransform& toPage, double hairline) override;
   QImage ExportedPicture() override;
@@ -75,6 +87,10 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The wheel zooms a plane view about the pointer and takes a camera nearer or farther
+  // (src/app/simulation_view_steering.cpp).
+  void wheelEvent(QWheelEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -92,8 +108,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   // Hands a mouse or key event to the mouse controller first; false when it consumed the event.
   bool PassToController(QEvent* event);
 
-  // What a press started, until its button comes up.
-  enum class Gesture { None, Click, Move, Grab, Band, Velocity, Frame };
+  // What a press started, until its button comes up. Pan and Orbit steer the view.
+  enum class Gesture { None, Click, Move, Grab, Band, Velocity, Frame, Pan, Orbit };
   bool MouseEdits() const;
   // The velocity handles work in the view's logical units, about two to a pixel: the plane's
   // mapping to them, with the arrow limit set for it, and a pixel in them.
@@ -112,6 +128,29 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   // Ends the gesture; cancelled, nothing it moved stays moved.
   void EndGesture(bool cancelled);
   void Nudge(int du, int dv);
+
+  // Steering the view (src/app/simulation_view_steering.cpp): a middle drag, or a left one
+  // with Space held, pans; in a camera view a left drag orbits and a Shift one pans. True
+  // when the press began such a drag.
+  bool BeginSteering(QMouseEvent* event);
+  void Steer(QPoint pixel);
+  // Ends the drag as one step of Undo; cancelled, the view goes back to where it was.
+  void EndSteering(bool cancelled);
+  // The zoom, origin and camera fields a drag changes, to put back when it is cancelled.
+  struct Pose {
+    float planeViewZoom = 0.0f;
+    Vec3 viewOrigin;
+    bool hasCamera = false;
+    Vec3 lookFrom, lookAtPoint, direction;
+    float zoom = 0.0f, objectOffset = 0.0f, orbitRadius = 0.0f, orbitAzimuth = 0.0f, orbitElevation = 0.0f;
+  };
+  Pose CapturePose() const;
+  void RestorePose(const Pose& pose);
+  // The click that places an insertion.
+  void PlaceAt(QPoint pixel);
+  void StopPlacing();
+  // The frame's pages show the view's new zoom, pan or camera.
+  void AnnounceSteered();
   void ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel);
   // What the mouse does at the pointer now, in words for the status bar; empty: nothing.
   QString MouseHint();
@@ -140,6 +179,14 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView model_;
   QImage picture_;
   bool stale_ = true;
+  // Where the last steering move was, and what an orbit swings about.
+  QPoint steerPixel_;
+  std::optional<Vec3> pivot_;
+  Pose steerStart_;
+  CQWObject* placing_ = nullptr;
+  QString placingTitle_;
+  bool spaceHeld_ = false;
+  bool spaceUsed_ = false;
   // The next repaint starts from the background; ticks with "Leave tracks" paint over the old picture.
   bool erasePending_ = true;
 };

@@ -63,6 +63,7 @@ void SimulationView::TakeMouseControl() {
 void SimulationView::OnObjectDying(CQWObject* obj) {
   if (mouseController_ && CQWObject::FromRemote(mouseController_) == obj) mouseController_ = nullptr;
   if (velocityObject_ == obj) velocityObject_ = nullptr;
+  if (placing_ == obj) placing_ = nullptr;
 }
 
 bool SimulationView::PassToController(QEvent* event) {
@@ -182,6 +183,12 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
     shape = Qt::CrossCursor;
   } else if (gesture_ == Gesture::Frame) {
     shape = SelectionFrame::CursorFor(framePart_);
+  } else if (gesture_ == Gesture::Pan || gesture_ == Gesture::Orbit) {
+    shape = Qt::ClosedHandCursor;
+  } else if (placing_) {
+    shape = Qt::CrossCursor;
+  } else if (spaceHeld_ && model_.IsPlaneView()) {
+    shape = Qt::OpenHandCursor;
   } else if (gesture_ == Gesture::None && MouseEdits() && !doc.IsPlaying()) {
     const Vec2 p = PlanePoint(pixel);
     const std::optional<QRectF> frame = SelectionFrameRect();
@@ -201,9 +208,17 @@ QString SimulationView::MouseHint() {
   CQwellDoc& doc = document_->Doc();
   if (!doc.world || doc.reloading) return {};
   if (!document_->RunsTheClock()) return QStringLiteral("Click to run this simulation");
+  if (placing_) return QStringLiteral("Click where the %1 goes; Esc leaves it here").arg(placingTitle_);
   if (mouseController_) return ToQString(mouseController_->MouseHint(true));
   if (const QWRemoteTarget* offered = doc.world->GetMouseController(); offered && doc.IsPlaying()) {
     return ToQString(offered->MouseHint(false));
+  }
+  if (gesture_ == Gesture::Pan || (spaceHeld_ && model_.IsPlaneView())) return QStringLiteral("Drag to move the view");
+  if (gesture_ == Gesture::Orbit) return QStringLiteral("Drag to swing the camera round what it looks at");
+  if (!model_.IsPlaneView()) {
+    return QStringLiteral(
+        "Drag to swing the camera round what it looks at, Shift+drag to move it, wheel: nearer or "
+        "farther");
   }
   if (!MouseEdits()) return {};
   const Vec2 p = PlanePoint(pointer_);
@@ -263,7 +278,17 @@ void SimulationView::mousePressEvent(QMouseEvent* event) {
   const bool go = PassToController(event);
   ShowMouseHint();
   if (!go) return;
+  if (gesture_ == Gesture::None && !placing_ && BeginSteering(event)) {
+    ShowMouseHint();
+    return;
+  }
   CQwellDoc& doc = document_->Doc();
+  if (placing_ && gesture_ == Gesture::None && event->button() == Qt::LeftButton && MouseEdits()) {
+    setFocus(Qt::MouseFocusReason);
+    PlaceAt(event->position().toPoint());
+    ShowCursor(event->modifiers(), event->position().toPoint());
+    return;
+  }
   // A world that offers the mouse to one of its objects (the snooker table) takes it at a click
   // while it runs.
   if (!mouseController_ && event->button() == Qt::LeftButton && gesture_ == Gesture::None && doc.world &&
@@ -365,6 +390,8 @@ void SimulationView::mouseMoveEvent(QMouseEvent* event) {
       ShowCursor(event->modifiers(), pixel);
       return;
     case Gesture::Grab: DocumentMouse::DragTo(doc, p.u, p.v, document_->Seconds()); return;
+    case Gesture::Pan:
+    case Gesture::Orbit: Steer(pixel); return;
     case Gesture::Band: band_->setGeometry(QRect(pressPixel_, pixel).normalized()); return;
     case Gesture::Frame:
       frameNow_ = SelectionFrame::Dragged(frameStart_, framePart_, pixel - pressPixel_);
@@ -399,6 +426,8 @@ void SimulationView::mouseReleaseEvent(QMouseEvent* event) {
       if (doc.host) doc.host->RefreshFrame(&doc, true);
       break;
     case Gesture::Grab: DocumentMouse::ReleaseHeld(doc, document_->Seconds()); break;
+    case Gesture::Pan:
+    case Gesture::Orbit: EndSteering(false); break;
     case Gesture::Frame:
       ApplyFrame();
       update();
@@ -446,6 +475,7 @@ void SimulationView::EndGesture(bool cancelled) {
     velocityObject_ = nullptr;
   }
   if (cancelled && (gesture == Gesture::Move || gesture == Gesture::Grab)) DocumentMouse::Cancel(doc);
+  if (gesture == Gesture::Pan || gesture == Gesture::Orbit) EndSteering(cancelled);
 }
 
 Vec3 SimulationView::PasteStep() const {
@@ -471,7 +501,7 @@ bool SimulationView::event(QEvent* event) {
   // Escape ends a gesture here before the window's Escape leaves the exhibit mode.
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Escape && gesture_ != Gesture::None) || IsArrow(key->key())) {
+    if ((key->key() == Qt::Key_Escape && (gesture_ != Gesture::None || placing_)) || IsArrow(key->key())) {
       event->accept();
       return true;
     }
@@ -484,6 +514,8 @@ void SimulationView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Escape && gesture_ != Gesture::None) {
     EndGesture(true);
+  } else if (key == Qt::Key_Escape && placing_) {
+    StopPlacing();
   } else if (IsArrow(key) && gesture_ == Gesture::None && MouseEdits()) {
     Nudge(key == Qt::Key_Left    ? -1
           : key == Qt::Key_Right ? 1

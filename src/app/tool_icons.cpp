@@ -70,6 +70,21 @@ const std::map<int, const char*>& IconFiles() {
       {kColourBondDeformation, "colour-bond-deformation"},
       {kVectors3D, "vectors-3d"},
       {kReverseVectorsDotted, "reverse-vectors-dotted"},
+      {kInsertSphere, "insert-sphere"},
+      {kInsertImpactSphere, "insert-impact-sphere"},
+      {kInsertFixedSphere, "insert-fixed-sphere"},
+      {kInsertGravitySphere, "insert-gravity-sphere"},
+      {kInsertWall, "insert-wall"},
+      {kInsertAcceleration, "insert-acceleration"},
+      {kInsertAirFriction, "insert-air-friction"},
+      {kInsertLabel, "insert-label"},
+      {kInsertBond, "insert-bond"},
+      {kInsertRope, "insert-rope"},
+      {kInsertBrick, "insert-brick"},
+      {kInsertContainer, "insert-container"},
+      // The button shows Pause while the simulation plays and Play while it stands.
+      {kPlayPause, "pause"},
+      {kStep, "step"},
   };
   return files;
 }

@@ -7,8 +7,11 @@
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
+#include "core/constant_accn.h"
 #include "core/float_sqrt.h"
+#include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
+#include "core/simple_plane.h"
 #include "platform/portable_math.h"
 
 namespace qw {
@@ -27,6 +30,38 @@ CQWImpulseSphere* AddSphere(CQWCompoundObject& c, const Vec3& position, float ra
 }
 
 }  // namespace
+
+CQWImpulseSphere* AddBall(CQWCompoundObject& c, const Ball& ball) {
+  CQWImpulseSphere* sphere = AddSphere(c, ball.position, ball.radius, ball.mass);
+  sphere->hardCollisions = 1;
+  sphere->elasticity = ball.elasticity;
+  if (ball.fixed) sphere->free = 0;
+  return sphere;
+}
+
+CQWSimplePlane* AddWall(CQWCompoundObject& c, int axis, int side, const Vec3& position) {
+  auto plane = std::make_unique<CQWSimplePlane>(axis, side);
+  plane->position = position;
+  plane->free = 0;
+  plane->hardCollisions = 1;
+  return c.Add(std::move(plane));
+}
+
+CConstantAccn* AddConstantAcceleration(CQWCompoundObject& c, const Vec3& acceleration) {
+  return c.Add(std::make_unique<CConstantAccn>(acceleration.x, acceleration.y, acceleration.z));
+}
+
+CQWGravitySphere* AddGravitySphere(CQWCompoundObject& c, const GravityBody& body) {
+  auto sphere = std::make_unique<CQWGravitySphere>();
+  sphere->position = body.position;
+  sphere->radius = body.radius;
+  sphere->mass = body.mass;
+  sphere->velocity = body.velocity;
+  sphere->gravitates = 1;
+  sphere->actsEverywhere = 1;
+  sphere->mergeable = 1;
+  return c.Add(std::move(sphere));
+}
 
 void AddSphereRow(CQWCompoundObject& c, const SphereRow& row) {
   for (int i = 0; i < row.count; ++i) {

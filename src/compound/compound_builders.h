@@ -5,11 +5,42 @@
 
 namespace qw {
 
+class CConstantAccn;
 class CQWCompoundObject;
+class CQWGravitySphere;
+class CQWImpulseSphere;
 class CQWSimpleObject;
+class CQWSimplePlane;
 
-// The builders of the built-in worlds: rows, rings, wheels and bonded blocks of impact spheres
+// The builders of the built-in worlds, which Insert builds with too: single balls, walls,
+// fields and gravitating bodies, and rows, rings, wheels and bonded blocks of impact spheres
 // added to a compound.
+
+// An impact sphere that collides by impulses; the body defaults unless told otherwise.
+struct Ball {
+  Vec3 position;
+  float radius = 20.0f;
+  float mass = 1.0f;
+  float elasticity = 1.0f;
+  bool fixed = false;
+};
+CQWImpulseSphere* AddBall(CQWCompoundObject& c, const Ball& ball);
+
+// A fixed plane across axis at position that collides by impulses; side is where bodies stay
+// (+1 the high side, -1 the low one, 0 either).
+CQWSimplePlane* AddWall(CQWCompoundObject& c, int axis, int side, const Vec3& position);
+
+// The same acceleration for every body: (0, g, 0) is gravity near a planet.
+CConstantAccn* AddConstantAcceleration(CQWCompoundObject& c, const Vec3& acceleration);
+
+// A sphere that gravitates, acts everywhere and merges on contact.
+struct GravityBody {
+  Vec3 position;
+  float radius = 20.0f;
+  float mass = 1.0f;
+  Vec3 velocity;
+};
+CQWGravitySphere* AddGravitySphere(CQWCompoundObject& c, const GravityBody& body);
 
 // count spheres from start along x, spacing apart, all moving at (1, 0, 0).
 struct SphereRow {

@@ -1,7 +1,6 @@
 #include "compound/world_catalogue.h"
 
 #include <map>
-#include <vector>
 
 #include "compound/compound_builders.h"
 #include "compound/compound_object.h"
@@ -11,7 +10,6 @@
 #include "compound/solar_worlds.h"
 #include "compound/world_extras.h"
 #include "core/constant_accn.h"
-#include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
 #include "core/simple_plane.h"
 
@@ -23,61 +21,45 @@ namespace {
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
 
-CConstantAccn* AddGravity(CQWCompoundObject& world, float g) {
-  return world.Add(std::make_unique<CConstantAccn>(0.0f, g, 0.0f));
-}
+CConstantAccn* AddGravity(CQWCompoundObject& world, float g) { return AddConstantAcceleration(world, {0.0f, g, 0.0f}); }
 
-CQWSimplePlane* AddPlane(CQWCompoundObject& world, int axis, int side, const Vec3& position) {
-  auto plane = std::make_unique<CQWSimplePlane>(axis, side);
-  plane->position = position;
-  plane->free = 0;
-  plane->hardCollisions = 1;
-  return world.Add(std::move(plane));
-}
+CQWSimplePlane* AddFloor(CQWCompoundObject& world, float y) { return AddWall(world, kAxisY, 1, {30, y, 30}); }
+CQWSimplePlane* AddLeftWall(CQWCompoundObject& world, float x) { return AddWall(world, kAxisX, 1, {x, 0, 0}); }
+CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddWall(world, kAxisX, -1, {x, 0, 0}); }
 
-CQWSimplePlane* AddFloor(CQWCompoundObject& world, float y) { return AddPlane(world, kAxisY, 1, {30, y, 30}); }
-CQWSimplePlane* AddLeftWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, 1, {x, 0, 0}); }
-CQWSimplePlane* AddRightWall(CQWCompoundObject& world, float x) { return AddPlane(world, kAxisX, -1, {x, 0, 0}); }
-
-// An impact sphere with the body defaults (radius 20, mass 1, stiffness 200).
 CQWImpulseSphere* AddBall(CQWCompoundObject& world, const Vec3& position, float elasticity) {
-  auto ball = std::make_unique<CQWImpulseSphere>();
-  ball->position = position;
-  ball->hardCollisions = 1;
-  ball->elasticity = elasticity;
-  return world.Add(std::move(ball));
+  return AddBall(world, Ball{.position = position, .elasticity = elasticity});
 }
 
 CQWImpulseSphere* AddFixedBall(CQWCompoundObject& world, const Vec3& position, float radius) {
-  CQWImpulseSphere* ball = AddBall(world, position, 1.0f);
-  ball->radius = radius;
-  ball->free = 0;
-  return ball;
+  return AddBall(world, Ball{.position = position, .radius = radius, .fixed = true});
 }
 
-// A lesson steers the gravity (remote id 1) and the falling balls together (the proxy they
-// share, remote id 2), and follows the top ball's height and the world's kinetic energy.
+// A lesson steers the gravity (remote id 1) and the floor (remote id 2), whose elasticity enters
+// every bounce on it (an impact takes both bodies'), so that each ball keeps fields of its own;
+// it follows the top ball's height and the world's kinetic energy.
 void Balls1(CQWCompoundObject& world, WorldExtras& extras) {
   CConstantAccn* gravity = AddGravity(world, -10.0f);
   gravity->name = "gravity";
   gravity->remoteId = 1;
   gravity->remoteEnabled = 1;
-  AddFloor(world, 30.0f);
+  CQWSimplePlane* floor = AddFloor(world, 30.0f);
+  floor->name = "floor";
+  floor->remoteId = 2;
+  floor->remoteEnabled = 1;
   AddLeftWall(world, 110.0f);
   AddFixedBall(world, {200, 0, 0}, 50.0f);
   AddFixedBall(world, {300, 0, 0}, 50.0f);
-  std::vector<CQWObject*> falling;
-  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) falling.push_back(AddBall(world, {150, y, 0}, 0.8f));
-  for (float y : {500, 700}) falling.push_back(AddBall(world, {160, y, 0}, 0.8f));
-  for (float y : {450, 500, 550, 600, 650, 700}) falling.push_back(AddBall(world, {190, y, 0}, 0.8f));
+  for (float y : {90, 150, 300, 350, 400, 450, 550, 600, 650}) AddBall(world, {150, y, 0}, 0.8f);
+  AddBall(world, {160, 500, 0}, 0.8f);
+  CQWImpulseSphere* top = AddBall(world, {160, 700, 0}, 0.8f);
+  top->name = "top ball";
+  for (float y : {450, 500, 550, 600, 650, 700}) AddBall(world, {190, y, 0}, 0.8f);
   AddFixedBall(world, {100, 0, 0}, 50.0f);
   AddRightWall(world, 310.0f);
-  CQWObject* top = falling[10];
-  top->name = "top ball";
   using enum TracedQuantity;
   extras.traces.push_back({"height of the top ball", kDisplacement, TracedComponent::kY, top, 0.0f, 800.0f, {}});
   extras.traces.push_back({"kinetic energy", kKinetic, TracedComponent::kMagnitude, &world, 0.0f, 100000.0f, {}});
-  extras.sharedProxy = WorldExtras::SharedProxy{std::move(falling), 2, "falling balls"};
 }
 
 void Balls2(CQWCompoundObject& world) {
@@ -88,23 +70,11 @@ void Balls2(CQWCompoundObject& world) {
   for (float y : {90, 150, 300, 350, 400, 450, 500}) AddBall(world, {150, y, 0}, 0.8f);
 }
 
-void AddGravitySphere(CQWCompoundObject& world, const Vec3& position, float radius, float mass, const Vec3& velocity) {
-  auto body = std::make_unique<CQWGravitySphere>();
-  body->position = position;
-  body->radius = radius;
-  body->mass = mass;
-  body->velocity = velocity;
-  body->gravitates = 1;
-  body->actsEverywhere = 1;
-  body->mergeable = 1;
-  world.Add(std::move(body));
-}
-
 // A moon circling a planet that circles a sun; the total momentum is zero.
 void ThreeBodyOrbit(CQWCompoundObject& world) {
-  AddGravitySphere(world, {300, 200, 0}, 20.0f, 5e15f, {0, -4.33f, 0});
-  AddGravitySphere(world, {500, 200, 0}, 7.0f, 5e14f, {0, 35, 0});
-  AddGravitySphere(world, {515, 200, 0}, 3.0f, 5e13f, {0, 83, 0});
+  AddGravitySphere(world, {{300, 200, 0}, 20.0f, 5e15f, {0, -4.33f, 0}});
+  AddGravitySphere(world, {{500, 200, 0}, 7.0f, 5e14f, {0, 35, 0}});
+  AddGravitySphere(world, {{515, 200, 0}, 3.0f, 5e13f, {0, 83, 0}});
 }
 
 // The floor, the six half-buried fixed balls and the two walls the bricks fall among.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,14 +62,6 @@ struct WorldExtras {
     float focusDistance;
   };
   std::optional<CameraStart> cameras;
-  // Bodies that borrow their properties from one proxy, made from the first of them, so that a
-  // web page steers them all at once by the proxy's remote id.
-  struct SharedProxy {
-    std::vector<CQWObject*> bodies;
-    std::uint32_t remoteId = 0;
-    std::string name;
-  };
-  std::optional<SharedProxy> sharedProxy;
 };
 
 }  // namespace qw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "compound/compound_object.h"
@@ -10,7 +11,9 @@ namespace qw {
 
 // FNV-1a over the bits of every body's position and velocity, depth first in list order:
 // two worlds hash alike only when they hold the same bodies in exactly the same state. The
-// runner prints it, in either build, so that two builds can be compared bit for bit.
+// runner prints it, in either build, so that two builds can be compared bit for bit. Every
+// NaN counts as one value: the browser's machine leaves a NaN's sign open, and a world that
+// holds one has stopped as unstable.
 class WorldStateHash {
  public:
   explicit WorldStateHash(const CQWObject* root = nullptr) {
@@ -19,7 +22,7 @@ class WorldStateHash {
   void Add(const CQWObject& obj) {
     if (const CQWSimpleObject* body = obj.AsBody()) {
       for (const Vec3& v : {body->position, body->velocity}) {
-        for (float f : {v.x, v.y, v.z}) Mix(BitCast<std::uint32_t>(f));
+        for (float f : {v.x, v.y, v.z}) Mix(std::isnan(f) ? kNaN : BitCast<std::uint32_t>(f));
       }
     }
     if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
@@ -35,6 +38,7 @@ class WorldStateHash {
       hash_ *= 0x100000001B3ull;
     }
   }
+  static constexpr std::uint32_t kNaN = 0x7FC00000u;
   std::uint64_t hash_ = 0xCBF29CE484222325ull;  // the FNV-1a offset basis
 };
 

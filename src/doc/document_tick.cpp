@@ -15,7 +15,7 @@ unsigned RunTick(CQwellDoc& doc, const TickWork& work) {
     doc.currentStepLength = doc.timeStep;
     if (doc.beginStepPerTick) doc.world->ClearForceArrows();
     // The position buffer computes frames ahead of the one shown, a pass for each.
-    const int passes = doc.bufferPositions ? doc.bufferSpeed : 1;
+    const int passes = doc.bufferPositions && !work.onePass ? doc.bufferSpeed : 1;
     for (int pass = 0; pass < passes; ++pass) {
       for (unsigned i = 0; i < work.steps; ++i, ++taken) doc.MainStep();
       if (!doc.bufferPositions || doc.substepsLeft > 0 || !doc.AdvanceHistory()) break;

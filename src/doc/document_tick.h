@@ -13,6 +13,9 @@ struct TickWork {
   // The end of a tick of the program's clock: the traces sample and the data bars refresh.
   // The runner asks for it every few steps.
   bool refreshBars = true;
+  // One pass of the position buffer whatever its speed: the Step command moves the shown
+  // frame by one step.
+  bool onePass = false;
 };
 
 // One tick of doc, as the program's clock, the runner and the link all run it: the steps,

@@ -108,12 +108,33 @@ void EditHistory::Commit() {
   if (--depth_ > 0) return;
   DocumentSnapshot before = std::move(*before_);
   before_.reset();
-  if (StandsAsSnapshot(doc_, before)) return;
+  if (Record(std::move(before))) joinable_ = nullptr;
+}
+
+void EditHistory::CommitJoined(const void* gesture) {
+  assert(depth_ > 0 && gesture);
+  if (--depth_ > 0) return;
+  DocumentSnapshot before = std::move(*before_);
+  before_.reset();
+  if (joinable_ == gesture && !undo_.empty()) {
+    // The step keeps the document as the gesture found it first.
+    if (!StandsAsSnapshot(doc_, before)) {
+      doc_.modified = 1;
+      if (afterEachStep) afterEachStep(doc_);
+    }
+    return;
+  }
+  if (Record(std::move(before))) joinable_ = gesture;
+}
+
+bool EditHistory::Record(DocumentSnapshot before) {
+  if (StandsAsSnapshot(doc_, before)) return false;
   for (const DocumentSnapshot& s : redo_) bytes_ -= SizeOf(s);
   redo_.clear();
   Push(undo_, std::move(before));
   doc_.modified = 1;
   if (afterEachStep) afterEachStep(doc_);
+  return true;
 }
 
 void EditHistory::Abandon() {
@@ -125,6 +146,7 @@ bool EditHistory::Undo() { return CanUndo() && Swap(undo_, redo_); }
 bool EditHistory::Redo() { return CanRedo() && Swap(redo_, undo_); }
 
 bool EditHistory::Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to) {
+  joinable_ = nullptr;
   DocumentSnapshot now = TakeSnapshot(doc_);
   if (!RestoreSnapshot(doc_, from.back())) return false;
   bytes_ -= SizeOf(from.back());
@@ -152,6 +174,7 @@ void EditHistory::DropOldest(std::vector<DocumentSnapshot>& list) {
 }
 
 void EditHistory::Clear() {
+  joinable_ = nullptr;
   undo_.clear();
   redo_.clear();
   bytes_ = 0;

@@ -44,6 +44,11 @@ class EditHistory {
 
   void Begin();
   void Commit();
+  // Ends an edit like Commit; when the newest step was made by the same gesture and no other
+  // step has been made, undone or redone since, the edit joins that step instead of making one
+  // of its own: a run of wheel notches, or an insertion and the click that places it, is one
+  // step. gesture names the gesture (its view, the object it placed); it is never read.
+  void CommitJoined(const void* gesture);
   // Ends an edit like Commit but makes no step of it, whatever it changed: for an edit that
   // put back what it changed itself.
   void Abandon();
@@ -68,12 +73,16 @@ class EditHistory {
   bool Swap(std::vector<DocumentSnapshot>& from, std::vector<DocumentSnapshot>& to);
   void Push(std::vector<DocumentSnapshot>& list, DocumentSnapshot snapshot);
   void DropOldest(std::vector<DocumentSnapshot>& list);
+  // Makes a step of an edit that began at before, when the document changed since.
+  bool Record(DocumentSnapshot before);
 
   CQwellDoc& doc_;
   std::size_t maxBytes_;
   std::size_t bytes_ = 0;
   int depth_ = 0;
   std::optional<DocumentSnapshot> before_;
+  // The gesture that made the newest step, while it may join it.
+  const void* joinable_ = nullptr;
   std::vector<DocumentSnapshot> undo_;
   std::vector<DocumentSnapshot> redo_;
 };

@@ -10,7 +10,6 @@
 #include "doc/default_contents.h"
 #include "doc/kepe_display.h"
 #include "doc/param_trace.h"
-#include "doc/proxy_store.h"
 #include "doc/qwell_doc.h"
 #include "doc/world_settings.h"
 #include "doc/world_table.h"
@@ -51,14 +50,6 @@ void AddWorldExtras(CQwellDoc& doc, const WorldExtras& extras) {
   doc.gasWalls = extras.gasWalls;
   doc.lightSource = extras.lightSource;
   doc.referenceObject = extras.lightSource;
-  if (const auto& shared = extras.sharedProxy; shared && !shared->bodies.empty() && doc.proxyStore) {
-    doc.proxyStore->SelectProxyObject(shared->bodies.front()->AsBody());
-    CQWObject* proxy = doc.proxyStore->TailObject();
-    proxy->name = shared->name;
-    proxy->remoteId = shared->remoteId;
-    proxy->remoteEnabled = 1;
-    for (CQWObject* body : shared->bodies) body->proxy = proxy;
-  }
   if (extras.energyObject) {
     auto energy = std::make_unique<CKEPEDisplay>();
     energy->object = extras.energyObject;

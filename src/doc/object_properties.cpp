@@ -266,7 +266,7 @@ bool SetObjectProperty(CQwellDoc& doc, std::span<CQWObject* const> objects, std:
       *message = std::string(field->meaning) + " can only be read.";
       return false;
     }
-    if (const char* why = field->refusal ? field->refusal(*obj) : nullptr) {
+    if (const std::string why = field->refusal ? field->refusal(*obj) : std::string(); !why.empty()) {
       *message = std::string(field->meaning) + " of " + Called(*obj) + " " + why + ".";
       return false;
     }

@@ -48,8 +48,8 @@ struct ObjectProperty {
   PropertyValue (*get)(const CQWObject&) = nullptr;
   // Null for a field that is only read, such as a bond's present length.
   void (*set)(CQWObject&, const PropertyValue&) = nullptr;
-  // Why the object cannot take a value now ("comes from its proxy"); null when it can.
-  const char* (*refusal)(const CQWObject&) = nullptr;
+  // Why the object cannot take a value now ("follows the heat bath"); empty when it can.
+  std::string (*refusal)(const CQWObject&) = nullptr;
 
   bool ReadOnly() const { return set == nullptr; }
 };

@@ -84,23 +84,30 @@ bool IsContainer(const CQWObject& o) { return dynamic_cast<const CQWContainerObj
 
 // ---- Why an object cannot take a value.
 
-const char* Proxied(const CQWObject& o) { return o.proxy ? "comes from its proxy" : nullptr; }
-// A snooker ball rolls with the friction of the cloth, the same for every ball.
-const char* ProxiedOrNotOwn(const CQWObject& o) {
-  if (o.proxy) return Proxied(o);
-  return o.GetFriction() != Body(o).friction ? "is the same for every object of its kind" : nullptr;
+// No panel edits a proxy, so the message says how the object gets back fields of its own.
+std::string Proxied(const CQWObject& o) {
+  if (!o.proxy) return {};
+  const std::string lender = o.proxy->name.empty() ? "" : " \"" + o.proxy->name + "\"";
+  return "comes from its proxy" + lender +
+         (IsBond(o) ? "; unlink the bond with Edit > Proxy > Unlink bond(s) from proxy"
+                    : "; unlink the object with Edit > Proxy > Unlink object(s) from proxy");
 }
-const char* ProxiedOrHeatBath(const CQWObject& o) {
+// A snooker ball rolls with the friction of the cloth, the same for every ball.
+std::string ProxiedOrNotOwn(const CQWObject& o) {
   if (o.proxy) return Proxied(o);
-  return IsPlane(o) && Plane(o).thermostat ? "follows the heat bath" : nullptr;
+  return o.GetFriction() != Body(o).friction ? "is the same for every object of its kind" : "";
+}
+std::string ProxiedOrHeatBath(const CQWObject& o) {
+  if (o.proxy) return Proxied(o);
+  return IsPlane(o) && Plane(o).thermostat ? "follows the heat bath" : "";
 }
 // A plane's mass is its mass per area within the walls, times its depth.
-const char* ProxiedOrNoArea(const CQWObject& o) {
+std::string ProxiedOrNoArea(const CQWObject& o) {
   if (o.proxy) return Proxied(o);
-  return IsPlane(o) && !(Plane(o).area * Plane(o).depth > 0.0f) ? "has no area within the walls" : nullptr;
+  return IsPlane(o) && !(Plane(o).area * Plane(o).depth > 0.0f) ? "has no area within the walls" : "";
 }
-const char* AlwaysImpulseDamped(const CQWObject& o) {
-  return dynamic_cast<const CImpulseBond*>(&o) ? "is always on for an impulse bond" : nullptr;
+std::string AlwaysImpulseDamped(const CQWObject& o) {
+  return dynamic_cast<const CImpulseBond*>(&o) ? "is always on for an impulse bond" : "";
 }
 
 // ---- What some setters share.
@@ -190,7 +197,7 @@ ObjectProperty BondRatio(const char* name, const char* meaning, const NumberRang
 // base that the page's later changes of it scale.
 template <float CQWSimpleObject::*Field, int CQWSimpleObject::*Recorded, float (CQWObject::*Get)() const>
 ObjectProperty ScaledSetting(const char* name, const char* meaning, UnitKind unit, const NumberRange& range,
-                             bool (*appliesTo)(const CQWObject&), const char* (*refusal)(const CQWObject&)) {
+                             bool (*appliesTo)(const CQWObject&), std::string (*refusal)(const CQWObject&)) {
   return {.name = name,
           .meaning = meaning,
           .kind = PropertyKind::kNumber,

@@ -51,4 +51,9 @@ void SimulationClock::OnTimer() {
   RunTick(*doc, {.steps = stepsPerTick_, .refreshBars = true});
 }
 
+void SimulationClock::Step(CQwellDoc* doc) {
+  if (!doc || doc->reloading) return;
+  RunTick(*doc, {.steps = 1, .refreshBars = true, .onePass = true});
+}
+
 }  // namespace qw

@@ -30,6 +30,9 @@ class SimulationClock {
   void UnbindTimer(CQwellDoc* doc);
   // One tick of the timer.
   void OnTimer();
+  // One main step of doc as a tick of a single step runs it, playing or paused: the step and
+  // its sub-steps, one pass of the position buffer, the bars and the views.
+  void Step(CQwellDoc* doc);
 
   CQwellDoc* BoundDocument() const { return boundDocument_; }
   // The millisecond clock the pace is measured with.

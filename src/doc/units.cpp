@@ -113,6 +113,37 @@ std::string PaceText(float pace) {
   return "Time scaling: " + (pace == 0.0f || InRange(pace) ? FormatFixed(pace, 2) : FormatExponent(pace, 1));
 }
 
+namespace {
+
+// A value shown with a decimal while it has fewer than three digits before the point.
+std::string FewDigits(double value) { return FormatFixed(value, value < 99.95 ? 1 : 0); }
+
+}  // namespace
+
+std::string ReadableTime(double seconds) {
+  if (!std::isfinite(seconds)) return FormatFixed(seconds) + " s";
+  const double t = std::fabs(seconds);
+  const std::string sign = seconds < 0.0 ? "-" : "";
+  constexpr double kHour = 3600.0, kDay = 86400.0;
+  // The year of the time units.
+  const double year = TimeUnitAt(3).secondsPerUnit;
+  if (t >= 1e9 * year) return sign + FewDigits(t / (1e9 * year)) + " billion years";
+  if (t >= 1e6 * year) return sign + FewDigits(t / (1e6 * year)) + " million years";
+  if (t >= year) return sign + FewDigits(t / year) + " years";
+  if (t >= kDay) return sign + FewDigits(t / kDay) + " days";
+  // Below an hour, in minutes and the seconds of a stopwatch, so that a step shows.
+  const long long hundredths = std::llround(t * 100.0);
+  if (hundredths >= 360000) return sign + FewDigits(t / kHour) + " h";
+  if (hundredths >= 6000) {
+    return sign + std::to_string(hundredths / 6000) + " min " + FormatFixed(double(hundredths % 6000) / 100.0, 2) +
+           " s";
+  }
+  if (t >= 0.01 || t == 0.0) return sign + FormatFixed(t, 2) + " s";
+  if (t >= 1e-3) return sign + FewDigits(t * 1e3) + " ms";
+  if (t >= 1e-6) return sign + FewDigits(t * 1e6) + " \u00b5s";
+  return sign + FewDigits(t * 1e9) + " ns";
+}
+
 std::string HandleValueText(float value) {
   return value == 0.0f || InRange(std::fabs(value)) ? FormatFixed(value, 2) : FormatExponent(value, 1);
 }

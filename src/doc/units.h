@@ -53,6 +53,10 @@ std::string TimeValueText(double simTime, int timeUnitIndex);
 // below 0.01. A time of exactly 0 takes the fixed form only when zeroInFixedForm is set
 // (the status bar does, the status pane's update handler does not).
 std::string TimeText(double simTime, int timeUnitIndex, std::string_view label, bool zeroInFixedForm);
+// A simulated time as people write it, in the largest unit it fills: "40.08 s" and "1 min 32.05 s"
+// (hundredths, as a stopwatch shows them), "4.5 ms", "3.2 h", "3.2 days", "250 years",
+// "1.5 million years". The clock readout shows it.
+std::string ReadableTime(double seconds);
 // "Time scaling: %.2f" for 0 and 0.01..10000, "%.1e" otherwise.
 std::string PaceText(float pace);
 // A value followed by a web page: "%.2f" for 0 and magnitudes 0.01..10000, "%.1e" otherwise.

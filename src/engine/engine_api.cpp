@@ -80,7 +80,8 @@ int qw_steps(int world, int steps) {
   if (!w) return 0;
   int done = 0;
   CQwellDoc& doc = w->Doc();
-  // Steps asked for run whether or not the world plays, until it pauses itself.
+  // Steps asked for run whether or not the world plays, until it pauses itself or becomes
+  // unstable.
   const bool playing = doc.IsPlaying();
   doc.Play();
   // Each step a tick of one step, its traces sampling, as in the runner's default; a world that
@@ -132,6 +133,11 @@ void qw_set_playing(int world, int playing) {
 
 void qw_rewind(int world) {
   if (PageWorld* w = Engine().World(world)) Engine().Rewind(*w);
+}
+
+const char* qw_unstable(int world) {
+  PageWorld* w = Engine().World(world);
+  return Say(w && w->Doc().unstableSince ? w->Doc().UnstableMessage() : "");
 }
 
 const char* qw_world_state(int world) {

@@ -19,9 +19,13 @@ void qw_close_world(int world);
 const char* qw_world_names(void);
 
 // Steps as the headless runner takes them, and the FNV-1a hash of every body's position and
-// velocity bits in world order, as 16 hexadecimal digits.
+// velocity bits in world order, as 16 hexadecimal digits. The steps stop, as the runner's do,
+// after one that makes the world unstable; they return how many ran.
 int qw_steps(int world, int steps);
 const char* qw_hash(int world);
+// What the world said when a step or a tick found it unstable (its clock then stopped), as
+// the desktop says it; empty while it is sound, and again once it is rewound.
+const char* qw_unstable(int world);
 
 // The document's clock: the interval its settings plan, and one tick of it.
 unsigned qw_tick_interval(int world);

@@ -218,11 +218,13 @@ class LookFromPage final : public CameraPage {
     AddButton(QStringLiteral("Pick focus"), [this] { PickFocus(); });
 
     auto* moves = new QHBoxLayout;
+    // Each button moves the camera the way it says: in towards what it looks at, up, or to its
+    // right. A swing of a negative angle takes the eye up or to the right.
     const struct {
       const char* text;
       int axis;  // 0 in/out, 1 up/down, 2 right/left
       int delta;
-    } kMoves[] = {{"in", 0, -1}, {"out", 0, 1}, {"up", 1, 1}, {"dn", 1, -1}, {"rt", 2, 1}, {"lt", 2, -1}};
+    } kMoves[] = {{"in", 0, -1}, {"out", 0, 1}, {"up", 1, -1}, {"dn", 1, 1}, {"rt", 2, -1}, {"lt", 2, 1}};
     for (const auto& m : kMoves) {
       auto* button = new QToolButton(this);
       button->setText(QString::fromLatin1(m.text));

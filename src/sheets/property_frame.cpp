@@ -36,6 +36,9 @@ PropertyFrame::PropertyFrame(MainFrame& frame)
     if (const auto* view = qobject_cast<const ShellView*>(now)) FollowView(view);
   });
   connect(&frame, &MainFrame::activeDocumentChanged, this, [this] { FollowView(frame_.ActiveView()); });
+  connect(&frame, &MainFrame::viewSteered, this, [this](const ShellView* view) {
+    if (isVisible() && view == frame_.ActiveView()) RefreshPages();
+  });
   // Whatever it showed, a frame left up after a document closed would edit what the user no
   // longer looks at.
   connect(&frame, &MainFrame::documentClosing, this, &QWidget::hide);

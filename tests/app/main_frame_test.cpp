@@ -198,6 +198,8 @@ TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
     ids.insert(ids.end(), layout.begin(), layout.end());
   ids.insert(ids.end(), ProxyBarLayout().begin(), ProxyBarLayout().end());
   ids.insert(ids.end(), BondsBarLayout().begin(), BondsBarLayout().end());
+  ids.insert(ids.end(), InsertBarLayout().begin(), InsertBarLayout().end());
+  ids.insert(ids.end(), RunBarLayout().begin(), RunBarLayout().end());
   const std::vector<int> inPlace = InPlaceBarLayout(0x3F, true);
   ids.insert(ids.end(), inPlace.begin(), inPlace.end());
   const auto drawn = [](const QIcon& icon, int size) {
@@ -210,7 +212,7 @@ TEST(ToolIcons, EveryButtonHasAPictureAtEverySize) {
   };
   for (const int id : ids) {
     if (id == 0 || id == cmd::kViewModeList || id == cmd::kActivityIndicator || id == cmd::kInPlaceTimePane ||
-        id == cmd::kScorePane) {
+        id == cmd::kScorePane || id == cmd::kSpeedSlider || id == cmd::kClockReadout) {
       continue;
     }
     ASSERT_TRUE(HasToolIcon(id)) << id;

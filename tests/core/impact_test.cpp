@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 
 #include "core/attract_sphere.h"
+#include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
 #include "core/plane_axis.h"
@@ -98,6 +100,44 @@ TEST_F(ImpactTest, BouncingOffAHardFloor) {
     EXPECT_EQ(floor->velocity, Vec3{});
     world->RemoveChild(floor);
     world->RemoveChild(ball);
+  }
+}
+
+// A ball of elasticity 0.8 dropped under gravity onto floors of other elasticities: a bounce
+// keeps the share ε = 2·0.8·e / (0.8 + e) of the energy, so the floor alone sets how high the
+// ball comes back. It leaves the floor at √ε of the speed it hit it with, to rounding, and
+// climbs back to ε of the height it fell, to the integrator's error in the flights.
+TEST_F(ImpactTest, TheFloorsElasticityScalesTheBounceOnIt) {
+  constexpr float kBall = 0.8f, kGravity = -10.0f, kRadius = 20.0f, kFall = 300.0f;
+  for (const float floorElasticity : {1.0f, 0.5f, 0.2f}) {
+    SCOPED_TRACE(floorElasticity);
+    const double kept = 2.0 * kBall * floorElasticity / (kBall + floorElasticity);
+    CQWObject* gravity = world->Add(std::make_unique<CConstantAccn>(0.0f, kGravity, 0.0f));
+    CQWSimplePlane* floor = AddFloor();
+    floor->elasticity = floorElasticity;
+    // The ball touches the floor when its centre is a radius above the floor's surface.
+    const float touching = floor->position.y + floor->radius + kRadius;
+    CQWImpulseSphere* ball = Ball({.at = {0, touching + kFall, 0}, .radius = kRadius});
+    ball->elasticity = kBall;
+
+    float arrival = 0.0f;
+    for (int step = 0; step < 2000 && ball->velocity.y <= 0.0f; ++step) {
+      arrival = -ball->velocity.y;
+      RunStep();
+    }
+    ASSERT_GT(ball->velocity.y, 0.0f) << "no bounce";
+    // The step of the bounce also gave it the step's gravity after the impulse.
+    const float departure = ball->velocity.y - kGravity * host.settings.timeStep;
+    EXPECT_NEAR(departure / arrival, std::sqrt(kept), 1e-5);
+    float highest = ball->position.y;
+    while (ball->velocity.y > 0.0f) {
+      RunStep();
+      highest = std::max(highest, ball->position.y);
+    }
+    EXPECT_NEAR((highest - touching) / kFall, kept, 0.005 * kept);
+    for (CQWObject* o : {gravity, static_cast<CQWObject*>(floor), static_cast<CQWObject*>(ball)}) {
+      world->RemoveChild(o);
+    }
   }
 }
 

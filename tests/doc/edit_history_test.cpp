@@ -30,10 +30,14 @@ class EditHistoryTest : public ::testing::Test {
 
   // Undo puts a new world in place: the sphere is found again each time.
   float X() const { return static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position.x; }
-  void MoveTo(EditHistory& history, float x) {
+  void MoveTo(EditHistory& history, float x, const void* gesture = nullptr) {
     history.Begin();
     static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position.x = x;
-    history.Commit();
+    if (gesture) {
+      history.CommitJoined(gesture);
+    } else {
+      history.Commit();
+    }
   }
   // What one step of this document holds, found by a step that is then undone.
   std::size_t StepBytes() {
@@ -83,6 +87,33 @@ TEST_F(EditHistoryTest, KeepsAtMostItsNumberOfSteps) {
   for (std::size_t x = 1; x <= EditHistory::kMaxSteps + 5; ++x) MoveTo(history, float(x));
   EXPECT_EQ(history.UndoSteps(), EditHistory::kMaxSteps);
   EXPECT_EQ(history.Bytes(), step * EditHistory::kMaxSteps);
+}
+
+// The notches of one wheel turn, or an insertion and the click that places it, are one step;
+// another step, an undo or another gesture between them parts them.
+TEST_F(EditHistoryTest, AGestureJoinsItsOwnNewestStepOnly) {
+  EditHistory history(doc);
+  const int wheel = 0, other = 0;
+  MoveTo(history, 1.0f, &wheel);
+  MoveTo(history, 2.0f, &wheel);
+  MoveTo(history, 3.0f, &wheel);
+  EXPECT_EQ(history.UndoSteps(), 1u);
+  MoveTo(history, 4.0f, &other);
+  MoveTo(history, 5.0f, &wheel);
+  MoveTo(history, 6.0f);
+  MoveTo(history, 7.0f, &wheel);
+  EXPECT_EQ(history.UndoSteps(), 5u);
+  ASSERT_TRUE(history.Undo());
+  MoveTo(history, 8.0f, &wheel);
+  EXPECT_EQ(history.UndoSteps(), 5u);
+  for (const float x : {6.0f, 5.0f, 4.0f, 3.0f, 0.0f}) {
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(X(), x);
+  }
+  // A gesture whose first notch changed nothing has no step to join.
+  MoveTo(history, 0.0f, &wheel);
+  MoveTo(history, 9.0f, &wheel);
+  EXPECT_EQ(history.UndoSteps(), 1u);
 }
 
 }  // namespace

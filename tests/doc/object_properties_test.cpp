@@ -96,7 +96,7 @@ TEST_F(ObjectPropertiesTest, EveryFieldOfTheBuiltInWorldsTakesBackItsOwnValue) {
       // Setting it is a step of Undo: once a class is enough.
       if (!seenClasses.insert(obj->GetRuntimeClass()->name).second) continue;
       for (const ObjectProperty* field : PropertiesOf(*obj)) {
-        if (field->ReadOnly() || (field->refusal && field->refusal(*obj))) continue;
+        if (field->ReadOnly() || (field->refusal && !field->refusal(*obj).empty())) continue;
         std::string message;
         EXPECT_TRUE(SetObjectProperty(*doc, std::span(&obj, 1), field->name, field->get(*obj), &message))
             << ObjectTitle(*obj) << " " << field->name << ": " << message;
@@ -159,9 +159,15 @@ TEST_F(ObjectPropertiesTest, ARefusedValueChangesNothing) {
   CQWSimpleSphere* b = Ball("b");
   b->proxy = lender;
   auto* bond = doc->world->MakeBond(a, lender, 10, true);
+  bond->proxy = doc->world->MakeBond(a, b, 10, true);
   CQWObject* plane = doc->world->Add(std::make_unique<CQWSimplePlane>(1, 1));
   const Bytes before = Saved();
-  EXPECT_EQ(Set({a, b}, "mass", "3"), "Mass of \"b\" comes from its proxy.");
+  EXPECT_EQ(Set({a, b}, "mass", "3"),
+            "Mass of \"b\" comes from its proxy \"lender\"; unlink the object with Edit > Proxy > Unlink object(s) "
+            "from proxy.");
+  EXPECT_EQ(Set({bond}, "springConstant", "3"),
+            "Spring constant of the bond comes from its proxy; unlink the bond with Edit > Proxy > Unlink bond(s) "
+            "from proxy.");
   EXPECT_EQ(Set({a, bond}, "hollow", "1"), "The bond has no field \"hollow\".");
   EXPECT_EQ(Set({bond}, "length", "5"), "Length can only be read.");
   EXPECT_EQ(Set({}, "mass", "3"), "No object is selected.");
@@ -236,6 +242,27 @@ TEST_F(ObjectPropertiesTest, TypedMassesReachTheImpacts) {
   for (int i = 0; i < 1000 && light->velocity.x > 0; ++i) ASSERT_TRUE(doc->MainStep());
   EXPECT_NEAR(light->velocity.x, -1.0f, 1e-4f);
   EXPECT_NEAR(heavy->velocity.x, 1.0f, 1e-4f);
+}
+
+// A teacher's first lesson: in a new "balls1" one ball takes fields of its own, and the other
+// balls keep theirs.
+TEST_F(ObjectPropertiesTest, InANewBalls1OneBallTakesFieldsOfItsOwn) {
+  BuildNewDocument(*doc, 0);
+  CQWObject* top = doc->world->FindByName("top ball");
+  ASSERT_NE(top, nullptr);
+  const std::pair<const char*, const char*> edits[] = {
+      {"mass", "5"}, {"velocity", "30, 0, 0"}, {"radius", "25"}, {"elasticity", "0.5"}, {"stiffness", "400"}};
+  for (const auto& [field, text] : edits) EXPECT_EQ(Set({top}, field, text), "") << field;
+  const CQWSimpleObject& ball = *top->AsBody();
+  EXPECT_EQ(std::vector<float>({ball.GetMass(), ball.GetRadius(), ball.GetElasticity(), ball.GetStiffness()}),
+            std::vector<float>({5, 25, 0.5f, 400}));
+  EXPECT_EQ(ball.velocity, (Vec3{30, 0, 0}));
+  for (const auto& child : doc->world->children) {
+    const CQWSimpleObject* other = child->AsBody();
+    if (!other || !other->AsSphere() || !other->free || other == &ball) continue;
+    EXPECT_EQ(std::vector<float>({other->GetMass(), other->GetRadius(), other->GetElasticity()}),
+              std::vector<float>({1, 20, 0.8f}));
+  }
 }
 
 TEST_F(ObjectPropertiesTest, ACompoundMovesWithItsMembersAndKeepsTheirMotion) {

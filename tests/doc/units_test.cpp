@@ -5,6 +5,36 @@
 namespace qw {
 namespace {
 
+// The clock readout writes times as people do, in the largest unit they fill.
+TEST(Units, ReadableTime) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "0.00 s"},
+      {40.08, "40.08 s"},
+      {0.25, "0.25 s"},
+      {59.5, "59.50 s"},
+      {59.999, "1 min 0.00 s"},
+      {92.05, "1 min 32.05 s"},
+      {750, "12 min 30.00 s"},
+      {3599.999, "1.0 h"},
+      {3.2 * 3600, "3.2 h"},
+      {3.2 * 86400, "3.2 days"},
+      {250 * 86400, "250 days"},
+      {3.1556932e7, "1.0 years"},
+      {250 * 3.1556932e7, "250 years"},
+      {1.5e6 * 3.1556932e7, "1.5 million years"},
+      {4.5e9 * 3.1556932e7, "4.5 billion years"},
+      {0.0045, "4.5 ms"},
+      {2e-5, "20.0 \u00b5s"},
+      {3e-9, "3.0 ns"},
+      {-40.08, "-40.08 s"},
+      {-0.002, "-2.0 ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadableTime(c.seconds), c.text) << c.seconds;
+}
+
 TEST(Units, TimeText) {
   struct {
     double simTime;

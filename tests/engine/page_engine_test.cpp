@@ -6,14 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "compound/compound_object.h"
 #include "compound/selection_set.h"
 #include "core/simple_object.h"
+#include "core/simple_sphere.h"
+#include "doc/document_file.h"
+#include "doc/new_document.h"
 #include "doc/qwell_doc.h"
+#include "engine/engine_api.h"
 #include "link/control_record.h"
 #include "platform/context.h"
+#include "support/sphere_builder.h"
 #include "view/plane_view_painter.h"
 
 namespace qw {
@@ -144,6 +150,40 @@ TEST_F(PageEngineTest, ATickRunsThePlannedStepsOfItsWorld) {
   EXPECT_GT(w.Doc().simTime, before);
   EXPECT_EQ(engine.NewWorld(99, "", &error), 0);
   EXPECT_EQ(error, "There is no built-in world 99.");
+}
+
+// A body sent past the largest float, 7.5e37 a step: the page's steps stop at the fifth, as
+// the desktop's runner's do, and its ticks stop the clock; both say what the desktop says
+// until the world is rewound.
+TEST_F(PageEngineTest, AWorldThatBecomesUnstableStopsAndSaysSo) {
+  const std::string path = testing::TempDir() + "unstable.qw";
+  {
+    CQwellDoc doc;
+    BuildNewDocument(doc, -1);
+    doc.timeStep = 0.25f;
+    test::AddSphere(*doc.world, {.velocity = {3e38f, 0, 0}});
+    std::string error;
+    ASSERT_TRUE(SaveDocumentFile(doc, path, &error)) << error;
+  }
+  const std::string said =
+      "The simulation became numerically unstable at t = 1.250000 seconds; rewind or reduce the time step.";
+  const int stepped = qw_open_file(path.c_str(), "unstable.qw");
+  ASSERT_NE(stepped, 0) << qw_error();
+  EXPECT_STREQ(qw_unstable(stepped), "");
+  EXPECT_EQ(qw_steps(stepped, 10), 5);
+  EXPECT_STREQ(qw_unstable(stepped), said.c_str());
+  EXPECT_EQ(qw_playing(stepped), 0);
+  qw_rewind(stepped);
+  EXPECT_STREQ(qw_unstable(stepped), "");
+
+  const int ticked = qw_open_file(path.c_str(), "unstable.qw");
+  ASSERT_NE(qw_open_view(ticked, 0), 0);
+  for (int tick = 0; tick < 20 && qw_playing(ticked); ++tick) qw_tick(ticked);
+  EXPECT_EQ(qw_playing(ticked), 0);
+  EXPECT_NE(std::string(qw_unstable(ticked)).find("numerically unstable"), std::string::npos);
+  qw_close_world(stepped);
+  qw_close_world(ticked);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/remote_target.h"
 #include "core/simple_object.h"
 #include "doc/param_trace.h"
-#include "doc/proxy_store.h"
 #include "link/json_text.h"
 #include "link/link_dispatcher.h"
 #include "platform/context.h"
@@ -24,9 +23,9 @@ namespace {
 using test::FakeLinkHost;
 using test::Record;
 
-// In a new "balls1": the gravity answers remote id 1, the falling balls' proxy remote id 2.
+// In a new "balls1": the gravity answers remote id 1, the floor remote id 2.
 constexpr std::int32_t kGravity = std::int32_t(MakeRemoteCode(kRemoteMass, 1));
-constexpr std::int32_t Balls(RemoteKind kind) { return std::int32_t(MakeRemoteCode(kind, 2)); }
+constexpr std::int32_t Floor(RemoteKind kind) { return std::int32_t(MakeRemoteCode(kind, 2)); }
 
 class PageMessages : public ::testing::Test {
  protected:
@@ -42,15 +41,7 @@ class PageMessages : public ::testing::Test {
     r.value = value;
     return DispatchRecord(host, r);
   }
-  CQWSimpleObject& FallingBall(std::size_t i) {
-    std::size_t found = 0;
-    for (const auto& child : doc.doc.world->children) {
-      CQWSimpleObject* body = child->AsBody();
-      if (body && body->proxy && found++ == i) return *body;
-    }
-    ADD_FAILURE() << "no falling ball " << i;
-    return *doc.doc.world->children.front()->AsBody();
-  }
+  CQWSimpleObject& TheFloor() { return *doc.doc.world->FindByName("floor")->AsBody(); }
   const CConstantAccn& Gravity() { return static_cast<const CConstantAccn&>(*doc.doc.world->children.front()); }
 
   FakeLinkHost host;
@@ -72,22 +63,22 @@ TEST_F(PageMessages, ARefusedRecordSaysWhyAndChangesNothing) {
        "no document named \"gas.qw\" is open"},
       {"an object nobody has", 768, "balls1.qw", std::int32_t(MakeRemoteCode(kRemoteElasticity, 99)), 1.0f,
        LinkError::kNoObject, "no object with remote id 99 answers parameter kind 16"},
-      {"a kind the object does not answer", 768, "balls1.qw", std::int32_t(MakeRemoteCode(kRemoteReleasePiston, 2)),
-       1.0f, LinkError::kNoObject, "no object with remote id 2 answers parameter kind 128"},
+      {"a kind the object does not answer", 768, "balls1.qw", Floor(kRemoteSpinTilt), 1.0f, LinkError::kNoObject,
+       "no object with remote id 2 answers parameter kind 32"},
       {"a trace past the list", 768, "balls1.qw", -120, 1.0f, LinkError::kNoObject, "the document has no trace 20"},
-      {"elasticity above 1", 768, "balls1.qw", Balls(kRemoteElasticity), 1.5f, LinkError::kOutOfRange,
-       "Elasticity of \"falling balls\" would be 1.2; it takes a number from 0 to 1"},
-      {"a radius of 0", 768, "balls1.qw", Balls(kRemoteRadius), 0.0f, LinkError::kOutOfRange,
-       "Radius of \"falling balls\" would be 0"},
-      {"a mass of 0 at constant density", 768, "balls1.qw", Balls(kRemoteMassAtConstantDensity), 0.0f,
-       LinkError::kOutOfRange, "Mass of \"falling balls\" would be 0"},
-      {"stiffness below 0", 768, "balls1.qw", Balls(kRemoteStiffness), -1.0f, LinkError::kOutOfRange, ""},
+      {"elasticity above 1", 768, "balls1.qw", Floor(kRemoteElasticity), 1.5f, LinkError::kOutOfRange,
+       "Elasticity of \"floor\" would be 1.5; it takes a number from 0 to 1"},
+      {"a half thickness of 0", 768, "balls1.qw", Floor(kRemoteRadius), 0.0f, LinkError::kOutOfRange,
+       "Half thickness of \"floor\" would be 0"},
+      {"a mass of 0 at constant density", 768, "balls1.qw", Floor(kRemoteMassAtConstantDensity), 0.0f,
+       LinkError::kOutOfRange, "Mass of \"floor\" would be 0"},
+      {"stiffness below 0", 768, "balls1.qw", Floor(kRemoteStiffness), -1.0f, LinkError::kOutOfRange, ""},
       {"a speed factor of 0", 768, "balls1.qw", kSetSpeedFactor, 0.0f, LinkError::kOutOfRange, ""},
       {"a message nobody knows", 900, "balls1.qw", 0, 1.0f, LinkError::kUnknownMessage, ""},
   };
-  const float elasticity = FallingBall(0).GetElasticity();
-  const float radius = FallingBall(0).GetRadius();
-  const float mass = FallingBall(0).GetMass();
+  const float elasticity = TheFloor().GetElasticity();
+  const float radius = TheFloor().GetRadius();
+  const float mass = TheFloor().GetMass();
   for (const Case& c : cases) {
     ControlRecord r = Record(c.type, c.fileTitle);
     r.parameterId = c.id;
@@ -97,23 +88,27 @@ TEST_F(PageMessages, ARefusedRecordSaysWhyAndChangesNothing) {
     ASSERT_NE(outcome.refusal, nullptr) << c.what;
     EXPECT_EQ(outcome.detail.rfind(c.detail, 0), 0u) << c.what << ": " << outcome.detail;
   }
-  EXPECT_EQ(FallingBall(0).GetElasticity(), elasticity);
-  EXPECT_EQ(FallingBall(0).GetRadius(), radius);
-  EXPECT_EQ(FallingBall(0).GetMass(), mass);
+  EXPECT_EQ(TheFloor().GetElasticity(), elasticity);
+  EXPECT_EQ(TheFloor().GetRadius(), radius);
+  EXPECT_EQ(TheFloor().GetMass(), mass);
   EXPECT_STREQ(LinkErrorName(LinkError::kOutOfRange), "out-of-range");
 }
 
-// The Part's scaling stays: a change sets the first value times the page's value, within the
-// field's range, and reaches every ball that borrows from the proxy.
-TEST_F(PageMessages, AChangeInRangeScalesTheFirstValueForEveryBallOfTheProxy) {
-  EXPECT_EQ(Attach(Balls(kRemoteElasticity), 1.25f).error, LinkError::kNone);
-  EXPECT_EQ(Attach(Balls(kRemoteElasticity), 0.5f).error, LinkError::kNone);
-  for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(FallingBall(i).GetElasticity(), 0.8f * 0.5f) << i;
-  // 1.25 × 0.8 is 1: the top of the range is taken; past it the value stays where it was.
-  EXPECT_EQ(Attach(Balls(kRemoteElasticity), 1.25f).error, LinkError::kNone);
-  EXPECT_EQ(FallingBall(3).GetElasticity(), 1.0f);
-  EXPECT_EQ(Attach(Balls(kRemoteElasticity), 1.3f).error, LinkError::kOutOfRange);
-  EXPECT_EQ(FallingBall(3).GetElasticity(), 1.0f);
+// A change sets the first value times the page's value, within the field's range; the balls
+// keep their own.
+TEST_F(PageMessages, AChangeInRangeScalesTheFirstValue) {
+  EXPECT_EQ(Attach(Floor(kRemoteElasticity), 0.5f).error, LinkError::kNone);
+  EXPECT_EQ(Attach(Floor(kRemoteElasticity), 0.25f).error, LinkError::kNone);
+  EXPECT_EQ(TheFloor().GetElasticity(), 0.25f);
+  for (const auto& child : doc.doc.world->children) {
+    const CQWSimpleObject* ball = child->AsBody();
+    if (ball && ball->AsSphere()) { EXPECT_EQ(ball->GetElasticity(), ball->free ? 0.8f : 1.0f); }
+  }
+  // The top of the range is taken; past it the value stays where it was.
+  EXPECT_EQ(Attach(Floor(kRemoteElasticity), 1.0f).error, LinkError::kNone);
+  EXPECT_EQ(TheFloor().GetElasticity(), 1.0f);
+  EXPECT_EQ(Attach(Floor(kRemoteElasticity), 1.05f).error, LinkError::kOutOfRange);
+  EXPECT_EQ(TheFloor().GetElasticity(), 1.0f);
 
   // Gravity scales as a vector; its direction stays.
   EXPECT_EQ(Attach(kGravity, 2.0f).error, LinkError::kNone);
@@ -129,7 +124,7 @@ TEST_F(PageMessages, AReadBackAnswersTheValueAsADisplayWouldShowIt) {
   const Case cases[] = {
       {kGravity, 1.0f, 10.0f},                 // the field's strength
       {kGravity, 0.0f, 1.0f},                  // its ratio to the first value
-      {Balls(kRemoteElasticity), 2.0f, 1.6f},  // times the scale
+      {Floor(kRemoteElasticity), 2.0f, 2.0f},  // times the scale
       {kSetSpeedFactor, 1.0f, 1.0f},           // a setting, as it is
       {kSetComponentForces, 1.0f, 0.0f},       // a flag
       {-101, 1.0f, 0.0f},                      // the kinetic energy of a world at rest

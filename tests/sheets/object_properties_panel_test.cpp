@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "compound/loose_group.h"
 #include "core/simple_plane.h"
@@ -119,6 +121,53 @@ TEST_F(ObjectPropertiesPanelTest, ARefusedValueIsToldAndChangesNothing) {
   EXPECT_EQ(Field("mass")->text(), "2");
   EXPECT_EQ(Saved(), before);
   EXPECT_FALSE(doc->edits->CanUndo());
+}
+
+// A ball linked to a proxy refuses its borrowed fields with the way out, and the menu path the
+// message names is there and does it.
+TEST_F(ObjectPropertiesPanelTest, ABorrowedFieldNamesTheMenuThatGivesItBack) {
+  CQWSimpleSphere* lender = Ball("lender", {100, 100}, 3);
+  CQWSimpleSphere* ball = Ball("ball", {200, 100});
+  Select({lender});
+  ASSERT_TRUE(Run(cmd::kSelectProxy));
+  Select({ball});
+  ASSERT_TRUE(Run(cmd::kLinkObjectsToProxy));
+  ASSERT_NE(ball->proxy, nullptr);
+  ShowPanel();
+  Notices().notices.clear();
+  Type("mass", "5");
+  ASSERT_EQ(Notices().notices.size(), 1u);
+  const std::string text = Notices().notices[0].text;
+  EXPECT_EQ(text,
+            "Mass of \"ball\" comes from its proxy; unlink the object with Edit > Proxy > Unlink object(s) "
+            "from proxy.");
+  EXPECT_EQ(ball->GetMass(), 3.0f);
+
+  // Edit > Proxy > Unlink object(s) from proxy, by the menus' own texts.
+  const auto plain = [](const QAction* a) { return a->text().remove(QLatin1Char('&')).toStdString(); };
+  const auto entry = [&](const QList<QAction*>& actions, const std::string& wanted) -> QAction* {
+    for (QAction* a : actions) {
+      if (plain(a) == wanted) return a;
+    }
+    ADD_FAILURE() << "no menu entry " << wanted;
+    return nullptr;
+  };
+  const std::size_t path = text.find("Edit > ");
+  ASSERT_NE(path, std::string::npos);
+  QStringList steps = QString::fromStdString(text.substr(path, text.size() - path - 1)).split(QStringLiteral(" > "));
+  ASSERT_EQ(steps.size(), 3);
+  QAction* edit = entry(Frame().menuBar()->actions(), steps[0].toStdString());
+  ASSERT_TRUE(edit && edit->menu());
+  QAction* proxy = entry(edit->menu()->actions(), steps[1].toStdString());
+  ASSERT_TRUE(proxy && proxy->menu());
+  emit proxy->menu()->aboutToShow();
+  QAction* unlink = entry(proxy->menu()->actions(), steps[2].toStdString());
+  ASSERT_TRUE(unlink && unlink->isEnabled());
+  unlink->trigger();
+  EXPECT_EQ(ball->proxy, nullptr);
+  panel->Sync();
+  Type("mass", "5");
+  EXPECT_EQ(ball->mass, 5.0f);
 }
 
 TEST_F(ObjectPropertiesPanelTest, AMemberShowsItsGroupBelowIt) {

@@ -189,6 +189,29 @@ TEST_F(PropertyFrameTest, InAndOutMoveTheFocusByTwoPercentAClick) {
   EXPECT_FLOAT_EQ(View().Model().Camera()->orbitRadius, 98.0f);
 }
 
+// Each arrow moves the camera as it is labelled, seen from the camera: in goes nearer what it
+// looks at, up raises the eye, rt takes it to its right; the others go back.
+TEST_F(PropertyFrameTest, TheMoveArrowsMoveTheCameraTheWayTheyAreLabelled) {
+  ShowCamera();
+  ASSERT_TRUE(properties->isVisible() || Run(cmd::kEditCamera));
+  const struct {
+    const char* button;
+    Vec3 along;  // eye space: x right, y up, z ahead
+  } cases[] = {{"move_in", {0, 0, 1}},  {"move_out", {0, 0, -1}}, {"move_up", {0, 1, 0}},
+               {"move_dn", {0, -1, 0}}, {"move_rt", {1, 0, 0}},   {"move_lt", {-1, 0, 0}}};
+  for (const auto& c : cases) {
+    CCamera* camera = View().Model().Camera();
+    camera->SetLookFromPoint({0, 0, -700});
+    camera->SetDirection({0, 0, 1});
+    const Vec3 eye = camera->lookFrom;
+    Find<QAbstractButton>(PropertyFrame::kCameraSheet, QString::fromLatin1(c.button))->click();
+    // Each click is a step of Undo that replaces the camera.
+    const Vec3 moved = View().Model().Camera()->lookFrom - eye;
+    EXPECT_GT(Dot(moved, c.along), 0.9f * moved.Length()) << c.button;
+    EXPECT_GT(moved.Length(), 1.0f) << c.button;
+  }
+}
+
 TEST_F(PropertyFrameTest, ADragOfTheZoomSliderToItsEndIsOneStepOfTimesFive) {
   ShowCamera();
   ASSERT_TRUE(properties->isVisible() || Run(cmd::kEditCamera));

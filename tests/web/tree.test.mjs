@@ -49,10 +49,10 @@ test('the worlds lessons steer name what they steer', { skip: !SIM && 'QWELL_SIM
   const gravity = objectNamed(balls, 'gravity');
   assert.equal(gravity.remoteId, 1);
   assert.deepEqual([parameter(gravity, 'acceleration').value, parameter(gravity, 'acceleration').unit], [10, 'm/s²']);
-  const falling = objectNamed(balls, 'falling balls');
-  assert.deepEqual([falling.remoteId, falling.proxy], [2, true]);
-  assert.deepEqual(parameter(falling, 'elasticity').range, { min: 0, max: 1, minExclusive: false, integral: false });
-  assert.equal(Math.fround(parameter(falling, 'elasticity').firstValue), Math.fround(0.8));
+  const floor = objectNamed(balls, 'floor');
+  assert.deepEqual([floor.remoteId, floor.proxy, floor.class], [2, false, 'CQWSimplePlane']);
+  assert.deepEqual(parameter(floor, 'elasticity').range, { min: 0, max: 1, minExclusive: false, integral: false });
+  assert.equal(parameter(floor, 'elasticity').firstValue, 1);
   assert.deepEqual(balls.traces.slice(0, 2).map((t) => [t.name, t.measures, t.object, t.unit]), [
     ['height of the top ball', 'Displacement', 'top ball', 'm'], ['kinetic energy', 'Kinetic energy', 'world', 'J']]);
 

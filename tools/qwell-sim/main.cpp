@@ -29,9 +29,11 @@
 #include "doc/document_file.h"
 #include "doc/document_tick.h"
 #include "doc/editing_commands.h"
+#include "doc/insert_objects.h"
 #include "doc/new_document.h"
 #include "doc/object_properties.h"
 #include "doc/qwell_doc.h"
+#include "doc/setting_table.h"
 #include "doc/trace_table.h"
 #include "doc/world_table.h"
 #include "document_json.h"
@@ -44,6 +46,7 @@
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
+#include "view/insert_placement.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
 
@@ -60,15 +63,22 @@ constexpr const char* kUsage =
     "  info FILE.qw                   print the document as JSON\n"
     "  tree FILE.qw                   print what a web page can reach in it, as the program publishes it\n"
     "  run (FILE.qw | --world INDEX) (--steps N | --until T | --shot ANGLE,SPEED ...)\n"
-    "      [--select NAME[,NAME...]] [--command ID ...] [--set FIELD=VALUE ...] [--undo]\n"
+    "      [--select NAME[,NAME...]] [--command ID ...] [--insert KIND[@X,Y,Z] ...]\n"
+    "      [--set FIELD=VALUE ...] [--undo]\n"
     "      [--record FILE ...]\n"
     "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
     "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
     "                                 objects by name, --command runs an editing command by\n"
-    "                                 its number (in view V when given), --set gives the\n"
-    "                                 selected objects' FIELD (as the JSON names it) the VALUE,\n"
+    "                                 its number (in view V when given), --insert adds what\n"
+    "                                 the Insert menu adds, in the middle of view V (of the\n"
+    "                                 size WxH) or at X,Y,Z, and selects it alone (KIND:\n"
+    "                                 sphere, impact-sphere, fixed-sphere, gravity-sphere,\n"
+    "                                 wall, acceleration, air-friction, label, bond between\n"
+    "                                 the two selected bodies, rope, brick, container),\n"
+    "                                 --set gives the selected objects' FIELD (as the JSON\n"
+    "                                 names it) the VALUE,\n"
     "                                 a vector written X,Y,Z; --undo undoes the last edit,\n"
     "                                 --record applies the 168-byte control record\n"
     "                                 FILE holds as the program does when a page sends it;\n"
@@ -212,11 +222,40 @@ int ListWorlds() {
 
 // What the run does to the document before it steps, in the order given.
 struct Edit {
-  enum Kind { kSelect, kCommand, kSet, kUndo, kRecord } kind;
+  enum Kind { kSelect, kCommand, kSet, kUndo, kRecord, kInsert } kind;
   // The objects to select, the field and its value to set, or the record's file.
   QStringList names;
   int command = 0;
+  // What --insert adds, and where when it says so.
+  InsertKind insertKind = InsertKind::kSphere;
+  std::optional<Vec3> at = std::nullopt;
 };
+
+// "KIND" or "KIND@X,Y,Z": the kind, and the place when given; none for anything else.
+std::optional<Edit> ParseInsert(const QString& text) {
+  const qsizetype mark = text.indexOf('@');
+  const std::optional<InsertKind> kind = InsertKindNamed(text.left(mark).toStdString());
+  if (!kind) return std::nullopt;
+  Edit edit{Edit::kInsert, {}, 0, *kind, std::nullopt};
+  if (mark < 0) return edit;
+  const QStringList xyz = text.mid(mark + 1).split(',');
+  if (xyz.size() != 3) return std::nullopt;
+  float c[3];
+  for (int i = 0; i < 3; ++i) {
+    bool ok = false;
+    const double v = xyz[i].toDouble(&ok);
+    if (!ok || !InRange(FieldRange::kAnyNumber, v)) return std::nullopt;
+    c[i] = float(v);
+  }
+  edit.at = Vec3{c[0], c[1], c[2]};
+  return edit;
+}
+
+std::string InsertKindList() {
+  std::string list;
+  for (const InsertKindInfo& info : InsertKinds()) list += (list.empty() ? "" : ", ") + std::string(info.name);
+  return list;
+}
 
 struct RunOptions {
   int world = -1;
@@ -267,6 +306,10 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const qsizetype equals = assignment.indexOf('=');
       ok = equals > 0;
       o.edits.push_back({Edit::kSet, {assignment.left(equals), assignment.mid(equals + 1)}, 0});
+    } else if (a == "--insert" && hasValue) {
+      const std::optional<Edit> insert = ParseInsert(args[++i]);
+      ok = insert.has_value();
+      if (ok) o.edits.push_back(*insert);
     } else if (a == "--undo") {
       o.edits.push_back({Edit::kUndo, {}, 0});
     } else if (a == "--record" && hasValue) {
@@ -318,6 +361,7 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     if (!ok) {
       *error = "the value of " + a.toStdString() + " is not valid: \"" + args[i].toStdString() + "\"";
       if (a == "--set") *error += " (FIELD=VALUE, a field as the JSON names it)";
+      if (a == "--insert") *error += " (KIND[@X,Y,Z], KIND one of " + InsertKindList() + ")";
       if (a == "--shot") {
         *error += " (ANGLE,SPEED in degrees and m/s, SPEED above 0 and at most " +
                   QString::number(kMaxShotSpeed).toStdString() + ")";
@@ -433,6 +477,15 @@ bool ApplyRecord(RecordHost& host, const QString& path) {
   return true;
 }
 
+// The view the edits are made in: --view (else the one the document opens in), of --size.
+CQwellView EditingView(const CQwellDoc& doc, const RunOptions& options) {
+  CQwellView view;
+  view.InitFromDocument(doc);
+  if (options.view) view.viewIndex = *options.view;
+  view.UpdateAxis();
+  return view;
+}
+
 // Applies the edits of the command line; false after the message on standard error.
 bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) {
   std::vector<std::uint8_t> clipboard;
@@ -452,6 +505,16 @@ bool ApplyEdits(CQwellDoc& doc, const RunOptions& options, RecordHost& records) 
           return false;
         }
         obj->SetSelected(true);
+      }
+      continue;
+    }
+    if (edit.kind == Edit::kInsert) {
+      const CQwellView view = EditingView(doc, options);
+      InsertPlace place = InsertPlacement::CentreOf(doc, view, options.width, options.height);
+      if (edit.at) place.at = *edit.at;
+      if (!Insert(doc, edit.insertKind, place)) {
+        std::fprintf(stderr, "qwell-sim: a bond needs two selected bodies with no bond between them\n");
+        return false;
       }
       continue;
     }

@@ -67,6 +67,8 @@ class Engine {
   closeWorld(id) { this.m._qw_close_world(id); }
   steps(id, count) { return this.m._qw_steps(id, count); }
   hash(id) { return this.text(this.m._qw_hash(id)); }
+  // What the world said when it became numerically unstable (its clock stopped); null while sound.
+  unstable(id) { return this.text(this.m._qw_unstable(id)) || null; }
   tickInterval(id) { return this.m._qw_tick_interval(id); }
   tick(id) { this.m._qw_tick(id); }
   playing(id) { return this.m._qw_playing(id) !== 0; }

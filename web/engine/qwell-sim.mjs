@@ -5,7 +5,8 @@
 //   node web/engine/qwell-sim.mjs run (FILE.qw | --world INDEX) --steps K --hash
 //
 // prints the FNV-1a hash of every body's position and velocity bits in world order, as
-// `qwell-sim run ... --hash` does.
+// `qwell-sim run ... --hash` does; a world that becomes numerically unstable stops there, says
+// so on standard error and exits 1, as the desktop's runner does.
 
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
@@ -61,3 +62,9 @@ if (!id) {
 }
 engine.steps(id, Number(steps));
 process.stdout.write(`${engine.hash(id)}\n`);
+// A run that became unstable says so and does not pass for a sound one.
+const unstable = engine.unstable(id);
+if (unstable) {
+  process.stderr.write(`${unstable}\n`);
+  process.exitCode = 1;
+}

@@ -102,7 +102,7 @@ TEST_F(LinkPageApi, AControlHearsWhyItsRecordWasRefusedAndWhenTheNextOneIsTaken)
   ControlRecord r = test::Record(768, "balls.qw");
   r.controlWindow = 7;
   r.parameterId = std::int32_t(MakeRemoteCode(kRemoteElasticity, 2));
-  r.value = 2.0f;  // 1.6: out of range
+  r.value = 2.0f;  // the floor's 1, doubled: out of range
   const std::uint64_t before = Taken();
   page.Send(test::Bytes(r));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(page, "error"); }, 5000));
@@ -110,8 +110,7 @@ TEST_F(LinkPageApi, AControlHearsWhyItsRecordWasRefusedAndWhenTheNextOneIsTaken)
   EXPECT_EQ(error.value(QLatin1String("control")).toInt(), 7);
   EXPECT_EQ(error.value(QLatin1String("message")).toInt(), 768);
   EXPECT_EQ(error.value(QLatin1String("error")).toString(), QLatin1String("out-of-range"));
-  EXPECT_TRUE(
-      error.value(QLatin1String("text")).toString().startsWith(QLatin1String("Elasticity of \"falling balls\"")));
+  EXPECT_TRUE(error.value(QLatin1String("text")).toString().startsWith(QLatin1String("Elasticity of \"floor\"")));
 
   r.value = 0.5f;
   page.Send(test::Bytes(r));
@@ -124,7 +123,7 @@ TEST_F(LinkPageApi, AControlHearsWhyItsRecordWasRefusedAndWhenTheNextOneIsTaken)
   const std::vector<QJsonObject> heard = Messages(page);
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard[2].value(QLatin1String("parameterId")).toInt(), r.parameterId);
-  EXPECT_FLOAT_EQ(float(heard[2].value(QLatin1String("value")).toDouble()), 0.4f);
+  EXPECT_FLOAT_EQ(float(heard[2].value(QLatin1String("value")).toDouble()), 0.5f);
 }
 
 TEST_F(LinkPageApi, PagesHearWhenATreeChangesButNotWhenTimePasses) {

@@ -1,15 +1,16 @@
 // The worlds in the page, in headless Chromium: the browser's engine (web/engine/, made by
 // scripts/build-web) served by a plain static server with every other address refused, and by
 // Qwell's own server. It measures the frame times of balls1 in a 1280 × 800 canvas and the pace
-// of a 1,000-molecule gas, runs each example lesson against its world in the page, and compares
-// a picture with the runner's PNG of the same world and step.
+// of a 1,000-molecule gas, runs each example lesson against its world in the page, compares
+// a picture with the runner's PNG of the same world and step, and sees a world that becomes
+// numerically unstable stop and say so.
 //
 //   node browser/engine.mjs QWELL QWELL_SIM MAKE_GAS_BOX OUT_DIR
 //
 // Exits 77 (skipped) when Chromium is not installed or the engine is not built.
 
 import { execFileSync, spawn } from 'node:child_process';
-import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -193,6 +194,28 @@ try {
     if (compared.hash !== runnerHash) throw new Error(`hash ${compared.hash}, the runner's ${runnerHash}`);
     if (!(share <= 0.03)) throw new Error(`${(100 * share).toFixed(2)} % of the pixels differ`);
     await page.screenshot({ path: join(outDir, 'balls1-picture.png') });
+    await page.close();
+  });
+
+  // A find of the document fuzzer: its world's first step leaves numbers that are not finite.
+  await step('a world that becomes numerically unstable stops and says so until it is rewound', async () => {
+    copyFileSync(join(WEB, '../fuzz/corpus/document/pasted-proxy-edge'), join(work, 'unstable.qw'));
+    const page = await worldPage('<quarkwell-world src="/files/unstable.qw" style="width:400px;height:300px"></quarkwell-world>');
+    const stopped = await until('it stops and says so', page, () => {
+      const world = document.querySelector('quarkwell-world');
+      const text = world.shadowRoot.querySelector('.message.shown')?.textContent ?? '';
+      return { text, playing: world.playing, ok: !world.playing && text !== '' };
+    });
+    if (!/^The simulation became numerically unstable at t = \S+ seconds; rewind or reduce the time step\.$/.test(stopped.text)) {
+      throw new Error(`it says "${stopped.text}"`);
+    }
+    await page.screenshot({ path: join(outDir, 'unstable.png') });
+    const after = await page.evaluate(() => {
+      const world = document.querySelector('quarkwell-world');
+      world.rewind();
+      return world.shadowRoot.querySelector('.message.shown')?.textContent ?? '';
+    });
+    if (after !== '') throw new Error(`after a rewind it still says "${after}"`);
     await page.close();
   });
 

@@ -254,7 +254,7 @@ try {
   const lessons = [
     { world: 0, file: 'balls1.qw', lesson: 'bouncing-ball', hosts: 2, sliders: [
       ['#gravity', 80, objectValue('gravity', 'acceleration'), 16],
-      ['#bounce', 50, objectValue('falling balls', 'elasticity'), 0.5],
+      ['#bounce', 50, objectValue('floor', 'elasticity'), 0.5],
     ] },
     { world: 5, file: 'solar.qw', lesson: 'orbits', hosts: 1, sliders: [
       ['#speed', 40, (doc) => doc.timeSettings.find((t) => t.name === 'timeScaling').value, 4e6],
