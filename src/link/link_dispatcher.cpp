@@ -123,15 +123,8 @@ void StepOneTick(LinkHost& host, LinkDocument& doc) {
   CQwellDoc& d = doc.Doc();
   d.Pause();
   host.BindTimer(doc);
-  if (!d.world) return;
-  if (d.beginStepPerTick) d.world->ClearForceArrows();
   const unsigned steps = d.drawInClicks ? std::clamp(d.clicksPerDraw, 1u, kMaxClicksPerDraw) : 1u;
-  for (unsigned i = 0; i < steps && d.MainStep(); ++i) {}
-  d.StopIfUnstable();
-  d.inTick = 1;
-  d.RefreshDataBars(true);
-  d.inTick = 0;
-  d.UpdateAllViews(d.useBufferScreen ? Hint::Buffered : Hint::Direct);
+  RunTick(d, {.steps = steps, .refreshBars = true});
 }
 
 LinkOutcome ReadBack(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {
