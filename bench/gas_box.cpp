@@ -61,9 +61,9 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale, int substeps)
       Vec3 at{side / 2, side / 2, 0.0f};
       Component(at, axis) = s > 0 ? 0.0f : side;
       if (axis == 2 && dims < 3) Component(at, axis) = s > 0 ? -scale : scale;
-      wall->position = at;
-      wall->free = 0;
-      wall->hardCollisions = 1;
+      wall->position() = at;
+      wall->SetFree(0);
+      wall->hardCollisions() = 1;
       doc.gasWalls[std::size_t(2 * axis + (s > 0 ? 0 : 1))] = doc.world->Add(std::move(wall));
     }
   }
@@ -77,10 +77,10 @@ void BuildGasBox(CQwellDoc& doc, int count, int dims, float scale, int substeps)
   }
   for (const Molecule& m : GasMolecules(count, dims, scale)) {
     auto molecule = std::make_unique<CQWImpulseSphere>();
-    molecule->radius = GasRadius(scale);
-    molecule->mass = 1.0f;
-    molecule->position = m.position;
-    molecule->velocity = m.velocity;
+    molecule->radius() = GasRadius(scale);
+    molecule->mass() = 1.0f;
+    molecule->position() = m.position;
+    molecule->velocity() = m.velocity;
     gas->Add(std::move(molecule));
   }
 }

@@ -48,6 +48,7 @@ void BM_GasStep(benchmark::State& state) {
 BENCHMARK(BM_GasStep)
     ->ArgsProduct({{1000, 3000}, {0, 1}, {3}})
     ->Args({10000, 0, 3})
+    ->Args({100000, 0, 3})
     ->Args({1000, 0, 2})
     ->Args({10000, 0, 2})
     ->Unit(benchmark::kMicrosecond);
@@ -74,13 +75,16 @@ void BM_GasStepPhase(benchmark::State& state) {
 }
 BENCHMARK(BM_GasStepPhase)->ArgsProduct({{10000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The broad phase alone: indexing the molecules of that gas box, as the pass does first.
+// The broad phase alone: indexing the molecules of that gas box, as the pass does first,
+// with what it kept of them from the steps before.
 void BM_ContactGridBuild(benchmark::State& state) {
   ResetGlobalContext();
   CQwellDoc doc;
   RunGasPastStart(doc, int(state.range(0)), 3);
+  MemberKinds kinds;
+  kinds.Refresh(GasOf(doc).children, &doc);
   ContactGrid grid;
-  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(GasOf(doc).children, doc.timeStep));
+  for (auto _ : state) benchmark::DoNotOptimize(grid.Build(GasOf(doc).children, kinds, doc.timeStep));
 }
 BENCHMARK(BM_ContactGridBuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -121,7 +125,7 @@ void BM_TouchingPairs(benchmark::State& state) {
   doc.allPairs = int(state.range(1));
   for (int i = 0; i < n; ++i) {
     auto ball = std::make_unique<CQWImpulseSphere>();
-    ball->position = {float(i % 4), float(i / 4 % 4), float(i / 16)};
+    ball->position() = {float(i % 4), float(i / 4 % 4), float(i / 16)};
     doc.world->Add(std::move(ball));
   }
   for (auto _ : state) doc.world->Interact(nullptr);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the loader of simulated objects: compounds, groups, bonds and a
 // plain body. Loading must end in ArchiveError or in objects that can be stepped and
-// deleted in any order without touching freed memory.
+// deleted in any order without touching freed memory, and the steps must find what the pair
+// pass kept about the members as it is.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "compound/bond.h"
 #include "compound/compound_classes.h"
 #include "compound/compound_object.h"
+#include "compound/member_kinds.h"
 #include "core/core_classes.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
@@ -27,7 +29,7 @@ class FuzzBody : public CQWSimpleObject {
     return out;
   }
   Vec3* Separation(Vec3* out, CQWObject* other) override {
-    *out = position - other->Position();
+    *out = position() - other->Position();
     return out;
   }
   void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
@@ -36,6 +38,9 @@ QW_IMPLEMENT_SERIAL(FuzzBody, CQWSimpleObject, 1)
 
 const ClassRegistry& Registry() {
   static ClassRegistry& registry = []() -> ClassRegistry& {
+    // Every use of what the pair pass keeps about the members asks afresh and compares: an
+    // edit that changes a member without telling its world ends the run as a finding.
+    MemberKinds::verify = true;
     // Copies go through the global registry.
     ClassRegistry& r = ClassRegistry::Global();
     RegisterCoreClasses(r);
@@ -50,7 +55,7 @@ const ClassRegistry& Registry() {
 // cleared when their target dies, so a file could aim them at a body that the editing below
 // deletes. They are not the subject here and are cut before editing.
 void CutPlainReferences(CQWObject& o) {
-  o.proxy = nullptr;
+  o.SetProxy(nullptr);
   o.reservedLink = nullptr;
   if (auto* body = dynamic_cast<CQWSimpleObject*>(&o)) {
     body->trackReference = nullptr;

@@ -16,19 +16,25 @@
 namespace qw {
 namespace {
 
-// A full repaint of a camera view of 1,000 spheres standing on a floor with a grid, at
-// 1280 × 800: shadows, grid, the sorted spheres and their velocity arrows, into an image as
-// the program paints.
-void BM_CameraView1000Spheres(benchmark::State& state) {
+// A full repaint of a camera view of spheres standing on a floor with a grid, at 1280 × 800:
+// shadows, grid, the sorted spheres and their velocity arrows, into an image as the program
+// paints. 1,000 spheres of radius 20 stand on a lattice of 10 × 10 × 10 at 50 apart; 10,000
+// of radius 8 on one of 25 × 16 × 25 at 20 apart, in about the same room.
+void CameraViewOfSpheres(benchmark::State& state, int count) {
   ResetGlobalContext();
   CQwellDoc doc;
   doc.world = std::make_unique<CQWCompoundObject>(&doc);
   auto floor = std::make_unique<CQWSimplePlane>(1, 1);
   doc.world->Add(std::move(floor));
-  for (int i = 0; i < 1000; ++i) {
+  const bool small = count > 1000;
+  const int across = small ? 25 : 10;
+  const float apart = small ? 20.0f : 50.0f;
+  for (int i = 0; i < count; ++i) {
     auto ball = std::make_unique<CQWSimpleSphere>();
-    ball->position = {float(i % 10) * 50.0f, 20.0f + float(i / 100) * 50.0f, float(i / 10 % 10) * 50.0f};
-    ball->velocity = {10.0f, 0.0f, 5.0f};
+    ball->position() = {float(i % across) * apart, 20.0f + float(i / (across * across)) * apart,
+                        float(i / across % across) * apart};
+    if (small) ball->radius() = 8.0f;
+    ball->velocity() = {10.0f, 0.0f, 5.0f};
     ball->colour = 0x0000FF;
     doc.world->Add(std::move(ball));
   }
@@ -49,7 +55,11 @@ void BM_CameraView1000Spheres(benchmark::State& state) {
   doc.world.reset();
   ResetGlobalContext();
 }
+
+void BM_CameraView1000Spheres(benchmark::State& state) { CameraViewOfSpheres(state, 1000); }
 BENCHMARK(BM_CameraView1000Spheres)->Unit(benchmark::kMillisecond);
+void BM_CameraView10000Spheres(benchmark::State& state) { CameraViewOfSpheres(state, 10000); }
+BENCHMARK(BM_CameraView10000Spheres)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

@@ -14,7 +14,7 @@ namespace {
 // clang-format off
 constexpr int kStandard[] = {
     kNewWithChoice, kFileOpen, kFileSave, 0, kCut, kCopy, kPaste, 0, kFilePrint, 0, kUndo, kRedo, 0,
-    kViewModeList, 0, kRotateResize, kShowTracks, kShowOrbits, kShowCentresOfMass, 0, kHearSounds,
+    kViewModeList, kFitWorld, 0, kRotateResize, kShowTracks, kShowOrbits, kShowCentresOfMass, 0, kHearSounds,
     kColourBondStress, 0, kShowVelocity, kShowForces, kShowAcceleration, 0, kLookFrom, kLookAt, 0,
     kTakeMouseControl, 0, kEditSimulation, kEditGraphs, kEditCamera, 0, kAbout, kContextHelp};
 

@@ -88,6 +88,7 @@ constexpr CommandInfo kCommands[] = {
     // Display switches
     {kRotateResize, "Rotate and resize", nullptr, kToggle, nullptr},
     {kShowTracks, "Show object tracks", "Leave tracks", kToggle, nullptr},
+    {kArrowTracks, "Tracks of arrows too", "Leave tracks of the arrows too", kToggle, nullptr},
     {kShowOrbits, "Show orbits", nullptr, kToggle, nullptr},
     {kShowCentresOfMass, "Show centers of mass", nullptr, kToggle, nullptr},
     {kHearSounds, "Hear sounds", nullptr, kToggle, nullptr},
@@ -102,6 +103,7 @@ constexpr CommandInfo kCommands[] = {
 
     // Views and cameras
     {kViewModeList, "Select view mode", nullptr, kPlain, nullptr},
+    {kFitWorld, "&Fit World", "Fit World: show everything in the world", kPlain, nullptr},
     {kCreateCamera, "Create New &Camera", nullptr, kPlain, nullptr},
     {kDeleteCamera, "&Delete Current Camera", nullptr, kPlain, nullptr},
     {kEditCamera, "&Edit Current Camera", nullptr, kToggle, nullptr},
@@ -113,6 +115,9 @@ constexpr CommandInfo kCommands[] = {
 
     // Frame and windows
     {kExhibitMode, "E&xhibit mode", nullptr, kToggle, nullptr},
+    {kProjectorMode, "&Projector Mode", "Projector mode: thick lines and large text", kToggle, nullptr},
+    {kProjectorBlack, "Projector on &Black", nullptr, kToggle, nullptr},
+    {kSmoothLines, "S&mooth Lines", nullptr, kToggle, nullptr},
     {kNewWindow, "&New Window", nullptr, kPlain, nullptr},
     {kCascade, "&Cascade", nullptr, kPlain, nullptr},
     {kTile, "&Tile", nullptr, kPlain, nullptr},

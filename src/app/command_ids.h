@@ -56,9 +56,17 @@ constexpr int kEditCamera = 32797;
 constexpr int kTakeMouseControl = 32809;
 constexpr int kEditSimulation = 32806;
 constexpr int kEditGraphs = 32824;
+constexpr int kFitWorld = 33040;  // our own: the view framed on everything in the world
 
 // Frame
 constexpr int kExhibitMode = 32827;
+// Our own: how the program draws, for a classroom projector (its background black or white),
+// and smooth lines.
+constexpr int kProjectorMode = 33041;
+constexpr int kProjectorBlack = 33042;
+constexpr int kSmoothLines = 33043;
+// Our own: with "Leave tracks", the arrows leave tracks too.
+constexpr int kArrowTracks = 33044;
 constexpr int kNewWindow = 57648;
 constexpr int kCascade = 57650;
 constexpr int kTile = 57651;

@@ -43,6 +43,7 @@ void DataBarSurface::Repaint(CQwellDoc* doc, QSize size) {
   Follow(*doc, size);
   if (!painter_) return;
   QPainterDrawContext dc(picture_);
+  dc.SetDrawStyle(look.drawing);
   painter_->Paint(*doc, dc, ToSize(size));
 }
 
@@ -51,6 +52,7 @@ void DataBarSurface::Refresh(CQwellDoc& doc, QSize size, bool measure) {
   if (Follow(doc, size)) Repaint(&doc, size);
   if (!painter_) return;
   QPainterDrawContext dc(picture_);
+  dc.SetDrawStyle(look.drawing);
   if (measure) {
     painter_->Refresh(doc, dc, ToSize(size));
   } else {
@@ -69,7 +71,12 @@ class DataBar::Canvas final : public QWidget {
     setMinimumSize(size.width(), kLeastHeight);
     resize(size);
   }
-  QSize sizeHint() const override { return form_; }
+  QSize sizeHint() const override { return form_ * scale_; }
+  void SetScale(double scale) {
+    scale_ = scale;
+    setMinimumSize(int(form_.width() * scale), kLeastHeight);
+    updateGeometry();
+  }
 
  protected:
   void resizeEvent(QResizeEvent*) override { bar_.surface_.Repaint(bar_.doc_, size()); }
@@ -81,6 +88,7 @@ class DataBar::Canvas final : public QWidget {
  private:
   DataBar& bar_;
   const QSize form_;
+  double scale_ = 1.0;
 };
 
 DataBar::DataBar(BarRole role, const QString& title, QSize size, QWidget* parent)
@@ -92,6 +100,14 @@ DataBar::DataBar(BarRole role, const QString& title, QSize size, QWidget* parent
 void DataBar::Refresh(CQwellDoc& doc) {
   doc_ = &doc;
   surface_.Refresh(doc, canvas_->size());
+  canvas_->update();
+}
+
+void DataBar::SetPictureStyle(const PictureStyle& style) {
+  surface_.look = BarLook(style);
+  // Its larger text needs more room.
+  canvas_->SetScale(style.projector ? 1.3 : 1.0);
+  surface_.Repaint(doc_, canvas_->size());
   canvas_->update();
 }
 

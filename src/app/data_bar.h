@@ -46,6 +46,8 @@ class DataBar final : public QDockWidget {
   DataBar(BarRole role, const QString& title, QSize size, QWidget* parent);
 
   void Refresh(CQwellDoc& doc);
+  // Draws in the program's picture style; a projector's bar asks for more room.
+  void SetPictureStyle(const PictureStyle& style);
   // Drops the document; the bar shows nothing until it is refreshed again.
   void ForgetDocument(const CQwellDoc* doc);
   DataBarSurface& Surface() { return surface_; }

@@ -15,13 +15,14 @@ DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
     QSize size;
     const char* name;
   };
-  // The sizes of the bars' pictures, roughly what their dialog forms held.
+  // The sizes of the bars' pictures: room for their numbered scales, and a graph wide enough
+  // to hold a ball's fall from the top of "balls1" to its floor with time to spare.
   static constexpr BarForm kForms[] = {
-      {BarRole::Energy, cmd::kEnergyBar, "Energy", {104, 136}, "bar32812"},
-      {BarRole::Distribution1, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813"},
-      {BarRole::Distribution2, cmd::kDistributionBar, "Distribution", {168, 136}, "bar32813b"},
-      {BarRole::Graph, cmd::kGraphBar, "Graph vs time", {168, 136}, "bar32825"},
-      {BarRole::Attractor, cmd::kAttractorBar, "Attractor", {168, 156}, "bar32826"},
+      {BarRole::Energy, cmd::kEnergyBar, "Energy", {150, 180}, "bar32812"},
+      {BarRole::Distribution1, cmd::kDistributionBar, "Distribution", {240, 170}, "bar32813"},
+      {BarRole::Distribution2, cmd::kDistributionBar, "Distribution", {240, 170}, "bar32813b"},
+      {BarRole::Graph, cmd::kGraphBar, "Graph vs time", {300, 180}, "bar32825"},
+      {BarRole::Attractor, cmd::kAttractorBar, "Attractor", {240, 200}, "bar32826"},
   };
   for (std::size_t i = 0; i < bars_.size(); ++i) {
     const BarForm& s = kForms[i];
@@ -34,6 +35,10 @@ DataBars::DataBars(MainFrame& frame) : QObject(&frame) {
     frame.AddBar(s.id, bar);
     bars_[i] = bar;
   }
+  connect(&frame, &MainFrame::pictureStyleChanged, this, [this](const PictureStyle& style) {
+    for (DataBar* bar : bars_) bar->SetPictureStyle(style);
+  });
+  for (DataBar* bar : bars_) bar->SetPictureStyle(frame.CurrentPictureStyle());
 }
 
 void DataBars::Refresh(CQwellDoc& doc) {

@@ -88,6 +88,7 @@ MainFrame::MainFrame(DocumentProvider& documents, QWidget* parent)
   CreateBars();
   CreateMenus();
   RegisterFrameCommands();
+  RegisterStyleCommands();
 
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
   connect(commands_, &CommandRegistry::refreshed, this, [this] {
@@ -149,6 +150,7 @@ ChildWindow* MainFrame::AddChild(std::shared_ptr<ShellDocument> document) {
   const ChildWindow* front = ActiveChild();
   const bool maximize = front ? front->isMaximized() : restoreChildMaximized_;
   ShellView* view = documents_.CreateView(document);
+  if (view) view->SetPictureStyle(pictureStyle_);
   auto* child = new ChildWindow(std::move(document), view, name);
   child->setWindowIcon(ProgramIcon());
   child->SetCloseGuard([this](ChildWindow* closing) { return MayCloseChild(closing); });

@@ -97,6 +97,12 @@ class MainFrame final : public QMainWindow {
   // Evaluates every command now (also done after each command and when menus open).
   void RefreshCommands();
 
+  // How views and data bars draw, a setting of the program ("Settings"/"ProjectorMode",
+  // "ProjectorBackground", "SmoothLines"): every window follows it, and a projector's tool bars
+  // take larger pictures.
+  const PictureStyle& CurrentPictureStyle() const { return pictureStyle_; }
+  void SetPictureStyle(const PictureStyle& style);
+
   // "Exhibit mode" spreads the window's working part over the whole screen; the command or
   // Escape brings back the placement from before, which is also what SaveLayout keeps.
   bool InExhibitMode() const { return beforeExhibit_.has_value(); }
@@ -112,6 +118,8 @@ class MainFrame final : public QMainWindow {
   void documentRewound(const qw::ShellDocument* document);
   // A view asks for the properties of what was double-clicked (now selected) to be shown.
   void objectPropertiesRequested();
+  // The program's picture style changed: the data bars follow it.
+  void pictureStyleChanged(const qw::PictureStyle& style);
   // The mouse changed a view's zoom or pan, or its camera: pages that show them load again.
   void viewSteered(const qw::ShellView* view);
   // The last window of the document is closing: the document goes with it.
@@ -131,6 +139,8 @@ class MainFrame final : public QMainWindow {
   void CreateBars();
   void CreateMenus();
   void RegisterFrameCommands();
+  // Projector mode and smooth lines (src/app/main_frame_style.cpp).
+  void RegisterStyleCommands();
   void FillToolBar(QToolBar* bar, const std::vector<int>& layout, const std::map<int, QWidget*>& widgets = {});
   void SyncEditingBar();
   // The one Play/Pause button shows what a press does now.
@@ -183,6 +193,7 @@ class MainFrame final : public QMainWindow {
   // The document a modal dialog paused, to play again when the dialog closes.
   std::weak_ptr<ShellDocument> pausedForDialog_;
   QShortcut* leaveExhibit_;
+  PictureStyle pictureStyle_;
 };
 
 }  // namespace qw

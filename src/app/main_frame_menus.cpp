@@ -78,9 +78,9 @@ void MainFrame::CreateMenus() {
 
   Fill(addMenu(QStringLiteral("&View")), c,
        {kStandardBar, kEditingBar, kProxyBar, kBondsBar, kInsertBar, kRunBar, kStatusBar, kLargeClock, 0, kEnergyBar, kDistributionBar, kGraphBar,
-        kAttractorBar, 0, kRelativeView, kCenter, kRotateResize, 0, kShowTracks, kShowOrbits, kShowCentresOfMass, 0,
+        kAttractorBar, 0, kFitWorld, kRelativeView, kCenter, kRotateResize, 0, kShowTracks, kArrowTracks, kShowOrbits, kShowCentresOfMass, 0,
         kShowVelocity, kShowForces, kShowAcceleration, kVectors3D, kReverseVectorsDotted, 0, kColourBondStress,
-        kColourBondDeformation, kBondsRememberLength, 0, kExhibitMode});
+        kColourBondDeformation, kBondsRememberLength, 0, kExhibitMode, kProjectorMode, kProjectorBlack, kSmoothLines});
 
   Fill(addMenu(QStringLiteral("&Camera")), c,
        {kCreateCamera, kDeleteCamera, kEditCamera, 0, kLookFrom, kLookAt, 0, kTakeMouseControl});

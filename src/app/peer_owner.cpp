@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace qw {
 
 namespace {
@@ -31,7 +38,52 @@ QByteArray TableText(const SocketEnd& end) {
   return text + ':' + QByteArray::number(end.port, 16).rightJustified(4, '0').toUpper();
 }
 
+// The address in the byte order the kernel keeps it, four words as inet_diag wants them.
+void CopyAddress(const QHostAddress& address, __be32 (&words)[4]) {
+  if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+    words[0] = htonl(address.toIPv4Address());
+  } else {
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    std::memcpy(words, v6.c, 16);
+  }
+}
+
 }  // namespace
+
+std::optional<unsigned> OwnerFromSocketDiagnostics(const SocketEnd& peer, const SocketEnd& local) {
+  const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return std::nullopt;
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } message{};
+  message.header.nlmsg_len = sizeof message;
+  message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  message.header.nlmsg_flags = NLM_F_REQUEST;
+  message.request.sdiag_family = peer.address.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
+  message.request.sdiag_protocol = IPPROTO_TCP;
+  message.request.idiag_states = ~0u;
+  message.request.id.idiag_sport = htons(peer.port);
+  message.request.id.idiag_dport = htons(local.port);
+  CopyAddress(peer.address, message.request.id.idiag_src);
+  CopyAddress(local.address, message.request.id.idiag_dst);
+  message.request.id.idiag_cookie[0] = message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  std::optional<unsigned> owner;
+  if (sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+      ssize_t(sizeof message)) {
+    alignas(nlmsghdr) char reply[8192];
+    const ssize_t length = recv(fd, reply, sizeof reply, 0);
+    const auto* header = reinterpret_cast<const nlmsghdr*>(reply);
+    if (length >= ssize_t(NLMSG_LENGTH(sizeof(inet_diag_msg))) && header->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+        header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+      owner = static_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_uid;
+    }
+  }
+  close(fd);
+  return owner;
+}
 
 std::optional<unsigned> OwnerInSocketTable(const QByteArray& table, const SocketEnd& peer, const SocketEnd& local) {
   const QByteArray peerText = TableText(peer);
@@ -48,6 +100,7 @@ std::optional<unsigned> OwnerInSocketTable(const QByteArray& table, const Socket
 }
 
 std::optional<unsigned> PeerOwner(const SocketEnd& peer, const SocketEnd& local) {
+  if (const std::optional<unsigned> owner = OwnerFromSocketDiagnostics(peer, local)) return owner;
   const bool v4 = peer.address.protocol() == QAbstractSocket::IPv4Protocol;
   QFile table(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"));
   // A sequential file: its size reads 0, so it is read to its end.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_target.h"
+#include "core/view_parameters.h"
 
 // The seam between the program shell and the simulation document.
 //
@@ -69,6 +70,8 @@ class ShellView : public QWidget, public CommandTarget {
   virtual int ViewIndex() const = 0;
   // The view-mode list's choice.
   virtual void SetViewIndex(int index) = 0;
+  // Draws in the program's picture style from now on.
+  virtual void SetPictureStyle(const PictureStyle&) {}
   // Space is held down over the view (the frame plays or pauses when it comes up): a drag may
   // pan the view meanwhile.
   virtual void HoldSpace(bool /*held*/) {}

@@ -13,7 +13,8 @@
 
 namespace qw {
 
-SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document) : document_(std::move(document)) {
+SimulationView::SimulationView(std::shared_ptr<SimulationDocument> document)
+    : document_(std::move(document)), framing_(document_->Doc()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   // The cursor tells what a press would pick.
@@ -48,6 +49,10 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = !model_.eraseMoving;
       return true;
+    case cmd::kArrowTracks:
+      state.enabled = true;
+      state.checked = arrowTracks_;
+      return true;
     case cmd::kShowOrbits:
       state.enabled = true;
       state.checked = model_.showOrbits != 0;
@@ -56,6 +61,7 @@ bool SimulationView::UpdateCommand(int id, CommandState& state) {
       state.enabled = true;
       state.checked = mouseController_ != nullptr;
       return true;
+    case cmd::kFitWorld: state.enabled = document_->Doc().world != nullptr; return true;
     default: return false;
   }
 }
@@ -69,8 +75,14 @@ void SimulationView::RunCommand(int id) {
     ToggleMouseControl();
     return;
   }
+  if (id == cmd::kFitWorld) {
+    FitWorld();
+    return;
+  }
   if (id == cmd::kShowTracks) {
     model_.eraseMoving = !model_.eraseMoving;
+  } else if (id == cmd::kArrowTracks) {
+    arrowTracks_ = !arrowTracks_;
   } else if (id == cmd::kShowOrbits) {
     model_.showOrbits = !model_.showOrbits;
     document_->Doc().viewShowOrbits = model_.showOrbits;
@@ -78,6 +90,26 @@ void SimulationView::RunCommand(int id) {
     return;
   }
   setFocus();
+  OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::FitWorld() {
+  if (!framing_.Fit(document_->Doc(), model_, {width(), height()})) return;
+  ReframedOthers();
+  OnUpdate(Hint::Everything, nullptr);
+}
+
+void SimulationView::ReframedOthers() {
+  // Views of the same plane share its scale and place, and views of a camera its zoom.
+  for (DocumentView* view : document_->Doc().Views()) {
+    if (view != this) view->OnUpdate(Hint::Everything, nullptr);
+  }
+  erasePending_ = true;
+}
+
+void SimulationView::SetPictureStyle(const PictureStyle& style) {
+  if (model_.style == style) return;
+  model_.SetStyle(style);
   OnUpdate(Hint::Everything, nullptr);
 }
 
@@ -99,7 +131,8 @@ void SimulationView::OnUpdate(int hint, CQWObject*) {
   // Ticks and single-object updates keep the old picture under the new one with "Leave tracks".
   const bool keepsTrails = hint == Hint::Incremental || hint == Hint::Buffered || hint == Hint::Direct ||
                            hint == Hint::EraseObject || hint == Hint::ObjectRange;
-  if (hint == Hint::Incremental && model_.IsPlaneView() && !stale_ && picture_.size() == size() && !picture_.isNull()) {
+  if (hint == Hint::Incremental && model_.IsPlaneView() && !stale_ && picture_.size() == size() && !picture_.isNull() &&
+      !PathsOnlyLeaveTracks()) {
     QPainterDrawContext dc(picture_);
     const Rect r = PlaneViewPainter::PaintMoved(doc, model_, dc, width(), height(), model_.eraseMoving != 0);
     if (!r.IsEmpty()) update(QRect(r.left, r.top, r.Width(), r.Height()));
@@ -117,8 +150,27 @@ void SimulationView::Repaint() {
     erasePending_ = true;
   }
   if (size.isEmpty()) return;
-  QPainterDrawContext dc(picture_);
-  PlaneViewPainter::Paint(document_->Doc(), model_, dc, size.width(), size.height(), erasePending_);
+  CQwellDoc& doc = document_->Doc();
+  if (framing_.Update(doc, model_, {size.width(), size.height()})) ReframedOthers();
+  if (PathsOnlyLeaveTracks()) {
+    if (trails_.size() != size) {
+      trails_ = QImage(size, QImage::Format_RGB32);
+      erasePending_ = true;
+    }
+    {
+      QPainterDrawContext dc(trails_);
+      model_.trailsOnly = 1;
+      PlaneViewPainter::Paint(doc, model_, dc, size.width(), size.height(), erasePending_);
+      model_.trailsOnly = 0;
+    }
+    picture_ = trails_.copy();
+  } else {
+    trails_ = QImage();
+  }
+  {
+    QPainterDrawContext dc(picture_);
+    PlaneViewPainter::Paint(doc, model_, dc, size.width(), size.height(), erasePending_ && !PathsOnlyLeaveTracks());
+  }
   erasePending_ = false;
   stale_ = false;
 }

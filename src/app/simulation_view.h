@@ -15,6 +15,7 @@
 #include "doc/document_view.h"
 #include "doc/insert_objects.h"
 #include "platform/device_types.h"
+#include "view/framing_follower.h"
 #include "view/qwell_view.h"
 
 class QRubberBand;
@@ -37,6 +38,7 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void RunCommand(int id) override;
   int ViewIndex() const override { return model_.viewIndex; }
   void SetViewIndex(int index) override;
+  void SetPictureStyle(const PictureStyle& style) override;
   void OnUpdate(int hint, CQWObject* hintObject) override;
   void OnCameraDeleted(int deleted) override;
   void TakeMouseControl() override;
@@ -50,6 +52,9 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   CQwellView& Model() { return model_; }
   // Paints the picture now, at the widget's size.
   void Repaint();
+  // Frames everything in the world ("Fit World"); the view keeps it framed as it is resized
+  // until the user zooms or pans.
+  void FitWorld();
   // The document was played or paused: the selection frame and what the mouse does change.
   void OnPlayStateChanged();
   // The picture, painted first when the document changed it or the size is new.
@@ -103,6 +108,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   void RunCameraCommand(int id);
 
   void OnObjectDying(CQWObject* obj) override;
+  // The view framed itself anew: the others of its document draw again, and so does it.
+  void ReframedOthers();
   // Attaches the world's mouse controller, or lets go of the one attached.
   void ToggleMouseControl();
   // Hands a mouse or key event to the mouse controller first; false when it consumed the event.
@@ -177,6 +184,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   int framePart_ = -1;
   QRectF frameStart_, frameNow_;
   CQwellView model_;
+  // A view of a new document keeps itself framed on the world until the user zooms or pans.
+  FramingFollower framing_;
   QImage picture_;
   bool stale_ = true;
   // Where the last steering move was, and what an orbit swings about.
@@ -189,6 +198,11 @@ class SimulationView final : public ShellView, public DocumentView, public Print
   bool spaceUsed_ = false;
   // The next repaint starts from the background; ticks with "Leave tracks" paint over the old picture.
   bool erasePending_ = true;
+  // "Leave tracks" keeps the bodies' paths in a layer of their own, under arrows and labels drawn
+  // afresh each time; unless the arrows are to leave tracks too.
+  bool arrowTracks_ = false;
+  QImage trails_;
+  bool PathsOnlyLeaveTracks() const { return !model_.eraseMoving && !arrowTracks_; }
 };
 
 }  // namespace qw

@@ -224,7 +224,7 @@ QString SimulationView::MouseHint() {
   if (doc.IsPlaying()) {
     if (!obj) return {};
     const CQWSimpleObject* body = obj->AsBody();
-    if (!body || !body->free) return QStringLiteral("Drag to move it; pause to edit it");
+    if (!body || !body->free()) return QStringLiteral("Drag to move it; pause to edit it");
     return obj->IsKindOf(CQWSimpleSphere::StaticClass()) ? QStringLiteral("Drag to pull the ball; pause to move it")
                                                          : QStringLiteral("Drag to pull it; pause to move it");
   }

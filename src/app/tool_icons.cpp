@@ -55,6 +55,7 @@ const std::map<int, const char*>& IconFiles() {
       {kUnbond, "unbond"},
       {kRelativeView, "relative-view"},
       {kCenter, "center"},
+      {kFitWorld, "fit-world"},
       {kHollowSphere, "hollow-sphere"},
       {kSolidSphere, "solid-sphere"},
       {kSelectCentresOfMass, "select-centres-of-mass"},

@@ -180,9 +180,9 @@ bool CQWBond::IsInert() const {
 
 // ---- properties
 
-float CQWBond::GetElasticity() const { return proxy ? proxy->GetElasticity() : elasticity; }
-float CQWBond::GetDamping() const { return proxy ? proxy->GetDamping() : damping; }
-float CQWBond::GetStiffness() const { return hardening * (proxy ? proxy->GetStiffness() : springConstant); }
+float CQWBond::GetElasticity() const { return proxy() ? proxy()->GetElasticity() : elasticity; }
+float CQWBond::GetDamping() const { return proxy() ? proxy()->GetDamping() : damping; }
+float CQWBond::GetStiffness() const { return hardening * (proxy() ? proxy()->GetStiffness() : springConstant); }
 float CQWBond::GetLength() const { return (PointB() - PointA()).Length(); }
 
 float CQWBond::GetTension() const {
@@ -193,24 +193,24 @@ float CQWBond::GetTension() const {
 }
 
 float CQWBond::GetRestLength() const { return restLength; }
-bool CQWBond::GetPushes() const { return proxy ? proxy->GetPushes() : pushes != 0; }
+bool CQWBond::GetPushes() const { return proxy() ? proxy()->GetPushes() : pushes != 0; }
 bool CQWBond::GetImpulseDamped() const { return impulseDamped != 0; }
 bool CQWBond::GetBreaksInCompression() const {
-  return proxy ? proxy->GetBreaksInCompression() : breaksInCompression != 0;
+  return proxy() ? proxy()->GetBreaksInCompression() : breaksInCompression != 0;
 }
-bool CQWBond::GetBreaksInTension() const { return proxy ? proxy->GetBreaksInTension() : breaksInTension != 0; }
+bool CQWBond::GetBreaksInTension() const { return proxy() ? proxy()->GetBreaksInTension() : breaksInTension != 0; }
 float CQWBond::GetCompressionBreakRatio() const {
-  return proxy ? proxy->GetCompressionBreakRatio() : compressionBreakRatio;
+  return proxy() ? proxy()->GetCompressionBreakRatio() : compressionBreakRatio;
 }
-float CQWBond::GetTensionBreakRatio() const { return proxy ? proxy->GetTensionBreakRatio() : tensionBreakRatio; }
+float CQWBond::GetTensionBreakRatio() const { return proxy() ? proxy()->GetTensionBreakRatio() : tensionBreakRatio; }
 bool CQWBond::GetYieldsInCompression() const {
-  return proxy ? proxy->GetYieldsInCompression() : yieldsInCompression != 0;
+  return proxy() ? proxy()->GetYieldsInCompression() : yieldsInCompression != 0;
 }
-bool CQWBond::GetYieldsInTension() const { return proxy ? proxy->GetYieldsInTension() : yieldsInTension != 0; }
+bool CQWBond::GetYieldsInTension() const { return proxy() ? proxy()->GetYieldsInTension() : yieldsInTension != 0; }
 float CQWBond::GetCompressionYieldRatio() const {
-  return proxy ? proxy->GetCompressionYieldRatio() : compressionYieldRatio;
+  return proxy() ? proxy()->GetCompressionYieldRatio() : compressionYieldRatio;
 }
-float CQWBond::GetTensionYieldRatio() const { return proxy ? proxy->GetTensionYieldRatio() : tensionYieldRatio; }
+float CQWBond::GetTensionYieldRatio() const { return proxy() ? proxy()->GetTensionYieldRatio() : tensionYieldRatio; }
 
 // ---- the step
 
@@ -451,7 +451,7 @@ void CQWBond::Draw3D(DrawContext* dc, const CameraCall& call) {
 void CQWBond::DrawShadow(DrawContext* dc, const CameraCall& call, CQWSimplePlane* floor) {
   if (!endA || !floor) return;
   Vec3 pa = PointA(), pb = PointB();
-  const float level = Component(floor->position, floor->axis);
+  const float level = Component(floor->position(), floor->axis);
   SetComponentAt(pa, floor->axis, level);
   SetComponentAt(pb, floor->axis, level);
   const bool slack = !IsInert() && IsSlack(GetLength(), true);

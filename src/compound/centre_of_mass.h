@@ -11,7 +11,7 @@ template <class Range>
 Vec3 CentreOfMassOf(const Range& objects, bool freeOnly) {
   double m = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
   for (const auto& c : objects) {
-    if (freeOnly && !c->free) continue;
+    if (freeOnly && !c->free()) continue;
     const double mass = c->GetMass();
     if (mass == 0.0) continue;
     const Vec3 p = c->Position();

@@ -23,9 +23,9 @@ constexpr float kSilent = 1e20f;
 
 CQWImpulseSphere* AddSphere(CQWCompoundObject& c, const Vec3& position, float radius, float mass) {
   auto sphere = std::make_unique<CQWImpulseSphere>();
-  sphere->position = position;
-  sphere->radius = radius;
-  sphere->mass = mass;
+  sphere->position() = position;
+  sphere->radius() = radius;
+  sphere->mass() = mass;
   return c.Add(std::move(sphere));
 }
 
@@ -33,17 +33,17 @@ CQWImpulseSphere* AddSphere(CQWCompoundObject& c, const Vec3& position, float ra
 
 CQWImpulseSphere* AddBall(CQWCompoundObject& c, const Ball& ball) {
   CQWImpulseSphere* sphere = AddSphere(c, ball.position, ball.radius, ball.mass);
-  sphere->hardCollisions = 1;
+  sphere->hardCollisions() = 1;
   sphere->elasticity = ball.elasticity;
-  if (ball.fixed) sphere->free = 0;
+  if (ball.fixed) sphere->SetFree(0);
   return sphere;
 }
 
 CQWSimplePlane* AddWall(CQWCompoundObject& c, int axis, int side, const Vec3& position) {
   auto plane = std::make_unique<CQWSimplePlane>(axis, side);
-  plane->position = position;
-  plane->free = 0;
-  plane->hardCollisions = 1;
+  plane->position() = position;
+  plane->SetFree(0);
+  plane->hardCollisions() = 1;
   return c.Add(std::move(plane));
 }
 
@@ -53,13 +53,13 @@ CConstantAccn* AddConstantAcceleration(CQWCompoundObject& c, const Vec3& acceler
 
 CQWGravitySphere* AddGravitySphere(CQWCompoundObject& c, const GravityBody& body) {
   auto sphere = std::make_unique<CQWGravitySphere>();
-  sphere->position = body.position;
-  sphere->radius = body.radius;
-  sphere->mass = body.mass;
-  sphere->velocity = body.velocity;
-  sphere->gravitates = 1;
-  sphere->actsEverywhere = 1;
-  sphere->mergeable = 1;
+  sphere->position() = body.position;
+  sphere->radius() = body.radius;
+  sphere->mass() = body.mass;
+  sphere->velocity() = body.velocity;
+  sphere->SetGravitates(1);
+  sphere->SetActsEverywhere(1);
+  sphere->SetMergeable(1);
   return c.Add(std::move(sphere));
 }
 
@@ -68,7 +68,7 @@ void AddSphereRow(CQWCompoundObject& c, const SphereRow& row) {
     CQWImpulseSphere* s =
         AddSphere(c, {row.start.x + float(i) * row.spacing, row.start.y, row.start.z}, row.radius, row.mass);
     s->displaySizeMode = row.displaySizeMode;
-    s->velocity = {1.0f, 0.0f, 0.0f};
+    s->velocity() = {1.0f, 0.0f, 0.0f};
   }
 }
 
@@ -81,7 +81,7 @@ void AddSphereRing(CQWCompoundObject& c, const SphereRing& ring) {
   const float threshold = ring.sounds ? 0.0f : kSilent;
   if (ring.withHub) {
     CQWImpulseSphere* hub = AddSphere(c, {x, y, z}, a / 2.0f, m);
-    hub->free = 0;
+    hub->SetFree(0);
     hub->stiffness = 200.0f * m * m / 36.0f;
     hub->elasticity = 0.8f;
     hub->colour = ring.colour;
@@ -131,7 +131,7 @@ CQWSimpleObject* AddBondedBlock(CQWCompoundObject& c, const BondedBlock& block) 
       CQWImpulseSphere* s = AddSphere(
           c, {block.origin.x + a * block.rowSpacing * float(w), block.origin.y, block.origin.z + a * float(k)},
           a * block.radiusFactor, m);
-      s->velocity = block.velocity;
+      s->velocity() = block.velocity;
       s->elasticity = block.elasticity;
       s->stiffness = block.stiffness;
       s->damping = block.damping;

@@ -121,9 +121,7 @@ bool CQWCompoundObject::DeleteIfSelected() {
 void CQWCompoundObject::Dissolve() {
   if (busy || !parent) return;
   auto* const to = static_cast<CQWCompoundObject*>(parent);  // parents are always compounds
-  std::vector<std::unique_ptr<CQWObject>> members = std::move(children);
-  children.clear();
-  for (auto& m : members) to->AddChild(std::move(m));
+  for (auto& m : children.TakeAll()) to->AddChild(std::move(m));
   std::vector<std::unique_ptr<CQWBond>> movingBonds = std::move(bonds);
   bonds.clear();
   for (auto& b : movingBonds) to->AddBond(std::move(b));

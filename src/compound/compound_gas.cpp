@@ -48,16 +48,16 @@ void CQWCompoundObject::SetPopulation(int n) {
         root->makeMolecule_ ? root->makeMolecule_() : std::make_unique<CQWImpulseSphere>();
     if (!copy) continue;
     --missing;
-    copy->position = molecule->position;
-    copy->mass = molecule->mass;
-    copy->velocity = molecule->velocity;
-    copy->radius = molecule->radius;
+    copy->position() = molecule->position();
+    copy->mass() = molecule->mass();
+    copy->velocity() = molecule->velocity();
+    copy->radius() = molecule->radius();
     copy->displaySizeMode = molecule->displaySizeMode;
     // Copies start on top of their originals; opposite velocities part them.
     if (missing % 2 != 0) {
-      copy->velocity.x = -copy->velocity.x;
+      copy->velocity().x = -copy->velocity().x;
     } else {
-      copy->velocity.y = -copy->velocity.y;
+      copy->velocity().y = -copy->velocity().y;
     }
     Add(std::move(copy));
   }

@@ -7,6 +7,7 @@
 #include "compound/centre_marker.h"
 #include "compound/centre_of_mass.h"
 #include "compound/contact_grid.h"
+#include "core/body_motion.h"
 #include "core/camera_call.h"
 #include "core/constant_accn.h"
 #include "core/simple_object.h"
@@ -42,7 +43,7 @@ void DeleteAll(std::vector<std::unique_ptr<T>>& list) {
 
 CQWCompoundObject::CQWCompoundObject() {
   // Bodies hand a pair with a compound back to it, so the compound resolves it member by member.
-  interacts = kHandsPairsBack;
+  SetInteracts(kHandsPairsBack);
   centreMarker = std::make_unique<CQWCentreMarker>(this);
 }
 
@@ -108,7 +109,7 @@ void CQWCompoundObject::Serialize(Archive& ar) {
     return;
   }
   // Whatever the file says, bodies must hand a pair with a compound back to it.
-  interacts = kHandsPairsBack;
+  SetInteracts(kHandsPairsBack);
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a compound record of a newer version");
   if (v > 1) ReadMembers(ar, decorations);
@@ -126,7 +127,8 @@ void CQWCompoundObject::AdoptLoaded(CQWObject* member) {
   member->parent = this;
 }
 
-void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list) {
+template <class List>
+void CQWCompoundObject::ReadMembers(Archive& ar, List& list) {
   const std::uint32_t n = ar.ReadCount();
   for (std::uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<CQWObject> member = ar.ReadOwned<CQWObject>();
@@ -137,6 +139,9 @@ void CQWCompoundObject::ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQW
     list.push_back(std::move(member));
   }
 }
+
+template void CQWCompoundObject::ReadMembers(Archive&, std::vector<std::unique_ptr<CQWObject>>&);
+template void CQWCompoundObject::ReadMembers(Archive&, ChildList&);
 
 void CQWCompoundObject::ReadBonds(Archive& ar) {
   const std::uint32_t n = ar.ReadCount();
@@ -200,7 +205,12 @@ bool CQWCompoundObject::IsLinkedToProxy(const CQWObject* proxyObject) const {
 }
 
 void CQWCompoundObject::ClearForceArrows() {
-  for (auto& c : children) c->ClearForceArrows();
+  // Bodies keep their arrows in the rows, which know those that recorded any.
+  BodyPool& pool = children.Pool();
+  pool.ClearRecordedArrows();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!pool.SlotOf(i)) children[i]->ClearForceArrows();
+  }
   for (auto& b : bonds) b->ClearForceArrows();
 }
 
@@ -266,7 +276,7 @@ int CQWCompoundObject::CountObjects() const {
 bool CQWCompoundObject::SetFixedIfSelected(bool fixed) {
   bool own = false;
   if (selected) {
-    free = fixed ? 0 : 1;
+    SetFree(fixed ? 0 : 1);
     own = ResetMotion();
   }
   for (auto& c : children) c->SetFixedIfSelected(fixed);
@@ -335,15 +345,46 @@ void CQWCompoundObject::IncludeDisplayBox(Box3& box, CQWObject& obj, const ViewP
 void CQWCompoundObject::Step(float dt) {
   if (!IsFreeNow()) return;
   boxValid = 0;
-  for (auto& c : children) c->Step(dt);
+  MoveMembers(dt, kStepEach);
 }
 
-void CQWCompoundObject::UpdatePosition(float dt) {
-  for (auto& c : children) c->UpdatePosition(dt);
-}
+void CQWCompoundObject::UpdatePosition(float dt) { MoveMembers(dt, kPositions); }
 
-void CQWCompoundObject::UpdateVelocity(float dt) {
-  for (auto& c : children) c->UpdateVelocity(dt);
+void CQWCompoundObject::UpdateVelocity(float dt) { MoveMembers(dt, kVelocities); }
+
+void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
+  constexpr std::size_t kLookAhead = 8;
+  const bool velocities = motion != kPositions;
+  const bool positions = motion != kVelocities;
+  const WorldHost* worldHost = GetHost();
+  kinds_.Refresh(children, worldHost);
+  DisplayFeed feed;
+  const DisplayFeed* feeding = worldHost && FeedOf(worldHost->Settings(), &feed) ? &feed : nullptr;
+  BodyPool& pool = children.Pool();
+  const std::uint64_t membership = pool.Membership();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    // What was decided holds while the members stay as they were.
+    if (!kinds_.Has(i, MemberKinds::kStepsInRows) || pool.Membership() != membership) {
+      if (motion == kStepEach) {
+        children[i]->Step(dt);
+        continue;
+      }
+      if (velocities) children[i]->UpdateVelocity(dt);
+      if (positions) children[i]->UpdatePosition(dt);
+      continue;
+    }
+    BodyState& state = pool.State(i);
+    // The display states lie apart in memory; the one wanted soon is asked for now.
+    if (feeding && i + kLookAhead < pool.Size() && pool.SlotOf(i + kLookAhead)) {
+      __builtin_prefetch(pool.SlotOf(i + kLookAhead), 1);
+    }
+    const bool freeNow = kinds_.Has(i, MemberKinds::kFreeNow);
+    if (velocities) UpdateStateVelocity(state, pool.SlotOf(i)->display, freeNow, state.mass, dt, feeding);
+    if (positions && freeNow) {
+      UpdateStatePosition(state, dt);
+      if (kinds_.Has(i, MemberKinds::kTracks)) static_cast<CQWSimpleObject&>(*children[i]).RecordTrack();
+    }
+  }
 }
 
 void CQWCompoundObject::TransformInPlane(const Xform2& xform, int axis) {
@@ -466,7 +507,7 @@ void CQWCompoundObject::InvalidateInCameraView(DrawContext* dc, const CameraCall
 // ---- membership
 
 void CQWCompoundObject::DeleteAllChildren() {
-  DeleteAll(children);
+  children.DeleteAll();
   DeleteAll(decorations);
   DeleteAll(bonds);
 }
@@ -508,7 +549,7 @@ CQWBond* CQWCompoundObject::AddBond(std::unique_ptr<CQWBond> bond) {
 }
 
 bool CQWCompoundObject::RemoveChild(CQWObject* obj) {
-  std::unique_ptr<CQWObject> doomed = TakeFrom(children, obj);
+  std::unique_ptr<CQWObject> doomed = TakeChild(obj);
   // A decoration asked to leave (a label deleted through its remote identifier) goes too.
   if (!doomed) doomed = TakeFrom(decorations, obj);
   return doomed != nullptr;  // it dies here, out of every list
@@ -516,7 +557,10 @@ bool CQWCompoundObject::RemoveChild(CQWObject* obj) {
 
 bool CQWCompoundObject::RemoveBond(CQWBond* bond) { return TakeFrom(bonds, bond) != nullptr; }
 
-std::unique_ptr<CQWObject> CQWCompoundObject::TakeChild(CQWObject* obj) { return TakeFrom(children, obj); }
+std::unique_ptr<CQWObject> CQWCompoundObject::TakeChild(CQWObject* obj) {
+  const std::size_t i = children.IndexOf(obj);
+  return i < children.size() ? children.Take(i) : nullptr;
+}
 
 CQWBond* CQWCompoundObject::MakeBond(CQWSimpleObject* a, CQWObject* b, float stiffness, bool pushes) {
   auto bond = std::make_unique<CQWBond>(a, b, pushes);

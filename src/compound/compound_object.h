@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "compound/child_list.h"
+#include "compound/member_kinds.h"
 #include "core/object_death_listener.h"
 #include "core/qw_object.h"
 
@@ -14,6 +16,7 @@ class CQWBond;
 class CQWCentreMarker;
 class ContactGrid;
 class CQWSimpleObject;
+struct StepSettings;
 
 // An object that owns other objects: the world root of every document, groups, bricks,
 // ropes, containers and the gas of a gas box. It owns three lists (simulated children,
@@ -174,7 +177,7 @@ class CQWCompoundObject : public CQWObject {
   WorldHost* host = nullptr;
   std::unique_ptr<CQWCentreMarker> centreMarker;
   std::vector<std::unique_ptr<CQWObject>> decorations;
-  std::vector<std::unique_ptr<CQWObject>> children;
+  ChildList children;
   std::vector<std::unique_ptr<CQWBond>> bonds;
   int showCentreOfMass = 0;
   Vec3 torque;
@@ -195,8 +198,15 @@ class CQWCompoundObject : public CQWObject {
   template <class Fn>
   void ForEachChildSafely(Fn fn);
   // Reads a list of members, each adopted by this compound.
-  void ReadMembers(Archive& ar, std::vector<std::unique_ptr<CQWObject>>& list);
+  template <class List>
+  void ReadMembers(Archive& ar, List& list);
   void Register(CQWObject* obj);
+  // What MoveMembers asks of each child in turn: its Step, its UpdateVelocity or its
+  // UpdatePosition alone, or the two one after the other.
+  enum Motion { kStepEach, kVelocities, kPositions, kVelocitiesThenPositions };
+  // Bodies that move as plain bodies do (a body's Step is its UpdateVelocity and its
+  // UpdatePosition) do so from their rows.
+  void MoveMembers(float dt, Motion motion);
   // For a compound that calls its children's Interact in loops of its own: during a pass,
   // the broad phase follows only the calls of this class's loops.
   void DistrustContactGrid();
@@ -223,6 +233,13 @@ class CQWCompoundObject : public CQWObject {
   // The same calls without skipping, from partner k of child i (c, whose own call is done)
   // on; from child i in full when c is null.
   void PairAllFrom(std::size_t i, CQWObject* c, std::size_t k);
+  // Every pair, those of plain spheres inline: for children of which the grid skips nothing.
+  void PairEveryInline(StepSettings& settings);
+  // children[k]->Interact(children[i]) made inline, when both are plain spheres whose kinds
+  // pair so; false when the call must be made. moved tells whether a body moved.
+  bool PairInline(std::size_t i, std::size_t k, StepSettings& settings, bool* moved);
+  // What child i is to PairInline, in the pass under way.
+  PlainSphereKind PlainKindOf(std::size_t i) const;
   void RemoveOwnBondsOf(const CQWObject* obj);
   static void TellHeldOfDeath(CQWObject& holder, CQWObject* obj);
   void ReadBonds(Archive& ar);
@@ -234,6 +251,8 @@ class CQWCompoundObject : public CQWObject {
   // they live as long as the compound so that the copies' references stay valid.
   std::vector<std::unique_ptr<CObject>> strays_;
   std::unique_ptr<ContactGrid> grid_;
+  // What the pass and the motion decided about the children, kept from step to step.
+  MemberKinds kinds_;
   MoleculeFactory makeMolecule_ = nullptr;
 };
 

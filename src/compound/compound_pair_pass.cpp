@@ -14,6 +14,13 @@
 
 namespace qw {
 
+namespace {
+
+// How far ahead the pass asks for the rows it will read.
+constexpr std::size_t kLookAhead = 4;
+
+}  // namespace
+
 void CQWCompoundObject::Interact(CQWObject* other) {
   if (!other) {
     PairPass();
@@ -72,10 +79,35 @@ void CQWCompoundObject::DistrustContactGrid() {
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
   const WorldHost* worldHost = GetHost();
+  kinds_.Refresh(children, worldHost);
   const bool pairs =
-      grid_->Update(children, StepLength(worldHost), worldHost ? worldHost->Settings().interactionPass : 0);
+      grid_->Update(children, kinds_, StepLength(worldHost), worldHost ? worldHost->Settings().interactionPass : 0);
   if (indexesPairs) *indexesPairs = pairs;
   return *grid_;
+}
+
+PlainSphereKind CQWCompoundObject::PlainKindOf(std::size_t i) const {
+  // A contact-only sphere is plain only while the grid holds it in a box: one that is no
+  // number anywhere takes the full calls.
+  return kinds_.Has(i, MemberKinds::kContactOnly) ? grid_->Plain(i) : kinds_[i].plain;
+}
+
+bool CQWCompoundObject::PairInline(std::size_t i, std::size_t k, StepSettings& settings, bool* moved) {
+  const PlainSphereKind plainI = PlainKindOf(i);
+  const PlainSphereKind plainK = PlainKindOf(k);
+  if (!plainI || !plainK) return false;
+  const bool gravitatingI = plainI == kPlainGravitatingSphere;
+  if (gravitatingI != (plainK == kPlainGravitatingSphere)) return false;
+  BodyPool& pool = children.Pool();
+  const PlainSide a{static_cast<CQWSimpleObject&>(*children[k]), pool.State(k)};
+  const PlainSide b{static_cast<CQWSimpleObject&>(*children[i]), pool.State(i)};
+  if (gravitatingI) {
+    PairGravitatingSpheres(a, b, settings);
+    *moved = false;
+  } else {
+    *moved = PairPlainSpheres(a, plainK, b, settings);
+  }
+  return true;
 }
 
 void CQWCompoundObject::PairPass() {
@@ -85,18 +117,28 @@ void CQWCompoundObject::PairPass() {
   if (n < 3) return PairAllFrom(0, nullptr, 0);
   bool indexesPairs = false;
   ContactGrid& grid = StepGrid(&indexesPairs);
-  if (!indexesPairs) return PairAllFrom(0, nullptr, 0);
+  // Pairs of plain spheres make their calls inline; they change no list. A plain sphere's own
+  // call does nothing.
+  StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
+  if (!indexesPairs) {
+    if (plainPairs) return PairEveryInline(*plainPairs);
+    return PairAllFrom(0, nullptr, 0);
+  }
 
   // The calls made are those of the full pass in its order, less pairs of contact-only
   // children whose grown boxes do not touch. That holds while such children stay in their
   // boxes: one that leaves its box pairs with everything from then on. Should the list
-  // change, the rest of the pass visits every pair. Pairs of plain spheres make their calls
-  // inline; they change no list.
-  StepSettings* plainPairs = PlainPairsAllowed(worldHost) ? &worldHost->Settings() : nullptr;
+  // change, the rest of the pass visits every pair.
+  BodyPool& pool = children.Pool();
   for (std::size_t i = 0; i < n; ++i) {
+    // The rows of partners lie anywhere among the children's; those of a later child's are
+    // asked for now.
+    if (i + kLookAhead < n) {
+      for (const std::uint32_t k : grid.NearPartners(i + kLookAhead)) __builtin_prefetch(&pool.State(k));
+    }
     CQWObject* c = children[i].get();
-    const bool plainI = plainPairs && grid.Plain(i);
-    // A plain sphere's own call does nothing, and the calls before it were followed.
+    const bool plainI = plainPairs && PlainKindOf(i);
+    // The calls before a plain sphere's were followed.
     if (!plainI) {
       if (!grid.Follow(children, i)) return PairAllFrom(i, nullptr, 0);
       c->Interact(nullptr);
@@ -123,9 +165,9 @@ void CQWCompoundObject::PairPass() {
         k = near != nearEnd && *near < always ? *near++ : always;
         if (k == n) break;
       }
-      if (const PlainSphereKind plain = plainI ? grid.Plain(k) : kNotPlain) {
-        auto& a = static_cast<CQWSimpleObject&>(*children[k]);
-        if (PairPlainSpheres(a, plain, static_cast<CQWSimpleObject&>(*c), *plainPairs)) {
+      bool moved = false;
+      if (plainI && PairInline(i, k, *plainPairs, &moved)) {
+        if (moved) {
           grid.Follow(children, i);
           grid.Follow(children, k);
           iAlways = grid.PairsAlways(i);
@@ -137,6 +179,28 @@ void CQWCompoundObject::PairPass() {
       if (!grid.Follow(children, i) || !grid.Follow(children, k)) return PairAllFrom(i, c, k + 1);
       iAlways = grid.PairsAlways(i);
       always = i;
+    }
+  }
+}
+
+void CQWCompoundObject::PairEveryInline(StepSettings& settings) {
+  // The grid follows none of these calls.
+  DistrustContactGrid();
+  const BodyPool& pool = children.Pool();
+  const std::uint64_t membership = pool.Membership();
+  const std::size_t n = children.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    CQWObject* c = children[i].get();
+    const bool plainI = PlainKindOf(i) != kNotPlain;
+    if (!plainI) {
+      c->Interact(nullptr);
+      if (pool.Membership() != membership) return PairAllFrom(i, c, i + 1);
+    }
+    for (std::size_t k = i + 1; k < n; ++k) {
+      bool moved = false;
+      if (plainI && PairInline(i, k, settings, &moved)) continue;
+      children[k]->Interact(c);
+      if (pool.Membership() != membership) return PairAllFrom(i, c, k + 1);
     }
   }
 }

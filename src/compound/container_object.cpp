@@ -72,17 +72,14 @@ void CQWContainerObject::Interact(CQWObject* other) {
 void CQWContainerObject::Step(float dt) {
   // A fixed or held container still steps its members.
   boxValid = 0;
-  for (std::size_t i = 0; i < children.size(); ++i) children[i]->UpdateVelocity(dt);
+  MoveMembers(dt, kVelocities);
   SubstepSwitches switches(GetHost());
   const float h = substeps > 0 ? dt / float(substeps) : 0.0f;
   for (int i = 0; i < substeps; ++i) {
     if (i == substeps - 1) switches.Restore();
     // Outside the document's pass, each sub-step's pairs index the members afresh.
     CQWCompoundObject::Interact(nullptr);
-    for (std::size_t k = 0; k < children.size(); ++k) {
-      children[k]->UpdateVelocity(h);
-      children[k]->UpdatePosition(h);
-    }
+    MoveMembers(h, kVelocitiesThenPositions);
   }
 }
 

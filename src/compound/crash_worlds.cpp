@@ -65,10 +65,10 @@ BuiltCar AddCar(CQWCompoundObject& world, const Car& car) {
 
 void AddWall(CQWCompoundObject& world, float stiffness) {
   auto wall = std::make_unique<CQWSimplePlane>(0, 1);
-  wall->position = {1.0f, 0.0f, 0.0f};
-  wall->free = 0;
-  wall->hardCollisions = 1;
-  wall->radius = 0.01f;
+  wall->position() = {1.0f, 0.0f, 0.0f};
+  wall->SetFree(0);
+  wall->hardCollisions() = 1;
+  wall->radius() = 0.01f;
   wall->stiffness = stiffness;
   world.Add(std::move(wall));
 }

@@ -25,11 +25,11 @@ bool SpreadsInSpace(int kind) { return kind == kPerfectGas3D || kind == kGasPist
 // hundreds of boxes wide, and the upright walls' grid lines would only cross the view.
 CQWSimplePlane* AddWall(CQWCompoundObject& world, int axis, int side, const Vec3& position, float thickness) {
   auto wall = std::make_unique<CQWSimplePlane>(axis, side);
-  wall->position = position;
+  wall->position() = position;
   wall->drawGrid = axis == 1 ? 1 : 0;
-  wall->free = 0;
-  wall->hardCollisions = 1;
-  wall->radius = thickness;
+  wall->SetFree(0);
+  wall->hardCollisions() = 1;
+  wall->radius() = thickness;
   wall->wallMode = 2;
   return world.Add(std::move(wall));
 }
@@ -41,10 +41,10 @@ void ReleaseUnderLoad(CQWSimplePlane& piston, const CQWCompoundObject& gas, cons
   float twiceKinetic = 0.0f;
   for (const auto& molecule : gas.children) {
     const CQWSimpleObject* body = molecule->AsBody();
-    if (body) twiceKinetic += body->mass * body->velocity.LengthSquared();
+    if (body) twiceKinetic += body->mass() * body->velocity().LengthSquared();
   }
   piston.appliedPressure = twiceKinetic / (3.0f * size.x * size.y * size.z);
-  piston.free = 1;
+  piston.SetFree(1);
   piston.useGasPressure = 0;
 }
 
@@ -82,7 +82,7 @@ CQWSimplePlane* AddGasBox(CQWCompoundObject& world, const Vec3& corner, const Ve
   }
   if (!piston) return ceiling;
   ceiling->wallMode = 1;
-  ceiling->mass = 200.0f;
+  ceiling->mass() = 200.0f;
   ceiling->remoteId = 1;
   ceiling->remoteEnabled = 1;
   ceiling->useGasPressure = 1;
@@ -114,10 +114,10 @@ void BuildGasWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   for (int row = 0; row < 3; ++row)
     AddSphereRow(*gas, {{first.x, first.y + 2.5f * r * float(row), first.z}, 7, r, 1.0f, 2.1f * r, 0});
   auto last = std::make_unique<CQWImpulseSphere>();
-  last->radius = r;
-  last->mass = 1.0f;
-  last->position = {first.x + size.x - 2.5f * r, first.y + 5.0f * r + (kind == kPerfectGas1D ? 2.5f : 0.5f) * r,
-                    first.z + (SpreadsInSpace(kind) ? 0.5f * r : 0.0f)};
+  last->radius() = r;
+  last->mass() = 1.0f;
+  last->position() = {first.x + size.x - 2.5f * r, first.y + 5.0f * r + (kind == kPerfectGas1D ? 2.5f : 0.5f) * r,
+                      first.z + (SpreadsInSpace(kind) ? 0.5f * r : 0.0f)};
   gas->Add(std::move(last));
   if (kind == kGasPiston3) ReleaseUnderLoad(*ceiling, *gas, size);
 

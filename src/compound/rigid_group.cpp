@@ -48,12 +48,12 @@ CBrick2DMonolith::CBrick2DMonolith(Shape shape, float a, float m, float x, float
 
 void CBrick2DMonolith::AddBrickSphere(float radius, float mass, float stiffness, const Vec3& position) {
   auto sphere = std::make_unique<CQWImpulseSphere>();
-  sphere->radius = radius;
-  sphere->mass = mass;
+  sphere->radius() = radius;
+  sphere->mass() = mass;
   sphere->stiffness = stiffness;
   sphere->elasticity = 0.999f;
-  sphere->hardCollisions = 1;
-  sphere->position = position;
+  sphere->hardCollisions() = 1;
+  sphere->position() = position;
   Add(std::move(sphere));
 }
 

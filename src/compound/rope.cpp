@@ -14,12 +14,12 @@ CQWRope::CQWRope(int count, float a, float m, float x, float y, float z) {
   CQWImpulseSphere* previous = nullptr;
   for (int i = 0; i < count; ++i) {
     auto made = std::make_unique<CQWImpulseSphere>();
-    made->position = {x + 2.0f * a * float(i), y, z};
-    made->radius = a;
-    made->mass = m;
+    made->position() = {x + 2.0f * a * float(i), y, z};
+    made->radius() = a;
+    made->mass() = m;
     made->stiffness = 20.0f * m * m;
     made->elasticity = 0.1f;
-    made->free = i == 0 || i == count - 1 ? 0 : 1;
+    made->SetFree(i == 0 || i == count - 1 ? 0 : 1);
     CQWImpulseSphere* sphere = Add(std::move(made));
     if (previous) MakeBond(previous, sphere, sphere->GetStiffness(), true);
     previous = sphere;

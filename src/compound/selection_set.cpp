@@ -16,10 +16,11 @@ namespace {
 bool InGroup(const CQWObject* obj) { return obj->parent && obj->parent->IsKindOf(CBrick2DMonolith::StaticClass()); }
 
 // A proxy lends what its own class holds; only a body lends to a body, a bond to a bond.
-const CQWSimpleObject* BodyProxyOf(const CQWObject& obj) { return obj.proxy ? obj.proxy->AsBody() : nullptr; }
+const CQWSimpleObject* BodyProxyOf(const CQWObject& obj) { return obj.proxy() ? obj.proxy()->AsBody() : nullptr; }
 
 const CQWBond* BondProxyOf(const CQWBond& bond) {
-  return bond.proxy && bond.proxy->IsKindOf(CQWBond::StaticClass()) ? static_cast<const CQWBond*>(bond.proxy) : nullptr;
+  return bond.proxy() && bond.proxy()->IsKindOf(CQWBond::StaticClass()) ? static_cast<const CQWBond*>(bond.proxy())
+                                                                        : nullptr;
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ void SelectionSet::LinkToProxy(CQWObject* proxyObject) {
     if (!proxyObject) {
       if (const CQWSimpleObject* old = BodyProxyOf(*body)) body->CopyPropertiesFrom(*old);
     }
-    body->proxy = proxyObject;
+    body->SetProxy(proxyObject);
   }
 }
 
@@ -148,17 +149,18 @@ void SelectionSet::LinkBondsToProxy(CQWBond* proxyBond) {
     if (!proxyBond) {
       if (const CQWBond* old = BondProxyOf(*bond)) bond->CopyPropertiesFrom(*old);
     }
-    bond->proxy = proxyBond;
+    bond->SetProxy(proxyBond);
   }
 }
 
 bool SelectionSet::AnyLinkedToProxy() const {
-  return AnyMember([](const CQWObject& m) { return m.AsBody() && m.proxy; });
+  return AnyMember([](const CQWObject& m) { return m.AsBody() && m.proxy(); });
 }
 
 bool SelectionSet::AnyBondLinkedToProxy() const {
   const std::vector<CQWBond*> selectedBonds = Bonds();
-  return std::any_of(selectedBonds.begin(), selectedBonds.end(), [](const CQWBond* b) { return b->proxy != nullptr; });
+  return std::any_of(selectedBonds.begin(), selectedBonds.end(),
+                     [](const CQWBond* b) { return b->proxy() != nullptr; });
 }
 
 COLORREF SelectionSet::SelectedColour() const {

@@ -103,7 +103,7 @@ Vec3 Ecliptic(const double v[3]) {
 }
 
 void GiveTrack(CQWSimpleObject& body, double period, CQWObject* reference) {
-  body.trackOn = 1;
+  body.SetTrackOn(1);
   body.trackInterval = period / double(body.trackLength);
   body.trackReference = reference;
 }
@@ -115,8 +115,8 @@ Body* AddBody(CQWCompoundObject& into, const char* name, float radius, float mas
               double trackPeriod = 0.0, CQWObject* trackReference = nullptr) {
   auto body = std::make_unique<Body>();
   body->name = name;
-  body->radius = radius;
-  body->mass = mass;
+  body->radius() = radius;
+  body->mass() = mass;
   body->colour = colour;
   if (trackPeriod > 0.0) GiveTrack(*body, trackPeriod, trackReference);
   return into.Add(std::move(body));
@@ -127,15 +127,15 @@ template <class Body>
 Body* AddSolarBody(CQWCompoundObject& into, const char* name, float radius, float mass, COLORREF colour,
                    double trackPeriod = 0.0, CQWObject* trackReference = nullptr) {
   Body* body = AddBody<Body>(into, name, radius, mass, colour, trackPeriod, trackReference);
-  body->mergeable = 1;
+  body->SetMergeable(1);
   body->outline = 0;
   return body;
 }
 
 CPlanet* AddPlanet(CQWCompoundObject& into, const PlanetData& data) {
   CPlanet* planet = AddSolarBody<CPlanet>(into, data.name, data.radius, data.mass, data.colour, data.trackPeriod);
-  planet->position = Ecliptic(data.position);
-  planet->velocity = Ecliptic(data.velocity);
+  planet->position() = Ecliptic(data.position);
+  planet->velocity() = Ecliptic(data.velocity);
   return planet;
 }
 
@@ -156,7 +156,7 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   // dates: the axis leans towards −z, towards the Sun when the Earth stands at +z in June.
   const double tilt = 0.410152;
   earth->spinAxis = {0.0f, float(math::Cos(tilt)), float(-math::Sin(tilt))};
-  earth->angularVelocity = 7.29212e-5f;
+  earth->angularVelocity() = 7.29212e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   earth->labelZoom = 4e-10f;
 
@@ -166,7 +166,7 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   // Half way between full moon and last quarter, where the pull of the Sun leaves the month
   // of its mean distance: at full moon the month runs a percent short, at a quarter two
   // percents long. The orbit's normal is tilted from the ecliptic's about the line to the Moon.
-  Vec3 out = earth->position, ahead = earth->velocity;
+  Vec3 out = earth->position(), ahead = earth->velocity();
   out.SetLength(1.0f);
   ahead.SetLength(1.0f);
   out += ahead;
@@ -177,11 +177,11 @@ CPlanet* AddEarthAndMoon(CQWCompoundObject& world, std::vector<CQWSimpleObject*>
   normal.Cross(out.x, out.y, out.z, along);
   along.SetLength(float(speed));
   const Vec3 offset = out * float(apogee);
-  const float share = moon->mass / (moon->mass + earth->mass);
-  moon->position = earth->position + offset * (1.0f - share);
-  moon->velocity = earth->velocity + along * (1.0f - share);
-  earth->position -= offset * share;
-  earth->velocity -= along * share;
+  const float share = moon->mass() / (moon->mass() + earth->mass());
+  moon->position() = earth->position() + offset * (1.0f - share);
+  moon->velocity() = earth->velocity() + along * (1.0f - share);
+  earth->position() -= offset * share;
+  earth->velocity() -= along * share;
   others.push_back(moon);
   return earth;
 }
@@ -203,8 +203,8 @@ void AddSeasonLabels(CQWCompoundObject& world) {
   for (const auto& l : labels) {
     auto label = std::make_unique<CQWTextOnlyObject>();
     label->name = l.name;
-    label->position = l.at;
-    label->radius = 1.2f * kEarthRadius;
+    label->position() = l.at;
+    label->radius() = 1.2f * kEarthRadius;
     label->labelZoom = 1.2e-9f;
     world.AddDecoration(std::move(label));
   }
@@ -225,7 +225,7 @@ void MakeSteerable(CQWCompoundObject& world, WorldExtras& extras) {
       child->remoteId = ++id;
       child->remoteEnabled = 1;
       if (id == 1 || child->name == "Moon") continue;
-      const float reach = 1.5f * child->AsBody()->position.Length();
+      const float reach = 1.5f * child->AsBody()->position().Length();
       extras.traces.push_back({child->name + " distance",
                                TracedQuantity::kDisplacement,
                                TracedComponent::kMagnitude,
@@ -252,14 +252,14 @@ void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
   if (kind == 17) {
     auto comet = std::make_unique<CPlanet>();
     comet->name = "Comet";
-    comet->radius = 24390.0f;
-    comet->mass = 3.302012e17f;
+    comet->radius() = 24390.0f;
+    comet->mass() = 3.302012e17f;
     comet->colour = 0xFFFFFF;
-    comet->mergeable = 1;
+    comet->SetMergeable(1);
     comet->outline = 0;
-    comet->position = others[0]->position * 0.7f;
-    comet->velocity = others[0]->velocity * 1.7f;
-    comet->trackOn = 1;
+    comet->position() = others[0]->position() * 0.7f;
+    comet->velocity() = others[0]->velocity() * 1.7f;
+    comet->SetTrackOn(1);
     comet->trackLength = 2048;
     world.Add(std::move(comet));
   }
@@ -276,15 +276,15 @@ void BuildSolarWorld(int kind, CQWCompoundObject& world, WorldExtras& extras) {
 
 void BuildSatellites(CQWCompoundObject& world, WorldExtras& extras) {
   CPlanet* earth = AddBody<CPlanet>(world, "Earth", kEarthRadius, kEarthMass, 0xFF0000);
-  earth->angularVelocity = 7.292116e-5f;
+  earth->angularVelocity() = 7.292116e-5f;
   earth->surfaceId = CPlanet::kEarthSurface;
   extras.lightSource = earth;
   const double r = kEarthRadius, gm = CQWSimpleObject::kGravitationalConstantInDouble * double(kEarthMass);
   const auto satellite = [&](const char* name, float radius, Vec3 position, Vec3 velocity, COLORREF colour,
                              double trackDays) {
     CQWGravitySphere* s = AddBody<CQWGravitySphere>(world, name, radius, 1000.0f, colour, trackDays * kDay, earth);
-    s->position = position;
-    s->velocity = velocity;
+    s->position() = position;
+    s->velocity() = velocity;
     return s;
   };
   extras.energyObject = satellite("Elliptical orbit", kEarthRadius / 10.0f, {float(2.0 * r), 0, 0},

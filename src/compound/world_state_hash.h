@@ -21,7 +21,7 @@ class WorldStateHash {
   }
   void Add(const CQWObject& obj) {
     if (const CQWSimpleObject* body = obj.AsBody()) {
-      for (const Vec3& v : {body->position, body->velocity}) {
+      for (const Vec3& v : {body->position(), body->velocity()}) {
         for (float f : {v.x, v.y, v.z}) Mix(std::isnan(f) ? kNaN : BitCast<std::uint32_t>(f));
       }
     }

@@ -10,13 +10,13 @@ QW_IMPLEMENT_SERIAL(CAirFriction, CQWSimpleObject, 1)
 
 CAirFriction::CAirFriction() {
   stiffness = 0.0f;
-  free = 0;
-  actsEverywhere = 1;
+  SetFree(0);
+  SetActsEverywhere(1);
 }
 
 CAirFriction::CAirFriction(float c) : coefficient(c) {
   stiffness = 0.0f;
-  free = 0;
+  SetFree(0);
 }
 
 void CAirFriction::Serialize(Archive& ar) {
@@ -63,7 +63,7 @@ Vec3* CAirFriction::FieldForceOn(Vec3* out, CQWObject* body) {
   const CQWSimpleObject* moving = body->AsBody();
   if (!moving) return out;
   // The raw velocity fields: the air's own is zero once it has stepped, being fixed.
-  const Vec3 dv = velocity - moving->velocity;
+  const Vec3 dv = velocity() - moving->velocity();
   const float w = dv.Length();
   if (w == 0.0f) return out;
   const float r = body->GetRadius();

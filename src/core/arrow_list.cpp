@@ -9,7 +9,7 @@ bool ArrowList::Append(const Vec3& vector, const Vec3& origin) {
   return true;
 }
 
-bool ArrowList::Next(Vec3& outVector, Vec3* inOutOrigin) {
+bool ArrowList::Next(Vec3& outVector, Vec3* inOutOrigin) const {
   if (read_ >= count_) return false;
   const Arrow& a = arrows_[read_++];
   outVector = a.vector;

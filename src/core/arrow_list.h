@@ -16,9 +16,10 @@ class ArrowList {
   int Count() const { return count_; }
   // False, and the arrow is dropped, when the list is full.
   bool Append(const Vec3& vector, const Vec3& origin);
-  void RewindRead() { read_ = 0; }
+  // Reading walks the list with a cursor of its own, which changes nothing of the list.
+  void RewindRead() const { read_ = 0; }
   // The next arrow; its origin replaces *origin only when it has one of its own.
-  bool Next(Vec3& outVector, Vec3* inOutOrigin);
+  bool Next(Vec3& outVector, Vec3* inOutOrigin) const;
 
  private:
   struct Arrow {
@@ -28,7 +29,7 @@ class ArrowList {
   // Made with the first arrow: most bodies never record one, and a world may hold millions.
   std::unique_ptr<Arrow[]> arrows_;
   int count_ = 0;
-  int read_ = 0;
+  mutable int read_ = 0;
 };
 
 }  // namespace qw

@@ -36,10 +36,10 @@ void CQWSimpleObject::UpdateRedrawExtents() {
   const DisplaySettings& display = host->Display();
   lastDrawBox = drawBox;
   drawBox = Box3::FromCorners(drawPosition, drawPosition, false);
-  const Vec3 a = displayAverager.Average();
+  const Vec3 a = displayAverager().Average();
   const float m = GetMass();
   const bool derived = settings.deriveAccnFromPosition != 0;
-  if (display.showVelocity) drawBox.Include(drawPosition + velocity * display.velocityScale);
+  if (display.showVelocity) drawBox.Include(drawPosition + velocity() * display.velocityScale);
   if (settings.showAcceleration) {
     const float s = display.accelerationScale;
     drawBox.Include(drawPosition + a * (derived ? s / settings.timeStep : s / m));
@@ -48,8 +48,8 @@ void CQWSimpleObject::UpdateRedrawExtents() {
     const float s = display.forceScale;
     drawBox.Include(drawPosition + a * (derived ? m * s / settings.timeStep : s));
     if (settings.showComponentForces) {
-      forceArrows.RewindRead();
-      for (Vec3 v, origin = drawPosition; forceArrows.Next(v, &origin); origin = drawPosition) {
+      forceArrows().RewindRead();
+      for (Vec3 v, origin = drawPosition; forceArrows().Next(v, &origin); origin = drawPosition) {
         drawBox.Include(origin);
         drawBox.Include(origin + v * s);
       }

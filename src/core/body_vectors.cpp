@@ -18,12 +18,12 @@ Vec2 Mapped(const Xform2& m, Vec2 p) {
 
 bool CQWSimpleObject::VectorOfKind(int kind, Vec3* out) const {
   if (kind == kVelocityVector) {
-    *out = velocity;
+    *out = velocity();
     return true;
   }
   if (kind != kForceVector && kind != kAccelerationVector) return false;
   const WorldHost* host = GetHost();
-  const Vec3 a = displayAverager.Average();
+  const Vec3 a = displayAverager().Average();
   const float m = GetMass();
   const float dt = host ? host->Settings().timeStep : 1.0f;
   const bool derived = host && host->Settings().deriveAccnFromPosition &&
@@ -43,13 +43,13 @@ void CQWSimpleObject::DrawVectorInPlane(DrawContext* dc, const PlaneCall& call, 
     DrawForceArrows(dc, call, 1, scale, asText, labels);
   }
   Vec3 v;
-  if (VectorOfKind(kind, &v)) DrawVector(dc, call, scale, v, position, true);
+  if (VectorOfKind(kind, &v)) DrawVector(dc, call, scale, v, position(), true);
 }
 
 void CQWSimpleObject::DrawForceArrows(DrawContext* dc, const PlaneCall& call, int, float scale, bool, bool) {
-  forceArrows.RewindRead();
+  forceArrows().RewindRead();
   Vec3 v;
-  for (Vec3 origin = position; forceArrows.Next(v, &origin); origin = position) {
+  for (Vec3 origin = position(); forceArrows().Next(v, &origin); origin = position()) {
     DrawVector(dc, call, scale, v, origin, false);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plane_axis.h"
 #include "core/vec3.h"
 #include "core/view_parameters.h"
 #include "core/xform2.h"
@@ -23,8 +24,17 @@ struct CameraCall {
 };
 
 // p − F turned by the camera's two rotations.
-Vec3 ToCameraSpace(const Vec3& p, const CameraCall& call);
+inline Vec3 ToCameraSpace(const Vec3& p, const CameraCall& call) {
+  Vec3 q = p - call.lookFrom;
+  TransformInPlane(q, call.a, 1);
+  TransformInPlane(q, call.b, 0);
+  return q;
+}
 // A camera-space point in front of the camera (z > 0), projected and mapped.
-Vec2 ProjectCameraSpace(const Vec3& q, const CameraCall& call);
+inline Vec2 ProjectCameraSpace(const Vec3& q, const CameraCall& call) {
+  Vec2 r{call.focal * q.x / q.z, call.focal * q.y / q.z};
+  call.mapping.Apply(r.u, r.v);
+  return r;
+}
 
 }  // namespace qw

@@ -10,8 +10,8 @@ QW_IMPLEMENT_SERIAL(CConstantAccn, CQWSimpleObject, 1)
 
 CConstantAccn::CConstantAccn() {
   stiffness = 0.0f;
-  free = 0;
-  actsEverywhere = 1;
+  SetFree(0);
+  SetActsEverywhere(1);
 }
 
 CConstantAccn::CConstantAccn(float ax, float ay, float az) : CConstantAccn() { acceleration = {ax, ay, az}; }

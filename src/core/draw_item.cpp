@@ -12,7 +12,7 @@ void DrawItem::DrawInPlane(DrawContext* dc, const PlaneCall& call, int flag) { o
 void DrawItem::ComputePlaneKey(const ViewParameters& view, bool positiveSide) {
   depth = object_->SurfaceCoordinate(view.axis, positiveSide);
   const CQWSimpleObject* body = object_->AsBody();
-  drawFirst = body && body->fieldKind == kFieldLike;
+  drawFirst = body && body->fieldKind() == kFieldLike;
   drawLast = false;
 }
 

@@ -7,8 +7,8 @@ namespace qw {
 QW_IMPLEMENT_SERIAL(CQWGravitySphere, CQWSimpleSphere, 1)
 
 CQWGravitySphere::CQWGravitySphere() {
-  gravitates = 1;
-  actsEverywhere = 1;
+  SetGravitates(1);
+  SetActsEverywhere(1);
 }
 
 void CQWGravitySphere::Serialize(Archive& ar) {

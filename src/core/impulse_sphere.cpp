@@ -19,7 +19,7 @@ bool InRigidGroup(const CQWObject& obj) { return obj.parent && obj.parent->IsRig
 
 }  // namespace
 
-CQWImpulseSphere::CQWImpulseSphere() { hardCollisions = 1; }
+CQWImpulseSphere::CQWImpulseSphere() { hardCollisions() = 1; }
 
 void CQWImpulseSphere::Serialize(Archive& ar) {
   CQWSimpleSphere::Serialize(ar);
@@ -32,7 +32,7 @@ void CQWImpulseSphere::Serialize(Archive& ar) {
 
 Vec3* CQWImpulseSphere::ContactForce(Vec3* out, CQWObject* other, bool recordPE) {
   const CQWSimpleObject* body = other->AsBody();
-  if (hardCollisions && body && body->hardCollisions) {
+  if (hardCollisions() && body && body->hardCollisions()) {
     out->Clear();  // their contact is the impulse
     return out;
   }
@@ -42,7 +42,7 @@ Vec3* CQWImpulseSphere::ContactForce(Vec3* out, CQWObject* other, bool recordPE)
 Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
   out->Clear();
   CQWSimpleObject* other = otherObject->AsBody();
-  if (!other || !hardCollisions || !other->hardCollisions) return out;
+  if (!other || !hardCollisions() || !other->hardCollisions()) return out;
   const WorldHost* host = GetHost();
   if (!host) return out;
   // Most pairs of a pass are apart: that test comes first, before the host is asked who
@@ -87,12 +87,12 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
       } else {
         normal = s + w * t;
         if (mayCorrect && closing && -t < 1.001f * stepLength) {
-          position += velocity * t;
-          other->position += other->velocity * t;
+          position() += velocity() * t;
+          other->position() += other->velocity() * t;
         }
       }
     } else if (mayCorrect && closing && -t < stepLength) {
-      position += velocity * t;
+      position() += velocity() * t;
     }
   }
   const float h = w.Length();
@@ -132,8 +132,8 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
 
   RequestSubsteps();
   other->RequestSubsteps();
-  handledThisStep = 1;
-  other->handledThisStep = 1;
+  handledThisStep() = 1;
+  other->handledThisStep() = 1;
 
   const float inverseA = freeA ? 1.0f / mA : 0.0f;
   const float inverseB = freeB ? 1.0f / mB : 0.0f;
@@ -146,18 +146,18 @@ Vec3* CQWImpulseSphere::PairImpulse(Vec3* out, CQWObject* otherObject) {
     // tangent-to-normal ratio times the outgoing normal speed. A ball sliding exactly
     // along the wall has no ratio and keeps its tangential speed.
     const int axis = plane->axis;
-    const float normalIn = std::fabs(Component(velocity, axis));
+    const float normalIn = std::fabs(Component(velocity(), axis));
     if (normalIn != 0.0f) {
-      const float ratio = DropAxisComponent(velocity, axis).Length() / normalIn;
-      const Vec3 after = velocity + j / mA;
+      const float ratio = DropAxisComponent(velocity(), axis).Length() / normalIn;
+      const Vec3 after = velocity() + j / mA;
       const Vec3 tangent = DropAxisComponent(after, axis);
       float loss = KeepAxisComponent(after, axis).Length() * plane->wallFrictionFactor * ratio - tangent.Length();
       if (loss < 0.0f) j += tangent * (loss * mA / tangent.Length());
     }
   }
 
-  if (freeA) velocity += j / mA;
-  if (freeB) other->velocity -= j / mB;
+  if (freeA) velocity() += j / mA;
+  if (freeB) other->velocity() -= j / mB;
   *out = j;
   return out;
 }

@@ -4,34 +4,6 @@
 
 namespace qw {
 
-PlanePair ViewComponents(int axis) {
-  switch (axis) {
-    case 0: return {2, 1};
-    case 2: return {0, 1};
-    default: return {0, 2};
-  }
-}
-
-PlanePair PairComponents(int axis) {
-  switch (axis) {
-    case 0: return {1, 2};
-    case 2: return {0, 1};
-    default: return {2, 0};
-  }
-}
-
-float ComponentAt(const Vec3& v, int index) { return index == 0 ? v.x : index == 1 ? v.y : v.z; }
-
-void SetComponentAt(Vec3& v, int index, float value) { (index == 0 ? v.x : index == 1 ? v.y : v.z) = value; }
-
-float Component(const Vec3& v, int axis) { return axis == 2 ? v.z : axis == 0 ? v.x : v.y; }
-
-Vec2 ProjectToPlane(const Vec3& v, int axis, bool keepSign) {
-  const PlanePair p = ViewComponents(axis);
-  const float u = ComponentAt(v, p.u);
-  return {keepSign ? u : -u, ComponentAt(v, p.v)};
-}
-
 Vec3 FromPlane(float u, float v, int axis) {
   Vec3 r;
   SetInPlane(r, u, v, axis);
@@ -60,15 +32,6 @@ Vec3 DropAxisComponent(const Vec3& v, int axis) {
 Rect2 BoxToRect(const Box3& box, int axis) {
   const PlanePair p = ViewComponents(axis);
   return {ComponentAt(box.min, p.u), ComponentAt(box.max, p.u), ComponentAt(box.min, p.v), ComponentAt(box.max, p.v)};
-}
-
-void TransformInPlane(Vec3& v, const Xform2& xform, int axis) {
-  const PlanePair p = PairComponents(axis);
-  float u = ComponentAt(v, p.u);
-  float w = ComponentAt(v, p.v);
-  xform.Apply(u, w);
-  SetComponentAt(v, p.u, u);
-  SetComponentAt(v, p.v, w);
 }
 
 Rect SnapRectTo8(const Rect& r, int dx, int dy) {

@@ -19,16 +19,33 @@ struct PlanePair {
   int u;
   int v;
 };
-PlanePair ViewComponents(int axis);
-PlanePair PairComponents(int axis);
+// Inline, like the few below: painting asks them for every point of every body.
+inline PlanePair ViewComponents(int axis) {
+  switch (axis) {
+    case 0: return {2, 1};
+    case 2: return {0, 1};
+    default: return {0, 2};
+  }
+}
+inline PlanePair PairComponents(int axis) {
+  switch (axis) {
+    case 0: return {1, 2};
+    case 2: return {0, 1};
+    default: return {2, 0};
+  }
+}
 
-float ComponentAt(const Vec3& v, int index);
-void SetComponentAt(Vec3& v, int index, float value);
+inline float ComponentAt(const Vec3& v, int index) { return index == 0 ? v.x : index == 1 ? v.y : v.z; }
+inline void SetComponentAt(Vec3& v, int index, float value) { (index == 0 ? v.x : index == 1 ? v.y : v.z) = value; }
 
 // The component along the axis.
-float Component(const Vec3& v, int axis);
+inline float Component(const Vec3& v, int axis) { return axis == 2 ? v.z : axis == 0 ? v.x : v.y; }
 // View convention; with keepSign false the u value is negated.
-Vec2 ProjectToPlane(const Vec3& v, int axis, bool keepSign);
+inline Vec2 ProjectToPlane(const Vec3& v, int axis, bool keepSign) {
+  const PlanePair p = ViewComponents(axis);
+  const float u = ComponentAt(v, p.u);
+  return {keepSign ? u : -u, ComponentAt(v, p.v)};
+}
 // A vector with the in-plane pair set (view convention) and the axis component 0.
 Vec3 FromPlane(float u, float v, int axis);
 // Overwrites the in-plane pair (view convention), leaving the axis component.
@@ -38,7 +55,14 @@ Vec3 DropAxisComponent(const Vec3& v, int axis);
 // (min u, max u, min v, max v), view convention.
 Rect2 BoxToRect(const Box3& box, int axis);
 // Applies the transform to the in-plane pair (pair convention); the axis component stays.
-void TransformInPlane(Vec3& v, const Xform2& xform, int axis);
+inline void TransformInPlane(Vec3& v, const Xform2& xform, int axis) {
+  const PlanePair p = PairComponents(axis);
+  float u = ComponentAt(v, p.u);
+  float w = ComponentAt(v, p.v);
+  xform.Apply(u, w);
+  SetComponentAt(v, p.u, u);
+  SetComponentAt(v, p.v, w);
+}
 // Inflates by (dx, dy), then moves left and top down and right and bottom up to multiples of 8.
 Rect SnapRectTo8(const Rect& rect, int dx, int dy);
 

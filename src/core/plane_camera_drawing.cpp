@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/box3.h"
 #include "core/camera_call.h"
 #include "core/device_point.h"
 #include "core/plane_axis.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr float kCell = 512.0f;
 constexpr int kHalfCells = 16;
-constexpr float kOctagonScale = 51200.0f;
+// About this many cells span the radius of a grid's patch.
+constexpr float kPatchCells = 8.0f;
 // Segment ends are kept this far in front of the eye, in units of the focus distance, so that
 // what is projected stays finite; the margin keeps clipped ends off the eye plane itself.
 constexpr float kNearFraction = 0.01f;
@@ -78,12 +80,28 @@ void CQWSimplePlane::Draw3D(DrawContext* dc, const CameraCall& call) {
 }
 
 void CQWSimplePlane::DrawGrid3D(DrawContext* dc, const CameraCall& call) {
-  const float level = Component(position, axis);
+  const float level = Component(position(), axis);
   // Seen edge-on the plane is a line: no grid.
   if (Component(call.lookFrom, axis) - level == 0.0f) return;
   const PlanePair pair = PairComponents(axis);
-  const float cu = std::floor(ComponentAt(call.lookFrom, pair.u) / kCell) * kCell;
-  const float cv = std::floor(ComponentAt(call.lookFrom, pair.v) / kCell) * kCell;
+  // The patch lies under what the camera sees of the world: round the middle of its bodies,
+  // half again as far as they reach in the plane, in cells of 512 units halved or doubled
+  // until about eight span its radius.
+  Box3 bodies;
+  const CQWObject* root = Root();
+  if (root == this || const_cast<CQWObject*>(root)->GetBoundingBox(&bodies, false)->IsImproper()) {
+    bodies = Box3::CubeAround(call.lookFrom, kCell * kHalfCells / 2.0f);
+  }
+  const float mu = (ComponentAt(bodies.min, pair.u) + ComponentAt(bodies.max, pair.u)) / 2.0f;
+  const float mv = (ComponentAt(bodies.min, pair.v) + ComponentAt(bodies.max, pair.v)) / 2.0f;
+  const float reach = 1.5f * std::max(ComponentAt(bodies.max, pair.u) - mu, ComponentAt(bodies.max, pair.v) - mv);
+  if (!(reach > 0.0f) || !std::isfinite(reach)) return;
+  float cell = kCell;
+  while (reach / cell > 2.0f * kPatchCells && std::isfinite(cell * 2.0f)) cell *= 2.0f;
+  while (reach / cell < kPatchCells / 2.0f && cell > 0.0f) cell /= 2.0f;
+  if (!(cell > 0.0f)) return;
+  const float cu = std::floor(mu / cell) * cell, cv = std::floor(mv / cell) * cell;
+  const int cells = int(std::ceil(reach / cell));
   const auto at = [&](float du, float dv) {
     Vec3 p;
     SetComponentAt(p, axis, level);
@@ -91,19 +109,30 @@ void CQWSimplePlane::DrawGrid3D(DrawContext* dc, const CameraCall& call) {
     SetComponentAt(p, pair.v, cv + dv);
     return p;
   };
-  static constexpr std::array<std::array<float, 2>, 8> kOctagon{
-      {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}}};
-  for (std::size_t i = 0; i < kOctagon.size(); ++i) {
-    const auto& [u0, v0] = kOctagon[i];
-    const auto& [u1, v1] = kOctagon[(i + 1) % kOctagon.size()];
-    DrawSegment(dc, call, at(u0 * kOctagonScale, v0 * kOctagonScale), at(u1 * kOctagonScale, v1 * kOctagonScale));
+  // Each line in short pieces, the farther from the middle the nearer the background.
+  const COLORREF ink = dc->GetPen().colour, paper = call.View().backgroundColour;
+  const Pen old = dc->GetPen();
+  const float piece = cell / 2.0f;
+  const int pieces = 2 * cells * 2;
+  for (int i = -cells; i <= cells; ++i) {
+    const float offset = float(i) * cell;
+    for (int k = 0; k < pieces; ++k) {
+      const float from = -float(cells) * cell + float(k) * piece;
+      const float middle = from + piece / 2.0f;
+      for (const bool across : {false, true}) {
+        const float du = across ? middle : offset, dv = across ? offset : middle;
+        const float fade = (du * du + dv * dv) / (reach * reach);
+        if (fade >= 1.0f) continue;
+        dc->SelectPen({old.style, old.width, Blend(ink, paper, fade)});
+        if (across) {
+          DrawSegment(dc, call, at(from, offset), at(from + piece, offset));
+        } else {
+          DrawSegment(dc, call, at(offset, from), at(offset, from + piece));
+        }
+      }
+    }
   }
-  const float reach = kHalfCells * kCell;
-  for (int i = -kHalfCells; i <= kHalfCells; ++i) {
-    const float offset = float(i) * kCell;
-    DrawSegment(dc, call, at(offset, -reach), at(offset, reach));
-    DrawSegment(dc, call, at(-reach, offset), at(reach, offset));
-  }
+  dc->SelectPen(old);
 }
 
 }  // namespace qw

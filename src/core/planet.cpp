@@ -9,8 +9,8 @@ namespace qw {
 QW_IMPLEMENT_SERIAL(CPlanet, CQWSimpleSphere, 1)
 
 CPlanet::CPlanet() {
-  gravitates = 1;
-  actsEverywhere = 1;
+  SetGravitates(1);
+  SetActsEverywhere(1);
   renderStyle = 0;
 }
 

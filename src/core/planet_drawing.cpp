@@ -211,7 +211,7 @@ void CPlanet::DrawGlobe(DrawContext* dc, const Globe& globe, const ViewParameter
   const bool onlyWhatMoves = host && host->Display().redrawOnlyWhatMoves;
   const Rect clip = InflatedClip(*dc);
   const GlobeFrame& frame = globe.frame;
-  const bool showAxis = view.planetSwitches[1] && angularVelocity != 0.0f;
+  const bool showAxis = view.planetSwitches[1] && angularVelocity() != 0.0f;
   const Vec3 pole = globe.m.Apply({0.0f, 1.0f, 0.0f});
   if (showAxis) DrawAxisStub(*dc, frame, pole, false);
   drawBody();
@@ -250,7 +250,7 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
   const float r = GetDisplayRadius(call.View());
   Globe globe;
   globe.scale = r;
-  globe.m = Chain({Mat34::AxisTo(spinAxis), Spin(angle), Mat34::UniformScale(r)});
+  globe.m = Chain({Mat34::AxisTo(spinAxis), Spin(angle()), Mat34::UniformScale(r)});
   Vec3 centre;
   GetDrawPosition(&centre);
   Vec2 c = ProjectToPlane(centre, call.Axis(), true);
@@ -261,7 +261,7 @@ void CPlanet::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) {
                  std::fabs(map.Scale() * r),
                  call.fromBehind};
   DrawGlobe(dc, globe, call.View(), [&] { CQWSimpleSphere::DrawPlaneView(dc, call, flag); });
-  if (showTides && !tideBodies.empty()) DrawTides(dc, call, globe.m, r);
+  if (showTides && !tideBodies.empty() && !call.View().trailsOnly) DrawTides(dc, call, globe.m, r);
 }
 
 void CPlanet::Draw3D(DrawContext* dc, const CameraCall& call) {
@@ -279,7 +279,7 @@ void CPlanet::Draw3D(DrawContext* dc, const CameraCall& call) {
   Globe globe;
   globe.scale = r * k;
   globe.view = Chain({Mat34::FromPlaneXform(call.b, 0), Mat34::FromPlaneXform(call.a, 1)});
-  globe.m = Chain({globe.view, Mat34::AxisTo(spinAxis), Spin(angle), Mat34::UniformScale(r * k)});
+  globe.m = Chain({globe.view, Mat34::AxisTo(spinAxis), Spin(angle()), Mat34::UniformScale(r * k)});
   const Xform2& map = call.mapping;
   Vec2 c{k * rel.x, k * rel.y};
   map.Apply(c.u, c.v);
@@ -314,7 +314,7 @@ void CPlanet::DrawTides(DrawContext* dc, const PlaneCall& call, const Mat34& glo
     const std::uint32_t lon = std::uint32_t(j) * (0xFFFFFFFFu / std::uint32_t(2 * n));
     const Vec3 offset = globe.Apply(SurfacePoint::At(0, std::int32_t(lon)).unit) * (GetRadius() / displayRadius);
     const TideVector s{double(here.x) + offset.x, double(here.y) + offset.y, double(here.z) + offset.z};
-    marker.position = drawn + offset;
+    marker.position() = drawn + offset;
     TideVector sum{0, 0, 0};
     for (std::size_t i = 0; i < tideBodies.size(); ++i) {
       if (i == 0 && host && !host->Display().planetSwitch1) continue;
@@ -325,9 +325,10 @@ void CPlanet::DrawTides(DrawContext* dc, const PlaneCall& call, const Mat34& glo
       TideVector a = GravityAt(s, b, body.GetMass());
       if (!absoluteField) a = {a.x - atCentre[i].x, a.y - atCentre[i].y, a.z - atCentre[i].z};
       sum = {sum.x + a.x, sum.y + a.y, sum.z + a.z};
-      if (components) marker.DrawVector(dc, call, scale, {float(a.x), float(a.y), float(a.z)}, marker.position, false);
+      if (components)
+        marker.DrawVector(dc, call, scale, {float(a.x), float(a.y), float(a.z)}, marker.position(), false);
     }
-    marker.DrawVector(dc, call, scale, {float(sum.x), float(sum.y), float(sum.z)}, marker.position, true);
+    marker.DrawVector(dc, call, scale, {float(sum.x), float(sum.y), float(sum.z)}, marker.position(), true);
   }
 }
 

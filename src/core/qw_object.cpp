@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "core/label_board.h"
 #include "core/plane_axis.h"
 #include "core/world_host.h"
 #include "platform/archive.h"
@@ -31,7 +32,7 @@ bool ChainLoops(const CQWObject* start, Next next) {
   return false;
 }
 
-const CQWObject* ProxyOf(const CQWObject* o) { return o->proxy; }
+const CQWObject* ProxyOf(const CQWObject* o) { return o->proxy(); }
 const CQWObject* ParentOf(const CQWObject* o) { return o->parent; }
 
 }  // namespace
@@ -50,20 +51,20 @@ void CQWObject::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
     ar.WriteObject(GlobalContext().copyingObjects ? nullptr : parent);
-    ar.WriteWord(std::uint16_t(interacts));
-    ar.WriteWord(std::uint16_t(free));
+    ar.WriteWord(std::uint16_t(interacts_));
+    ar.WriteWord(std::uint16_t(free_));
     ar.WriteString(name);
     ar.WriteString(description);
     ar.WriteDword(colour);
     ar.WriteWord(std::uint16_t(drawStyle));
     ar.WriteWord(std::uint16_t(remoteEnabled));
     ar.WriteDword(remoteId);
-    ar.WriteObject(proxy);
+    ar.WriteObject(proxy_);
     ar.WriteFloat(soundThreshold);
     ar.WriteWord(std::uint16_t(soundId));
     ar.WriteWord(std::uint16_t(soundPriority));
-    ar.WriteWord(std::uint16_t(collisionCorrection));
-    ar.WriteWord(std::uint16_t(actsEverywhere));
+    ar.WriteWord(std::uint16_t(collisionCorrection_));
+    ar.WriteWord(std::uint16_t(actsEverywhere_));
     ar.WriteObject(reservedObject.get());
     ar.WriteDword(surfaceId);
     ar.WriteWord(std::uint16_t(renderStyle));
@@ -84,8 +85,8 @@ void CQWObject::Serialize(Archive& ar) {
     parent = nullptr;  // the failed object is still destroyed, and its destructor follows parents
     Archive::Fail("an object that contains itself");
   }
-  interacts = ar.ReadWord();
-  free = ar.ReadWord();
+  interacts_ = ar.ReadWord();
+  free_ = ar.ReadWord();
   if (v > 1) {
     name = ar.ReadString();
     description = ar.ReadString();
@@ -98,9 +99,9 @@ void CQWObject::Serialize(Archive& ar) {
     if (v == 3) ar.ReadDword();  // a word of that version that nothing reads
   }
   if (v > 4) {
-    proxy = ar.Read<CQWObject>();
+    proxy_ = ar.Read<CQWObject>();
     if (ChainLoops(this, ProxyOf)) {
-      proxy = nullptr;
+      proxy_ = nullptr;
       Archive::Fail("a proxy chain that returns to itself");
     }
   }
@@ -109,9 +110,9 @@ void CQWObject::Serialize(Archive& ar) {
     soundId = short(ar.ReadWord());
   }
   if (v > 6) soundPriority = short(ar.ReadWord());
-  if (v > 7) collisionCorrection = ar.ReadWord();
+  if (v > 7) collisionCorrection_ = ar.ReadWord();
   if (v > 8) {
-    actsEverywhere = ar.ReadWord();
+    actsEverywhere_ = ar.ReadWord();
     reservedObject = ar.ReadOwned<CObject>();
     surfaceId = ar.ReadDword();
     renderStyle = ar.ReadWord();
@@ -137,16 +138,16 @@ short CQWObject::GetCollisionSound(short defaultSound) const {
 }
 
 COLORREF CQWObject::GetColour() const { return colour; }
-bool CQWObject::IsLinkedToProxy(const CQWObject* proxyObject) const { return proxy == proxyObject; }
-void CQWObject::ClearForceArrows() { forceArrows.Clear(); }
+bool CQWObject::IsLinkedToProxy(const CQWObject* proxyObject) const { return proxy_ == proxyObject; }
+void CQWObject::ClearForceArrows() {}
 void CQWObject::OnObjectDeleted(CQWObject* obj) {
-  if (proxy == obj) proxy = nullptr;
+  if (proxy_ == obj) SetProxy(nullptr);
   if (reservedLink == obj) reservedLink = nullptr;
 }
 
 CQWObject* CQWObject::FindByName(const std::string& objectName) { return name == objectName ? this : nullptr; }
 
-bool CQWObject::ActsEverywhere() const { return actsEverywhere != 0; }
+bool CQWObject::ActsEverywhere() const { return actsEverywhere_ != 0; }
 bool CQWObject::InteractsOnlyOnContact() const { return false; }
 
 Box3* CQWObject::GetBoxAt(Box3* out, float, float, float, const ViewParameters&) const {
@@ -189,7 +190,7 @@ int CQWObject::CountObjects() const { return 1; }
 
 bool CQWObject::SetFixedIfSelected(bool fixed) {
   if (!selected) return false;
-  free = fixed ? 0 : 1;
+  SetFree(fixed ? 0 : 1);
   return ResetMotion();
 }
 
@@ -222,8 +223,20 @@ float CQWObject::PotentialEnergy(int, CQWObject*, float) { return 0.0f; }
 
 void CQWObject::DrawLabel(DrawContext* dc, const ViewParameters& v, const Rect* screenBox, float zoom, bool always) {
   if (!always && !v.showLabels) return;
-  if (zoom < labelZoom || name.empty()) return;
+  if (zoom < labelZoom || name.empty() || v.trailsOnly) return;
 
+  // A picture that places its labels apart takes them now and writes them at its end; names
+  // shown always (labels of their own) give way to the bodies'.
+  if (v.labels && dc->IsTextMapping()) {
+    v.labels->Add({{screenBox->right, screenBox->bottom},
+                   {screenBox->left, screenBox->top},
+                   name,
+                   always ? -1.0f : GetMass(),
+                   v.textFont,
+                   v.TextColour(),
+                   ~v.backgroundColour & 0xFFFFFFu});
+    return;
+  }
   std::array<Point, 3> triangle;
   Point textAt;
   if (dc->IsTextMapping()) {
@@ -261,9 +274,9 @@ void CQWObject::DrawName(DrawContext* dc, const ViewParameters& v, const Rect* r
   dc->DrawText(name, *rect, TextFormat::Centre | TextFormat::WordBreak);
 }
 
-short CQWObject::GetSoundPriority() const { return proxy ? proxy->GetSoundPriority() : soundPriority; }
-short CQWObject::GetSoundId() const { return proxy ? proxy->GetSoundId() : soundId; }
-float CQWObject::GetSoundThreshold() const { return proxy ? proxy->GetSoundThreshold() : soundThreshold; }
+short CQWObject::GetSoundPriority() const { return proxy_ ? proxy_->GetSoundPriority() : soundPriority; }
+short CQWObject::GetSoundId() const { return proxy_ ? proxy_->GetSoundId() : soundId; }
+float CQWObject::GetSoundThreshold() const { return proxy_ ? proxy_->GetSoundThreshold() : soundThreshold; }
 float CQWObject::GetMass() const { return 0.0f; }
 float CQWObject::GetElasticity() const { return 1.0f; }
 float CQWObject::GetFriction() const { return 0.0f; }
@@ -338,13 +351,47 @@ bool CQWObject::HandleRemote(std::uint32_t code, float, float*, bool, float) {
 }
 
 bool CQWObject::GetCollisionCorrection() const {
-  return proxy ? proxy->GetCollisionCorrection() : collisionCorrection != 0;
+  return proxy_ ? proxy_->GetCollisionCorrection() : collisionCorrection_ != 0;
 }
 
 bool CQWObject::IsFreeNow() const {
-  if (!free) return false;
+  if (!free_) return false;
   const WorldHost* host = GetHost();
   return !(host && host->HoldsStill(this));
+}
+
+void CQWObject::TellOfEdit() const {
+  if (WorldHost* host = GetHost()) host->NoteEdit();
+}
+
+void CQWObject::SetProxy(CQWObject* lender) {
+  if (proxy_ == lender) return;
+  proxy_ = lender;
+  TellOfEdit();
+}
+
+void CQWObject::SetFree(int on) {
+  if (free_ == on) return;
+  free_ = on;
+  TellOfEdit();
+}
+
+void CQWObject::SetInteracts(int role) {
+  if (interacts_ == role) return;
+  interacts_ = role;
+  TellOfEdit();
+}
+
+void CQWObject::SetActsEverywhere(int on) {
+  if (actsEverywhere_ == on) return;
+  actsEverywhere_ = on;
+  TellOfEdit();
+}
+
+void CQWObject::SetCollisionCorrection(int on) {
+  if (collisionCorrection_ == on) return;
+  collisionCorrection_ = on;
+  TellOfEdit();
 }
 
 bool CQWObject::RemoteMatches(std::uint32_t code) const {

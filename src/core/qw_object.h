@@ -4,13 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "core/arrow_list.h"
 #include "core/box3.h"
 #include "core/draw_item.h"
 #include "core/plane_call.h"
 #include "core/remote_target.h"
 #include "core/vec3.h"
-#include "core/vector_averager.h"
 #include "core/xform2.h"
 #include "platform/colour.h"
 #include "platform/device_types.h"
@@ -208,6 +206,26 @@ class CQWObject : public CObject, public QWRemoteTarget {
   bool OnKeyDown(unsigned, unsigned, unsigned) override { return true; }
   bool OnKeyUp(unsigned, unsigned, unsigned) override { return true; }
 
+  // ---- Settings the pair pass keeps what it decided from, from one step to the next: each is
+  // changed through its setter, which tells the world (TellOfEdit).
+  // The object whose properties this one uses ("Link object(s) to proxy"); not owned.
+  CQWObject* proxy() const { return proxy_; }
+  void SetProxy(CQWObject* lender);
+  // 0 = fixed ("Fix object(s)"), 1 = free.
+  int free() const { return free_; }
+  void SetFree(int on);
+  // Its PairRole.
+  int interacts() const { return interacts_; }
+  void SetInteracts(int role);
+  // 1: interacts with everything whatever the boxes (planes, fields, planets).
+  int actsEverywhere() const { return actsEverywhere_; }
+  void SetActsEverywhere(int on);
+  // Allows impact spheres to move this object back to the contact point.
+  int collisionCorrection() const { return collisionCorrection_; }
+  void SetCollisionCorrection(int on);
+  // A change that may alter what the pair pass decided about a body of the world.
+  void TellOfEdit() const;
+
   // Helpers that are not part of the virtual interface.
   Vec3 Position() const {
     Vec3 p;
@@ -247,24 +265,24 @@ class CQWObject : public CObject, public QWRemoteTarget {
   std::unique_ptr<CObject> reservedObject;
   std::uint32_t surfaceId = 0;
   CQWObject* parent = nullptr;
-  CQWObject* proxy = nullptr;
   CQWObject* reservedLink = nullptr;
-  ArrowList forceArrows;
-  VectorAverager displayAverager;
   std::string name;
   std::string description;
   COLORREF colour = 0xFFFFFF;
   int busy = 0;
   int drawStyle = 0;
-  int collisionCorrection = 1;
   int renderStyle = 1;
   float labelZoom = 0.0f;
-  int interacts = kPairsItself;
-  int free = 1;
-  int actsEverywhere = 0;
   int marked = 0;
   int selected = 0;
   short tag = 0;
+
+ private:
+  CQWObject* proxy_ = nullptr;
+  int collisionCorrection_ = 1;
+  int interacts_ = kPairsItself;
+  int free_ = 1;
+  int actsEverywhere_ = 0;
 };
 
 }  // namespace qw

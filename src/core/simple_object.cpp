@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/body_motion.h"
+#include "core/body_pool.h"
 #include "core/constant_accn.h"
 #include "core/float_sqrt.h"
 #include "core/plane_axis.h"
@@ -44,6 +46,19 @@ float RemoteAnswer(float current, float unscaled, float scale) {
 
 }  // namespace
 
+CQWSimpleObject::CQWSimpleObject() : own_(std::make_unique<OwnState>()), slot_(&own_->slot) {
+  own_->slot.state = &own_->state;
+}
+
+void CQWSimpleObject::TakeOwnState(BodySlot& slot) {
+  auto own = std::make_unique<OwnState>();
+  own->state = *slot.state;
+  own->slot.display = std::move(slot.display);
+  own->slot.state = &own->state;
+  own_ = std::move(own);
+  slot_ = &own_->slot;
+}
+
 CQWSimpleObject::~CQWSimpleObject() {
   // No bond anywhere in the world may keep pointing at a dead body.
   if (parent) parent->ForgetBondsOf(this);
@@ -56,55 +71,55 @@ void CQWSimpleObject::Serialize(Archive& ar) {
   CQWObject::Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
-    for (float f : {mass, friction, elasticity, damping, stiffness, radius}) ar.WriteFloat(f);
-    ar.WriteWord(std::uint16_t(mergeable));
-    ar.WriteWord(std::uint16_t(hardCollisions));
-    ar.WriteWord(std::uint16_t(fieldKind));
-    ar.WriteWord(std::uint16_t(surfaceForces));
+    for (float f : {mass(), friction, elasticity, damping, stiffness, radius()}) ar.WriteFloat(f);
+    ar.WriteWord(std::uint16_t(mergeable_));
+    ar.WriteWord(std::uint16_t(hardCollisions()));
+    ar.WriteWord(std::uint16_t(fieldKind_));
+    ar.WriteWord(std::uint16_t(surfaceForces_));
     SerializeTrack(ar, kVersion);
     ar.WriteWord(std::uint16_t(outline));
     ar.WriteWord(std::uint16_t(displaySizeMode));
-    ar.WriteWord(std::uint16_t(gravitates));
+    ar.WriteWord(std::uint16_t(gravitates_));
     spinAxis.Serialize(ar);
-    ar.WriteFloat(angularVelocity);
-    ar.WriteFloat(angle);
+    ar.WriteFloat(angularVelocity());
+    ar.WriteFloat(angle());
     ar.WriteObject(trackReference);
     ar.WriteWord(std::uint16_t(reservedWord));
-    velocity.Serialize(ar);
-    position.Serialize(ar);
+    velocity().Serialize(ar);
+    position().Serialize(ar);
   } else {
     const std::uint16_t v = ar.ReadWord();
     if (v > kVersion) Archive::Fail("a body record of a newer version");
-    for (float* f : {&mass, &friction, &elasticity, &damping, &stiffness, &radius}) *f = ar.ReadFloat();
-    mergeable = ar.ReadWord();
-    hardCollisions = ar.ReadWord();
-    fieldKind = ar.ReadWord();
-    if (fieldKind != kOrdinaryBody && fieldKind != kFieldLike) Archive::Fail("a field kind no body has");
-    if (v > 1) surfaceForces = ar.ReadWord();
+    for (float* f : {&mass(), &friction, &elasticity, &damping, &stiffness, &radius()}) *f = ar.ReadFloat();
+    mergeable_ = ar.ReadWord();
+    hardCollisions() = ar.ReadWord();
+    fieldKind_ = ar.ReadWord();
+    if (fieldKind_ != kOrdinaryBody && fieldKind_ != kFieldLike) Archive::Fail("a field kind no body has");
+    if (v > 1) surfaceForces_ = ar.ReadWord();
     if (v > 2) {
       SerializeTrack(ar, v);
       outline = ar.ReadWord();
       displaySizeMode = ar.ReadWord();
     }
     if (v > 4) {
-      gravitates = ar.ReadWord();
+      gravitates_ = ar.ReadWord();
       spinAxis.Serialize(ar);
-      angularVelocity = ar.ReadFloat();
-      angle = ar.ReadFloat();
+      angularVelocity() = ar.ReadFloat();
+      angle() = ar.ReadFloat();
       trackReference = ar.Read<CQWObject>();
     }
     if (v > 5) reservedWord = ar.ReadWord();
-    velocity.Serialize(ar);
-    position.Serialize(ar);
+    velocity().Serialize(ar);
+    position().Serialize(ar);
   }
-  previousPosition = position;
+  previousPosition() = position();
 }
 
 void CQWSimpleObject::SerializeTrack(Archive& ar, std::uint16_t version) {
   if (ar.IsStoring()) {
     // Saving a ring switches tracks on again, even when they were switched off after the ring was made.
-    trackOn = track ? 1 : 0;
-    ar.WriteWord(std::uint16_t(trackOn));
+    SetTrackOn(track ? 1 : 0);
+    ar.WriteWord(std::uint16_t(trackOn_));
     ar.WriteDword(std::uint32_t(trackLength));
     ar.WriteDouble(trackInterval);
     if (track) {
@@ -116,12 +131,12 @@ void CQWSimpleObject::SerializeTrack(Archive& ar, std::uint16_t version) {
     return;
   }
 
-  trackOn = ar.ReadWord();
+  trackOn_ = ar.ReadWord();
   trackLength = ar.ReadInt();
   if (trackLength < 1 || trackLength > kMaxTrackLength) Archive::Fail("a track length out of range");
   trackInterval = ar.ReadDouble();
   track.reset();
-  if (!trackOn) return;
+  if (!trackOn_) return;
   const std::uint32_t count = ar.ReadDword();
   CQWObject* reference = version > 3 ? ar.Read<CQWObject>() : nullptr;
   if (count > ar.Remaining() / 12) Archive::Fail("more track points than the stream holds");
@@ -138,18 +153,18 @@ void CQWSimpleObject::SerializeTrack(Archive& ar, std::uint16_t version) {
 void CQWSimpleObject::CopyPropertiesFrom(const CQWSimpleObject& other) {
   elasticity = other.elasticity;
   friction = other.friction;
-  surfaceForces = other.surfaceForces;
+  SetSurfaceForces(other.surfaceForces_);
   damping = other.damping;
   stiffness = other.stiffness;
-  radius = other.radius;
-  mass = other.mass;
+  radius() = other.radius();
+  mass() = other.mass();
   soundPriority = other.soundPriority;
   soundId = other.soundId;
   soundThreshold = other.soundThreshold;
-  gravitates = other.gravitates;
+  SetGravitates(other.gravitates_);
   spinAxis = other.spinAxis;
-  angularVelocity = other.angularVelocity;
-  angle = other.angle;
+  angularVelocity() = other.angularVelocity();
+  angle() = other.angle();
   outline = other.outline;
   colour = other.colour;
 }
@@ -161,34 +176,34 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
   // Deletion needs the object's own identifier: a proxy asked on behalf of a body is never queued.
   if (kind == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, anyId, scale);
   if (!anyId && !RemoteMatches(code)) return false;
-  if (!out && proxy) proxy->HandleRemote(code, value, nullptr, true, scale);
+  if (!out && proxy()) proxy()->HandleRemote(code, value, nullptr, true, scale);
 
   switch (kind) {
     case kRemoteIdentify: return true;
     case kRemoteMass:
     case kRemoteMassAtConstantDensity:
-      Capture(massRecorded, unscaledMass, mass);
+      Capture(massRecorded, unscaledMass, mass());
       if (out) {
-        *out = RemoteAnswer(mass, unscaledMass, scale);
+        *out = RemoteAnswer(mass(), unscaledMass, scale);
       } else if (kind == kRemoteMass) {
-        SetPhysical(mass, unscaledMass * value, true);
+        SetPhysical(mass(), unscaledMass * value, true);
       } else {
         // Mass at constant density: the radius follows the cube root of the mass ratio.
         const float newMass = unscaledMass * value;
         const float newRadius =
-            mass != 0.0f ? radius * float(math::Pow(double(newMass / mass), double(0.33333f))) : radius;
+            mass() != 0.0f ? radius() * float(math::Pow(double(newMass / mass()), double(0.33333f))) : radius();
         if (Physical(newMass, true) && Physical(newRadius, false)) {
-          radius = newRadius;
-          mass = newMass;
+          radius() = newRadius;
+          mass() = newMass;
         }
       }
       return true;
     case kRemoteRadius:
-      Capture(radiusRecorded, unscaledRadius, radius);
+      Capture(radiusRecorded, unscaledRadius, radius());
       if (out)
-        *out = RemoteAnswer(radius, unscaledRadius, scale);
+        *out = RemoteAnswer(radius(), unscaledRadius, scale);
       else
-        SetPhysical(radius, unscaledRadius * value);
+        SetPhysical(radius(), unscaledRadius * value);
       return true;
     case kRemoteStiffness:
       Capture(stiffnessRecorded, unscaledStiffness, stiffness);
@@ -220,7 +235,7 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
     }
     case kRemoteGravitates:
       if (out) return false;
-      if (std::isfinite(value)) gravitates = int(std::clamp(value, -2e9f, 2e9f));
+      if (std::isfinite(value)) SetGravitates(int(std::clamp(value, -2e9f, 2e9f)));
       return true;
     default:
       // Piston commands and unknown kinds: nothing for a body to do.
@@ -231,11 +246,11 @@ bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, 
 // ---- object interface
 
 float CQWSimpleObject::ScaleSpeed(float factor) {
-  const float s = velocity.Length();
-  const Vec3 direction = s != 0.0f ? velocity / s : Vec3{1.0f, 1.0f, 1.0f};
+  const float s = velocity().Length();
+  const Vec3 direction = s != 0.0f ? velocity() / s : Vec3{1.0f, 1.0f, 1.0f};
   const float scaled = s * factor;
-  velocity = direction * scaled;
-  return 0.5f * mass * scaled * scaled;
+  velocity() = direction * scaled;
+  return 0.5f * mass() * scaled * scaled;
 }
 
 void CQWSimpleObject::OnObjectDeleted(CQWObject* obj) {
@@ -245,6 +260,36 @@ void CQWSimpleObject::OnObjectDeleted(CQWObject* obj) {
   if (lastContactPartner == obj) lastContactPartner = nullptr;
 }
 
+void CQWSimpleObject::SetMergeable(int on) {
+  if (mergeable_ == on) return;
+  mergeable_ = on;
+  TellOfEdit();
+}
+
+void CQWSimpleObject::SetSurfaceForces(int on) {
+  if (surfaceForces_ == on) return;
+  surfaceForces_ = on;
+  TellOfEdit();
+}
+
+void CQWSimpleObject::SetGravitates(int on) {
+  if (gravitates_ == on) return;
+  gravitates_ = on;
+  TellOfEdit();
+}
+
+void CQWSimpleObject::SetFieldKind(int kind) {
+  if (fieldKind_ == kind) return;
+  fieldKind_ = kind;
+  TellOfEdit();
+}
+
+void CQWSimpleObject::SetTrackOn(int on) {
+  if (trackOn_ == on) return;
+  trackOn_ = on;
+  TellOfEdit();
+}
+
 void CQWSimpleObject::SetOutlineIfSelected(bool on) {
   if (selected) outline = on ? 1 : 0;
 }
@@ -252,7 +297,7 @@ void CQWSimpleObject::SetOutlineIfSelected(bool on) {
 bool CQWSimpleObject::HasOutline(bool want) const { return (outline != 0) != !want; }
 
 bool CQWSimpleObject::TakesPartInGravitation() const {
-  if (!gravitates) return false;
+  if (!gravitates_) return false;
   const WorldHost* host = GetHost();
   return host && host->Settings().mutualGravitation;
 }
@@ -280,21 +325,21 @@ void CQWSimpleObject::Interact(CQWObject* other) {
   if (!other) return;
   CQWSimpleObject* body = other->AsBody();
   // Compounds resolve a pair member by member; anything else that is not a body is theirs too.
-  if (other->interacts == kHandsPairsBack || !body) {
+  if (other->interacts() == kHandsPairsBack || !body) {
     HandPairTo(other);
     return;
   }
   // The ordinary body leads a pair with a field-like body.
-  if (fieldKind == kFieldLike && body->fieldKind == kOrdinaryBody) {
+  if (fieldKind_ == kFieldLike && body->fieldKind_ == kOrdinaryBody) {
     HandPairTo(other);
     return;
   }
-  if (mergeable && body->mergeable && !handledThisStep && !body->handledThisStep && IsOverlapping(other)) {
+  if (mergeable_ && body->mergeable_ && !handledThisStep() && !body->handledThisStep() && IsOverlapping(other)) {
     CQWSimpleObject* survivor = body->GetRadius() > GetRadius() ? body : this;
     CQWSimpleObject* absorbed = survivor == this ? body : this;
     if (WorldHost* host = GetHost()) host->RequestMerge(survivor, absorbed);
-    handledThisStep = 1;
-    body->handledThisStep = 1;
+    handledThisStep() = 1;
+    body->handledThisStep() = 1;
     return;
   }
   Vec3 j;
@@ -313,28 +358,21 @@ void CQWSimpleObject::Step(float dt) {
 }
 
 void CQWSimpleObject::UpdateVelocity(float dt) {
-  if (IsFreeNow()) {
-    const float m = GetMass();
-    // A body without mass keeps its velocity: no force can be turned into an acceleration.
-    if (m != 0.0f) velocity += (force * dt + impulse) / m;
-  } else {
-    velocity.Clear();
-  }
-  lastForce = force;
-  UpdateDisplayedVector(dt);
-  impulse.Clear();
-  force.Clear();
-  recordedImpulse.Clear();
-  handledThisStep = 0;
+  const bool freeNow = IsFreeNow();
+  const WorldHost* host = GetHost();
+  DisplayFeed feed;
+  const bool feeding = host && FeedOf(host->Settings(), &feed);
+  UpdateStateVelocity(*slot_->state, slot_->display, freeNow, freeNow ? GetMass() : 0.0f, dt,
+                      feeding ? &feed : nullptr);
 }
 
 void CQWSimpleObject::UpdatePosition(float dt) {
   if (!IsFreeNow()) return;
-  position += velocity * dt;
-  // fmod leaves an angle within a turn as it is, bit for bit; most bodies never turn far.
-  const float turned = angle + angularVelocity * dt;
-  angle = std::fabs(turned) < 2.0f * kPi ? turned : std::fmod(turned, 2.0f * kPi);
-  if (!trackOn) return;
+  UpdateStatePosition(*slot_->state, dt);
+  if (trackOn_) RecordTrack();
+}
+
+void CQWSimpleObject::RecordTrack() {
   if (!track) track = std::make_unique<TrackRing>(trackLength, trackReference);
   const WorldHost* host = GetHost();
   const double now = host ? host->Settings().simTime : 0.0;
@@ -346,21 +384,8 @@ void CQWSimpleObject::UpdatePosition(float dt) {
 
 void CQWSimpleObject::UpdateDisplayedVector(float dt) {
   const WorldHost* host = GetHost();
-  if (!host) return;
-  const StepSettings& settings = host->Settings();
-  if (!(settings.showForces || settings.showAcceleration)) return;
-  Vec3 sample;
-  if (settings.deriveAccnFromPosition) {
-    if (dt == 0.0f) return;
-    const Vec3 estimated = (position - previousPosition) / dt;
-    velocityChange = estimated - estimatedVelocity;
-    estimatedVelocity = estimated;
-    previousPosition = position;
-    sample = velocityChange;
-  } else {
-    sample = dt != 0.0f ? force + (impulse + recordedImpulse) / dt : force;
-  }
-  displayAverager.AddFromSettings(sample, settings.vectorSmoothing, settings.containerSubstepping != 0);
+  DisplayFeed feed;
+  if (host && FeedOf(host->Settings(), &feed)) FeedDisplayedVector(*slot_->state, slot_->display, feed, dt);
 }
 
 CQWSimpleSphere* CQWSimpleObject::AsSphere() { return nullptr; }
@@ -368,18 +393,18 @@ const CQWSimpleSphere* CQWSimpleObject::AsSphere() const { return nullptr; }
 CQWSimplePlane* CQWSimpleObject::AsPlane() { return nullptr; }
 const CQWSimplePlane* CQWSimpleObject::AsPlane() const { return nullptr; }
 
-float CQWSimpleObject::GetMass() const { return proxy ? proxy->GetMass() : mass; }
-float CQWSimpleObject::GetElasticity() const { return proxy ? proxy->GetElasticity() : elasticity; }
-float CQWSimpleObject::GetFriction() const { return proxy ? proxy->GetFriction() : friction; }
-bool CQWSimpleObject::HasSurfaceForces() const { return proxy ? proxy->HasSurfaceForces() : surfaceForces != 0; }
-float CQWSimpleObject::GetDamping() const { return proxy ? proxy->GetDamping() : damping; }
-float CQWSimpleObject::GetStiffness() const { return proxy ? proxy->GetStiffness() : stiffness; }
-float CQWSimpleObject::GetRadius() const { return proxy ? proxy->GetRadius() : radius; }
+float CQWSimpleObject::GetMass() const { return proxy() ? proxy()->GetMass() : mass(); }
+float CQWSimpleObject::GetElasticity() const { return proxy() ? proxy()->GetElasticity() : elasticity; }
+float CQWSimpleObject::GetFriction() const { return proxy() ? proxy()->GetFriction() : friction; }
+bool CQWSimpleObject::HasSurfaceForces() const { return proxy() ? proxy()->HasSurfaceForces() : surfaceForces_ != 0; }
+float CQWSimpleObject::GetDamping() const { return proxy() ? proxy()->GetDamping() : damping; }
+float CQWSimpleObject::GetStiffness() const { return proxy() ? proxy()->GetStiffness() : stiffness; }
+float CQWSimpleObject::GetRadius() const { return proxy() ? proxy()->GetRadius() : radius(); }
 
 float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
-  const CQWSimpleObject* source = proxy ? proxy->AsBody() : this;
+  const CQWSimpleObject* source = proxy() ? proxy()->AsBody() : this;
   if (!source) source = this;
-  float r = source->radius;
+  float r = source->radius();
   const int mode = source->displaySizeMode;
   if (mode == 0) return r;
   if (view.sqrtSizes) r = SqrtF(r);
@@ -390,31 +415,31 @@ float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
 
 float CQWSimpleObject::GetPressure() const {
   const float r = GetRadius();
-  return displayAverager.LongTermAverage().Length() / (4.0f * kPi * r * r);
+  return displayAverager().LongTermAverage().Length() / (4.0f * kPi * r * r);
 }
 
 Vec3* CQWSimpleObject::GetPosition(Vec3* out) const {
-  *out = position;
+  *out = position();
   return out;
 }
 
-void CQWSimpleObject::SetPosition(const Vec3& p) { position = p; }
-void CQWSimpleObject::SetVelocity(const Vec3& v) { velocity = v; }
+void CQWSimpleObject::SetPosition(const Vec3& p) { position() = p; }
+void CQWSimpleObject::SetVelocity(const Vec3& v) { velocity() = v; }
 
 bool CQWSimpleObject::ResetMotion() {
-  velocity.Clear();
-  force.Clear();
-  lastForce.Clear();
-  impulse.Clear();
-  recordedImpulse.Clear();
-  displayAverager.Reset();
+  velocity().Clear();
+  force().Clear();
+  lastForce().Clear();
+  impulse().Clear();
+  recordedImpulse().Clear();
+  displayAverager().Reset();
   return true;
 }
 
 void CQWSimpleObject::AddDrawEntries(DrawList& list) {
   if (list.Lists(this)) return;
   list.push_back(std::make_unique<DrawItem>(this));
-  if (!trackOn) return;
+  if (!trackOn()) return;
   auto nearPart = std::make_unique<TrackItem>(this, trackLength, 1, nullptr);
   auto farPart = std::make_unique<TrackItem>(this, trackLength, 0, nearPart.get());
   list.push_back(std::move(nearPart));
@@ -422,41 +447,57 @@ void CQWSimpleObject::AddDrawEntries(DrawList& list) {
 }
 
 float CQWSimpleObject::SurfaceCoordinate(int axis, bool positiveSide) const {
-  const float c = Component(position, axis);
+  const float c = Component(position(), axis);
   return (positiveSide ? c : -c) - GetRadius();
 }
 
 float CQWSimpleObject::DistanceFromSurface(const Vec3& p, const ViewParameters& view) const {
-  return (position - p).Length() - GetDisplayRadius(view);
+  return (position() - p).Length() - GetDisplayRadius(view);
 }
 
 // ---- forces
 
-void CQWSimpleObject::RecordArrow(const Vec3& arrow) { forceArrows.Append(arrow, Vec3{}); }
+void CQWSimpleObject::AppendArrow(const Vec3& vector, const Vec3& origin) {
+  std::unique_ptr<ArrowList>& arrows = slot_->display.forceArrows;
+  if (!arrows) arrows = std::make_unique<ArrowList>();
+  if (arrows->Count() == 0 && slot_->pool) slot_->pool->NoteArrows(slot_);
+  arrows->Append(vector, origin);
+}
+
+const ArrowList& CQWSimpleObject::forceArrows() const {
+  static const ArrowList kNone;
+  return slot_->display.forceArrows ? *slot_->display.forceArrows : kNone;
+}
+
+void CQWSimpleObject::ClearForceArrows() {
+  if (slot_->display.forceArrows) slot_->display.forceArrows->Clear();
+}
+
+void CQWSimpleObject::RecordArrow(const Vec3& arrow) { AppendArrow(arrow, Vec3{}); }
 
 void CQWSimpleObject::AddForce(const Vec3& f, CQWObject*, float displayScale) {
-  force += f;
+  force() += f;
   if (f == Vec3{}) return;
   const WorldHost* host = GetHost();
   if (host && host->Settings().showComponentForces) RecordArrow(displayScale == 1.0f ? f : f * displayScale);
 }
 
 void CQWSimpleObject::AddImpulse(const Vec3& j, CQWObject*) {
-  recordedImpulse += j;
+  recordedImpulse() += j;
   if (j == Vec3{}) return;
   const WorldHost* host = GetHost();
   if (host && host->Settings().showComponentForces) RecordArrow(j / host->Settings().timeStep);
 }
 
 void CQWSimpleObject::AddMergeImpulse(const Vec3& j) {
-  impulse += j;
+  impulse() += j;
   if (j == Vec3{}) return;
   const WorldHost* host = GetHost();
   if (host && host->Settings().showComponentForces) RecordArrow(j / host->Settings().timeStep);
 }
 
 Vec3* CQWSimpleObject::GetVelocity(Vec3* out) const {
-  *out = IsFreeNow() ? velocity : Vec3{};
+  *out = IsFreeNow() ? velocity() : Vec3{};
   return out;
 }
 
@@ -553,16 +594,16 @@ void CQWSimpleObject::Absorb(CQWSimpleObject* other) {
   const float m2 = other->GetMass();
   // The momentum of both goes through the impulse accumulator, so the next velocity update
   // gives the common velocity.
-  AddMergeImpulse(velocity * m1 + other->velocity * m2 + other->impulse);
-  AddForce(other->force, nullptr, 1.0f);
+  AddMergeImpulse(velocity() * m1 + other->velocity() * m2 + other->impulse());
+  AddForce(other->force(), nullptr, 1.0f);
   const float total = m1 + m2;
   // Two massless bodies have no centre of mass: the survivor stays where it is.
-  if (total != 0.0f) position = (position * m1 + other->position * m2) / total;
-  mass += m2;
-  velocity.Clear();
+  if (total != 0.0f) position() = (position() * m1 + other->position() * m2) / total;
+  mass() += m2;
+  velocity().Clear();
   const float r1 = GetRadius();
   const float r2 = other->GetRadius();
-  radius = float(math::Pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
+  radius() = float(math::Pow(double(r2 * r2 * r2 + r1 * r1 * r1), 0.33333333));
 }
 
 Vec3* CQWSimpleObject::SurfaceForce(Vec3* out, CQWSimpleObject* other, float overlap) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/body_state.h"
 #include "core/qw_object.h"
 #include "core/track_ring.h"
 
@@ -38,7 +39,7 @@ class CQWSimpleObject : public CQWObject {
   // The same constant where the sums run in double (tides, orbital speeds).
   static constexpr double kGravitationalConstantInDouble = 6.67e-11;
 
-  CQWSimpleObject() = default;
+  CQWSimpleObject();
   ~CQWSimpleObject() override;
 
   void Serialize(Archive& ar) override;
@@ -69,6 +70,7 @@ class CQWSimpleObject : public CQWObject {
   void SetPosition(const Vec3& p) override;
   void SetVelocity(const Vec3& v) override;
   bool ResetMotion() override;
+  void ClearForceArrows() override;
   void AddDrawEntries(DrawList& list) override;
   void UpdateRedrawExtents() override;
   void InvalidateInPlaneView(DrawContext* dc, const Xform2* mapping, ViewParameters* view, bool erase) override;
@@ -144,6 +146,9 @@ class CQWSimpleObject : public CQWObject {
   // The overlap of the two surfaces after both bodies adjusted it (planes add the depth of a
   // body behind them); s is the separation from other to this and d its length.
   float OverlapWith(CQWObject* other, Vec3* s, float* d);
+  // Adds the present position to the track when its interval has passed, making the ring
+  // on first use.
+  void RecordTrack();
   // Merging moves momentum through the impulse accumulator, which changes the velocity.
   void AddMergeImpulse(const Vec3& j);
   // Takes over the settings of a proxy (or of the body a proxy is made from).
@@ -154,15 +159,71 @@ class CQWSimpleObject : public CQWObject {
     return v;
   }
 
+  // ---- The state a step reads and writes. A body in a compound keeps it in the compound's
+  // rows (BodyPool), a body in none in storage of its own; these reach it either way.
+  Vec3& position() { return slot_->state->position; }
+  const Vec3& position() const { return slot_->state->position; }
+  Vec3& velocity() { return slot_->state->velocity; }
+  const Vec3& velocity() const { return slot_->state->velocity; }
+  // The force accumulator of the current step, and the force of the previous step.
+  Vec3& force() { return slot_->state->force; }
+  const Vec3& force() const { return slot_->state->force; }
+  Vec3& lastForce() { return slot_->state->lastForce; }
+  const Vec3& lastForce() const { return slot_->state->lastForce; }
+  // The impulse accumulator that changes the velocity (merging), and the impulses pair
+  // interactions report for the display.
+  Vec3& impulse() { return slot_->state->impulse; }
+  const Vec3& impulse() const { return slot_->state->impulse; }
+  Vec3& recordedImpulse() { return slot_->state->recordedImpulse; }
+  const Vec3& recordedImpulse() const { return slot_->state->recordedImpulse; }
+  float& mass() { return slot_->state->mass; }
+  float mass() const { return slot_->state->mass; }
+  float& radius() { return slot_->state->radius; }
+  float radius() const { return slot_->state->radius; }
+  // Rotation about spinAxis, kept in [0, 2π), and its rate in radians per unit of time.
+  float& angle() { return slot_->state->angle; }
+  float angle() const { return slot_->state->angle; }
+  float& angularVelocity() { return slot_->state->angularVelocity; }
+  float angularVelocity() const { return slot_->state->angularVelocity; }
+  int& hardCollisions() { return slot_->state->hardCollisions; }
+  int hardCollisions() const { return slot_->state->hardCollisions; }
+  // Set when the body merged or hit something hard during this step; cleared by UpdateVelocity.
+  int& handledThisStep() { return slot_->state->handledThisStep; }
+  int handledThisStep() const { return slot_->state->handledThisStep; }
+
+  // ---- What the body keeps for the pictures.
+  VectorAverager& displayAverager() { return slot_->display.displayAverager; }
+  const VectorAverager& displayAverager() const { return slot_->display.displayAverager; }
+  // The velocity derived from the last two positions, its change over the last step, and
+  // the position at the previous display update.
+  Vec3& estimatedVelocity() { return slot_->display.estimatedVelocity; }
+  Vec3& velocityChange() { return slot_->display.velocityChange; }
+  Vec3& previousPosition() { return slot_->display.previousPosition; }
+  const Vec3& previousPosition() const { return slot_->display.previousPosition; }
+  // The component forces recorded in this step, for reading; AppendArrow adds one.
+  const ArrowList& forceArrows() const;
+  void AppendArrow(const Vec3& vector, const Vec3& origin);
+
+  // ---- Settings the pair pass keeps what it decided from, from one step to the next: each
+  // is changed through its setter, which tells the world.
+  int mergeable() const { return mergeable_; }
+  void SetMergeable(int on);
+  int surfaceForces() const { return surfaceForces_; }
+  void SetSurfaceForces(int on);
+  int gravitates() const { return gravitates_; }
+  void SetGravitates(int on);
+  int fieldKind() const { return fieldKind_; }
+  void SetFieldKind(int kind);
+  int trackOn() const { return trackOn_; }
+  void SetTrackOn(int on);
+
   int outline = 1;
   int displaySizeMode = 0;
-  int trackOn = 0;
   std::unique_ptr<TrackRing> track;
   int trackLength = 64;
   double lastTrackTime = 0.0;
   double trackInterval = 0.2;
   CQWObject* trackReference = nullptr;
-  float mass = 1.0f;
   float unscaledRadius = 0.0f;
   float unscaledStiffness = 0.0f;
   float unscaledDamping = 0.0f;
@@ -180,28 +241,19 @@ class CQWSimpleObject : public CQWObject {
   float lastContactOverlap = 0.0f;
   float damping = 0.0f;
   float stiffness = 200.0f;
-  float radius = 20.0f;
-  int surfaceForces = 0;
-  int mergeable = 0;
-  int hardCollisions = 0;
-  int handledThisStep = 0;
-  int gravitates = 0;
   int reservedWord = 0;
   Vec3 spinAxis{0.0f, 1.0f, 0.0f};
-  float angularVelocity = 0.0f;
-  float angle = 0.0f;
-  Vec3 velocity;
-  Vec3 estimatedVelocity;
-  Vec3 velocityChange;
-  Vec3 previousPosition;
-  Vec3 position;
-  Vec3 force;
-  Vec3 lastForce;
-  Vec3 impulse;
-  Vec3 recordedImpulse;
-  int fieldKind = kOrdinaryBody;
 
  private:
+  friend class BodyPool;
+  // Where a body in no compound keeps its state and display.
+  struct OwnState {
+    BodySlot slot;
+    BodyState state;
+  };
+  // The body leaves its compound's rows: it keeps what its slot holds.
+  void TakeOwnState(BodySlot& slot);
+
   // Lets the partner lead the pair, unless the partner just handed the same pair to this
   // body: then neither would lead and the pair ends without forces.
   void HandPairTo(CQWObject* other);
@@ -210,6 +262,13 @@ class CQWSimpleObject : public CQWObject {
 
   CQWObject* pairHandedTo_ = nullptr;
   bool askingSurfaceForce_ = false;
+  std::unique_ptr<OwnState> own_;
+  BodySlot* slot_;
+  int trackOn_ = 0;
+  int surfaceForces_ = 0;
+  int mergeable_ = 0;
+  int gravitates_ = 0;
+  int fieldKind_ = kOrdinaryBody;
 };
 
 }  // namespace qw

@@ -22,7 +22,7 @@ namespace {
 // A wall's coordinate along its own axis. Wall planes answer GetPosition from the other
 // walls, so the stored position is read to keep them from asking each other in turn.
 float WallCoordinate(const CQWObject* wall, int axis) {
-  if (const CQWSimpleObject* body = wall->AsBody()) return Component(body->position, axis);
+  if (const CQWSimpleObject* body = wall->AsBody()) return Component(body->position(), axis);
   return Component(wall->Position(), axis);
 }
 
@@ -60,19 +60,19 @@ Vec3 OnAxis(int axis, float value) {
 }  // namespace
 
 CQWSimplePlane::CQWSimplePlane() {
-  fieldKind = kFieldLike;
+  SetFieldKind(kFieldLike);
   soundPriority = 1;
-  actsEverywhere = 1;
+  SetActsEverywhere(1);
 }
 
 CQWSimplePlane::CQWSimplePlane(int planeAxis, int planeSide) : CQWSimplePlane() {
   axis = planeAxis;
   side = planeSide;
-  radius = 0.1f;
+  radius() = 0.1f;
 }
 
 const CQWSimplePlane& CQWSimplePlane::Lender() const {
-  const CQWSimpleObject* body = proxy ? proxy->AsBody() : nullptr;
+  const CQWSimpleObject* body = proxy() ? proxy()->AsBody() : nullptr;
   const CQWSimplePlane* lender = body ? body->AsPlane() : nullptr;
   return lender ? *lender : *this;
 }
@@ -135,7 +135,7 @@ void CQWSimplePlane::Serialize(Archive& ar) {
     servoMaxSpeed = ar.ReadFloat();
     reservedFloat = ar.ReadFloat();
     // A held piston holds the height it was saved at.
-    servoTarget = position.y;
+    servoTarget = position().y;
   }
 }
 
@@ -154,10 +154,10 @@ bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, b
   } else {
     // Hold: the piston keeps its present height.
     wallMode = 2;
-    servoTarget = position.y;
+    servoTarget = position().y;
     servoOn = 1;
   }
-  free = 1;
+  SetFree(1);
   return true;
 }
 
@@ -179,14 +179,14 @@ float CQWSimplePlane::WallArea() const {
 
 void CQWSimplePlane::UpdateVelocity(float dt) {
   area = WallArea();
-  const float pressure = free ? Lender().appliedPressure : 0.0f;
+  const float pressure = free() ? Lender().appliedPressure : 0.0f;
   const Vec3 applied = OnAxis(axis, pressure * float(side) * area);
   // A plane only ever moves along its axis.
-  force = OnAxis(axis, Component(force, axis));
+  force() = OnAxis(axis, Component(force(), axis));
 
-  if (free && servoOn) {
+  if (free() && servoOn) {
     CQWSimpleObject::UpdateVelocity(dt);
-    velocity.y = std::clamp((servoTarget - position.y) * servoGain, -servoMaxSpeed, servoMaxSpeed);
+    velocity().y = std::clamp((servoTarget - position().y) * servoGain, -servoMaxSpeed, servoMaxSpeed);
     return;
   }
 
@@ -199,12 +199,12 @@ void CQWSimplePlane::UpdateVelocity(float dt) {
     const float gasPressure = host ? host->KineticPressureOf(*gasObject) : 0.0f;
     AddForce({0.0f, -float(side) * gasPressure * area * depth, 0.0f}, nullptr, 0.0f);
   }
-  dragForce = velocity * -(GetMass() * Lender().dragCoefficient);
+  dragForce = velocity() * -(GetMass() * Lender().dragCoefficient);
   AddForce(dragForce, nullptr, perDepth);
   CQWSimpleObject::UpdateVelocity(dt);
 }
 
-float CQWSimplePlane::GetMass() const { return proxy ? proxy->GetMass() : mass * area * depth; }
+float CQWSimplePlane::GetMass() const { return proxy() ? proxy()->GetMass() : mass() * area * depth; }
 
 float CQWSimplePlane::HeatBathElasticity(float target, float meanKinetic) {
   // Without a target energy any motion is too hot, and none is just right.
@@ -214,7 +214,7 @@ float CQWSimplePlane::HeatBathElasticity(float target, float meanKinetic) {
 }
 
 float CQWSimplePlane::GetElasticity() const {
-  const bool heatBath = proxy ? (&Lender() != this && Lender().thermostat) : thermostat != 0;
+  const bool heatBath = proxy() ? (&Lender() != this && Lender().thermostat) : thermostat != 0;
   if (heatBath) {
     WorldHost* host = GetHost();
     float target = 0.0f, meanKinetic = 0.0f;
@@ -223,17 +223,17 @@ float CQWSimplePlane::GetElasticity() const {
     }
     return 1.0f;
   }
-  return proxy ? proxy->GetElasticity() : elasticity;
+  return proxy() ? proxy()->GetElasticity() : elasticity;
 }
 
 float CQWSimplePlane::GetPressure() const {
   // A plane squeezed to no area feels no pressure rather than an infinite one.
   if (area == 0.0f) return 0.0f;
-  return (displayAverager.LongTermAverage() - appliedForce - dragForce).Length() / area;
+  return (displayAverager().LongTermAverage() - appliedForce - dragForce).Length() / area;
 }
 
 Vec3* CQWSimplePlane::GetPosition(Vec3* out) const {
-  *out = position;
+  *out = position();
   if (wallMode != 1 && wallMode != 2) return out;
   const PlanePair pair = InPlaneAxes(axis);
   for (int a : {pair.u, pair.v}) {
@@ -251,7 +251,7 @@ CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, const ViewParameters& 
         u >= pistonExtents[0] && u <= pistonExtents[1] && v <= pistonExtents[2] && v >= pistonExtents[3];
     return inside ? this : nullptr;
   }
-  const float c = Component(FromPlane(u, v, viewAxis), axis) - Component(position, axis);
+  const float c = Component(FromPlane(u, v, viewAxis), axis) - Component(position(), axis);
   const float r = GetDisplayRadius(view);
   const float distance = std::fabs(c);
   // A one-sided plane can also be picked up to twenty thicknesses behind it.
@@ -261,32 +261,30 @@ CQWObject* CQWSimplePlane::HitTestPlane(float u, float v, const ViewParameters& 
 
 int CQWSimplePlane::SideOf(const Vec3& p) const {
   if (side == 0) return 0;
-  return (Component(p, axis) - Component(position, axis)) * float(side) > 0.0f ? 1 : -1;
+  return (Component(p, axis) - Component(position(), axis)) * float(side) > 0.0f ? 1 : -1;
 }
 
 Vec3 CQWSimplePlane::ArrowOrigin(CQWObject* source) const {
   if (!source) return Vec3{};
   Vec3 origin = source->Position();
-  SetComponentAt(origin, axis, Component(position, axis));
+  SetComponentAt(origin, axis, Component(position(), axis));
   return origin;
 }
 
 void CQWSimplePlane::AddForce(const Vec3& f, CQWObject* source, float displayScale) {
-  force += f;
+  force() += f;
   if (f == Vec3{}) return;
   const WorldHost* host = GetHost();
   if (!host || !host->Settings().showComponentForces) return;
   const Vec3 arrow = displayScale != 1.0f ? f * displayScale : depth != 0.0f ? f / depth : f;
-  forceArrows.Append(arrow, ArrowOrigin(source));
+  AppendArrow(arrow, ArrowOrigin(source));
 }
 
 void CQWSimplePlane::AddImpulse(const Vec3& j, CQWObject* source) {
-  recordedImpulse += j;
+  recordedImpulse() += j;
   if (j == Vec3{}) return;
   const WorldHost* host = GetHost();
-  if (host && host->Settings().showComponentForces) {
-    forceArrows.Append(j / host->Settings().timeStep, ArrowOrigin(source));
-  }
+  if (host && host->Settings().showComponentForces) { AppendArrow(j / host->Settings().timeStep, ArrowOrigin(source)); }
 }
 
 Vec3* CQWSimplePlane::RelativeVelocity(Vec3* out, CQWObject* other) {
@@ -298,7 +296,7 @@ Vec3* CQWSimplePlane::RelativeVelocity(Vec3* out, CQWObject* other) {
 
 void CQWSimplePlane::AdjustOverlap(CQWObject* other, float* overlap) {
   if (side == 0) return;
-  const float c = Component(other->Position(), axis) - Component(position, axis);
+  const float c = Component(other->Position(), axis) - Component(position(), axis);
   if (c * float(side) <= 0.0f) *overlap += std::fabs(c);
 }
 
@@ -310,7 +308,7 @@ bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
   assert(LeavesPairsToBodies());
   if (!obj.InteractsOnlyOnContact()) return false;
   CQWSimpleObject* body = obj.AsBody();
-  if (!body || body->fieldKind != kOrdinaryBody) return false;
+  if (!body || body->fieldKind() != kOrdinaryBody) return false;
   Vec3 s;
   Separation(&s, body);
   const float d = s.Length();
@@ -323,7 +321,7 @@ bool CQWSimplePlane::IsApartFrom(CQWObject& obj) {
 }
 
 CQWSimplePlane::Reach CQWSimplePlane::ReachOfBoxes() const {
-  return {axis, side, Component(position, axis), GetRadius()};
+  return {axis, side, Component(position(), axis), GetRadius()};
 }
 
 bool CQWSimplePlane::Reach::Clears(const Box3& box) const {
@@ -348,7 +346,7 @@ Vec3* CQWSimplePlane::Separation(Vec3* out, CQWObject* other) {
   CQWSimpleObject* body = other->AsBody();
   const CQWSimplePlane* plane = body ? body->AsPlane() : nullptr;
   if (plane && plane->axis != axis) return out;  // crossing planes never touch
-  const float c = Component(other->Position(), axis) - Component(position, axis);
+  const float c = Component(other->Position(), axis) - Component(position(), axis);
   if (plane) {
     // This plane leads the pair: the contact wants the vector towards itself, or two
     // planes that touch would pull each other in.
@@ -399,14 +397,14 @@ bool CQWSimplePlane::BoxEdge(const PlaneCall& call, Vec2* from, Vec2* to) const 
   const CQWObject* walls[2] = {host->GasWall(2 * along), host->GasWall(2 * along + 1)};
   Vec2 ends[2];
   for (int i = 0; i < 2; ++i) {
-    Vec3 p = position;
+    Vec3 p = position();
     SetComponentAt(p, along, WallCoordinate(walls[i], along));
     ends[i] = InView(p, call);
   }
   // A wall that moves does not bound the edge: it runs on past it, out of the view.
   for (int i = 0; i < 2; ++i) {
     const CQWSimpleObject* wall = walls[i]->AsBody();
-    *(i == 0 ? from : to) = wall && wall->free ? OnToViewEdge(ends[1 - i], ends[i]) : ends[i];
+    *(i == 0 ? from : to) = wall && wall->free() ? OnToViewEdge(ends[1 - i], ends[i]) : ends[i];
   }
   return true;
 }
@@ -419,8 +417,8 @@ void CQWSimplePlane::DrawPistonBlock(DrawContext* dc, const PlaneCall& call, Vec
   if (!std::isfinite(thickness)) thickness = kThinnest;
   thickness = std::clamp(thickness, -kThickest, kThickest);
   if (std::fabs(thickness) < kThinnest) thickness = thickness < 0.0f ? -kThinnest : kThinnest;
-  const Vec2 here = InView(position, call);
-  const Vec2 away = InView(position + OnAxis(axis, side > 0 ? -1.0f : 1.0f), call);
+  const Vec2 here = InView(position(), call);
+  const Vec2 away = InView(position() + OnAxis(axis, side > 0 ? -1.0f : 1.0f), call);
   const float du = away.u - here.u, dv = away.v - here.v;
   const float length = SqrtF(du * du + dv * dv);
   if (!(length > 0.0f)) return;
@@ -465,7 +463,7 @@ void CQWSimplePlane::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) 
     dc->LineTo(b);
     return;
   }
-  Vec2 at = ProjectToPlane(position, viewAxis, true);
+  Vec2 at = ProjectToPlane(position(), viewAxis, true);
   call.mapping.Apply(at.u, at.v);
   ClearCoordinateOverflow();
   const Point centre = ToDevicePoint(at);

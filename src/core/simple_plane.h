@@ -29,8 +29,9 @@ class CQWSimplePlane : public CQWSimpleObject {
   void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   // A floor first takes the shadows of every body; then the grid, when the plane has one.
   void Draw3D(DrawContext* dc, const CameraCall& call) override;
-  // A grid of 512-unit cells round the point of the plane nearest the eye, inside an octagon
-  // that reaches to the horizon, with the selected pen.
+  // A bounded patch of grid under the world's bodies, its lines fading from the selected pen's
+  // colour to the background towards its edge, so that an infinite plane does not fan out to
+  // the horizon.
   void DrawGrid3D(DrawContext* dc, const CameraCall& call);
   float GetMass() const override;
   float GetElasticity() const override;
@@ -51,7 +52,7 @@ class CQWSimplePlane : public CQWSimpleObject {
 
   // The body leads the pair and asks this plane for the separation: only then can the plane
   // tell, with IsApartFrom, that a pair does nothing.
-  bool LeavesPairsToBodies() const { return fieldKind == kFieldLike && interacts != kHandsPairsBack; }
+  bool LeavesPairsToBodies() const { return fieldKind() == kFieldLike && interacts() != kHandsPairsBack; }
   // For a plane that leaves pairs to bodies, true when its pair with obj does nothing at all: obj interacts only on
   // contact and the overlap the pair code finds between them, and its test for an impact, are nil. It asks the same
   // functions with the same arguments as the pair code, so it holds at the moment of asking, wherever either has moved

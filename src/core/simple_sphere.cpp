@@ -29,26 +29,23 @@ Vec3 VelocityOf(CQWObject* obj) {
 // A field-like partner (a plane) answers for the pair. A sphere never does, whatever its field
 // kind: two field-like spheres would hand the question back and forth for ever.
 bool AnswersForThePair(const CQWSimpleObject* partner) {
-  return partner && partner->fieldKind != kOrdinaryBody && !partner->AsSphere();
+  return partner && partner->fieldKind() != kOrdinaryBody && !partner->AsSphere();
 }
 
 }  // namespace
 
-CQWSimpleSphere::CQWSimpleSphere() {
-  fieldKind = kOrdinaryBody;
-  hollow = 0;
-}
+CQWSimpleSphere::CQWSimpleSphere() = default;
 
 void CQWSimpleSphere::Serialize(Archive& ar) {
   CQWSimpleObject::Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteWord(kVersion);
-    ar.WriteWord(std::uint16_t(hollow));
+    ar.WriteWord(std::uint16_t(hollow_));
     return;
   }
   const std::uint16_t v = ar.ReadWord();
   if (v > kVersion) Archive::Fail("a sphere record of a newer version");
-  if (v >= 2) hollow = ar.ReadWord();
+  if (v >= 2) hollow_ = ar.ReadWord();
 }
 
 Box3* CQWSimpleSphere::GetBoxAt(Box3* out, float x, float y, float z, const ViewParameters& view) const {
@@ -58,8 +55,8 @@ Box3* CQWSimpleSphere::GetBoxAt(Box3* out, float x, float y, float z, const View
 
 void CQWSimpleSphere::SaveState() {
   const int slot = SaveSlot(*this);
-  savedVelocity[slot] = velocity;
-  savedPosition[slot] = position;
+  savedVelocity[slot] = velocity();
+  savedPosition[slot] = position();
   marked = 1;
 }
 
@@ -68,8 +65,8 @@ bool CQWSimpleSphere::RestoreState() {
   marked = 0;
   if (!saved) return false;
   const int slot = LatestSaveSlot();
-  velocity = savedVelocity[slot];
-  position = savedPosition[slot];
+  velocity() = savedVelocity[slot];
+  position() = savedPosition[slot];
   return true;
 }
 
@@ -79,31 +76,37 @@ void CQWSimpleSphere::RequestSubsteps() {
   if (WorldHost* host = GetHost()) host->Settings().substepRequested = 1;
 }
 
-void CQWSimpleSphere::SetHollowIfSelected(bool h) {
-  if (selected) hollow = h ? 1 : 0;
+void CQWSimpleSphere::SetHollow(int on) {
+  if (hollow_ == on) return;
+  hollow_ = on;
+  TellOfEdit();
 }
 
-bool CQWSimpleSphere::IsHollow(bool want) const { return (hollow != 0) != !want; }
+void CQWSimpleSphere::SetHollowIfSelected(bool h) {
+  if (selected) SetHollow(h ? 1 : 0);
+}
+
+bool CQWSimpleSphere::IsHollow(bool want) const { return (hollow_ != 0) != !want; }
 
 bool CQWSimpleSphere::InteractsOnlyOnContact() const {
-  return !hollow && fieldKind == kOrdinaryBody && interacts == kPairsItself && !ActsEverywhere() &&
+  return !hollow_ && fieldKind() == kOrdinaryBody && interacts() == kPairsItself && !ActsEverywhere() &&
          !TakesPartInGravitation();
 }
 
 Box3* CQWSimpleSphere::GetBoundingBox(Box3* out, bool) {
-  *out = Box3::CubeAround(position, GetRadius());
+  *out = Box3::CubeAround(position(), GetRadius());
   return out;
 }
 
 Box3* CQWSimpleSphere::GetDisplayBox(Box3* out, const ViewParameters& view) {
-  *out = Box3::CubeAround(position, GetDisplayRadius(view));
+  *out = Box3::CubeAround(position(), GetDisplayRadius(view));
   return out;
 }
 
 float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option) {
   switch (kind) {
     case kKineticEnergy: {
-      Vec3 v = velocity;
+      Vec3 v = velocity();
       const WorldHost* host = GetHost();
       if (option != 0.0f && host) v -= host->WorldCentreOfMassVelocity();
       return 0.5f * GetMass() * v.LengthSquared();
@@ -113,8 +116,8 @@ float CQWSimpleSphere::PotentialEnergy(int kind, CQWObject* other, float option)
       if (const auto* field = dynamic_cast<const CConstantAccn*>(other)) {
         // Measured from the middle of the step, where the integrator's energy is balanced.
         const float dt = StepLength(GetHost());
-        const Vec3 q = position - Velocity() * (dt / 2.0f);
-        return GetMass() * Dot(field->acceleration, field->position - q);
+        const Vec3 q = position() - Velocity() * (dt / 2.0f);
+        return GetMass() * Dot(field->acceleration, field->position() - q);
       }
       return GravitationalPE(other);
     }
@@ -148,12 +151,12 @@ Vec3* CQWSimpleSphere::Separation(Vec3* out, CQWObject* other) {
   // A plane knows the vector from itself to the body.
   if (AnswersForThePair(body)) return body->Separation(out, this);
   const bool otherHollow = other->IsHollow(true);
-  if (!hollow && !otherHollow) {
-    *out = position - other->Position();
+  if (!hollow() && !otherHollow) {
+    *out = position() - other->Position();
     return out;
   }
   CQWSimpleSphere* otherSphere = body ? body->AsSphere() : nullptr;
-  const bool otherIsShell = otherSphere && (!hollow || (otherHollow && other->GetRadius() >= GetRadius()));
+  const bool otherIsShell = otherSphere && (!hollow() || (otherHollow && other->GetRadius() >= GetRadius()));
   if (otherIsShell) {
     otherSphere->InnerSeparation(out, this);
     *out = -*out;
@@ -164,7 +167,7 @@ Vec3* CQWSimpleSphere::Separation(Vec3* out, CQWObject* other) {
 
 Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
   const Vec3 innerPosition = inner->Position();
-  const Vec3 s = innerPosition - position;
+  const Vec3 s = innerPosition - position();
   const float e = s.Length();
   Vec3 w;
   RelativeVelocity(&w, inner);
@@ -174,11 +177,12 @@ Vec3* CQWSimpleSphere::InnerSeparation(Vec3* out, CQWObject* inner) {
     // The shell acts as a body whose centre is the mirror point 2R from the shell's centre,
     // on the side of the inner body. Concentric contents have no side: any one will do,
     // and it leaves them out of contact.
-    const Vec3 mirror = e != 0.0f ? position + s * (2.0f * shellRadius / e) : position + Vec3{2.0f * shellRadius, 0, 0};
+    const Vec3 mirror =
+        e != 0.0f ? position() + s * (2.0f * shellRadius / e) : position() + Vec3{2.0f * shellRadius, 0, 0};
     *out = mirror - innerPosition;
     return out;
   }
-  *out = position - innerPosition;
+  *out = position() - innerPosition;
   return out;
 }
 
@@ -194,15 +198,45 @@ void CQWSimpleSphere::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int)
   const WorldHost* host = GetHost();
   if (host && host->Display().redrawOnlyWhatMoves && !dc->RectVisible(box)) return;
   if (CoordinateOverflowed()) return;
-  const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
-  const BrushStyle brushStyle = hollow ? BrushStyle::Null : !free ? BrushStyle::DiagonalCross : BrushStyle::Solid;
-  const COLORREF fill = selected ? 0x0096FFFFu : free ? GetColour() : 0u;
+  const PenStyle penStyle = !outline ? PenStyle::Null : (hollow() && selected) ? PenStyle::Dash : PenStyle::Solid;
+  const BrushStyle brushStyle = hollow() ? BrushStyle::Null : !free() ? BrushStyle::DiagonalCross : BrushStyle::Solid;
+  const COLORREF fill = selected ? 0x0096FFFFu : free() ? GetColour() : 0u;
+  Rect disc = box;
+  const bool grown = GrowToReadable(&disc, call.View());
   {
     const ScopedPen pen(*dc, {penStyle, 1, 0});
     const ScopedBrush brush(*dc, {brushStyle, fill});
-    dc->Ellipse(box);
+    dc->Ellipse(disc);
   }
-  DrawLabel(dc, call.View(), &box, mapping.Scale(), false);
+  if (grown) DrawNotToScaleRing(dc, call.View(), disc);
+  DrawLabel(dc, call.View(), &disc, mapping.Scale(), false);
+}
+
+namespace {
+
+// The least disc a globe of the sky is drawn with, in pixels across.
+constexpr int kReadableDisc = 7;
+// How far out of the disc its ring runs.
+constexpr int kRingGap = 3;
+
+}  // namespace
+
+bool CQWSimpleSphere::GrowToReadable(Rect* box, const ViewParameters& view) const {
+  if (!gravitates()) return false;
+  const Rect r = box->Normalized();
+  if (r.Width() >= kReadableDisc && r.Height() >= kReadableDisc) return false;
+  const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
+  *box = {x - kReadableDisc / 2, y - kReadableDisc / 2, x + kReadableDisc / 2 + 1, y + kReadableDisc / 2 + 1};
+  ++view.notToScale;
+  return true;
+}
+
+void CQWSimpleSphere::DrawNotToScaleRing(DrawContext* dc, const ViewParameters& view, const Rect& box) const {
+  const ScopedPen pen(*dc, {PenStyle::Dot, 1, view.TextColour()});
+  const ScopedBrush brush(*dc, {BrushStyle::Null, 0});
+  const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+  dc->Ellipse({box.left - kRingGap, box.top - kRingGap, box.right + kRingGap, box.bottom + kRingGap});
+  dc->SetBkMode(mode);
 }
 
 }  // namespace qw

@@ -53,6 +53,12 @@ class CQWSimpleSphere : public CQWSimpleObject {
                     COLORREF penColour, bool dotted, bool beforeDisc);
   // The rectangle (device units) the disc fills in a camera view; false when nothing is painted.
   bool DiscRect(const CameraCall& call, Rect* out, float* k) const;
+  // A globe of the sky (a body that gravitates) smaller than a few pixels across is drawn at a
+  // size that can be read, its disc grown about its centre; true when it was grown, and the
+  // view counts it among the bodies not to scale.
+  bool GrowToReadable(Rect* box, const ViewParameters& view) const;
+  // The dotted ring that marks a grown disc.
+  void DrawNotToScaleRing(DrawContext* dc, const ViewParameters& view, const Rect& box) const;
   // The rectangle of the shadow on the floor; false when nothing is painted.
   bool ShadowRect(const CameraCall& call, const CQWSimplePlane& floor, Rect* out) const;
 
@@ -60,9 +66,15 @@ class CQWSimpleSphere : public CQWSimpleObject {
   // the body back from the shell towards the centre.
   virtual Vec3* InnerSeparation(Vec3* out, CQWObject* inner);
 
+  // The pair pass keeps what it decided from it: changed through SetHollow, which tells the world.
+  int hollow() const { return hollow_; }
+  void SetHollow(int on);
+
   Vec3 savedVelocity[2];
   Vec3 savedPosition[2];
-  int hollow = 0;
+
+ private:
+  int hollow_ = 0;
 };
 
 }  // namespace qw

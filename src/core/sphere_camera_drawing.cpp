@@ -76,13 +76,15 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
   Rect box;
   float k = 0.0f;
   if (DiscRect(call, &box, &k)) {
-    const PenStyle penStyle = !outline ? PenStyle::Null : (hollow && selected) ? PenStyle::Dash : PenStyle::Solid;
+    const PenStyle penStyle = !outline ? PenStyle::Null : (hollow() && selected) ? PenStyle::Dash : PenStyle::Solid;
+    const bool grown = GrowToReadable(&box, call.View());
     {
       const ScopedPen pen(*dc, {penStyle, 1, 0});
       const COLORREF fill = selected ? 0x0096FFFFu : GetColour();
-      const ScopedBrush brush(*dc, {hollow ? BrushStyle::Null : BrushStyle::Solid, fill});
+      const ScopedBrush brush(*dc, {hollow() ? BrushStyle::Null : BrushStyle::Solid, fill});
       dc->Ellipse(box);
     }
+    if (grown) DrawNotToScaleRing(dc, call.View(), box);
     const Xform2& m = call.mapping;
     DrawLabel(dc, call.View(), &box, m.Scale() * k, false);
   }
@@ -91,7 +93,7 @@ void CQWSimpleSphere::Draw3D(DrawContext* dc, const CameraCall& call) {
 
 void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc) {
   const WorldHost* host = GetHost();
-  if (!host) return;
+  if (!host || call.View().trailsOnly) return;
   const StepSettings& settings = host->Settings();
   const DisplaySettings& display = host->Display();
   const int shown[4] = {display.showVelocity, settings.showForces, settings.showAcceleration, display.showPressure};
@@ -108,9 +110,9 @@ void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, boo
     if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, pen, dotted, beforeDisc);
     if (kind == kForceVector && settings.showComponentForces) {
       // Component arrows start at the body like the main one: their origins are plane-view only.
-      forceArrows.RewindRead();
+      forceArrows().RewindRead();
       Vec3 origin;
-      while (forceArrows.Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, pen, dotted, beforeDisc);
+      while (forceArrows().Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, pen, dotted, beforeDisc);
     }
   }
 }
@@ -140,7 +142,7 @@ bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& f
   Vec3 p;
   GetDrawPosition(&p);
   // The centre dropped onto the floor.
-  SetComponentAt(p, floor.axis, Component(floor.position, floor.axis));
+  SetComponentAt(p, floor.axis, Component(floor.position(), floor.axis));
   Vec3 q = p - call.lookFrom;
   qw::TransformInPlane(q, call.a, 1);
   const float r = GetDisplayRadius(call.View());

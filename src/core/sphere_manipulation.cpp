@@ -32,46 +32,46 @@ Vec2 DrawnTip(Vec2 s, Vec2 e, const Xform2& mapping, const ViewParameters& view)
 
 CQWObject* CQWSimpleSphere::HitTestPlane(float u, float v, const ViewParameters& view) {
   const float r = GetDisplayRadius(view);
-  const Vec2 c = ProjectToPlane(position, view.axis, true);
+  const Vec2 c = ProjectToPlane(position(), view.axis, true);
   const float du = u - c.u, dv = v - c.v;
   return du * du + dv * dv <= r * r ? this : nullptr;
 }
 
 void CQWSimpleSphere::TransformInPlane(const Xform2& xform, int axis) {
-  Vec2 p = ProjectToPlane(position, axis, true);
+  Vec2 p = ProjectToPlane(position(), axis, true);
   xform.Apply(p.u, p.v);
-  Vec3 moved = position;
+  Vec3 moved = position();
   SetInPlane(moved, p.u, p.v, axis);
   SetPosition(moved);
   // A rotation or a mirror turns the velocity with the body; a move or resize leaves it.
   if (math::Acos(double(xform.a) / std::sqrt(double(xform.a) * xform.a + double(xform.c) * xform.c)) != 0.0) {
-    const Vec2 w = ProjectToPlane(velocity, axis, true);
-    Vec3 turned = velocity;
+    const Vec2 w = ProjectToPlane(velocity(), axis, true);
+    Vec3 turned = velocity();
     SetInPlane(turned, xform.a * w.u + xform.b * w.v, xform.c * w.u + xform.d * w.v, axis);
     SetVelocity(turned);
   }
   if (xform.b == 0.0f && xform.c == 0.0f) {
     // A resize keeps the density.
     const float k = float(std::sqrt(std::fabs(double(xform.a) * xform.d)));
-    radius *= k;
-    mass *= k * k * k;
+    radius() *= k;
+    mass() *= k * k * k;
   }
 }
 
 CQWObject* CQWSimpleSphere::HitTestVelocityTip(int x, int y, const Xform2* mapping, float scale,
                                                const ViewParameters& view) {
   if (!IsFreeNow()) return nullptr;
-  const Vec2 s = Mapped(*mapping, ProjectToPlane(position, view.axis, true));
+  const Vec2 s = Mapped(*mapping, ProjectToPlane(position(), view.axis, true));
   const Vec2 e =
-      DrawnTip(s, Mapped(*mapping, ProjectToPlane(position + velocity * scale, view.axis, true)), *mapping, view);
+      DrawnTip(s, Mapped(*mapping, ProjectToPlane(position() + velocity() * scale, view.axis, true)), *mapping, view);
   return std::abs(x - int(e.u)) < 8 && std::abs(y - int(e.v)) < 8 ? this : nullptr;
 }
 
 void CQWSimpleSphere::DragVelocity(int dx, int dy, const Xform2* mapping, float scale, const ViewParameters& view,
                                    const Vec3& pressVelocity) {
   const int axis = view.axis;
-  const Vec3 tip = position + pressVelocity * scale;
-  const Vec2 s = Mapped(*mapping, ProjectToPlane(position, axis, true));
+  const Vec3 tip = position() + pressVelocity * scale;
+  const Vec2 s = Mapped(*mapping, ProjectToPlane(position(), axis, true));
   Vec2 e = DrawnTip(s, Mapped(*mapping, ProjectToPlane(tip, axis, true)), *mapping, view);
   e = {e.u + float(dx), e.v + float(dy)};
   // Undoes the compression, so a tip dragged back gives back the velocity it had.
@@ -87,7 +87,7 @@ void CQWSimpleSphere::DragVelocity(int dx, int dy, const Xform2* mapping, float 
   inverse.Apply(e.u, e.v);
   Vec3 moved = tip;
   SetInPlane(moved, e.u, e.v, axis);
-  SetVelocity((moved - position) / scale);
+  SetVelocity((moved - position()) / scale);
 }
 
 }  // namespace qw

@@ -84,7 +84,7 @@ void CQWSimpleObject::DrawTrackInPlane(DrawContext* dc, const PlaneCall& call, i
     flag = flags[i];
     add(point);
   }
-  add(position);
+  add(position());
 }
 
 void CQWSimpleObject::DrawTrackInCamera(DrawContext* dc, const CameraCall& call, int flagValue, const int* flags) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/display_settings.h"
@@ -39,6 +40,9 @@ class WorldHost {
   virtual bool HoldsStill(const CQWObject* obj) const = 0;
   // The object the mouse holds, whether it stands still or a mouse link pulls it; null for none.
   virtual const CQWObject* HeldObject() const = 0;
+  // The object the mouse holds still (HoldsStill answers for it and its direct members); null
+  // while it holds none or pulls one through a link.
+  virtual const CQWObject* ObjectHeldStill() const = 0;
   virtual bool IsPlaying() const = 0;
 
   // ---- Readings of the world as a whole.
@@ -74,6 +78,12 @@ class WorldHost {
   // lookFrom along direction; nothing for a plane view or without cameras.
   virtual void AimCamera(int, const Vec3&, const Vec3&) {}
 
+  // ---- Edits of the world's bodies.
+  // Counts the changes to bodies that may alter what the pair pass decided about them (who
+  // meets whom only on contact, whose pairs go inline, who is free), so that it decides again.
+  void NoteEdit() { ++editEpoch_; }
+  std::uint64_t EditEpoch() const { return editEpoch_; }
+
  protected:
   WorldHost(StepSettings& settings, const DisplaySettings& display) : settings_(settings), display_(display) {}
   ~WorldHost() = default;
@@ -83,6 +93,7 @@ class WorldHost {
  private:
   StepSettings& settings_;
   const DisplaySettings& display_;
+  std::uint64_t editEpoch_ = 0;
 };
 
 // The length of the step being taken; outside a world, the default step.

@@ -18,13 +18,6 @@ Xform2 Xform2::RotationTo(float x, float y) {
 
 float Xform2::Scale() const { return SqrtF(a * a + b * b); }
 
-void Xform2::Apply(float& u, float& v) const {
-  const float nu = a * u + b * v + tx;
-  const float nv = c * u + d * v + ty;
-  u = nu;
-  v = nv;
-}
-
 void Xform2::Inverse() {
   const float det = a * d - b * c;
   if (det == 0.0f) return;

@@ -15,7 +15,12 @@ struct Xform2 {
   static Xform2 Identity() { return {}; }
   // The rotation that turns direction (x, y) onto +u; the direction must not be zero.
   static Xform2 RotationTo(float x, float y);
-  void Apply(float& u, float& v) const;
+  void Apply(float& u, float& v) const {
+    const float nu = a * u + b * v + tx;
+    const float nv = c * u + d * v + ty;
+    u = nu;
+    v = nv;
+  }
   // The length a unit along u maps to: the scale of a mapping without shear.
   float Scale() const;
   // Replaced by its exact inverse; a singular transform is left as it is.

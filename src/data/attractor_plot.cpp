@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "data/axis_scale.h"
 #include "data/display_parts.h"
 #include "doc/attractor_display.h"
 #include "doc/param_trace.h"
@@ -47,8 +49,22 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   if (!h || !v) return;
   {
     ScopedTextStyle text(dc, look.labelFont, look.ink);
-    DrawLabelInside(dc, size, {axes.x + 32, axes.y + 2}, h->name);
-    DrawLabelInside(dc, size, {axes.x + 8, ToPixel(0.02f * float(size.cy))}, v->name);
+    const std::string hName = NameWithUnit(h->name, h->UnitText(doc.distanceUnitIndex));
+    const std::string vName = NameWithUnit(v->name, v->UnitText(doc.distanceUnitIndex));
+    const Point hAt{axes.x + 32, axes.y + 2}, vAt{axes.x + 8, ToPixel(0.02f * float(size.cy))};
+    const Rect hBox = LabelBox(dc, size, hAt, hName), vBox = LabelBox(dc, size, vAt, vName);
+    // The numbers run along the axes; the horizontal trace's below its axis, clear of the names.
+    if (display->showHorizScale) DrawTraceNumbers(dc, size, *h, true, axes.y, {hBox, vBox});
+    if (display->showVertScale) DrawTraceNumbers(dc, size, *v, false, axes.x, {hBox, vBox});
+    DrawLabelInside(dc, size, hAt, hName);
+    DrawLabelInside(dc, size, vAt, vName);
+    // A trace that measures nothing has no path to draw.
+    if (!h->HasValue() || !v->HasValue()) {
+      const std::string none = "no value";
+      const Size e = dc.GetTextExtent(none);
+      dc.TextOut({(size.cx - e.cx) / 2, (size.cy - e.cy) / 2}, none);
+      return;
+    }
   }
   // The path since the run started, as far back as both histories reach: recorded samples
   // only, as painting measures nothing.
@@ -71,6 +87,7 @@ void AttractorPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
 void AttractorPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {
   CAttractorDisplay* display = EntryAt(doc.attractorDisplays, index_);
   if (!display || !display->horizontalTrace || !display->verticalTrace || doc.IsAtStart()) return;
+  if (!display->horizontalTrace->HasValue() || !display->verticalTrace->HasValue()) return;
   const Point p = PointOf(display->horizontalTrace->ScaledValue(doc), display->verticalTrace->ScaledValue(doc), size);
   if (markerShown_) ToggleMarker(dc);
   if (hasPoint_) {

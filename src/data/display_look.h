@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/view_parameters.h"
 #include "platform/colour.h"
 #include "platform/device_types.h"
 #include "platform/draw_context.h"
@@ -13,7 +14,13 @@ struct DisplayLook {
   COLORREF fill = 0xFFFFFF;
   COLORREF ink = 0x000000;
   Font labelFont{"DejaVu Sans", 11, false};
+  // What the drawing context does beyond the figures: a projector's wide lines and large text.
+  DrawStyle drawing;
 };
+
+// The look of a bar's own window in the program's picture style: light grey with white bars, or
+// on a projector white (or black) with strong blue (or yellow) bars, and the style's drawing.
+DisplayLook BarLook(const PictureStyle& style);
 
 // A drawing coordinate from a computed one: truncated towards zero, kept far inside the
 // range of int, and 0 for a value that is not a number. Coordinates are computed in float,

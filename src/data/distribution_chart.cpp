@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compound/compound_object.h"
+#include "data/axis_scale.h"
 #include "data/display_parts.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
@@ -46,7 +47,7 @@ HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
   // is taken first.
   std::vector<CQWObject*> members;
   for (const auto& c : gas->children) {
-    if (c->free) members.push_back(c.get());
+    if (c->free()) members.push_back(c.get());
   }
   double sum = 0.0;
   for (CQWObject* member : members) {
@@ -124,22 +125,42 @@ void DistributionPainter::Paint(CQwellDoc& doc, DrawContext& dc, Size size) {
   DrawDisplayAxes(dc, size, x0, y0);
   if (!trace) return;
 
+  const std::string unit = trace->UnitText(doc.distanceUnitIndex);
+  const std::string name = NameWithUnit(trace->name, unit);
   const Point nameAt{ToPixel((zero + 0.04f) * w), ToPixel(0.02f * h)};
+  const Rect nameBox = LabelBox(dc, size, nameAt, name);
+  const Rect countBox = LabelBox(dc, size, {ToPixel(0.6f * w), ToPixel((1.0f - kMargin + 0.01f) * h)}, "N");
+  if (display->showScale) {
+    DrawTraceNumbers(dc, size, *trace, true, y0, {countBox, nameBox});
+    // The count of members a bin holds per frame, from the baseline up.
+    const float most = display->binMax * (1.0f - kMargin);
+    const AxisScale counts = MakeAxisScale(0.0, double(most), std::clamp(size.cy / 30, 2, 6));
+    const auto place = [&](double c) { return ToPixel((1.0f - kMargin - float(c) / display->binMax) * h); };
+    if (display->binMax > 0.0f) DrawAxisNumbers(dc, size, counts, place, false, x0, {countBox, nameBox});
+  }
   if (display->showAverage && display->frameCount != 0.0f) {
-    const int x = ToPixel((display->meanSum / display->frameCount - zero) * w + float(x0));
+    const float meanScaled = display->meanSum / display->frameCount;
+    const int x = ToPixel((meanScaled - zero) * w + float(x0));
     const int yTop = ToPixel(0.15f * h);
     ScopedPen green(dc, {PenStyle::Solid, 1, kGreen});
     dc.MoveTo({x, y0});
     dc.LineTo({x, yTop});
     dc.MoveTo({x - 4, yTop});
     dc.LineTo({x + 5, yTop});
+    // The mean's value, in the trace's unit; a histogram that counted nobody has none.
+    float counted = 0.0f;
+    for (int i = 0; i < bins; ++i) counted += display->bins[std::size_t(i)];
+    const std::string mean = counted > 0.0f
+                                 ? "mean = " + ValueText(trace->Unscale(meanScaled)) + (unit.empty() ? "" : " " + unit)
+                                 : "mean: no value";
     // In a short bar the label above the line would run into the trace's name: it goes
     // below the line's top instead.
-    const int below = nameAt.y + dc.GetTextExtent(trace->name).cy;
-    DrawLabelInside(dc, size, {x + 3, yTop - 14 < below ? yTop + 2 : yTop - 14}, "mean");
+    const int lineHeight = dc.GetTextExtent(mean).cy;
+    const int below = nameBox.bottom;
+    DrawLabelInside(dc, size, {x + 3, yTop - lineHeight - 1 < below ? yTop + 2 : yTop - lineHeight - 1}, mean);
   }
-  DrawLabelInside(dc, size, nameAt, trace->name);
-  DrawLabelInside(dc, size, {ToPixel(0.6f * w), ToPixel((1.0f - kMargin + 0.01f) * h)}, "N");
+  DrawLabelInside(dc, size, nameAt, name);
+  DrawLabelInside(dc, size, {countBox.left, countBox.top}, "N");
 }
 
 void DistributionPainter::Refresh(CQwellDoc& doc, DrawContext& dc, Size size) {

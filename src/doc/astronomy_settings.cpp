@@ -30,26 +30,28 @@ void CentreWorld(CQWCompoundObject& world) {
   std::vector<CQWSimpleObject*> bodies;
   CollectBodies(world, bodies);
   for (CQWSimpleObject* body : bodies) {
-    const double w = body->mass;
+    const double w = body->mass();
     m += w;
     for (int k = 0; k < 3; ++k) {
-      p[k] += w * double((&body->position.x)[k]);
-      v[k] += w * double((&body->velocity.x)[k]);
+      p[k] += w * double((&body->position().x)[k]);
+      v[k] += w * double((&body->velocity().x)[k]);
     }
   }
   if (m == 0.0) return;
   const Vec3 pc{float(p[0] / m), float(p[1] / m), float(p[2] / m)};
   const Vec3 vc{float(v[0] / m), float(v[1] / m), float(v[2] / m)};
   for (CQWSimpleObject* body : bodies) {
-    body->position -= pc;
-    body->velocity -= vc;
+    body->position() -= pc;
+    body->velocity() -= vc;
   }
 }
 
 // A camera sitting on the body named from (or at camera 0's place without one), looking at
 // the body named at.
-void AddCamera(CQwellDoc& doc, const std::string& from, const std::string& at, const std::string& name, float zoom) {
+void AddCamera(CQwellDoc& doc, const std::string& from, const std::string& at, const std::string& name, float zoom,
+               FramingSubject framing) {
   auto camera = std::make_unique<CCamera>(name);
+  camera->framing = framing;
   CQWObject* eye = doc.world->FindByName(from);
   camera->lookFromMode = eye ? LookFromObject : LookFromPoint;
   camera->lookFromObject = eye;
@@ -59,8 +61,10 @@ void AddCamera(CQwellDoc& doc, const std::string& from, const std::string& at, c
   doc.cameras.push_back(std::move(camera));
 }
 
-void Follow(CQwellDoc& doc, CCamera& camera, CQWObject* target, const char* name, float zoom, bool topView) {
+void Follow(CQwellDoc& doc, CCamera& camera, CQWObject* target, const char* name, float zoom, bool topView,
+            FramingSubject framing) {
   CCamera& first = *doc.cameras.at(0);
+  camera.framing = framing;
   camera.SetLookFromCamera(&first);
   camera.SetLookAtObject(target);
   camera.focusDistance = LookFromLength(first);
@@ -110,17 +114,20 @@ void ApplySolarSettings(CQwellDoc& doc, int kind) {
     whole.zoom = 6.25e-14f;
     whole.name = "Whole Solar System";
   }
-  Follow(doc, *doc.cameras.at(1), earth, "Earth and Moon", 1e-10f, kind != 12);
+  // A new document's views frame each camera on what it is named for; the cameras that follow
+  // a path across the sky keep the zoom that shows it, and the comet, a speck beside the planets,
+  // is shown where it flies.
+  Follow(doc, *doc.cameras.at(1), earth, "Earth and Moon", 1e-10f, kind != 12, FramingSubject::kCompanions);
   if (kind == 17) {
-    Follow(doc, *doc.cameras.at(2), doc.world->FindByName("Comet"), "Comet", 1e-10f, false);
-    AddCamera(doc, "Earth", "Comet", "Earth to Comet", 1.2e-14f);
-    AddCamera(doc, "Comet", "Sun", "View from Comet", 7.5e-12f);
+    Follow(doc, *doc.cameras.at(2), doc.world->FindByName("Comet"), "Comet", 1e-10f, false, FramingSubject::kNone);
+    AddCamera(doc, "Earth", "Comet", "Earth to Comet", 1.2e-14f, FramingSubject::kNone);
+    AddCamera(doc, "Comet", "Sun", "View from Comet", 7.5e-12f, FramingSubject::kTarget);
   }
   if (kind == 15) {
     for (const char* body :
          {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon", "Sun"}) {
-      AddCamera(doc, "Earth", body, std::string(body) + " path from Earth", 1.2e-14f);
-      AddCamera(doc, "Earth", body, std::string(body) + " from Earth", 7.5e-12f);
+      AddCamera(doc, "Earth", body, std::string(body) + " path from Earth", 1.2e-14f, FramingSubject::kNone);
+      AddCamera(doc, "Earth", body, std::string(body) + " from Earth", 7.5e-12f, FramingSubject::kTarget);
     }
   }
   doc.savedViewIndex = 3;

@@ -30,6 +30,17 @@ enum LookAtMode : int {
   LookAlongMotion = 3,
 };
 
+// What a view of a new document frames a camera on.
+enum class FramingSubject {
+  kWorld,
+  // The body the camera looks at.
+  kTarget,
+  // The body it looks at and the other members of that body's group.
+  kCompanions,
+  // The camera keeps the zoom its world gave it.
+  kNone,
+};
+
 // A named point of view on the world, kept in the document's camera list. It holds
 // references to the objects and the camera it follows; the document clears them when
 // they die. The views draw the world through it (CameraViewPainter).
@@ -66,6 +77,10 @@ class CCamera : public CObject {
   virtual Vec3 GetDirection();
   virtual void SetDirection(const Vec3& v);
 
+  // The eye stands where the stored look-from point puts it: at a point, or on no object.
+  bool HasEyeOfItsOwn() const {
+    return lookFromMode == LookFromPoint || lookFromMode == 2 || (lookFromMode == LookFromObject && !lookFromObject);
+  }
   // Null releases the object; a plane-view camera then keeps looking at where it was.
   void SetLookAtObject(CQWObject* obj);
   // What a plane view shown by this camera centres on: the looked-at object or point, or none.
@@ -107,6 +122,8 @@ class CCamera : public CObject {
   int planeAxis = 2;
   // Never part of the world; stands at lookAtPoint when the camera looks at a point.
   std::unique_ptr<CQWSimpleSphere> targetMarker;
+  // What the views of a new document frame it on; not stored.
+  FramingSubject framing = FramingSubject::kWorld;
 };
 
 }  // namespace qw

@@ -291,6 +291,8 @@ bool LoadDocumentFile(CQwellDoc& doc, const std::string& path, std::string* erro
   }
   // A placeholder must never be saved over the newer file it stands for.
   doc.pathName = doc.isPlaceholder ? std::string() : path;
+  // A file opens as it was saved.
+  doc.framesNewViews = 0;
   return true;
 }
 

@@ -126,8 +126,8 @@ CQWObject* PressedVelocityHandle(CQwellDoc& doc, int x, int y, const Xform2& map
   const CQWSimpleObject* body = hit ? hit->AsBody() : nullptr;
   if (!body) return hit;
   // The arrow's length in mapping's units, as drawn from the body's centre.
-  Vec2 s = ProjectToPlane(body->position, view.axis, true);
-  Vec2 e = ProjectToPlane(body->position + body->Velocity() * scale, view.axis, true);
+  Vec2 s = ProjectToPlane(body->position(), view.axis, true);
+  Vec2 e = ProjectToPlane(body->position() + body->Velocity() * scale, view.axis, true);
   mapping.Apply(s.u, s.v);
   mapping.Apply(e.u, e.v);
   const double du = double(e.u - s.u), dv = double(e.v - s.v);
@@ -193,7 +193,7 @@ bool GrabAt(CQwellDoc& doc, float u, float v, const ViewParameters& view, bool l
   s.time = s.timePrevious = now;
   CQWSimpleObject* body = obj->AsBody();
   CQWObject* parent = obj->GetParent();
-  if (body && body->free && doc.IsPlaying() && leftButton && parent) {
+  if (body && body->free() && doc.IsPlaying() && leftButton && parent) {
     const float k = obj->GetMass() * zoom * doc.mouseLinkFactor * 25000.0f / SqrtF(Pace(doc));
     CQWBond* link = static_cast<CQWCompoundObject*>(parent)->MakeAnchorBond(body, s.heldStart, k, true);
     link->damping = 0.3f;

@@ -9,6 +9,8 @@ struct ExtraDocumentSettings {
   int displayWord2 = 0;
   int displayWord3 = 0;
   int displayWord4 = 0;
+  // Also what the energy displays' maximum is: 1 (as in every file that never set it), the
+  // largest energy they have shown, rounded up; 0, the maximum each display holds.
   int displayWord5 = 1;
   float displayValue1 = 5.0f;
   float displayValue2 = 1.0f;

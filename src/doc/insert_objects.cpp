@@ -138,7 +138,7 @@ Vec3 WorldGravity(const CQWCompoundObject& c) {
 // A gravitating body like the world's own, or one that pulls at its surface as the world's
 // gravity does, or as dense as the sun of "3 body orbit".
 Typical GravitatingSphere(const CQwellDoc& doc, const InsertPlace& place) {
-  Typical t = TypicalSphere(doc, [](const CQWSimpleSphere& s) { return s.gravitates != 0; });
+  Typical t = TypicalSphere(doc, [](const CQWSimpleSphere& s) { return s.gravitates() != 0; });
   if (t.found) return t;
   t = OrdinarySphere(doc, place);
   const double r = t.radius, g = doc.world ? WorldGravity(*doc.world).Length() : 0.0;
@@ -147,8 +147,8 @@ Typical GravitatingSphere(const CQwellDoc& doc, const InsertPlace& place) {
 }
 
 void Copy(const Typical& t, CQWSimpleSphere& s) {
-  s.radius = t.radius;
-  s.mass = t.mass;
+  s.radius() = t.radius;
+  s.mass() = t.mass;
   s.stiffness = t.stiffness;
   s.elasticity = t.elasticity;
 }
@@ -156,7 +156,7 @@ void Copy(const Typical& t, CQWSimpleSphere& s) {
 CQWObject* AddSoftSphere(CQWCompoundObject& world, const Typical& t, const Vec3& at) {
   auto sphere = std::make_unique<CQWSimpleSphere>();
   Copy(t, *sphere);
-  sphere->position = at;
+  sphere->position() = at;
   return world.Add(std::move(sphere));
 }
 
@@ -170,8 +170,8 @@ CQWObject* AddImpactSphere(CQWCompoundObject& world, const Typical& t, const Vec
 CQWObject* AddLabel(CQWCompoundObject& world, const Typical& t, const Vec3& at) {
   auto label = std::make_unique<CQWTextOnlyObject>();
   label->name = "Label";
-  label->position = at;
-  label->radius = t.radius;
+  label->position() = at;
+  label->radius() = t.radius;
   return world.AddDecoration(std::move(label));
 }
 
@@ -194,8 +194,8 @@ CQWObject* AddRope(CQWCompoundObject& world, const Typical& t, const InsertPlace
   for (const auto& child : rope->children) {
     CQWSimpleObject* body = child->AsBody();
     Vec3 p = place.at;
-    SetComponentAt(p, along, ComponentAt(p, along) + body->position.x - middle);
-    body->position = p;
+    SetComponentAt(p, along, ComponentAt(p, along) + body->position().x - middle);
+    body->position() = p;
   }
   return world.Add(std::move(rope));
 }
@@ -222,7 +222,7 @@ CQWObject* AddContainer(CQWCompoundObject& world, const Typical& body, const Ins
   AddGravitySphere(*pair, {place.at + out * float(d * (1.0 - share)), body.radius / 4.0f, float(m2),
                            along * float(speed * (1.0 - share))});
   // Merging would end the orbit the pair is there to show.
-  for (const auto& member : pair->children) static_cast<CQWGravitySphere&>(*member).mergeable = 0;
+  for (const auto& member : pair->children) static_cast<CQWGravitySphere&>(*member).SetMergeable(0);
   return world.Add(std::move(pair));
 }
 
@@ -240,7 +240,7 @@ CQWObject* Build(CQwellDoc& doc, InsertKind kind, const InsertPlace& place) {
     case kImpactSphere: return AddImpactSphere(world, OrdinarySphere(doc, place), at, false);
     case kFixedSphere: {
       // Like the world's fixed spheres where it has some, as the big fixed balls of "balls1".
-      Typical t = TypicalSphere(doc, [](const CQWSimpleSphere& s) { return s.free == 0; });
+      Typical t = TypicalSphere(doc, [](const CQWSimpleSphere& s) { return s.free() == 0; });
       if (!t.found) t = OrdinarySphere(doc, place);
       return AddImpactSphere(world, t, at, true);
     }

@@ -53,7 +53,7 @@ void CKEPEDisplay::Serialize(Archive& ar) {
   minEnergy = ar.ReadFloat();
   peOffset = ar.ReadFloat();
   for (float f : {maxEnergy, minEnergy, peOffset}) {
-    if (!InRange(FieldRange::kAnyNumber, f)) Archive::Fail("an energy display's bounds out of range");
+    if (!InRange(FieldRange::kAnyFloat, f)) Archive::Fail("an energy display's bounds out of range");
   }
   if (v != 0) temperatureTarget = ar.ReadFloat();
 }

@@ -35,7 +35,8 @@ class CKEPEDisplay : public CObject {
   // Not stored.
   int heaterOn = 1;
   int unitIndex = 3;  // "Joule"
-  float maxEnergy = 200.0f;
+  static constexpr float kDefaultMaxEnergy = 200.0f;
+  float maxEnergy = kDefaultMaxEnergy;
   float minEnergy = 0.0f;
   float peOffset = 0.0f;
   float temperatureTarget = 1.0f;
@@ -43,6 +44,9 @@ class CKEPEDisplay : public CObject {
   float cachedKE = 0.0f;
   float cachedPE = 0.0f;
   double nextRefresh = 0.0;
+  // The top of the bars while the document's displays take their maximum from the energies:
+  // the largest bar since the run started, rounded up. Not stored; 0 until a bar was measured.
+  float automaticTop = 0.0f;
 };
 
 }  // namespace qw

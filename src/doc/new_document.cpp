@@ -108,6 +108,8 @@ void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   doc.currentEnergy = doc.currentDistribution = doc.currentGraph = doc.currentAttractor = 0;
   doc.currentDistribution2 = 1;
   ApplyWorldSettings(doc, kind);
+  doc.framesNewViews = 1;
+  ++doc.builds;
 }
 
 }  // namespace qw

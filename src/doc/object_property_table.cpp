@@ -1,5 +1,6 @@
 // The fields of the objects of a world, in the order a panel lists them.
 #include <string>
+#include <type_traits>
 
 #include "compound/bond.h"
 #include "compound/compound_object.h"
@@ -86,24 +87,24 @@ bool IsContainer(const CQWObject& o) { return dynamic_cast<const CQWContainerObj
 
 // No panel edits a proxy, so the message says how the object gets back fields of its own.
 std::string Proxied(const CQWObject& o) {
-  if (!o.proxy) return {};
-  const std::string lender = o.proxy->name.empty() ? "" : " \"" + o.proxy->name + "\"";
+  if (!o.proxy()) return {};
+  const std::string lender = o.proxy()->name.empty() ? "" : " \"" + o.proxy()->name + "\"";
   return "comes from its proxy" + lender +
          (IsBond(o) ? "; unlink the bond with Edit > Proxy > Unlink bond(s) from proxy"
                     : "; unlink the object with Edit > Proxy > Unlink object(s) from proxy");
 }
 // A snooker ball rolls with the friction of the cloth, the same for every ball.
 std::string ProxiedOrNotOwn(const CQWObject& o) {
-  if (o.proxy) return Proxied(o);
+  if (o.proxy()) return Proxied(o);
   return o.GetFriction() != Body(o).friction ? "is the same for every object of its kind" : "";
 }
 std::string ProxiedOrHeatBath(const CQWObject& o) {
-  if (o.proxy) return Proxied(o);
+  if (o.proxy()) return Proxied(o);
   return IsPlane(o) && Plane(o).thermostat ? "follows the heat bath" : "";
 }
 // A plane's mass is its mass per area within the walls, times its depth.
 std::string ProxiedOrNoArea(const CQWObject& o) {
-  if (o.proxy) return Proxied(o);
+  if (o.proxy()) return Proxied(o);
   return IsPlane(o) && !(Plane(o).area * Plane(o).depth > 0.0f) ? "has no area within the walls" : "";
 }
 std::string AlwaysImpulseDamped(const CQWObject& o) {
@@ -114,9 +115,9 @@ std::string AlwaysImpulseDamped(const CQWObject& o) {
 
 void SetFree(CQWObject& o, const PropertyValue& v) {
   const int free = Whole(v);
-  if (o.free == free) return;
+  if (o.free() == free) return;
   // As "Fix" and "Release" do: the object starts again at rest.
-  o.free = free;
+  o.SetFree(free);
   o.ResetMotion();
 }
 
@@ -125,7 +126,7 @@ void SetPlace(CQWObject& o, const PropertyValue& v) {
   // A wall or piston shows the middle of the wall box across it: only its place along its axis is its own.
   if (IsPlane(o) && Plane(o).wallMode != 0) {
     const int axis = Plane(o).axis;
-    p = Plane(o).position;
+    p = Plane(o).position();
     SetComponentAt(p, axis == 0 || axis == 2 ? axis : 1, Component(Vector(v), axis));
   }
   o.SetPosition(p);
@@ -137,9 +138,9 @@ void ShiftBodies(CQWCompoundObject& c, const Vec3& offset, bool velocity) {
   for (const auto& child : c.children) {
     if (CQWSimpleObject* body = child->AsBody()) {
       if (velocity) {
-        body->velocity += offset;
+        body->velocity() += offset;
       } else {
-        body->SetPosition(body->position + offset);
+        body->SetPosition(body->position() + offset);
       }
     } else if (CQWCompoundObject* inner = CQWCompoundObject::FromObject(child.get())) {
       ShiftBodies(*inner, offset, velocity);
@@ -164,7 +165,7 @@ std::string Holdings(const CQWCompoundObject& c) {
 
 // The bond a bond borrows its settings from: its proxy when that is a bond, else itself.
 const CQWBond& BondLender(const CQWObject& o) {
-  const auto* lender = dynamic_cast<const CQWBond*>(o.proxy);
+  const auto* lender = dynamic_cast<const CQWBond*>(o.proxy());
   return lender ? *lender : Bond(o);
 }
 
@@ -195,7 +196,18 @@ ObjectProperty BondRatio(const char* name, const char* meaning, const NumberRang
 }
 // A body's setting that a web page scales: read through the proxy; a value typed becomes the
 // base that the page's later changes of it scale.
-template <float CQWSimpleObject::*Field, int CQWSimpleObject::*Recorded, float (CQWObject::*Get)() const>
+// Field is a body's field or a function that gives it.
+template <auto Field>
+float& FieldOf(CQWSimpleObject& body) {
+  if constexpr (std::is_member_object_pointer_v<decltype(Field)>) {
+    return body.*Field;
+  } else {
+    return Field(body);
+  }
+}
+float& RadiusOf(CQWSimpleObject& body) { return body.radius(); }
+
+template <auto Field, int CQWSimpleObject::*Recorded, float (CQWObject::*Get)() const>
 ObjectProperty ScaledSetting(const char* name, const char* meaning, UnitKind unit, const NumberRange& range,
                              bool (*appliesTo)(const CQWObject&), std::string (*refusal)(const CQWObject&)) {
   return {.name = name,
@@ -207,21 +219,21 @@ ObjectProperty ScaledSetting(const char* name, const char* meaning, UnitKind uni
           .get = [](const CQWObject& o) { return PropertyValue(double((o.*Get)())); },
           .set =
               [](CQWObject& o, const PropertyValue& v) {
-                Body(o).*Field = Float(v);
+                FieldOf<Field>(Body(o)) = Float(v);
                 Body(o).*Recorded = 0;
               },
           .refusal = refusal};
 }
-// A switch of a body that nothing borrows.
-template <int CQWSimpleObject::*Field>
+// A switch of a body that nothing borrows, read by Get and set by Set.
+template <int (CQWSimpleObject::*Get)() const, void (CQWSimpleObject::*Set)(int)>
 ObjectProperty BodyFlag(const char* name, const char* meaning, bool (*appliesTo)(const CQWObject&)) {
   return {.name = name,
           .meaning = meaning,
           .kind = PropertyKind::kFlag,
           .range = kFlag,
           .appliesTo = appliesTo,
-          .get = [](const CQWObject& o) { return Flag(Body(o).*Field != 0); },
-          .set = [](CQWObject& o, const PropertyValue& v) { Body(o).*Field = Whole(v); }};
+          .get = [](const CQWObject& o) { return Flag((Body(o).*Get)() != 0); },
+          .set = [](CQWObject& o, const PropertyValue& v) { (Body(o).*Set)(Whole(v)); }};
 }
 
 const ObjectProperty kProperties[] = {
@@ -276,8 +288,8 @@ const ObjectProperty kProperties[] = {
      .unit = UnitKind::kVelocity,
      .range = kAnyNumber,
      .appliesTo = IsMaterial,
-     .get = [](const CQWObject& o) { return PropertyValue(Body(o).velocity); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).velocity = Vector(v); }},
+     .get = [](const CQWObject& o) { return PropertyValue(Body(o).velocity()); },
+     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).velocity() = Vector(v); }},
     // Of a compound, the velocity of its centre of mass: the members keep their motion about it.
     {.name = "velocity",
      .meaning = "Velocity",
@@ -299,13 +311,13 @@ const ObjectProperty kProperties[] = {
          [](CQWObject& o, const PropertyValue& v) {
            CQWSimpleObject& body = Body(o);
            // A value typed becomes the base that a web page's later changes of the field scale.
-           body.mass = IsPlane(o) ? float(Number(v) / (double(Plane(o).area) * Plane(o).depth)) : Float(v);
+           body.mass() = IsPlane(o) ? float(Number(v) / (double(Plane(o).area) * Plane(o).depth)) : Float(v);
            body.massRecorded = 0;
          },
      .refusal = ProxiedOrNoArea},
-    ScaledSetting<&CQWSimpleObject::radius, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
+    ScaledSetting<&RadiusOf, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
         "radius", "Radius", UnitKind::kLength, kPositive, IsSphere, Proxied),
-    ScaledSetting<&CQWSimpleObject::radius, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
+    ScaledSetting<&RadiusOf, &CQWSimpleObject::radiusRecorded, &CQWObject::GetRadius>(
         "radius", "Half thickness", UnitKind::kLength, kPositive, IsPlane, Proxied),
     // The share of the energy of an impact that a hard collision keeps.
     ScaledSetting<&CQWSimpleObject::elasticity, &CQWSimpleObject::elasticityRecorded, &CQWObject::GetElasticity>(
@@ -329,32 +341,44 @@ const ObjectProperty kProperties[] = {
      .kind = PropertyKind::kFlag,
      .range = kFlag,
      .appliesTo = IsMovable,
-     .get = [](const CQWObject& o) { return Flag(o.free != 0); },
+     .get = [](const CQWObject& o) { return Flag(o.free() != 0); },
      .set = SetFree},
     {.name = "hollow",
      .meaning = "Hollow",
      .kind = PropertyKind::kFlag,
      .range = kFlag,
      .appliesTo = IsSphere,
-     .get = [](const CQWObject& o) { return Flag(Sphere(o).hollow != 0); },
-     .set = [](CQWObject& o, const PropertyValue& v) { Sphere(o).hollow = Whole(v); }},
-    BodyFlag<&CQWSimpleObject::mergeable>("mergeable", "Merges on contact", IsSphere),
-    BodyFlag<&CQWSimpleObject::hardCollisions>("hardCollisions", "Hard collisions", IsSphereOrPlane),
-    BodyFlag<&CQWSimpleObject::gravitates>("gravitates", "Gravitates", IsSphere),
-    BodyFlag<&CQWSimpleObject::outline>("outline", "Outline", IsSphere),
+     .get = [](const CQWObject& o) { return Flag(Sphere(o).hollow() != 0); },
+     .set = [](CQWObject& o, const PropertyValue& v) { Sphere(o).SetHollow(Whole(v)); }},
+    BodyFlag<&CQWSimpleObject::mergeable, &CQWSimpleObject::SetMergeable>("mergeable", "Merges on contact", IsSphere),
+    {.name = "hardCollisions",
+     .meaning = "Hard collisions",
+     .kind = PropertyKind::kFlag,
+     .range = kFlag,
+     .appliesTo = IsSphereOrPlane,
+     .get = [](const CQWObject& o) { return Flag(Body(o).hardCollisions() != 0); },
+     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).hardCollisions() = Whole(v); }},
+    BodyFlag<&CQWSimpleObject::gravitates, &CQWSimpleObject::SetGravitates>("gravitates", "Gravitates", IsSphere),
+    {.name = "outline",
+     .meaning = "Outline",
+     .kind = PropertyKind::kFlag,
+     .range = kFlag,
+     .appliesTo = IsSphere,
+     .get = [](const CQWObject& o) { return Flag(Body(o).outline != 0); },
+     .set = [](CQWObject& o, const PropertyValue& v) { Body(o).outline = Whole(v); }},
     {.name = "trackOn",
      .meaning = "Leaves a track",
      .kind = PropertyKind::kFlag,
      .range = kFlag,
      .appliesTo = IsSphere,
-     .get = [](const CQWObject& o) { return Flag(Body(o).trackOn != 0); },
+     .get = [](const CQWObject& o) { return Flag(Body(o).trackOn() != 0); },
      .set =
          [](CQWObject& o, const PropertyValue& v) {
            CQWSimpleObject& body = Body(o);
-           body.trackOn = Whole(v);
+           body.SetTrackOn(Whole(v));
            // The file keeps a track on exactly when the body has a ring: one switched on gets
            // its ring now, one switched off loses it with its points.
-           if (!body.trackOn) {
+           if (!body.trackOn()) {
              body.track.reset();
            } else if (!body.track) {
              body.track = std::make_unique<TrackRing>(body.trackLength, body.trackReference);

@@ -6,6 +6,7 @@
 #include "core/display_settings.h"
 #include "core/qw_object.h"
 #include "doc/setting_table.h"
+#include "doc/units.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -52,6 +53,49 @@ const char* CParamTrace::KindName(int k) { return k >= 0 && k < kKindCount ? kKi
 
 float CParamTrace::ScaledValue(CQwellDoc& doc, CQWObject* obj, int samplesBack) {
   return Scale(Evaluate(doc, obj, samplesBack));
+}
+
+float CParamTrace::Unscale(float scaled) const {
+  const float v = scaled * (max - min) + min - offset;
+  return reciprocal && v != 0.0f ? 1.0f / v : v;
+}
+
+std::string CParamTrace::UnitText(int distanceUnitIndex) const {
+  const std::string l = DistanceUnitSymbol(distanceUnitIndex);
+  const auto of = [distanceUnitIndex](UnitKind k) { return qw::UnitText(k, distanceUnitIndex); };
+  std::string unit;
+  bool vector = false;
+  switch (kind) {
+    case kVelocity: unit = of(UnitKind::kVelocity), vector = true; break;
+    case kForce: unit = of(UnitKind::kForce), vector = true; break;
+    case kAcceleration: unit = of(UnitKind::kAcceleration), vector = true; break;
+    case kDisplacement: unit = of(UnitKind::kLength), vector = true; break;
+    case kMomentum: unit = of(UnitKind::kMomentum), vector = true; break;
+    case kAngularVelocity: unit = "rad/s", vector = true; break;
+    case kAngularMomentum: unit = "kg\u00b7" + l + "\u00b2/s", vector = true; break;
+    case kPressure:
+    case kAppliedPressure:
+    case kGasPressure: unit = of(UnitKind::kPressure); break;
+    // A temperature here is the kinetic energy of one member.
+    case kKinetic:
+    case kPotential:
+    case kKineticPlusPotential:
+    case kTemperature: unit = of(UnitKind::kEnergy); break;
+    case kTension: unit = of(UnitKind::kForce); break;
+    case kSize: unit = of(UnitKind::kLength); break;
+    case kArea: unit = of(UnitKind::kArea); break;
+    case kVolume: unit = of(UnitKind::kVolume); break;
+    case kMass: unit = "kg"; break;
+    case kCharge: unit = "C"; break;
+    case kVoltage: unit = "V"; break;
+    default: break;
+  }
+  if (unit.empty()) return unit;
+  const auto has = [&unit](const char* part) { return unit.find(part) != std::string::npos; };
+  const bool compound = has("/") || has("\u00b7");
+  if (vector && component == kMagnitudeSquared) unit = compound ? "(" + unit + ")\u00b2" : unit + "\u00b2";
+  if (reciprocal) unit = compound || has("\u00b2") || has("\u00b3") ? "1/(" + unit + ")" : "1/" + unit;
+  return unit;
 }
 
 float CParamTrace::Scale(float v) const {

@@ -80,10 +80,28 @@ class CParamTrace : public CObject {
   float Scale(float value) const;
   // Where the value 0 lies in the display range.
   float ZeroLevel() const;
+  // The value that lies at a place of the display range, for the numbers on an axis; its inverse
+  // is Scale (where no limit cuts it off).
+  float Unscale(float scaled) const;
+  // The trace has a value for its own object: it is not lost, and its kind is one the object (or
+  // the whole world) has. A trace without one records nothing, and displays show "no value".
+  bool HasValue() const;
+  // The unit of what the trace measures, in a document's distance unit: "m/s", "J", "1/s";
+  // empty for a count.
+  std::string UnitText(int distanceUnitIndex) const;
   // A new kind takes that kind's colour.
   void SetKind(int newKind, const DisplaySettings& display);
   // False for quantities that are never negative: energies, sizes, magnitudes.
   bool CanBeNegative() const;
+
+  // Whether a graph fits the trace's axis to its values: chosen (the default) while the trace
+  // holds no range of its own, as a file from before automatic ranges may.
+  bool AutomaticRange() const { return spareFlag && min == kDefaultMin && max == kDefaultMax; }
+  // Choosing it gives up the trace's own range.
+  void SetAutomaticRange(bool on) {
+    spareFlag = on ? 1 : 0;
+    if (on) min = kDefaultMin, max = kDefaultMax;
+  }
 
   // The measured object; null measures the whole world (or the selection, for energies).
   CQWObject* Object() const { return object_; }
@@ -100,11 +118,13 @@ class CParamTrace : public CObject {
   CQWObject* referenceObject = nullptr;
   int kind = kDisplacement;
   int component = 0;
-  float max = 10.0f;
-  float min = 0.0f;
+  static constexpr float kDefaultMax = 10.0f;
+  static constexpr float kDefaultMin = 0.0f;
+  float max = kDefaultMax;
+  float min = kDefaultMin;
   float offset = 0.0f;
   int triggerRising = 1;
-  // Stored and copied; no display reads it.
+  // Whether a graph fits the trace's axis to its values (see AutomaticRange).
   int spareFlag = 1;
   int visible = 1;
   int difference = 0;

@@ -44,7 +44,7 @@ bool MoveToTail(std::vector<std::unique_ptr<CQWObject>>& list, const CQWObject* 
 
 void ProxyStore::SelectProxyObject(const CQWSimpleObject* obj) {
   if (!obj) return;
-  const CQWObject* chosen = obj->proxy ? obj->proxy : obj;
+  const CQWObject* chosen = obj->proxy() ? obj->proxy() : obj;
   if (MoveToTail(children, chosen)) return;
   const CQWSimpleObject* source = chosen->AsBody();
   if (!source) return;
@@ -55,7 +55,7 @@ void ProxyStore::SelectProxyObject(const CQWSimpleObject* obj) {
 
 void ProxyStore::SelectProxyBond(const CQWBond* bond) {
   if (!bond) return;
-  const CQWObject* chosen = bond->proxy ? bond->proxy : bond;
+  const CQWObject* chosen = bond->proxy() ? bond->proxy() : bond;
   if (MoveToTail(bonds, chosen) || !chosen->IsKindOf(CQWBond::StaticClass())) return;
   auto made = std::make_unique<CQWBond>();
   made->CopyPropertiesFrom(*static_cast<const CQWBond*>(chosen));

@@ -83,6 +83,7 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // mouse link pulls them.
   bool HoldsStill(const CQWObject* obj) const override;
   const CQWObject* HeldObject() const override { return heldObject; }
+  const CQWObject* ObjectHeldStill() const override { return mouseLink ? nullptr : heldObject; }
   bool IsPlaying() const override { return playing != 0; }
   const CQWObject* GasWall(int index) const override;
   float ContainerVolume() const override;
@@ -161,6 +162,12 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
 
   // ---- Identity kept across rebuilds.
   int worldIndex = 0;
+  // Built from a built-in world and not read from a file: its views frame themselves on the
+  // world until the user zooms or pans. Not stored.
+  int framesNewViews = 0;
+  // Counts the times the document was built afresh from its world (a rewind of a document
+  // without a file builds it again), so that views framing it start over.
+  int builds = 0;
   // The document's own play state: rewinding and rebuilding leave it as it is.
   int playing = 1;
   int reloading = 0;

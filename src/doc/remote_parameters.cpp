@@ -83,16 +83,16 @@ std::string OutOfRange(const CQWObject& o, const RemoteParameter& p, float value
   switch (p.kind) {
     case kRemoteMass:
     case kRemoteMassAtConstantDensity:
-      result = float(Base(body->unscaledMass, body->massRecorded, body->mass)) * value;
-      if (p.kind == kRemoteMassAtConstantDensity && InRange(range, result) && body->mass != 0.0f) {
-        const float radius = body->radius * float(math::Pow(double(result / body->mass), double(0.33333f)));
+      result = float(Base(body->unscaledMass, body->massRecorded, body->mass())) * value;
+      if (p.kind == kRemoteMassAtConstantDensity && InRange(range, result) && body->mass() != 0.0f) {
+        const float radius = body->radius() * float(math::Pow(double(result / body->mass()), double(0.33333f)));
         if (const ObjectProperty* r = FindProperty(o, "radius"); r && !InRange(r->range, radius)) {
           return r->meaning + std::string(" of \"") + ObjectTitle(o) + "\" would be " + ShortNumberText(radius) +
                  "; it takes " + RangeText(r->range);
         }
       }
       break;
-    case kRemoteRadius: result = float(Base(body->unscaledRadius, body->radiusRecorded, body->radius)) * value; break;
+    case kRemoteRadius: result = float(Base(body->unscaledRadius, body->radiusRecorded, body->radius())) * value; break;
     case kRemoteStiffness:
       result = float(Base(body->unscaledStiffness, body->stiffnessRecorded, body->stiffness)) * value;
       break;
@@ -180,7 +180,7 @@ RemoteRefusal CheckRemoteChange(const CQwellDoc& doc, std::int32_t code, float v
     answered = true;
     check(o, *p);
     // A body hands a change on to the proxy it borrows from.
-    for (const CQWObject* lender = o.proxy; lender; lender = lender->proxy) {
+    for (const CQWObject* lender = o.proxy(); lender; lender = lender->proxy()) {
       const std::vector<RemoteParameter> lent = RemoteParametersOf(*lender);
       if (const RemoteParameter* q = Answering(lent, kind)) check(*lender, *q);
     }

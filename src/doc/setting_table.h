@@ -62,6 +62,8 @@ bool ClockCanRun(const DocumentSettings& settings, std::string* why = nullptr);
 namespace FieldRange {
 // Any coordinate, bound or offset.
 inline constexpr NumberRange kAnyNumber{-1e30, 1e30, false, false, true};
+// Any number a float holds: the bounds of the energy displays, which in the sky reach 1e33 J.
+inline constexpr NumberRange kAnyFloat{-3.4028234663852886e38, 3.4028234663852886e38, false, false, true};
 // A zoom, a time range, the top of a distribution.
 inline constexpr NumberRange kPositive{0.0, 1e30, true, false, true};
 // A rate or a fraction.

@@ -126,17 +126,22 @@ bool CParamTrace::Reaches(CQWObject* target, Reach* reach) const {
   if (!bond || BelongsToBond(kind)) return true;
   // A bond is read at its moving end, relative to the other end.
   reach->atBondEnd = true;
-  if (bond->endA && bond->endA->free) {
+  if (bond->endA && bond->endA->free()) {
     reach->measured = bond->endA;
     reach->origin = bond->endB ? bond->endB->Position() : bond->anchor;
     return true;
   }
-  if (bond->endB && bond->endB->free && bond->endA) {
+  if (bond->endB && bond->endB->free() && bond->endA) {
     reach->measured = bond->endB;
     reach->origin = bond->endA->Position();
     return true;
   }
   return false;
+}
+
+bool CParamTrace::HasValue() const {
+  Reach reach;
+  return !objectLost_ && Reaches(object_, &reach);
 }
 
 float CParamTrace::Evaluate(CQwellDoc& doc, CQWObject* obj, int samplesBack, bool noRecord, float factor, bool write) {
@@ -245,8 +250,8 @@ void CParamTrace::DriveVolume(CQwellDoc& doc, float volume) {
   CQWSimplePlane* plane = high->AsPlane();
   if (plane) plane->servoTarget = y;
   // A held piston moves there by itself.
-  if (plane && plane->free && plane->servoOn) return;
-  Vec3 p = high->position;
+  if (plane && plane->free() && plane->servoOn) return;
+  Vec3 p = high->position();
   p.y = y;
   high->SetPosition(p);
 }

@@ -16,6 +16,7 @@
 #include "link/view_record.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "view/framing_follower.h"
 #include "view/plane_view_painter.h"
 
 namespace qw {
@@ -53,7 +54,7 @@ bool PageSurface::Resize(Size size) {
 class ViewSurface final : public PageSurface, public DocumentView, public LinkView, private ObjectDeathListener {
  public:
   ViewSurface(PageEngine& engine, PageWorld& world, int viewIndex, std::string name)
-      : engine_(engine), world_(world), name_(std::move(name)) {
+      : engine_(engine), world_(world), name_(std::move(name)), framing_(world.Doc()) {
     CQwellDoc& doc = world.Doc();
     model_.InitFromDocument(doc);
     model_.viewIndex = viewIndex;
@@ -77,6 +78,10 @@ class ViewSurface final : public PageSurface, public DocumentView, public LinkVi
 
   bool Paint() override {
     CQwellDoc& doc = world_.Doc();
+    // As the desktop's view of a new document, the picture frames the world.
+    if (!doc.reloading && framing_.Update(doc, model_, size_)) {
+      for (DocumentView* view : doc.Views()) view->OnUpdate(Hint::Everything, nullptr);
+    }
     if (stale_ && !doc.reloading) {
       if (image_.GetSize() != size_) {
         image_.Resize(size_);
@@ -235,6 +240,7 @@ class ViewSurface final : public PageSurface, public DocumentView, public LinkVi
   PageWorld& world_;
   std::string name_;
   CQwellView model_;
+  FramingFollower framing_;
   QWRemoteTarget* controller_ = nullptr;
   Gesture gesture_ = Gesture::None;
   Point press_{};

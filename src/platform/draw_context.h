@@ -40,6 +40,20 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// How a back end draws beyond what each figure says, for a picture that must read from afar:
+// pens no thinner and fonts no smaller than given, lines and text that stand out against a
+// background (darkened or lightened until they do), and smooth edges. Smoothing leaves figures
+// drawn with a raster operation other than Copy alone, so that XOR stays exact. A back end
+// that cannot do one of these draws as it always does.
+struct DrawStyle {
+  int leastPenWidth = 1;
+  int leastFontHeight = 0;
+  bool antialias = false;
+  bool standOut = false;
+  COLORREF background = 0xFFFFFF;
+  friend bool operator==(const DrawStyle&, const DrawStyle&) = default;
+};
+
 // Formatting flags of DrawText.
 namespace TextFormat {
 constexpr unsigned Left = 0x0;
@@ -85,6 +99,9 @@ class DrawContext {
   COLORREF SetTextColour(COLORREF colour);
   COLORREF SetBkColour(COLORREF colour);
   BackgroundMode SetBkMode(BackgroundMode mode);
+  // Takes effect for the figures drawn from now on.
+  virtual void SetDrawStyle(const DrawStyle& style) { drawStyle_ = style; }
+  const DrawStyle& GetDrawStyle() const { return drawStyle_; }
   const Pen& GetPen() const { return pen_; }
   const Brush& GetBrush() const { return brush_; }
   const Font& GetFont() const { return font_; }
@@ -137,6 +154,7 @@ class DrawContext {
   COLORREF textColour_ = 0;
   COLORREF bkColour_ = 0xFFFFFF;
   BackgroundMode bkMode_ = BackgroundMode::Opaque;
+  DrawStyle drawStyle_{};
   Rect deviceClip_{};
 };
 

@@ -131,10 +131,24 @@ class EnergyPage final : public DisplayPage<CKEPEDisplay> {
     QStringList units;
     for (const char* u : kEnergyUnits) units << QString::fromLatin1(u);
     AddChoice(QStringLiteral("Energy Units:"), units, Of(&CKEPEDisplay::unitIndex), kBars);
-    AddNumber(QStringLiteral("min:"), FieldRange::kAnyNumber, Number(&CKEPEDisplay::minEnergy),
+    AddNumber(QStringLiteral("min:"), FieldRange::kAnyFloat, Number(&CKEPEDisplay::minEnergy),
               Store(&CKEPEDisplay::minEnergy), kBars);
-    AddNumber(QStringLiteral("max:"), FieldRange::kAnyNumber, Number(&CKEPEDisplay::maxEnergy),
-              Store(&CKEPEDisplay::maxEnergy), kBars);
+    // A maximum typed in is the one the bars take.
+    AddNumber(
+        QStringLiteral("max:"), FieldRange::kAnyFloat, Number(&CKEPEDisplay::maxEnergy),
+        [this](CQwellDoc& doc, double v) {
+          if (CKEPEDisplay* d = Current()) d->maxEnergy = float(v);
+          doc.displayWord5 = 0;
+        },
+        kBars | kReload);
+    // A maximum of its own would hold a display's top where it is.
+    AddCheck(
+        QStringLiteral("Automatic max (follows the energy)"), [](CQwellDoc& doc) { return &doc.displayWord5; },
+        kBars | kReload,
+        [](CQwellDoc& doc) {
+          if (!doc.displayWord5) return;
+          for (auto& display : doc.energyDisplays) display->maxEnergy = CKEPEDisplay::kDefaultMaxEnergy;
+        });
     AddCheck(QStringLiteral("KE+PE"), Of(&CKEPEDisplay::showTotal), kBars);
     AddCheck(QStringLiteral("KE"), Of(&CKEPEDisplay::showKE), kBars);
     AddCheck(QStringLiteral("PE"), Of(&CKEPEDisplay::showPE), kBars);
@@ -264,6 +278,8 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
     active_ = AddTraceCheck(QStringLiteral("Active"));
     visible_ = AddTraceCheck(QStringLiteral("Visible"));
     difference_ = AddTraceCheck(QStringLiteral("d/dt"));
+    automatic_ = AddTraceCheck(QStringLiteral("Automatic range"));
+    automatic_->setObjectName(QStringLiteral("automaticRange"));
     trigger_ = AddTraceCheck(QStringLiteral("Trigger source"));
     trigger_->setObjectName(QStringLiteral("triggerSource"));
     AddSlider(
@@ -295,11 +311,12 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
       FillTraceCombo(traceCombo_, *doc, trace_);
       (d->showFrequency ? frequency : period)->setChecked(true);
       trigger_->setChecked(d->triggerOn && d->triggerTrace == trace_ && trace_);
-      for (QCheckBox* box : {active_, visible_, difference_, trigger_}) box->setEnabled(trace_ != nullptr);
+      for (QCheckBox* box : {active_, visible_, difference_, automatic_, trigger_}) box->setEnabled(trace_ != nullptr);
       if (trace_) {
         active_->setChecked(std::find(d->traces.begin(), d->traces.end(), trace_) != d->traces.end());
         visible_->setChecked(trace_->visible != 0);
         difference_->setChecked(trace_->difference != 0);
+        automatic_->setChecked(trace_->AutomaticRange());
         (trace_->triggerRising ? up_ : down_)->setChecked(true);
       }
     });
@@ -327,6 +344,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
             if (!active_->isChecked() && it != d->traces.end()) d->traces.erase(it);
             trace_->visible = visible_->isChecked() ? 1 : 0;
             trace_->difference = difference_->isChecked() ? 1 : 0;
+            trace_->SetAutomaticRange(automatic_->isChecked());
           }
           if (trigger) {
             d->triggerOn = trigger_->isChecked() ? 1 : 0;
@@ -342,6 +360,7 @@ class GraphPage final : public DisplayPage<CGraphVsTimeDisplay> {
   QCheckBox* active_;
   QCheckBox* visible_;
   QCheckBox* difference_;
+  QCheckBox* automatic_;
   QCheckBox* trigger_;
   QRadioButton* up_;
   QRadioButton* down_;

@@ -22,12 +22,12 @@ bool InRange(int value) { return value >= 0 && value < 8; }
 }  // namespace
 
 CQWSnookerBall::CQWSnookerBall(int ballValue, float ballMass, float ballRadius) : value(ballValue) {
-  mass = ballMass;
-  radius = ballRadius;
+  mass() = ballMass;
+  radius() = ballRadius;
   colour = ColourOf(ballValue);
   elasticity = 0.7f;
   stiffness = 1000.0f;
-  surfaceForces = 1;
+  SetSurfaceForces(1);
 }
 
 const char* CQWSnookerBall::NameOf(int v) { return InRange(v) ? kNames[v] : ""; }
@@ -57,19 +57,20 @@ void CQWSnookerBall::TellParent(int event) {
 }
 
 void CQWSnookerBall::Interact(CQWObject* other) {
-  const bool wasAtRest = velocity == Vec3{};
-  const Vec3 impulseBefore = recordedImpulse;
-  const Vec3 forceBefore = force;
+  const bool wasAtRest = velocity() == Vec3{};
+  const Vec3 impulseBefore = recordedImpulse();
+  const Vec3 forceBefore = force();
   CQWImpulseSphere::Interact(other);
   // A soft push wakes a resting ball as an impact does: it is not stepped while it rests.
-  if (wasAtRest && (velocity != Vec3{} || recordedImpulse != impulseBefore || force != forceBefore)) TellParent(0);
+  if (wasAtRest && (velocity() != Vec3{} || recordedImpulse() != impulseBefore || force() != forceBefore))
+    TellParent(0);
 }
 
 Vec3* CQWSnookerBall::SurfaceForce(Vec3* out, CQWSimpleObject* other, float) {
   out->Clear();
   const CQWSimplePlane* cloth = other->AsPlane();
   if (!cloth || cloth->axis != 1) return out;
-  const Vec3 u = velocity - other->Velocity();
+  const Vec3 u = velocity() - other->Velocity();
   if (u == Vec3{}) {
     TellParent(1);
     return out;
@@ -88,7 +89,7 @@ Vec3* CQWSnookerBall::SurfaceForce(Vec3* out, CQWSimpleObject* other, float) {
 }
 
 void CQWSnookerBall::OnStepHook(int index) {
-  if (index >= 0 && index < kRingSize) positionRing[std::size_t(index)] = position;
+  if (index >= 0 && index < kRingSize) positionRing[std::size_t(index)] = position();
 }
 
 Vec3* CQWSnookerBall::GetDrawPosition(Vec3* out) const {

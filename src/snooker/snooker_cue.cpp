@@ -29,8 +29,8 @@ constexpr Pen kStickPen{PenStyle::Solid, 4, 0x2050A0};
 }  // namespace
 
 CSnookerCue::CSnookerCue() {
-  mass = kCueMass;
-  radius = kCueRadius;
+  mass() = kCueMass;
+  radius() = kCueRadius;
   soundId = kCueSound;
   soundPriority = 1;
 }
@@ -49,12 +49,12 @@ Vec3 CSnookerCue::AimDirection() const {
 
 void CSnookerCue::Place() {
   const Vec3 aim = AimDirection();
-  if (cueBall) position = cueBall->position + aim * cueDistance;
-  velocity = aim * cueSpeed;
+  if (cueBall) position() = cueBall->position() + aim * cueDistance;
+  velocity() = aim * cueSpeed;
   // What the white's impacts left on the cue is not the cue's to keep.
-  force.Clear();
-  impulse.Clear();
-  recordedImpulse.Clear();
+  force().Clear();
+  impulse().Clear();
+  recordedImpulse().Clear();
 }
 
 void CSnookerCue::Move(float dt) {
@@ -118,14 +118,14 @@ bool CSnookerCue::Aiming() const {
   return game && game->gameActive && game->AllBallsAtRest() && cueBall;
 }
 
-Vec3 CSnookerCue::Butt() const { return position + AimDirection() * kStickLength; }
+Vec3 CSnookerCue::Butt() const { return position() + AimDirection() * kStickLength; }
 
 void CSnookerCue::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
-  if (Aiming()) DrawPlaneSegment(dc, call, position, Butt(), kStickPen);
+  if (Aiming()) DrawPlaneSegment(dc, call, position(), Butt(), kStickPen);
 }
 
 void CSnookerCue::Draw3D(DrawContext* dc, const CameraCall& call) {
-  if (Aiming()) DrawCameraSegment(dc, call, position, Butt(), kStickPen);
+  if (Aiming()) DrawCameraSegment(dc, call, position(), Butt(), kStickPen);
 }
 
 }  // namespace qw

@@ -77,13 +77,13 @@ CQWSnookerBall* CSnookerParent::FindCueBall() const {
 }
 
 void CSnookerParent::MoveToHead(CQWObject* ball) {
-  const auto it = std::find_if(children.begin(), children.end(), [ball](const auto& c) { return c.get() == ball; });
-  if (it != children.end()) std::rotate(children.begin(), it, it + 1);
+  const std::size_t i = children.IndexOf(ball);
+  if (i < children.size()) children.insert(0, children.Take(i));
 }
 
 void CSnookerParent::MoveToTail(CQWObject* ball) {
-  const auto it = std::find_if(children.begin(), children.end(), [ball](const auto& c) { return c.get() == ball; });
-  if (it != children.end()) std::rotate(it, it + 1, children.end());
+  const std::size_t i = children.IndexOf(ball);
+  if (i < children.size()) children.push_back(children.Take(i));
 }
 
 bool CSnookerParent::AllBallsAtRest() const {
@@ -112,8 +112,9 @@ void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
       gameActive = 1;
       gameStarted = 0;
       SpotMissingWhite();
-      std::stable_partition(children.begin(), children.end(),
-                            [](const auto& c) { return CQWSnookerBall::IsBall(c.get()); });
+      children.Permute([](ChildList::List& list) {
+        std::stable_partition(list.begin(), list.end(), [](const auto& c) { return CQWSnookerBall::IsBall(c.get()); });
+      });
       break;
     case 3:
       gameActive = 0;
@@ -157,7 +158,7 @@ void CSnookerParent::Interact(CQWObject* other) {
   if (AllBallsAtRest() && white) {
     cue->Place();
     white->Interact(cue.get());
-    if (white->velocity != Vec3{}) shotTaken = 1;
+    if (white->velocity() != Vec3{}) shotTaken = 1;
   }
   if (shotTaken && !firstContactRecorded && !children.empty()) {
     const auto* first = dynamic_cast<const CQWSnookerBall*>(children.front().get());
@@ -219,7 +220,7 @@ void CSnookerParent::FollowAimWithCamera() {
   if (!worldHost || !ui || !cue->cueBall) return;
   const Vec3 aim = cue->AimDirection();
   worldHost->AimCamera(ui->ActiveViewIndex(*worldHost),
-                       cue->cueBall->position + Vec3{1.5f * aim.x, 0.335f, 1.5f * aim.z},
+                       cue->cueBall->position() + Vec3{1.5f * aim.x, 0.335f, 1.5f * aim.z},
                        {-1.5f * aim.x, -0.225f, -1.5f * aim.z});
 }
 

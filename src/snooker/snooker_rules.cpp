@@ -118,7 +118,7 @@ void CSnookerParent::Respot(std::unique_ptr<CQWSnookerBall> ball) {
   const auto isFree = [this](const Vec3& p) {
     return std::none_of(children.begin(), children.end(), [&p](const auto& c) {
       const auto* other = dynamic_cast<const CQWSnookerBall*>(c.get());
-      return other && (other->position - p).Length() < kFreeDistance;
+      return other && (other->position() - p).Length() < kFreeDistance;
     });
   };
   Vec3 place;
@@ -157,7 +157,7 @@ void CSnookerParent::Respot(std::unique_ptr<CQWSnookerBall> ball) {
     }
   }
   ball->ResetMotion();
-  ball->position = place;
+  ball->position() = place;
   AddChild(std::move(ball));
 }
 

@@ -51,9 +51,9 @@ std::vector<Vec3> ClothOutline() {
 template <class T>
 std::unique_ptr<T> PocketPart(const Vec3& at, float radius) {
   auto part = std::make_unique<T>();
-  part->position = at;
-  part->radius = radius;
-  part->free = 0;
+  part->position() = at;
+  part->radius() = radius;
+  part->SetFree(0);
   part->soundId = kPocketSound;
   part->soundPriority = 1;
   // The table paints its pockets.
@@ -93,11 +93,11 @@ CSnookerTable::CSnookerTable(Build) : CSnookerTable() {
 
 CQWSimplePlane* CSnookerTable::AddCushion(int axis, int side, float at) {
   auto cushion = std::make_unique<CQWSimplePlane>(axis, side);
-  cushion->position = axis == kAxisX ? Vec3{at, 0, kLength / 2.0f} : Vec3{kWidth / 2.0f, 0, at};
-  cushion->free = 0;
-  cushion->hardCollisions = 1;
+  cushion->position() = axis == kAxisX ? Vec3{at, 0, kLength / 2.0f} : Vec3{kWidth / 2.0f, 0, at};
+  cushion->SetFree(0);
+  cushion->hardCollisions() = 1;
   cushion->elasticity = 0.9f;
-  cushion->radius = kCushionRadius;
+  cushion->radius() = kCushionRadius;
   cushion->drawStyle = 1;
   return static_cast<CQWSimplePlane*>(AddOutsideObject(std::move(cushion)));
 }
@@ -130,7 +130,7 @@ CSnookerParent* CSnookerTable::Game() const { return dynamic_cast<CSnookerParent
 
 void CSnookerTable::AddBall(int value, float x, float z) {
   auto ball = std::make_unique<CQWSnookerBall>(value, kBallMass, kBallRadius);
-  ball->position = {x, kBallRadius, z};
+  ball->position() = {x, kBallRadius, z};
   ball->name = CQWSnookerBall::NameOf(value);
   static_cast<CQWCompoundObject*>(parent)->AddChild(std::move(ball));
 }
@@ -152,11 +152,11 @@ void CSnookerTable::RackBalls() {
 
 void CSnookerTable::AddBed() {
   auto plane = std::make_unique<CQWSimplePlane>(kAxisY, 1);
-  plane->position = {kWidth / 2.0f, 0.0f, kLength / 2.0f};
-  plane->free = 0;
-  plane->hardCollisions = 1;
+  plane->position() = {kWidth / 2.0f, 0.0f, kLength / 2.0f};
+  plane->SetFree(0);
+  plane->hardCollisions() = 1;
   plane->elasticity = 0.0f;
-  plane->radius = 0.001f;
+  plane->radius() = 0.001f;
   plane->damping = 0.01f;
   plane->stiffness = 4000.0f;
   plane->drawStyle = 1;
@@ -198,7 +198,7 @@ bool CSnookerTable::TouchesHole(const CQWObject& ball) const {
   for (const auto& c : children) {
     const CQWSimpleObject* hole = c->AsBody();
     if (!hole || hole->AsPlane()) continue;
-    if ((hole->position - ball.Position()).Length() < hole->GetRadius() + ball.GetRadius()) return true;
+    if ((hole->position() - ball.Position()).Length() < hole->GetRadius() + ball.GetRadius()) return true;
   }
   return false;
 }
@@ -206,7 +206,7 @@ bool CSnookerTable::TouchesHole(const CQWObject& ball) const {
 void CSnookerTable::Interact(CQWObject* other) {
   auto* ball = dynamic_cast<CQWSnookerBall*>(other);
   if (!ball) return;
-  const Vec3 p = ball->position;
+  const Vec3 p = ball->position();
   const float reach = kCushionRadius + ball->GetRadius();
   if (p.x >= reach && p.x <= kWidth - reach && p.z >= reach && p.z <= kLength - reach) return;
   const bool offTable = p.x < 0.0f || p.x > kWidth || p.z < 0.0f || p.z > kLength;
@@ -222,7 +222,8 @@ void CSnookerTable::Interact(CQWObject* other) {
 }
 
 Vec3* CSnookerTable::GetPosition(Vec3* out) const {
-  *out = {xCushion ? xCushion->position.x : 0.0f, bed ? bed->position.y : 0.0f, zCushion ? zCushion->position.z : 0.0f};
+  *out = {xCushion ? xCushion->position().x : 0.0f, bed ? bed->position().y : 0.0f,
+          zCushion ? zCushion->position().z : 0.0f};
   return out;
 }
 

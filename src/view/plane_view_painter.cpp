@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compound/compound_object.h"
+#include "core/label_board.h"
 #include "core/plane_axis.h"
 #include "core/simple_object.h"
 #include "doc/qwell_doc.h"
@@ -31,6 +32,25 @@ void PaintPlaceholderNotice(const CQwellView& view, DrawContext& dc) {
   NoticeLine(dc, 50, "of quarkwell.");
   NoticeLine(dc, 68, "Please visit the Quarkwell web site");
   NoticeLine(dc, 80, "to download and install it.");
+}
+
+// Bodies too small to see were drawn larger, in dotted rings: the picture says so, at its
+// bottom left, where no label goes.
+constexpr const char* kNotToScaleNote = "Dotted rings: not to scale";
+
+Rect NotToScaleNoteBox(const CQwellView& view, DrawContext& dc, int height) {
+  const Font old = dc.SelectFont(view.textFont);
+  const Size extent = dc.GetTextExtent(kNotToScaleNote);
+  dc.SelectFont(old);
+  const int top = height - extent.cy - 6;
+  return {8, top, 8 + extent.cx, top + extent.cy};
+}
+
+void PaintNotToScaleNote(const CQwellView& view, DrawContext& dc, const Rect& box) {
+  dc.SelectFont(view.textFont);
+  dc.SetTextColour(view.TextColour());
+  dc.SetBkMode(BackgroundMode::Transparent);
+  dc.TextOut({box.left, box.top}, kNotToScaleNote);
 }
 
 // Keys are recomputed and the list re-sorted every few paints (and whenever its length changes):
@@ -85,16 +105,20 @@ Xform2 PlaneViewPainter::PlaneMapping(const CQwellDoc& doc, const CQwellView& vi
   m.tx -= u;
   m.ty -= v;
   if (view.LooksBackwards()) MirrorForBackwardsCamera(m, axis);
-  float k = 1.0f;
-  if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
-  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
-  const float s = zoom * k * 10000.0f;
+  const float s = PlaneScale(doc, view, width, height);
   m.a *= s, m.b *= s, m.c *= s, m.d *= s, m.tx *= s, m.ty *= s;
   if (target) {
     m.tx += float(width);
     m.ty += float(height);
   }
   return m;
+}
+
+float PlaneViewPainter::PlaneScale(const CQwellDoc& doc, const CQwellView& view, int width, int height) {
+  float k = 1.0f;
+  if (view.referenceExtent != 0) k = float(view.fitHeight ? height : width) / float(view.referenceExtent);
+  const float zoom = view.Camera() ? view.ZoomFactor() : doc.planeViewZoom * view.viewZoom;
+  return zoom * k * 10000.0f;
 }
 
 Xform2 PlaneViewPainter::DeviceConversion(const DrawContext& dc) {
@@ -169,6 +193,7 @@ Xform2 PlaneViewPainter::PixelMapping(const CQwellDoc& doc, const CQwellView& vi
 
 void PlaneViewPainter::Paint(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height, bool erase) {
   if (doc.reloading) return;
+  dc.SetDrawStyle(view.style.Drawing(view.backgroundColour));
   const Xform2 conversion = PrepareDevicePixels(dc, width, height);
   if (erase) dc.FillSolidRect({0, 0, width, height}, view.backgroundColour);
   DrawContents(doc, view, dc, conversion, width, height);
@@ -193,6 +218,9 @@ void PlaneViewPainter::PaintForPrint(CQwellDoc& doc, CQwellView& view, DrawConte
 
 void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContext& dc, const Xform2& conversion,
                                     int width, int height) {
+  view.notToScale = 0;
+  LabelBoard board;
+  view.labels = &board;
   if (view.IsPlaneView() && !doc.isPlaceholder) {
     // A dragged selection is drawn last, at its would-be place, without its arrows at the old
     // one; a copy leaves the originals.
@@ -212,14 +240,20 @@ void PlaneViewPainter::DrawContents(CQwellDoc& doc, CQwellView& view, DrawContex
     const auto overlay = [&](int kind, float scale) {
       DrawWithVectorPen(doc, dc, call, kind, scale * view.vectorScale, asText, labels);
     };
-    if (doc.showAcceleration) overlay(kAccelerationVector, doc.accelerationScale);
-    if (doc.showForces) overlay(kForceVector, doc.forceScale);
-    if (doc.showPressure) overlay(kPressureVector, doc.pressureScale);
-    if (doc.showVelocity) overlay(kVelocityVector, doc.velocityScale);
+    if (doc.showAcceleration && !view.trailsOnly) overlay(kAccelerationVector, doc.accelerationScale);
+    if (doc.showForces && !view.trailsOnly) overlay(kForceVector, doc.forceScale);
+    if (doc.showPressure && !view.trailsOnly) overlay(kPressureVector, doc.pressureScale);
+    if (doc.showVelocity && !view.trailsOnly) overlay(kVelocityVector, doc.velocityScale);
   } else if (!doc.isPlaceholder) {
     CameraViewPainter::DrawWorld(doc, view, dc, conversion, width, height);
   }
+  view.labels = nullptr;
+  if (view.trailsOnly) return;
+  const Rect note = NotToScaleNoteBox(view, dc, height);
+  if (view.notToScale > 0) board.Reserve(note);
+  board.Draw(dc, {width, height});
   if (doc.isPlaceholder) PaintPlaceholderNotice(view, dc);
+  if (view.notToScale > 0) PaintNotToScaleNote(view, dc, note);
 }
 
 Rect PlaneViewPainter::PaintMoved(CQwellDoc& doc, CQwellView& view, DrawContext& dc, int width, int height,

@@ -21,6 +21,9 @@ class PlaneViewPainter {
   static bool PrepareMapping(DrawContext& dc, int width, int height);
   // World plane coordinates to logical units for a view of the given client size.
   static Xform2 PlaneMapping(const CQwellDoc& doc, const CQwellView& view, int width, int height);
+  // The logical units a unit of the base transform's plane spans in a view of the given client
+  // size: the zoom (the camera's for a camera's plane view) by the view's own and its extent.
+  static float PlaneScale(const CQwellDoc& doc, const CQwellView& view, int width, int height);
   // Logical units to device pixels of a context prepared with PrepareMapping, as a transform.
   static Xform2 DeviceConversion(const DrawContext& dc);
   // World plane coordinates to the pixels of a view of the given client size, as Paint draws

@@ -17,7 +17,8 @@ void CQwellView::InitFromDocument(const CQwellDoc& doc) {
   showOrbits = doc.viewShowOrbits;
   eraseMoving = doc.viewEraseMoving;
   showLabels = doc.showObjectLabels;
-  backgroundColour = doc.colours[3];
+  ownBackground_ = doc.colours[3];
+  backgroundColour = style.Background(ownBackground_);
   viewIndex = doc.savedViewIndex;
   document = &doc;
   UpdateAxis();
@@ -68,6 +69,12 @@ CQWObject* CQwellView::CentreTarget() const {
   if (viewIndex < 3) return document ? document->referenceObject : nullptr;
   CCamera* camera = Camera();
   return camera ? camera->GetLookAtTarget() : nullptr;
+}
+
+void CQwellView::SetStyle(const PictureStyle& s) {
+  if (!style.projector) ownBackground_ = backgroundColour;
+  style = s;
+  backgroundColour = s.Background(ownBackground_);
 }
 
 float CQwellView::ZoomFactor() const {

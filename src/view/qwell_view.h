@@ -34,6 +34,9 @@ class CQwellView : public ViewParameters {
   CQWObject* CentreTarget() const;
   // The plane-view zoom (or the camera's) times this view's own.
   float ZoomFactor() const;
+  // Draws in the program's style: a projector's background replaces the view's own, which
+  // comes back when the projector is left.
+  void SetStyle(const PictureStyle& s);
 
   int viewIndex = 0;
   int editEnabled = 1;
@@ -43,6 +46,10 @@ class CQwellView : public ViewParameters {
   int eraseMoving = 1;
   // The document shown; set by InitFromDocument.
   const CQwellDoc* document = nullptr;
+
+ private:
+  // The background the view had before a projector's replaced it.
+  COLORREF ownBackground_ = 0xFFFFFF;
 };
 
 }  // namespace qw

@@ -131,7 +131,7 @@ TEST_F(CameraViewTest, LookAtAndLookFromSeveralObjectsFollowTheirCentreOfMass) {
   EXPECT_EQ(camera.lookAtObject, doc.selection.get());
   EXPECT_EQ(camera.lookFromObject, doc.selection.get());
   EXPECT_TRUE(commands.State(cmd::kLookAt).checked);
-  const Vec3 centre = (a->position * a->mass + b->position * b->mass) / (a->mass + b->mass);
+  const Vec3 centre = (a->position() * a->mass() + b->position() * b->mass()) / (a->mass() + b->mass());
   const Vec3 eye = camera.GetLookFrom(nullptr);
   EXPECT_NEAR((eye - centre).Length(), 0.0f, 1e-3f * centre.Length());
 
@@ -162,7 +162,7 @@ TEST_F(CameraViewTest, LeaveTracksKeepsTheOldPictureUntilTheViewIsRedrawn) {
 
   // The lowest ball of the stack, moved across into the empty space on the right.
   CQWObject* ball = Doc().world->children[5].get();
-  ASSERT_TRUE(ball->free);
+  ASSERT_TRUE(ball->free());
   ball->SetPosition(ball->Position() + Vec3{250, 0, 0});
   int trails = 0;
   for (const int hint : {Hint::Direct, Hint::EraseObject, Hint::ObjectRange}) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,6 +198,30 @@ TEST(QPainterDrawContext, TinyEllipsesStillShow) {
     dc.Ellipse({10, 10, 12, 12});
   }
   EXPECT_EQ(CountPixels(image, qRgb(0, 0, 0)), 1 + 4);
+}
+
+// A style's least pen width reaches the figures the context would otherwise plot itself: small
+// discs and short lines, as a gas or a ball's arrows draw them.
+TEST(QPainterDrawContext, TheLeastPenWidthWidensSmallDiscsAndShortLines) {
+  for (const int least : {1, 3}) {
+    SCOPED_TRACE(least);
+    QImage image = BlankImage();
+    {
+      QPainterDrawContext dc(image);
+      dc.SetDrawStyle({.leastPenWidth = least});
+      dc.SelectPen({PenStyle::Solid, 1, 0});
+      dc.SelectBrush({BrushStyle::Null, 0});
+      dc.Ellipse({4, 4, 24, 24});
+      dc.MoveTo({40, 10});
+      dc.LineTo({40, 30});
+    }
+    int ring = 0, line = 0;
+    for (int x = 0; x < 14; ++x) ring += image.pixel(x, 14) != kWhite;
+    for (int x = 34; x < 48; ++x) line += image.pixel(x, 20) != kWhite;
+    EXPECT_GE(ring, least);
+    EXPECT_GE(line, least);
+    if (least == 1) { EXPECT_LE(ring + line, 4); }
+  }
 }
 
 TEST(QPainterDrawContext, NullPenAndNullBrushDrawNothing) {
@@ -399,6 +425,107 @@ TEST(QPainterDrawContext, EightBitTextThatIsNotUtf8ReadsAsLatin1) {
     dc.TextOut({2, 2}, "Ap\xE9ro");
   }
   EXPECT_EQ(utf8, latin1);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// What the painter itself draws for an ellipse in a box: the polygon of the curve through
+// the pixel centres of the box's edge with an outline, the curve of the box without one, and
+// the box itself when it is too small to round.
+void PainterEllipse(QPainter& p, const QRect& box, bool penVisible) {
+  if (box.width() <= 2 || box.height() <= 2) {
+    p.drawRect(penVisible ? QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1) : QRectF(box));
+    return;
+  }
+  QPainterPath path;
+  path.addEllipse(penVisible ? QRectF(0.5, 0.5, box.width() - 1, box.height() - 1)
+                             : QRectF(0, 0, box.width(), box.height()));
+  p.drawPolygon(path.toFillPolygon().translated(box.x(), box.y()));
+}
+
+QPen PainterPen(PenStyle style, QColor colour) {
+  if (style == PenStyle::Null) return QPen(Qt::NoPen);
+  QPen pen(colour);
+  pen.setWidthF(0.0);
+  pen.setCapStyle(Qt::FlatCap);
+  if (style == PenStyle::Dash) pen.setDashPattern({18, 6});
+  if (style == PenStyle::Dot) pen.setDashPattern({3, 3});
+  return pen;
+}
+
+// Discs of every size to 24 pixels each way, with each pen and brush the views give them,
+// gaps opaque or not, on and across the edges of a clip: the pixels the painter gives them.
+TEST(QPainterDrawContext, DiscsHaveThePaintersPixels) {
+  const QRect clip(7, 5, 90, 70);
+  const COLORREF pen = Rgb(10, 20, 30), fill = Rgb(200, 100, 50), back = Rgb(0, 250, 0);
+  for (const PenStyle penStyle : {PenStyle::Null, PenStyle::Solid, PenStyle::Dash, PenStyle::Dot}) {
+    for (const BrushStyle brushStyle : {BrushStyle::Null, BrushStyle::Solid}) {
+      for (const BackgroundMode mode : {BackgroundMode::Transparent, BackgroundMode::Opaque}) {
+        QImage discs = PatternImage(110, 90), painter = discs.copy();
+        {
+          QPainterDrawContext dc(discs);
+          dc.SetDeviceClip({clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+          dc.SelectPen({penStyle, 1, pen});
+          dc.SelectBrush({brushStyle, fill});
+          dc.SetBkMode(mode);
+          dc.SetBkColour(back);
+          QPainter p(&painter);
+          p.setRenderHint(QPainter::Antialiasing, false);
+          p.setClipRect(clip);
+          p.setPen(PainterPen(penStyle, QColor(10, 20, 30)));
+          p.setBrush(brushStyle == BrushStyle::Solid ? QBrush(QColor(200, 100, 50)) : QBrush(Qt::NoBrush));
+          p.setBackgroundMode(mode == BackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+          p.setBackground(QColor(0, 250, 0));
+          for (int w = 1; w <= 24; ++w) {
+            for (int h = 1; h <= 24; h += (w % 5) + 1) {
+              // Inside the clip, and across its left and top and its right and bottom edges.
+              for (const QPoint at : {QPoint(20 + w, 15 + h), QPoint(clip.left() - w / 2, clip.top() - h / 3),
+                                      QPoint(clip.right() - w / 3, clip.bottom() - h / 2)}) {
+                const QRect box(at, QSize(w, h));
+                dc.Ellipse({box.left(), box.top(), box.left() + w, box.top() + h});
+                PainterEllipse(p, box, penStyle != PenStyle::Null);
+              }
+            }
+          }
+        }
+        SCOPED_TRACE(testing::Message() << "pen " << int(penStyle) << " brush " << int(brushStyle) << " mode "
+                                        << int(mode));
+        int differing = 0;
+        for (int y = 0; y < discs.height(); ++y)
+          for (int x = 0; x < discs.width(); ++x) differing += discs.pixel(x, y) != painter.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+      }
+    }
+  }
+}
+
+// Short solid hairlines in every direction, at places all over the picture: the pixels the
+// painter gives them, the last one left out.
+TEST(QPainterDrawContext, ShortHairlinesHaveThePaintersPixels) {
+  QImage lines = BlankImage(300, 300), painter = lines.copy();
+  {
+    QPainterDrawContext dc(lines);
+    dc.SelectPen({PenStyle::Solid, 1, Rgb(0, 0, 200)});
+    QPainter p(&painter);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(PainterPen(PenStyle::Solid, QColor(0, 0, 200)));
+    int n = 0;
+    for (int dx = -64; dx <= 64; dx += 3) {
+      for (int dy = -64; dy <= 64; dy += 5) {
+        const Point from{70 + (n * 37) % 160, 70 + (n * 53) % 160};
+        ++n;
+        const Point line[2] = {from, {from.x + dx, from.y + dy}};
+        dc.Polyline(line);
+        const QPoint ends[2] = {QPoint(line[0].x, line[0].y), QPoint(line[1].x, line[1].y)};
+        p.drawPolyline(ends, 2);
+      }
+    }
+  }
+  EXPECT_EQ(lines, painter);
 }
 
 }  // namespace

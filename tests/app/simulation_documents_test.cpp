@@ -520,7 +520,8 @@ TEST_F(SimulationDocumentsTest, FieldLikeBallsRunAndAnUnknownFieldKindIsRefused)
   ASSERT_GE(balls.size(), 2u);
   auto& notices = static_cast<ScriptedNotifier&>(*GlobalContext().notifier).notices;
   for (const int kind : {1, 2}) {
-    balls[0]->fieldKind = balls[1]->fieldKind = kind;
+    balls[0]->SetFieldKind(kind);
+    balls[1]->SetFieldKind(kind);
     const QString path = dir.filePath(QStringLiteral("field%1.qw").arg(kind));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -134,8 +134,8 @@ TEST_F(SnookerViewTest, AClickTakesTheCueAndAPullAndReleaseStrikesTheWhite) {
   ASSERT_FALSE(game->AllBallsAtRest());
   // Off along the aim, away from the cue, at 60 % of the strongest shot less a step of friction.
   const Vec3 away = game->cue->AimDirection() * -1.0f;
-  EXPECT_NEAR(Dot(white->velocity, away), 0.6f * CSnookerCue::kMaxShotSpeed, 0.01f);
-  EXPECT_NEAR(Dot(white->velocity, Vec3{away.z, 0.0f, -away.x}), 0.0f, 1e-3f);
+  EXPECT_NEAR(Dot(white->velocity(), away), 0.6f * CSnookerCue::kMaxShotSpeed, 0.01f);
+  EXPECT_NEAR(Dot(white->velocity(), Vec3{away.z, 0.0f, -away.x}), 0.0f, 1e-3f);
   // Moving balls: the pointer is free again, and the status bar shows the score alone.
   QTest::mouseMove(view, centre + QPoint(0, 20));
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -196,7 +196,7 @@ TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
   } layout[] = {{snooker::kWhite, 0.6f, 0.6f}, {snooker::kRed, 0.3f, 0.3f}, {snooker::kRed, 1.2f, 2.0f}};
   for (const auto& b : layout) {
     auto ball = std::make_unique<CQWSnookerBall>(b.value, snooker::kBallMass, snooker::kBallRadius);
-    ball->position = {b.x, snooker::kBallRadius, b.z};
+    ball->position() = {b.x, snooker::kBallRadius, b.z};
     game->AddChild(std::move(ball));
   }
   const auto tick = [this] {
@@ -217,7 +217,7 @@ TEST_F(SnookerViewTest, AWhiteThatGoesInOffTheFirstBallGivesTheOpponentFour) {
   QTest::mouseRelease(view, Qt::LeftButton, {}, aimed + QPoint(0, 70));  // the strike
   for (int i = 0; i < 20 && game->AllBallsAtRest(); ++i) tick();
   ASSERT_FALSE(game->AllBallsAtRest());
-  EXPECT_GT(game->cue->cueBall->velocity.Length(), 6.0f);  // fast enough to follow the red in
+  EXPECT_GT(game->cue->cueBall->velocity().Length(), 6.0f);  // fast enough to follow the red in
   for (int i = 0; i < 2000 && !game->AllBallsAtRest(); ++i) tick();
   EXPECT_EQ(game->scores, (std::array<int, 2>{0, 4}));
   EXPECT_EQ(doc->statusText, "   Player1: 0    >Player2: 4    Aiming for Red");

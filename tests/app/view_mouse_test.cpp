@@ -153,23 +153,23 @@ TEST_F(ViewMouseTest, DragMovesTheSelectionByTheDragInOneUndoStep) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
   CQWSimpleSphere* b = Ball("b", {200, 150});
   CQWSimpleSphere* far = Ball("far", {330, 60});
-  const Vec3 a0 = a->position, b0 = b->position, far0 = far->position;
+  const Vec3 a0 = a->position(), b0 = b->position(), far0 = far->position();
   Click({200, 150});
   // Dragging the unselected a selects it alone and moves it.
   Press({100, 150});
   Move({120, 150});
   Move({140, 190});
   // The world has not moved yet; the picture shows a at its would-be place, in the selection's colour.
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
   view->Repaint();
   EXPECT_EQ(view->Picture().pixel(140, 190) & 0xFFFFFF, 0xFFFF96u);
   EXPECT_NE(view->Picture().pixel(100, 150) & 0xFFFFFF, 0xFFFF96u);
   Release({140, 190});
   EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
   const Vec3 d = Displacement({100, 150}, {140, 190});
-  EXPECT_EQ(a->position, a0 + d);
-  EXPECT_EQ(b->position, b0);
-  EXPECT_EQ(far->position, far0);
+  EXPECT_EQ(a->position(), a0 + d);
+  EXPECT_EQ(b->position(), b0);
+  EXPECT_EQ(far->position(), far0);
   EXPECT_FALSE(doc->mouseDrag.dragging);
 
   // Shift keeps a in a drag of b; both move.
@@ -178,8 +178,8 @@ TEST_F(ViewMouseTest, DragMovesTheSelectionByTheDragInOneUndoStep) {
   Move({220, 140});
   Release({220, 140});
   const Vec3 e = Displacement({200, 150}, {220, 140});
-  EXPECT_EQ(b->position, b0 + e);
-  EXPECT_EQ(a->position, a0 + d + e);
+  EXPECT_EQ(b->position(), b0 + e);
+  EXPECT_EQ(a->position(), a0 + d + e);
 
   // Each drag is one step.
   ASSERT_TRUE(doc->edits->Undo());
@@ -192,10 +192,10 @@ TEST_F(ViewMouseTest, DragMovesTheSelectionByTheDragInOneUndoStep) {
 
 TEST_F(ViewMouseTest, CtrlAtTheReleaseCopiesTheSelectionAndLeavesTheOriginals) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  const Vec3 a0 = a->position;
+  const Vec3 a0 = a->position();
   Drag({100, 150}, {180, 110}, Qt::ControlModifier);
   ASSERT_EQ(doc->world->children.size(), 2u);
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
   EXPECT_FALSE(a->IsSelected());
   CQWObject* copy = doc->world->children.back().get();
   EXPECT_TRUE(copy->IsSelected());
@@ -207,7 +207,7 @@ TEST_F(ViewMouseTest, CtrlAtTheReleaseCopiesTheSelectionAndLeavesTheOriginals) {
 
 TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  const Vec3 a0 = a->position;
+  const Vec3 a0 = a->position();
   const auto dragAway = [&] {
     Press({100, 150});
     Move({150, 150});
@@ -217,7 +217,7 @@ TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   dragAway();
   QTest::keyClick(view, Qt::Key_Escape);
   Release({390, 20});
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
   EXPECT_FALSE(doc->mouseDrag.dragging);
   EXPECT_EQ(doc->selection->dragOffset, Vec3{});
   // A second button in the middle of a drag changes nothing; the first button's release ends it.
@@ -226,7 +226,7 @@ TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   Release({390, 20}, Qt::RightButton);
   EXPECT_TRUE(doc->mouseDrag.dragging);
   Release({390, 20});
-  EXPECT_NE(a->position, a0);
+  EXPECT_NE(a->position(), a0);
   ASSERT_TRUE(doc->edits->Undo());
   a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
   // A move without the button (its release went to another window) loses the drag.
@@ -236,7 +236,7 @@ TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   QApplication::sendEvent(view, &lost);
   EXPECT_FALSE(doc->mouseDrag.dragging);
   Release({395, 10});
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
   // It left no step behind, and the undone one can still be redone.
   EXPECT_FALSE(doc->edits->CanUndo());
   EXPECT_TRUE(doc->edits->CanRedo());
@@ -249,12 +249,12 @@ TEST_F(ViewMouseTest, GesturesThatGoWrongMoveNothing) {
   EXPECT_TRUE(app->Frame().Children().empty());
   EXPECT_FALSE(doc->mouseDrag.dragging);
   EXPECT_FALSE(doc->edits->InEdit());
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
 }
 
 TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndThrows) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  const Vec3 a0 = a->position;
+  const Vec3 a0 = a->position();
   doc->Play();
   // Left: a link from a to the mouse, whose free end follows the pointer.
   Press({100, 150});
@@ -263,7 +263,7 @@ TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndTh
   EXPECT_EQ(doc->world->bonds.size(), 1u);
   Move({160, 150});
   EXPECT_EQ(doc->mouseLink->Position(), a0 + Displacement({100, 150}, {160, 150}));
-  EXPECT_EQ(a->position, a0);
+  EXPECT_EQ(a->position(), a0);
   Release({160, 150});
   EXPECT_EQ(doc->mouseLink, nullptr);
   EXPECT_EQ(doc->heldObject, nullptr);
@@ -278,12 +278,12 @@ TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndTh
   Move({120, 150});
   clock.Advance(50);
   Move({150, 140});
-  EXPECT_EQ(a->position, a0 + Displacement({100, 150}, {150, 140}));
+  EXPECT_EQ(a->position(), a0 + Displacement({100, 150}, {150, 140}));
   Release({150, 140}, Qt::RightButton);
   const Vec3 expected = Displacement({120, 150}, {150, 140}) * float(1.0 / 0.05);
-  EXPECT_NEAR(a->velocity.x, expected.x, 1e-3f * std::fabs(expected.x));
-  EXPECT_NEAR(a->velocity.y, expected.y, 1e-3f * std::fabs(expected.y));
-  EXPECT_EQ(a->velocity.z, 0.0f);
+  EXPECT_NEAR(a->velocity().x, expected.x, 1e-3f * std::fabs(expected.x));
+  EXPECT_NEAR(a->velocity().y, expected.y, 1e-3f * std::fabs(expected.y));
+  EXPECT_EQ(a->velocity().z, 0.0f);
   EXPECT_TRUE(a->IsFreeNow());
   // The grab is one undo step.
   EXPECT_TRUE(doc->edits->CanUndo());
@@ -299,7 +299,7 @@ TEST_F(ViewMouseTest, WhileRunningTheLeftButtonPullsOnALinkAndTheRightHoldsAndTh
 // over nothing, and once the pointer is gone, it says nothing.
 TEST_F(ViewMouseTest, TheStatusBarSaysWhatTheMouseDoesWhereItIs) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  a->velocity = {40.0f / std::fabs(mapping.a), 0, 0};
+  a->velocity() = {40.0f / std::fabs(mapping.a), 0, 0};
   const auto tip = [this] { return app->Frame().statusBar()->currentMessage().toStdString(); };
   app->Frame().Commands().Execute(cmd::kPlay);
   Move({300, 250});
@@ -324,23 +324,23 @@ TEST_F(ViewMouseTest, TheStatusBarSaysWhatTheMouseDoesWhereItIs) {
 
 TEST_F(ViewMouseTest, ArrowKeysNudgeTheSelectionByOneGridStep) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  const Vec3 a0 = a->position;
+  const Vec3 a0 = a->position();
   Click({100, 150});
   const double pixel = 1.0 / std::fabs(mapping.a);
   const float step = float(std::pow(10.0, std::floor(std::log10(10.0 * pixel))));
   QTest::keyClick(view, Qt::Key_Right);
   QTest::keyClick(view, Qt::Key_Up);
   QTest::keyClick(view, Qt::Key_Up);
-  EXPECT_FLOAT_EQ(a->position.x, a0.x + step);
-  EXPECT_FLOAT_EQ(a->position.y, a0.y + 2 * step);
-  EXPECT_EQ(a->position.z, a0.z);
+  EXPECT_FLOAT_EQ(a->position().x, a0.x + step);
+  EXPECT_FLOAT_EQ(a->position().y, a0.y + 2 * step);
+  EXPECT_EQ(a->position().z, a0.z);
   ASSERT_TRUE(doc->edits->Undo());
   EXPECT_FLOAT_EQ(doc->world->FindByName("a")->Position().y, a0.y + step);
 }
 
 TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  a->velocity = {40.0f / std::fabs(mapping.a), 0, 3};
+  a->velocity() = {40.0f / std::fabs(mapping.a), 0, 3};
   doc->showVelocity = 1;
   // The tip is 40 pixels to the right of the centre.
   Press({140, 150});
@@ -348,28 +348,28 @@ TEST_F(ViewMouseTest, DraggingTheTipOfAVelocityArrowSetsTheVelocityInOneUndoStep
   Move({160, 130});
   Release({160, 130});
   // The handle works in the view's logical units: within a pixel of the pointer.
-  const Vec3 tip = a->position + Displacement({100, 150}, {160, 130});
+  const Vec3 tip = a->position() + Displacement({100, 150}, {160, 130});
   const float pixel = 1.0f / std::fabs(mapping.a);
-  EXPECT_NEAR(a->velocity.x, tip.x - a->position.x, pixel);
-  EXPECT_NEAR(a->velocity.y, tip.y - a->position.y, pixel);
-  EXPECT_EQ(a->velocity.z, 3.0f);
+  EXPECT_NEAR(a->velocity().x, tip.x - a->position().x, pixel);
+  EXPECT_NEAR(a->velocity().y, tip.y - a->position().y, pixel);
+  EXPECT_EQ(a->velocity().z, 3.0f);
   EXPECT_TRUE(Selected().empty());
   ASSERT_TRUE(doc->edits->Undo());
   a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
-  const Vec3 before = a->velocity;
+  const Vec3 before = a->velocity();
   // Escape puts it back, and leaves no step.
   Press({140, 150});
   Move({180, 180});
-  EXPECT_NE(a->velocity, before);
+  EXPECT_NE(a->velocity(), before);
   QTest::keyClick(view, Qt::Key_Escape);
   Release({180, 180});
-  EXPECT_EQ(a->velocity, before);
+  EXPECT_EQ(a->velocity(), before);
   EXPECT_FALSE(doc->edits->CanUndo());
   // A click at the centre of a ball at rest picks it: its unseen handle is not taken.
-  a->velocity = {};
+  a->velocity() = {};
   Click({100, 150});
   EXPECT_EQ(Selected(), std::vector<CQWObject*>{a});
-  EXPECT_EQ(a->velocity, Vec3{});
+  EXPECT_EQ(a->velocity(), Vec3{});
   EXPECT_FALSE(doc->edits->CanUndo());
   // Without the arrows there are no handles.
   doc->showVelocity = 0;
@@ -398,9 +398,9 @@ TEST_F(ViewMouseTest, ADragInsideABallMovesItAndAnUnseenHandleIsNeverTaken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CQWSimpleSphere* a = Ball("a", {100, 150});
-    a->radius = c.radiusPixels * pixel;
-    a->velocity = c.velocity;
-    const Vec3 start = a->position;
+    a->radius() = c.radiusPixels * pixel;
+    a->velocity() = c.velocity;
+    const Vec3 start = a->position();
     view->update();
     QApplication::processEvents();
     Move({300, 250});
@@ -409,10 +409,10 @@ TEST_F(ViewMouseTest, ADragInsideABallMovesItAndAnUnseenHandleIsNeverTaken) {
     Drag(c.press, c.press + QPoint(60, 0));
     a = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->velocity, c.velocity);
+    EXPECT_EQ(a->velocity(), c.velocity);
     const Vec3 moved = c.moves ? start + Displacement(c.press, c.press + QPoint(60, 0)) : start;
-    EXPECT_NEAR(a->position.x, moved.x, 1e-3f * pixel);
-    EXPECT_NEAR(a->position.y, moved.y, 1e-3f * pixel);
+    EXPECT_NEAR(a->position().x, moved.x, 1e-3f * pixel);
+    EXPECT_NEAR(a->position().y, moved.y, 1e-3f * pixel);
     doc->world->RemoveChild(a);
   }
 }
@@ -421,7 +421,7 @@ TEST_F(ViewMouseTest, ADragInsideABallMovesItAndAnUnseenHandleIsNeverTaken) {
 // radius and multiplies the mass by eight, about the opposite corner; a drag inside moves.
 TEST_F(ViewMouseTest, TheSelectionFrameResizesAndMovesTheSelection) {
   CQWSimpleSphere* a = Ball("a", {100, 150});
-  const float r0 = a->radius;
+  const float r0 = a->radius();
   app->Frame().Commands().Execute(cmd::kRotateResize);
   ASSERT_TRUE(SimulationDocument::RotateResize());
   Click({100, 150});
@@ -432,18 +432,18 @@ TEST_F(ViewMouseTest, TheSelectionFrameResizesAndMovesTheSelection) {
   Move({139, 189});
   Release({139, 189});
   // The view's mapping and its inverse round a little on the way.
-  EXPECT_NEAR(a->radius, 2 * r0, 1e-5f * r0);
-  EXPECT_NEAR(a->mass, 16.0f, 1e-4f);
+  EXPECT_NEAR(a->radius(), 2 * r0, 1e-5f * r0);
+  EXPECT_NEAR(a->mass(), 16.0f, 1e-4f);
   const Vec2 centre = Plane({112, 162});
-  EXPECT_NEAR(a->position.x, centre.u, 1e-3f * std::fabs(centre.u));
-  EXPECT_NEAR(a->position.y, centre.v, 1e-3f * std::fabs(centre.v));
+  EXPECT_NEAR(a->position().x, centre.u, 1e-3f * std::fabs(centre.u));
+  EXPECT_NEAR(a->position().y, centre.v, 1e-3f * std::fabs(centre.v));
   // Inside the frame the press moves the selection; the size stays.
-  const Vec3 before = a->position;
+  const Vec3 before = a->position();
   Press({112, 162});
   Move({132, 162});
   Release({132, 162});
-  EXPECT_NEAR(a->position.x - before.x, Displacement({112, 162}, {132, 162}).x, 1e-3f * std::fabs(before.x));
-  EXPECT_NEAR(a->radius, 2 * r0, 1e-5f * r0);
+  EXPECT_NEAR(a->position().x - before.x, Displacement({112, 162}, {132, 162}).x, 1e-3f * std::fabs(before.x));
+  EXPECT_NEAR(a->radius(), 2 * r0, 1e-5f * r0);
   // Each is one step.
   ASSERT_TRUE(doc->edits->Undo());
   ASSERT_TRUE(doc->edits->Undo());

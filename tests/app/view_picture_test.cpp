@@ -22,7 +22,7 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 // "balls1" after 200 steps, painted in a view at 800 × 600.
-QImage Balls1Picture(int viewIndex) {
+QImage Balls1Picture(int viewIndex, const PictureStyle& style = {}) {
   ResetGlobalContext();
   CQwellDoc doc;
   BuildNewDocument(doc, 0);
@@ -32,6 +32,7 @@ QImage Balls1Picture(int viewIndex) {
   view.InitFromDocument(doc);
   view.viewIndex = viewIndex;
   view.UpdateAxis();
+  view.SetStyle(style);
   {
     QPainterDrawContext dc(image);
     PlaneViewPainter::Paint(doc, view, dc, 800, 600);
@@ -65,6 +66,33 @@ TEST(PlaneViewPicture, Balls1FrontView) {
   EXPECT_EQ(CountPixels(image, QRect(330, 0, 470, floorRow - 5), blue), 0);
 }
 
+// The pixels of the floor line where it crosses a column right of the walls, from below: those
+// darker than a quarter of the way from white (a smooth line's edges count).
+int FloorLineWidth(const QImage& image, int x) {
+  int width = 0;
+  for (int y = image.height() - 1; y >= 0; --y) {
+    const bool dark = qGray(image.pixel(x, y)) < 192;
+    if (dark) ++width;
+    if (!dark && width > 0) break;
+  }
+  return width;
+}
+
+// On a projector every line is at least 3 pixels wide (and smooth); without, the floor is the
+// one-pixel line of the front view, on the same place.
+TEST(PlaneViewPicture, ProjectorLinesAreAtLeastThreePixelsWide) {
+  const PictureStyle projector{.projector = true, .dark = false, .antialias = true};
+  EXPECT_EQ(FloorLineWidth(Balls1Picture(0), 700), 1);
+  EXPECT_GE(FloorLineWidth(Balls1Picture(0, projector), 700), PictureStyle::kProjectorLine);
+  // On black the lines are light.
+  const PictureStyle black{.projector = true, .dark = true, .antialias = true};
+  const QImage dark = Balls1Picture(0, black);
+  EXPECT_EQ(dark.pixel(700, 10) & 0xFFFFFF, 0u);
+  int light = 0;
+  for (int y = 0; y < 600; ++y) light += qGray(dark.pixel(700, y)) > 64;
+  EXPECT_GE(light, PictureStyle::kProjectorLine);
+}
+
 // "balls1" after 200 steps through its first camera: the fixed balls stand over the floor grid
 // in perspective, the falling balls throw their shadow on the floor and carry their arrows.
 TEST(CameraViewPicture, Balls1FirstCamera) {
@@ -72,15 +100,17 @@ TEST(CameraViewPicture, Balls1FirstCamera) {
 
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
   const QRgb shadow = qRgb(200, 200, 200);
-  // Sky above the horizon on the left.
-  EXPECT_EQ(CountPixels(image, QRect(0, 0, 150, 100), white), 150 * 100);
-  // The floor grid: lines across the whole width below the horizon (near row 110), none above.
-  int fullRows = 0, fullRowsAbove = 0;
-  for (int y = 0; y < 600; ++y) {
-    if (CountPixels(image, QRect(0, y, 800, 1), black) == 800) (y > 100 ? fullRows : fullRowsAbove)++;
-  }
-  EXPECT_GE(fullRows, 4);
-  EXPECT_EQ(fullRowsAbove, 0);
+  // Sky above the horizon on the left, where at most a wall's grid fades out.
+  EXPECT_GE(CountPixels(image, QRect(0, 0, 150, 100), white), 150 * 100 - 20);
+  // The floor's grid is a patch under the balls that fades before the picture's sides: no line
+  // runs across the whole width, but grid lines lie round the fixed balls.
+  int fullRows = 0;
+  for (int y = 0; y < 600; ++y) fullRows += CountPixels(image, QRect(0, y, 800, 1), white) == 0;
+  EXPECT_EQ(fullRows, 0);
+  EXPECT_EQ(CountPixels(image, QRect(0, 300, 40, 300), black), 0);
+  int grid = 0;
+  for (int y = 300; y < 420; ++y) grid += 800 - CountPixels(image, QRect(0, y, 800, 1), white);
+  EXPECT_GT(grid, 800);
   // The three fixed balls (x = 100, 200, 300) cover the grid: white discs, nearer in the middle
   // of the picture, left to right in x order.
   for (const int x : {285, 347, 410}) {

@@ -172,7 +172,7 @@ TEST_F(ViewSteeringTest, InsertBondNeedsTwoSelectedBodies) {
   EXPECT_FALSE(app->Frame().Commands().Action(cmd::kInsertBond)->isEnabled());
   std::vector<CQWObject*> balls;
   for (const auto& child : doc->world->children) {
-    if (child->AsBody() && child->AsBody()->AsSphere() && child->free) balls.push_back(child.get());
+    if (child->AsBody() && child->AsBody()->AsSphere() && child->free()) balls.push_back(child.get());
   }
   ASSERT_GE(balls.size(), 2u);
   balls[0]->SetSelected(true);

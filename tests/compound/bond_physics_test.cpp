@@ -24,13 +24,13 @@ TEST_F(CompoundTest, TwoMassesOnASpringOscillateWithTheReducedMass) {
   CTestBody* b = BodyIn(world, {rest, 0, 0}, m2);
   CQWBond* bond = BondIn(world, a, b, k);
   bond->damping = 0.0f;
-  b->position.x = rest + 5.0f;
+  b->position().x = rest + 5.0f;
 
   const double mu = double(m1) * m2 / (m1 + m2);
   const double period = 2.0 * M_PI * std::sqrt(mu / k);
   const auto energy = [&] {
-    const double ka = 0.5 * m1 * a->velocity.LengthSquared();
-    const double kb = 0.5 * m2 * b->velocity.LengthSquared();
+    const double ka = 0.5 * m1 * a->velocity().LengthSquared();
+    const double kb = 0.5 * m2 * b->velocity().LengthSquared();
     return ka + kb + bond->PotentialEnergy(3, nullptr, 0.0f);
   };
   const double e0 = energy();
@@ -55,7 +55,7 @@ TEST_F(CompoundTest, TwoMassesOnASpringOscillateWithTheReducedMass) {
   EXPECT_NEAR(measured / period, 1.0, 0.005) << "period " << measured << " s, expected " << period << " s";
   EXPECT_LT(worstEnergy, 0.005) << "largest energy deviation " << worstEnergy;
   // Internal forces only: the total momentum stays zero.
-  EXPECT_NEAR(m1 * a->velocity.x + m2 * b->velocity.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(m1 * a->velocity().x + m2 * b->velocity().x, 0.0f, 1e-4f);
 }
 
 }  // namespace

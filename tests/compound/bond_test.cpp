@@ -27,8 +27,8 @@ class BondTest : public CompoundTest {
   }
   // One pass of the bond alone; the ends' accumulators start empty.
   void StepBond() {
-    a->force.Clear();
-    b->force.Clear();
+    a->force().Clear();
+    b->force().Clear();
     bond->Interact(nullptr);
   }
 
@@ -49,32 +49,32 @@ TEST_F(BondTest, NewBondDefaults) {
 }
 
 TEST_F(BondTest, HysteresisMakesTheSpringStrongerWhileDeforming) {
-  b->position.x = 66;
-  StepBond();                          // the deformation grows from 0 to 6
-  EXPECT_FLOAT_EQ(a->force.x, 78.0f);  // towards the second end
-  EXPECT_EQ(b->force, -a->force);
+  b->position().x = 66;
+  StepBond();                            // the deformation grows from 0 to 6
+  EXPECT_FLOAT_EQ(a->force().x, 78.0f);  // towards the second end
+  EXPECT_EQ(b->force(), -a->force());
   EXPECT_FLOAT_EQ(bond->GetTension(), 78.0f);
   EXPECT_EQ(bond->lastDeformation, 6.0f);
 
   bond->lastDeformation = 7;  // relaxing towards 6
   StepBond();
-  EXPECT_FLOAT_EQ(a->force.x, 42.0f);
+  EXPECT_FLOAT_EQ(a->force().x, 42.0f);
 
   // Compressed, a pushing bond pushes the ends apart.
-  b->position.x = 50;
+  b->position().x = 50;
   bond->lastDeformation = 0;
   StepBond();
-  EXPECT_FLOAT_EQ(a->force.x, -13.0f * 10 / 50 * 50);
+  EXPECT_FLOAT_EQ(a->force().x, -13.0f * 10 / 50 * 50);
 }
 
 TEST_F(BondTest, ARopeShorterThanItsRestLengthIsSlack) {
   bond->pushes = 0;
-  b->position.x = 59.5f;
+  b->position().x = 59.5f;
   StepBond();
-  EXPECT_EQ(a->force, Vec3{});
+  EXPECT_EQ(a->force(), Vec3{});
   EXPECT_EQ(bond->GetTension(), 0.0f);
   EXPECT_FALSE(bond->IsSlack(0, false));  // only beyond rest / 1.01
-  b->position.x = 50;
+  b->position().x = 50;
   EXPECT_TRUE(bond->IsSlack(0, false));
   // A pushing bond reports a negative tension when squeezed.
   bond->pushes = 1;
@@ -83,7 +83,7 @@ TEST_F(BondTest, ARopeShorterThanItsRestLengthIsSlack) {
 
 TEST_F(BondTest, YieldingFollowsTheDeformationAndHardens) {
   bond->yieldsInTension = 1;
-  b->position.x = 90;  // ratio 1.5
+  b->position().x = 90;  // ratio 1.5
   StepBond();
   EXPECT_FLOAT_EQ(bond->restLength, 75.0f);  // puts the bond at the yield ratio 1.2
   EXPECT_FLOAT_EQ(bond->hardening, 1.25f);
@@ -92,7 +92,7 @@ TEST_F(BondTest, YieldingFollowsTheDeformationAndHardens) {
 
   // Hardening stops at 6.
   for (int i = 0; i < 40; ++i) {
-    b->position.x *= 1.4f;
+    b->position().x *= 1.4f;
     StepBond();
     ASSERT_LE(bond->hardening, 6.0f);
   }
@@ -102,7 +102,7 @@ TEST_F(BondTest, YieldingFollowsTheDeformationAndHardens) {
   doc->bondsRememberLength = 0;
   CQWBond& squeezed = *world->AddBond(std::make_unique<CQWBond>(a, b, true));
   squeezed.yieldsInCompression = 1;
-  b->position.x = 30;  // ratio 0.5
+  b->position().x = 30;  // ratio 0.5
   squeezed.Interact(nullptr);
   EXPECT_FLOAT_EQ(squeezed.restLength, 40.0f);
   EXPECT_FLOAT_EQ(squeezed.oldLength, 40.0f);
@@ -115,14 +115,14 @@ TEST_F(BondTest, BreakingIsJudgedAgainstTheRememberedLength) {
   GlobalContext().sound = &sound;
   bond->yieldsInTension = 1;
   bond->breaksInTension = 1;
-  b->position.x = 72;  // at the yield ratio, below the break ratio
+  b->position().x = 72;  // at the yield ratio, below the break ratio
   StepBond();
   EXPECT_FLOAT_EQ(bond->restLength, 60.0f);
-  b->position.x = 90;
+  b->position().x = 90;
   StepBond();  // yields to 75; 90 / 60 = 1.5 breaks
   EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   EXPECT_EQ(sound.played, (std::vector<int>{3}));
-  EXPECT_EQ(a->force, Vec3{});  // a breaking bond exerts nothing
+  EXPECT_EQ(a->force(), Vec3{});  // a breaking bond exerts nothing
   doc->removalRequests.clear();
 
   // After "Bonds remember length" is switched off, the yielded length counts.
@@ -130,10 +130,10 @@ TEST_F(BondTest, BreakingIsJudgedAgainstTheRememberedLength) {
   doc->bondsRememberLength = 0;
   world->ForgetOldLengths();
   EXPECT_FLOAT_EQ(bond->oldLength, 75.0f);
-  b->position.x = 97;
+  b->position().x = 97;
   StepBond();
   EXPECT_TRUE(doc->removalRequests.empty());
-  b->position.x = 98;
+  b->position().x = 98;
   StepBond();
   StepBond();  // asked twice, queued once
   EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
@@ -142,7 +142,7 @@ TEST_F(BondTest, BreakingIsJudgedAgainstTheRememberedLength) {
   // Breaking when squeezed plays the other sound.
   sound.played.clear();
   bond->breaksInCompression = 1;
-  b->position.x = 50;
+  b->position().x = 50;
   StepBond();
   EXPECT_EQ(sound.played, (std::vector<int>{4}));
   doc->removalRequests.clear();
@@ -185,23 +185,23 @@ TEST_F(BondTest, ImpulseDampingRemovesTheShareOfRelativeMotion) {
   };
   for (const Case& c : {Case{1.0f, -1.0f}, Case{0.0f, 0.0f}, Case{0.25f, -0.5f}}) {
     SCOPED_TRACE(c.elasticity);
-    a->position = {0, 0, 0};
-    b->position = {60, 0, 0};
-    a->velocity = {1, 0, 0};
-    b->velocity = {-1, 0, 0};
+    a->position() = {0, 0, 0};
+    b->position() = {60, 0, 0};
+    a->velocity() = {1, 0, 0};
+    b->velocity() = {-1, 0, 0};
     bond->impulseDamped = 1;
     bond->elasticity = c.elasticity;
     bond->lastDeformation = 0;
     RunStep();
-    EXPECT_NEAR(a->velocity.x, c.after, 2e-4f);
-    EXPECT_NEAR(b->velocity.x, -c.after, 2e-4f);
+    EXPECT_NEAR(a->velocity().x, c.after, 2e-4f);
+    EXPECT_NEAR(b->velocity().x, -c.after, 2e-4f);
   }
 
   // Paused, the impulse of the last running step is shown.
-  a->position = {0, 0, 0};
-  b->position = {60, 0, 0};
-  a->velocity = {3, 0, 0};
-  b->velocity = {-3, 0, 0};
+  a->position() = {0, 0, 0};
+  b->position() = {60, 0, 0};
+  a->velocity() = {3, 0, 0};
+  b->velocity() = {-3, 0, 0};
   const Vec3 last = bond->lastImpulse;
   doc->Pause();
   StepBond();
@@ -219,12 +219,12 @@ TEST_F(BondTest, AnAnchoredBondPullsOnlyItsBody) {
   EXPECT_TRUE(anchored->HasEnd(nullptr));
   EXPECT_TRUE(anchored->HasEnd(a));
   EXPECT_FALSE(bond->HasEnd(nullptr));
-  a->position = {0, 5, 0};
-  a->force.Clear();
-  b->force.Clear();
+  a->position() = {0, 5, 0};
+  a->force().Clear();
+  b->force().Clear();
   anchored->Interact(nullptr);
-  EXPECT_FLOAT_EQ(a->force.y, -1.3f * 2 * 5);
-  EXPECT_EQ(b->force, Vec3{});
+  EXPECT_FLOAT_EQ(a->force().y, -1.3f * 2 * 5);
+  EXPECT_EQ(b->force(), Vec3{});
   EXPECT_FLOAT_EQ(anchored->GetLength(), 15.0f);
 }
 
@@ -256,7 +256,7 @@ TEST_F(BondTest, AProxyLendsItsSettingsButNotItsHardening) {
   proxyBond.springConstant = 50;
   proxyBond.pushes = 0;
   proxyBond.damping = 0.1f;
-  bond->proxy = &proxyBond;
+  bond->SetProxy(&proxyBond);
   bond->hardening = 2;
   EXPECT_EQ(bond->GetStiffness(), 100.0f);
   EXPECT_FALSE(bond->GetPushes());
@@ -264,7 +264,7 @@ TEST_F(BondTest, AProxyLendsItsSettingsButNotItsHardening) {
   EXPECT_EQ(bond->GetRestLength(), 60.0f);
   // A proxy bond has no ends and never acts.
   proxyBond.Interact(nullptr);
-  bond->proxy = nullptr;
+  bond->SetProxy(nullptr);
 }
 
 TEST_F(BondTest, MembersOfOneRigidGroupAreNotPulled) {
@@ -272,9 +272,9 @@ TEST_F(BondTest, MembersOfOneRigidGroupAreNotPulled) {
   CTestBody* p = BodyIn(group, {0, 0, 0});
   CTestBody* q = BodyIn(group, {10, 0, 0});
   CQWBond* inner = BondIn(group, p, q);
-  q->position.x = 20;
+  q->position().x = 20;
   inner->Interact(nullptr);
-  EXPECT_EQ(p->force, Vec3{});
+  EXPECT_EQ(p->force(), Vec3{});
 
   RecordingDrawContext dc;
   const Xform2 mapping{};
@@ -286,14 +286,14 @@ TEST_F(BondTest, MembersOfOneRigidGroupAreNotPulled) {
   group->SetSelected(true);
   world->GroupSelected(false, 0);
   inner->Interact(nullptr);
-  EXPECT_NE(p->force, Vec3{});
+  EXPECT_NE(p->force(), Vec3{});
 }
 
 TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   doc->bondStressScale = 0.25f;
   RecordingDrawContext dc;
   const Xform2 mapping{};
-  b->position.x = 63.75f;  // s = 0.25
+  b->position().x = 63.75f;  // s = 0.25
   bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{0, 0}, {64, 0}}));
@@ -302,7 +302,7 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   // A slack rope: an 11-point zigzag whose amplitude grows as it shortens.
   bond->pushes = 0;
   bond->restLength = 100;
-  b->position.x = 50;
+  b->position().x = 50;
   dc.Clear();
   bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
@@ -313,15 +313,15 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   EXPECT_EQ(zigzag[5], (Point{25, -14}));
   EXPECT_EQ(zigzag[10], (Point{50, 0}));
   // Of length 0 it is not drawn.
-  b->position.x = 0;
+  b->position().x = 0;
   dc.Clear();
   bond->DrawPlaneView(&dc, PlaneCall{mapping}, 0);
   EXPECT_TRUE(dc.Figures().empty());
 
   // In a camera view the segment runs between the surfaces, dotted while slack.
-  a->position = {0, 0, 100};
-  b->position = {50, 0, 100};
-  a->radius = b->radius = 5;
+  a->position() = {0, 0, 100};
+  b->position() = {50, 0, 100};
+  a->radius() = b->radius() = 5;
   CameraCall call;
   dc.Clear();
   bond->Draw3D(&dc, call);
@@ -333,7 +333,7 @@ TEST_F(BondTest, PaintingInPlaneAndCameraViews) {
   bond->Draw3D(&dc, call);
   EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{50, 0}, {450, 0}}));
   // Behind the camera: nothing.
-  a->position.z = b->position.z = -1;
+  a->position().z = b->position().z = -1;
   dc.Clear();
   bond->Draw3D(&dc, call);
   EXPECT_TRUE(dc.Figures().empty());
@@ -345,17 +345,17 @@ class CHangingBody : public CTestBody {
   float PotentialEnergy(int kind, CQWObject* other, float) override {
     auto* field = dynamic_cast<CConstantAccn*>(other);
     if (kind != 2 || !field) return 0.0f;
-    return GetMass() * Dot(field->acceleration, field->position - position);
+    return GetMass() * Dot(field->acceleration, field->position() - position());
   }
 };
 
 TEST_F(BondTest, HangingEnergyInAConstantField) {
   CConstantAccn field(0, -10, 0);
-  field.position = {7, 7, 7};
+  field.position() = {7, 7, 7};
   auto* hanging = world->Add(std::make_unique<CHangingBody>());
-  hanging->mass = 2;
-  hanging->position = {0, -25, 0};
-  a->free = 0;
+  hanging->mass() = 2;
+  hanging->position() = {0, -25, 0};
+  a->SetFree(0);
   CQWBond* spring = world->AddBond(std::make_unique<CQWBond>(a, hanging, true));
   spring->restLength = 20;
   spring->springConstant = 4;
@@ -363,7 +363,7 @@ TEST_F(BondTest, HangingEnergyInAConstantField) {
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(2, &field, 0), -50.0f);
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(3, &field, 0), 50.0f);
   EXPECT_FLOAT_EQ(spring->PotentialEnergy(1, &field, 0), 0.0f);
-  EXPECT_EQ(field.position, (Vec3{7, 7, 7}));         // put back
+  EXPECT_EQ(field.position(), (Vec3{7, 7, 7}));       // put back
   EXPECT_EQ(spring->PotentialEnergy(2, b, 0), 0.0f);  // not a field
 }
 

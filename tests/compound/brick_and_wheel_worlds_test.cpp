@@ -33,17 +33,17 @@ TEST_F(BuiltInWorld, BrickWorldsStackFourBricksAmongBallsAndWalls) {
     ASSERT_EQ(world.children.size(), 14u);
     const auto& floor = dynamic_cast<const CQWSimplePlane&>(Body(world, 1));
     EXPECT_EQ(floor.elasticity, 0.999f);
-    EXPECT_EQ(floor.position, (Vec3{30, 30, 30}));
+    EXPECT_EQ(floor.position(), (Vec3{30, 30, 30}));
     for (std::size_t i = 2; i < 8; ++i) {
-      EXPECT_EQ(Body(world, i).position, (Vec3{100.0f * float(i - 1), 0, 0}));
-      EXPECT_EQ(Body(world, i).free, 0);
+      EXPECT_EQ(Body(world, i).position(), (Vec3{100.0f * float(i - 1), 0, 0}));
+      EXPECT_EQ(Body(world, i).free(), 0);
       EXPECT_EQ(Body(world, i).elasticity, 0.8f);
     }
     for (std::size_t i = 10; i < 14; ++i) {
       const auto& brick = dynamic_cast<const CBrick2DMonolith&>(*world.children[i]);
       ASSERT_EQ(brick.children.size(), k.members);
       const float step = float(i - 10);
-      const Vec3 first = Body(brick, 0).position;
+      const Vec3 first = Body(brick, 0).position();
       // Bar bricks start with their left large sphere at x − a, block bricks at x + a.
       EXPECT_EQ(first, (Vec3{150 + 5 * step + (k.members == 7 ? -20.0f : 20.0f),
                              k.y0 + 80 * step + (k.members == 7 ? 0.0f : 20.0f), 0}));
@@ -62,9 +62,9 @@ TEST_F(BuiltInWorld, BricksFallOntoTheBallsAndStayAboveTheFloor) {
       const auto& brick = dynamic_cast<const CQWCompoundObject&>(*world.children[i]);
       for (const auto& m : brick.children) {
         const auto& s = dynamic_cast<const CQWSimpleObject&>(*m);
-        EXPECT_GT(s.position.y + s.radius, 30.0f);
-        EXPECT_GT(s.position.x - s.radius, 30.0f - 1.0f);
-        EXPECT_LT(s.position.x + s.radius, 750.0f + 1.0f);
+        EXPECT_GT(s.position().y + s.radius(), 30.0f);
+        EXPECT_GT(s.position().x - s.radius(), 30.0f - 1.0f);
+        EXPECT_LT(s.position().x + s.radius(), 750.0f + 1.0f);
       }
     }
     EXPECT_LT(top.Position().y, topStart.y - 10.0f);
@@ -81,18 +81,18 @@ TEST_F(BuiltInWorld, CogWheelRimsInOnePlaneAddUpToTheHubDistance) {
   // Wheel 1's big rim and wheel 2's small rim lie in z = 60.
   const CQWSimpleObject& hub1 = Body(first, 0);
   const CQWSimpleObject& hub2 = Body(second, 0);
-  EXPECT_EQ(hub1.free, 0);
-  EXPECT_EQ(hub2.free, 0);
+  EXPECT_EQ(hub1.free(), 0);
+  EXPECT_EQ(hub2.free(), 0);
   const CQWSimpleObject& rim1 = Body(first, 1);
   const CQWSimpleObject& rim2 = Body(second, 31);
-  EXPECT_EQ(rim1.position.z, 60.0f);
-  EXPECT_EQ(rim2.position.z, 60.0f);
-  const float r1 = (rim1.position - hub1.position).Length();
-  Vec3 d2 = rim2.position - hub2.position;
+  EXPECT_EQ(rim1.position().z, 60.0f);
+  EXPECT_EQ(rim2.position().z, 60.0f);
+  const float r1 = (rim1.position() - hub1.position()).Length();
+  Vec3 d2 = rim2.position() - hub2.position();
   d2.z = 0;
   EXPECT_NEAR(r1, 381.97f, 0.01f);
   EXPECT_NEAR(d2.Length(), 95.49f, 0.01f);
-  EXPECT_NEAR(r1 + d2.Length(), hub2.position.x - hub1.position.x, 0.05f);
+  EXPECT_NEAR(r1 + d2.Length(), hub2.position().x - hub1.position().x, 0.05f);
 }
 
 // The angle a member has turned about its hub since the last call, unwrapped.
@@ -108,7 +108,7 @@ class TurnCounter {
 
  private:
   double Angle() const {
-    return std::atan2(double(rim_.position.y - hub_.position.y), double(rim_.position.x - hub_.position.x));
+    return std::atan2(double(rim_.position().y - hub_.position().y), double(rim_.position().x - hub_.position().x));
   }
   const CQWSimpleObject& hub_;
   const CQWSimpleObject& rim_;
@@ -124,8 +124,8 @@ TEST_F(BuiltInWorld, MeshedCogWheelsTurnOppositeWaysFourTimesAsFast) {
   const CQWSimpleObject& hub1 = Body(first, 0);
   for (auto& m : first.children) {
     auto& s = dynamic_cast<CQWSimpleObject&>(*m);
-    const Vec3 r = s.position - hub1.position;
-    if (s.free) s.velocity = {-2.0f * r.y, 2.0f * r.x, 0};
+    const Vec3 r = s.position() - hub1.position();
+    if (s.free()) s.velocity() = {-2.0f * r.y, 2.0f * r.x, 0};
   }
   TurnCounter wheel1(hub1, Body(first, 1));
   TurnCounter wheel2(Body(second, 0), Body(second, 31));

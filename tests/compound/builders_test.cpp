@@ -53,12 +53,12 @@ TEST_F(CompoundTest, BricksAreRigidGroupsOfSevenOrSixSpheres) {
     ASSERT_EQ(brick.children.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const CQWImpulseSphere& s = SphereAt(brick, i);
-      EXPECT_EQ(s.position, at + expected[i].offset);
-      EXPECT_EQ(s.radius, expected[i].radius);
-      EXPECT_EQ(s.mass, expected[i].mass);
+      EXPECT_EQ(s.position(), at + expected[i].offset);
+      EXPECT_EQ(s.radius(), expected[i].radius);
+      EXPECT_EQ(s.mass(), expected[i].mass);
       EXPECT_EQ(s.stiffness, expected[i].stiffness);
       EXPECT_EQ(s.elasticity, 0.999f);
-      EXPECT_EQ(s.hardCollisions, 1);
+      EXPECT_EQ(s.hardCollisions(), 1);
       EXPECT_EQ(s.parent, &brick);
     }
   }
@@ -79,13 +79,13 @@ TEST_F(CompoundTest, ARopeHangsBetweenItsFixedEnds) {
     EXPECT_TRUE(bond.GetPushes());
   }
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(SphereAt(*rope, i).position, (Vec3{2 * a * float(i), 100, 0}));
+    EXPECT_EQ(SphereAt(*rope, i).position(), (Vec3{2 * a * float(i), 100, 0}));
     EXPECT_EQ(SphereAt(*rope, i).elasticity, 0.1f);
   }
   for (int i = 0; i < 200; ++i) RunStep();
-  EXPECT_EQ(SphereAt(*rope, 0).position, (Vec3{0, 100, 0}));
-  EXPECT_EQ(SphereAt(*rope, 4).position, (Vec3{8 * a, 100, 0}));
-  EXPECT_LT(SphereAt(*rope, 2).position.y, 100.0f);  // the middle sags
+  EXPECT_EQ(SphereAt(*rope, 0).position(), (Vec3{0, 100, 0}));
+  EXPECT_EQ(SphereAt(*rope, 4).position(), (Vec3{8 * a, 100, 0}));
+  EXPECT_LT(SphereAt(*rope, 2).position().y, 100.0f);  // the middle sags
   EXPECT_TRUE(CQWRope().children.empty());
 }
 
@@ -95,8 +95,8 @@ TEST_F(CompoundTest, RowsAndRings) {
   EXPECT_TRUE(c->children.empty());
   AddSphereRow(*c, {{10, 20, 30}, 3, 2, 3, 5, 1});
   ASSERT_EQ(c->children.size(), 3u);
-  EXPECT_EQ(SphereAt(*c, 2).position, (Vec3{20, 20, 30}));
-  EXPECT_EQ(SphereAt(*c, 2).velocity, (Vec3{1, 0, 0}));
+  EXPECT_EQ(SphereAt(*c, 2).position(), (Vec3{20, 20, 30}));
+  EXPECT_EQ(SphereAt(*c, 2).velocity(), (Vec3{1, 0, 0}));
   EXPECT_EQ(SphereAt(*c, 2).displaySizeMode, 1);
 
   auto* ring = CompoundIn(world);
@@ -105,18 +105,18 @@ TEST_F(CompoundTest, RowsAndRings) {
   AddSphereRing(*ring, {count, a, 18.0f, {100, 200, 7}, true, 0x123456, true});
   ASSERT_EQ(ring->children.size(), 9u);
   const CQWImpulseSphere& hub = SphereAt(*ring, 0);
-  EXPECT_EQ(hub.free, 0);
-  EXPECT_EQ(hub.radius, a / 2);
-  EXPECT_EQ(hub.mass, 2.0f);  // the total shared by the rim and the hub
+  EXPECT_EQ(hub.free(), 0);
+  EXPECT_EQ(hub.radius(), a / 2);
+  EXPECT_EQ(hub.mass(), 2.0f);  // the total shared by the rim and the hub
   EXPECT_EQ(hub.soundThreshold, 0.0f);
   const double radius = 2.0 * a * count / std::numbers::pi;
   for (int i = 0; i < count; ++i) {
     const CQWImpulseSphere& s = SphereAt(*ring, std::size_t(i) + 1);
     // Clockwise from straight above the hub.
     const double angle = 2.0 * std::numbers::pi * i / count;
-    EXPECT_NEAR(s.position.x, 100 + radius * std::sin(angle), 1e-4);
-    EXPECT_NEAR(s.position.y, 200 + radius * std::cos(angle), 1e-4);
-    EXPECT_EQ(s.position.z, 7.0f);
+    EXPECT_NEAR(s.position().x, 100 + radius * std::sin(angle), 1e-4);
+    EXPECT_NEAR(s.position().y, 200 + radius * std::cos(angle), 1e-4);
+    EXPECT_EQ(s.position().z, 7.0f);
     EXPECT_EQ(s.stiffness, 50000.0f * 4 / 36);
     EXPECT_EQ(s.elasticity, 0.2f);
     EXPECT_EQ(s.damping, 0.5f);
@@ -126,16 +126,16 @@ TEST_F(CompoundTest, RowsAndRings) {
   auto* bare = CompoundIn(world);
   AddSphereRing(*bare, {0, a, 3.0f, {0, 0, 0}, true, 0, false});
   ASSERT_EQ(bare->children.size(), 1u);
-  EXPECT_EQ(SphereAt(*bare, 0).mass, 3.0f);
+  EXPECT_EQ(SphereAt(*bare, 0).mass(), 3.0f);
   EXPECT_EQ(SphereAt(*bare, 0).soundThreshold, 1e20f);
 
   auto* wheel = CompoundIn(world);
   AddWheel(*wheel, {6, 3, a, 7.0f, {0, 0, 10}, 25, 0});
   ASSERT_EQ(wheel->children.size(), 1u + 6 + 3);
-  EXPECT_EQ(SphereAt(*wheel, 0).free, 0);
-  EXPECT_EQ(SphereAt(*wheel, 6).position.z, 10.0f);
-  EXPECT_EQ(SphereAt(*wheel, 7).position.z, 35.0f);
-  EXPECT_EQ(SphereAt(*wheel, 7).mass, 7.0f / 4);
+  EXPECT_EQ(SphereAt(*wheel, 0).free(), 0);
+  EXPECT_EQ(SphereAt(*wheel, 6).position().z, 10.0f);
+  EXPECT_EQ(SphereAt(*wheel, 7).position().z, 35.0f);
+  EXPECT_EQ(SphereAt(*wheel, 7).mass(), 7.0f / 4);
 }
 
 TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
@@ -164,10 +164,10 @@ TEST_F(CompoundTest, BondedBlocksAreStiffestAcrossTheirMiddleRows) {
   ASSERT_EQ(car->children.size(), std::size_t(rows * columns));
   // Row w, column k at (x0 + a·rowSpacing·w, y, z0 + a·k); the middle sphere is the reference.
   EXPECT_EQ(reference, car->children[std::size_t(2 * columns + 1)].get());
-  EXPECT_EQ(reference->position, (Vec3{1 + a * 1.5f * 2, 2, 3 + a}));
-  EXPECT_EQ(reference->mass, 2.0f);
-  EXPECT_EQ(reference->radius, a * 0.35f);
-  EXPECT_EQ(reference->velocity, (Vec3{-7, 0, 0}));
+  EXPECT_EQ(reference->position(), (Vec3{1 + a * 1.5f * 2, 2, 3 + a}));
+  EXPECT_EQ(reference->mass(), 2.0f);
+  EXPECT_EQ(reference->radius(), a * 0.35f);
+  EXPECT_EQ(reference->velocity(), (Vec3{-7, 0, 0}));
   const auto& sphere = static_cast<const CQWImpulseSphere&>(*reference);
   EXPECT_EQ(std::tuple(sphere.elasticity, sphere.stiffness, sphere.damping, sphere.colour),
             std::tuple(0.9f, 500.0f, 0.1f, 159u));

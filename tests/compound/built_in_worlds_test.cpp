@@ -22,7 +22,7 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 // The first body, depth first, whose position or velocity is not finite; null when none.
 const CQWObject* NotFinite(const CQWObject& obj) {
   if (const CQWSimpleObject* body = obj.AsBody()) {
-    if (!Finite(body->position) || !Finite(body->velocity)) return body;
+    if (!Finite(body->position()) || !Finite(body->velocity())) return body;
   }
   if (const CQWCompoundObject* compound = CQWCompoundObject::FromObject(&obj)) {
     for (const auto& child : compound->children) {

@@ -101,7 +101,7 @@ TEST(CompoundRecord, EveryVersionReadsWhatItHas) {
     EXPECT_EQ(c.bonds[0]->endB, c.children[1].get());
     EXPECT_EQ(c.bonds[0]->parent, &c);
     for (const auto& d : c.decorations) EXPECT_EQ(d->parent, &c);
-    EXPECT_EQ(c.interacts, 0);
+    EXPECT_EQ(c.interacts(), 0);
     ASSERT_NE(c.centreMarker, nullptr);
   }
 }

@@ -35,9 +35,9 @@ TEST_F(CompoundTest, MoveSelectedMovesSelectionAtAnyDepth) {
   b->SetSelected(true);
 
   world->MoveSelected({1, 2, 3});
-  EXPECT_EQ(a->position, (Vec3{1, 2, 3}));
-  EXPECT_EQ(b->position, (Vec3{11, 2, 3}));
-  EXPECT_EQ(still->position, (Vec3{20, 0, 0}));
+  EXPECT_EQ(a->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(b->position(), (Vec3{11, 2, 3}));
+  EXPECT_EQ(still->position(), (Vec3{20, 0, 0}));
   EXPECT_EQ(anchored->anchor, (Vec3{6, 7, 8}));  // its one end is selected
   EXPECT_EQ(between->anchor, Vec3{});
 }
@@ -62,8 +62,8 @@ TEST_F(CompoundTest, DuplicatingTwoBondedBodiesBondsTheCopies) {
   ASSERT_TRUE(copyA && copyB);
   EXPECT_EQ(copyA->name, "a");
   EXPECT_EQ(copyB->name, "b");
-  EXPECT_EQ(copyA->position, (Vec3{0, 100, 0}));
-  EXPECT_EQ(copyB->position, (Vec3{10, 100, 0}));
+  EXPECT_EQ(copyA->position(), (Vec3{0, 100, 0}));
+  EXPECT_EQ(copyB->position(), (Vec3{10, 100, 0}));
   EXPECT_EQ(copyA->parent, world);
 
   CQWBond* copied = world->bonds[2].get();
@@ -93,7 +93,7 @@ TEST_F(CompoundTest, CopyIntoAnotherCompoundKeepsTheSelection) {
   CTestBody* deep = BodyIn(inner, {5, 0, 0}, 1, "deep");
   BodyIn(inner, {9, 0, 0}, 1, "left");
   CTestBody* proxy = BodyIn(world, {0, 0, 0}, 9, "proxy");
-  a->proxy = proxy;  // a proxy is brought along, not shared
+  a->SetProxy(proxy);  // a proxy is brought along, not shared
   a->SetSelected(true);
   deep->SetSelected(true);
 
@@ -105,12 +105,12 @@ TEST_F(CompoundTest, CopyIntoAnotherCompoundKeepsTheSelection) {
   EXPECT_TRUE(a->IsSelected());
   EXPECT_TRUE(deep->IsSelected());
   // The copy's proxy is a copy too, kept alive with the clipboard.
-  CQWObject* copiedProxy = clipboard.children[1]->proxy;
+  CQWObject* copiedProxy = clipboard.children[1]->proxy();
   ASSERT_NE(copiedProxy, nullptr);
   EXPECT_NE(copiedProxy, proxy);
   EXPECT_EQ(clipboard.children[1]->GetMass(), 9.0f);
 
-  proxy->mass = 1;
+  proxy->mass() = 1;
   EXPECT_EQ(clipboard.children[1]->GetMass(), 9.0f);
 
   // Paste: copy everything back into the world.
@@ -413,7 +413,7 @@ TEST_F(CompoundTest, ABrokenBondWhoseEndDiesLeavesTheRemovalQueue) {
   CTestBody* b = BodyIn(world, {10, 0, 0});
   CQWBond* bond = BondIn(world, a, b);
   bond->breaksInTension = 1;
-  b->position.x = 20;
+  b->position().x = 20;
   world->Interact(nullptr);
   EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{bond}));
   world->RemoveChild(a);

@@ -51,8 +51,8 @@ class CompoundTest : public WorldTest {
 
   static CTestBody* BodyIn(CQWCompoundObject* c, const Vec3& p, float mass = 1.0f, const char* bodyName = "") {
     auto body = std::make_unique<CTestBody>();
-    body->position = p;
-    body->mass = mass;
+    body->position() = p;
+    body->mass() = mass;
     body->name = bodyName;
     return c->Add(std::move(body));
   }

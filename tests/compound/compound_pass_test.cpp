@@ -76,9 +76,9 @@ TEST_F(CompoundTest, OutsidePartnersAreCulledByBoundingBoxes) {
     log.clear();
     CTestBody partner;
     partner.name = "x";
-    partner.position = c.at;
-    partner.radius = c.radius;
-    partner.actsEverywhere = c.everywhere ? 1 : 0;
+    partner.position() = c.at;
+    partner.radius() = c.radius;
+    partner.SetActsEverywhere(c.everywhere ? 1 : 0);
     group.Interact(&partner);
     EXPECT_EQ(log, c.reached ? (Log{"p(x)", "q(x)", "flat(x)"}) : Log{});
   }
@@ -114,7 +114,7 @@ TEST_F(CompoundTest, OldFilesStepBondsOnceMoreForEveryOutsidePartner) {
 TEST_F(CompoundTest, OnlyAFreeCompoundMovesItsMembers) {
   auto* inner = CompoundIn(world);
   CTestBody* a = BodyIn(inner, {0, 0, 0});
-  a->velocity = {100, 0, 0};
+  a->velocity() = {100, 0, 0};
   CTestBody* outer = BodyIn(world, {500, 0, 0});
 
   struct Case {
@@ -135,13 +135,13 @@ TEST_F(CompoundTest, OnlyAFreeCompoundMovesItsMembers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    inner->free = c.free;
+    inner->SetFree(c.free);
     doc->heldObject = c.held;
     doc->mouseLink = c.linked ? &link : nullptr;
-    a->position = {};
-    a->velocity = {100, 0, 0};
+    a->position() = {};
+    a->velocity() = {100, 0, 0};
     world->Step(0.01f);
-    EXPECT_EQ(a->position.x, c.moves ? 1.0f : 0.0f);
+    EXPECT_EQ(a->position().x, c.moves ? 1.0f : 0.0f);
   }
   doc->heldObject = nullptr;
   doc->mouseLink = nullptr;
@@ -150,19 +150,19 @@ TEST_F(CompoundTest, OnlyAFreeCompoundMovesItsMembers) {
 TEST_F(CompoundTest, BoundingBoxIsCachedForOneStep) {
   auto* inner = CompoundIn(world);
   CTestBody* a = BodyIn(inner, {0, 0, 0});
-  a->radius = 1;
+  a->radius() = 1;
   CTestBody* b = BodyIn(inner, {10, 0, 0});
-  b->radius = 2;
+  b->radius() = 2;
   Box3 box;
   inner->GetBoundingBox(&box, false);
   EXPECT_EQ(box, Box3::FromCorners({-1, -2, -2}, {12, 2, 2}, true));
 
-  b->position = {20, 0, 0};
+  b->position() = {20, 0, 0};
   inner->GetBoundingBox(&box, false);
   EXPECT_EQ(box.max.x, 12.0f);  // still the cached box
   inner->GetBoundingBox(&box, true);
   EXPECT_EQ(box.max.x, 22.0f);
-  b->position = {30, 0, 0};
+  b->position() = {30, 0, 0};
   world->Step(0.0f);  // a step drops the cache
   inner->GetBoundingBox(&box, false);
   EXPECT_EQ(box.max.x, 32.0f);
@@ -178,9 +178,9 @@ TEST_F(CompoundTest, CentreOfMass) {
   CTestBody* a = BodyIn(c, {0, 0, 0}, 1);
   CTestBody* b = BodyIn(c, {10, 0, 0}, 3);
   CTestBody* fixed = BodyIn(c, {0, 40, 0}, 4);
-  fixed->free = 0;
+  fixed->SetFree(0);
   CompoundIn(c);  // a member compound weighs nothing
-  a->velocity = {4, 0, 0};
+  a->velocity() = {4, 0, 0};
 
   Vec3 p;
   EXPECT_EQ(*c->GetCentreOfMass(&p, true), (Vec3{7.5f, 0, 0}));
@@ -190,10 +190,11 @@ TEST_F(CompoundTest, CentreOfMass) {
   EXPECT_EQ(*c->GetCentreOfMassVelocity(&v), (Vec3{0.5f, 0, 0}));
 
   // All members fixed: the centre of all of them.
-  a->free = b->free = 0;
+  a->SetFree(0);
+  b->SetFree(0);
   EXPECT_EQ(*c->GetCentreOfMass(&p, true), (Vec3{3.75f, 20, 0}));
   // No mass at all: the origin, never a division by zero.
-  a->mass = b->mass = fixed->mass = 0;
+  a->mass() = b->mass() = fixed->mass() = 0;
   EXPECT_EQ(*c->GetCentreOfMass(&p, true), Vec3{});
   EXPECT_EQ(*c->GetCentreOfMassVelocity(&v), Vec3{});
 }
@@ -201,9 +202,9 @@ TEST_F(CompoundTest, CentreOfMass) {
 TEST_F(CompoundTest, CentreMarkerFollowsTheCompound) {
   auto* c = CompoundIn(world);
   CTestBody* a = BodyIn(c, {0, 0, 0}, 1);
-  a->radius = 1;
+  a->radius() = 1;
   CTestBody* b = BodyIn(c, {6, 0, 0}, 1);
-  b->radius = 1;
+  b->radius() = 1;
   CQWCentreMarker* marker = c->centreMarker.get();
   EXPECT_EQ(marker->parent, c);
   EXPECT_EQ(marker->Position(), (Vec3{3, 0, 0}));
@@ -232,7 +233,7 @@ TEST_F(CompoundTest, CentreMarkerFollowsTheCompound) {
 // selected members of a compound out, and only that call.
 TEST_F(CompoundTest, ACallThatSkipsTheSelectionLeavesSelectedMembersOut) {
   auto* group = CompoundIn(world);
-  for (float x : {0.0f, 50.0f}) BodyIn(group, {x, 0, 0})->velocity = {10, 0, 0};
+  for (float x : {0.0f, 50.0f}) BodyIn(group, {x, 0, 0})->velocity() = {10, 0, 0};
   group->children.front()->SetSelected(true);
   RecordingDrawContext dc;
   for (bool skips : {false, true}) {
@@ -269,7 +270,7 @@ TEST_F(CompoundTest, RemoteTorqueAndForwarding) {
 
   // Codes for members pass through; the mass kind reaches the body.
   EXPECT_TRUE(world->HandleRemote(MakeRemoteCode(1, 6), 2.0f, nullptr, false, 0));
-  EXPECT_EQ(member->mass, 4.0f);
+  EXPECT_EQ(member->mass(), 4.0f);
   EXPECT_FALSE(world->HandleRemote(MakeRemoteCode(1, 7), 2.0f, nullptr, false, 0));
 
   // Deletion queues the compound and goes on to its members.
@@ -287,8 +288,8 @@ TEST_F(CompoundTest, ForwardedQueriesAndCommands) {
   CQWBond* bond = BondIn(c, a, b);
   bond->name = "bond";
   BodyIn(CompoundIn(c), {50, 0, 0}, 1, "deep");
-  a->velocity = {3, 0, 0};
-  b->velocity = {0, 4, 0};
+  a->velocity() = {3, 0, 0};
+  b->velocity() = {0, 4, 0};
 
   EXPECT_EQ(world->CountObjects(), 3);
   EXPECT_EQ(CompoundIn(world)->CountObjects(), 0);
@@ -298,14 +299,14 @@ TEST_F(CompoundTest, ForwardedQueriesAndCommands) {
   EXPECT_EQ(world->FindByName("Bond"), nullptr);
   // The kinetic energies at the new speeds, summed.
   EXPECT_FLOAT_EQ(world->ScaleSpeed(2.0f), 0.5f * 2 * 36 + 0.5f * 1 * 64);
-  EXPECT_EQ(a->velocity, (Vec3{6, 0, 0}));
+  EXPECT_EQ(a->velocity(), (Vec3{6, 0, 0}));
 
   // Commands reach selected members at any depth; a plain compound has no selection of its own.
   b->SetSelected(true);
   world->SetFixedIfSelected(true);
-  EXPECT_EQ(b->free, 0);
-  EXPECT_EQ(b->velocity, Vec3{});
-  EXPECT_EQ(a->free, 1);
+  EXPECT_EQ(b->free(), 0);
+  EXPECT_EQ(b->velocity(), Vec3{});
+  EXPECT_EQ(a->free(), 1);
   world->SetColourIfSelected(0x0000FF);
   EXPECT_EQ(b->colour, 0x0000FFu);
   EXPECT_EQ(a->colour, 0xFFFFFFu);
@@ -345,12 +346,12 @@ TEST_F(CompoundTest, KineticPressureOverTheContainerVolume) {
   EXPECT_EQ(gas->GetKineticPressure(), 0.0f);
   CTestBody* a = BodyIn(gas, {1, 1, 1}, 2);
   CTestBody* b = BodyIn(gas, {1, 1, 1}, 1);
-  a->velocity = {3, 0, 0};
-  b->velocity = {0, 0, 2};
+  a->velocity() = {3, 0, 0};
+  b->velocity() = {0, 0, 2};
   // All molecules in one point: no pressure.
   EXPECT_EQ(gas->GetKineticPressure(), 0.0f);
 
-  b->position = {2, 3, 1};  // spread along x and y
+  b->position() = {2, 3, 1};  // spread along x and y
   EXPECT_FLOAT_EQ(gas->GetKineticPressure(), (2 * 9 + 1 * 4) / 2.0f);
 
   // Walls on x and y: the volume is the product of those two gaps.
@@ -359,16 +360,16 @@ TEST_F(CompoundTest, KineticPressureOverTheContainerVolume) {
     walls[i] = BodyIn(world, {0, 0, 0});
     doc->gasWalls[std::size_t(i)] = walls[i];
   }
-  walls[1]->position.x = 2;
-  walls[2]->position.y = -1;
-  walls[3]->position.y = 1.5f;
+  walls[1]->position().x = 2;
+  walls[2]->position().y = -1;
+  walls[3]->position().y = 1.5f;
   EXPECT_FLOAT_EQ(doc->ContainerVolume(), 5.0f);
   EXPECT_FLOAT_EQ(gas->GetKineticPressure(), 22.0f / (5.0f * 2));
   // A dying wall leaves the document; its axis no longer counts.
   world->RemoveChild(walls[3]);
   EXPECT_EQ(doc->gasWalls[3], nullptr);
   EXPECT_FLOAT_EQ(doc->ContainerVolume(), 2.0f);
-  walls[1]->position.x = 0;
+  walls[1]->position().x = 0;
   EXPECT_EQ(doc->ContainerVolume(), 1e-9f);
 }
 
@@ -379,8 +380,8 @@ TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
   auto* gas = CompoundIn(world);
   for (int i = 0; i < 3; ++i) {
     CTestBody* m = BodyIn(gas, {float(i), 0, 0}, float(i + 1));
-    m->velocity = {1, 2, 3};
-    m->radius = float(10 + i);
+    m->velocity() = {1, 2, 3};
+    m->radius() = float(10 + i);
     m->displaySizeMode = i;
   }
 
@@ -398,14 +399,14 @@ TEST_F(CompoundTest, PopulationGrowsByCopiesAndShrinksByRemovals) {
     SCOPED_TRACE(k);
     const auto& copy = static_cast<const CTestBody&>(*gas->children[std::size_t(3 + k)]);
     const auto& from = static_cast<const CTestBody&>(*gas->children[std::size_t(copied[k])]);
-    EXPECT_EQ(copy.position, from.position);
-    EXPECT_EQ(copy.mass, from.mass);
-    EXPECT_EQ(copy.radius, from.radius);
+    EXPECT_EQ(copy.position(), from.position());
+    EXPECT_EQ(copy.mass(), from.mass());
+    EXPECT_EQ(copy.radius(), from.radius());
     EXPECT_EQ(copy.displaySizeMode, from.displaySizeMode);
     // The count still missing after this copy decides which component turns round.
     const bool odd = (6 - k) % 2 != 0;
-    EXPECT_EQ(copy.velocity.x, odd ? -from.velocity.x : from.velocity.x);
-    EXPECT_EQ(copy.velocity.y, odd ? from.velocity.y : -from.velocity.y);
+    EXPECT_EQ(copy.velocity().x, odd ? -from.velocity().x : from.velocity().x);
+    EXPECT_EQ(copy.velocity().y, odd ? from.velocity().y : -from.velocity().y);
     EXPECT_EQ(copy.parent, gas);
   }
 
@@ -421,7 +422,7 @@ TEST_F(CompoundTest, PotentialEnergyCountsBondsOnlyAsSpringEnergy) {
   CTestBody* a = BodyIn(world, {0, 0, 0});
   CTestBody* b = BodyIn(world, {10, 0, 0});
   CQWBond* bond = BondIn(world, a, b, 4.0f);
-  b->position.x = 13;  // stretched by 3: ½·4·9
+  b->position().x = 13;  // stretched by 3: ½·4·9
   EXPECT_FLOAT_EQ(world->PotentialEnergy(3, nullptr, 0), 18.0f);
   EXPECT_EQ(world->PotentialEnergy(1, nullptr, 0), 0.0f);
   EXPECT_FLOAT_EQ(bond->PotentialEnergy(1, nullptr, 0), 18.0f);

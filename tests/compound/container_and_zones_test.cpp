@@ -43,7 +43,7 @@ TEST_F(CompoundTest, AContainerStepsItsMembersInSubsteps) {
   doc->showComponentForces = 1;
   doc->showForces = 1;
   auto* box = world->Add(std::make_unique<CQWContainerObject>());
-  box->free = 0;  // a fixed container still steps its members
+  box->SetFree(0);  // a fixed container still steps its members
   ASSERT_EQ(box->substeps, 8);
   box->Add(std::make_unique<CStepProbe>(log, *doc));
   RunStep();
@@ -66,16 +66,16 @@ TEST_F(CompoundTest, ContainerMembersShowTheArrowsOfTheLastSubstepOnly) {
   auto* box = world->Add(std::make_unique<CQWContainerObject>());
   CTestBody* a = BodyIn(box, {0, 0, 0});
   CTestBody* b = BodyIn(box, {30, 0, 0});  // overlapping by 10
-  a->velocity = {-50, 0, 0};
+  a->velocity() = {-50, 0, 0};
   RunStep();
   // Eight soft contacts acted; one arrow each remains, the force of the last sub-step.
   EXPECT_EQ(a->pairsLed + b->pairsLed, 8);
-  ASSERT_EQ(a->forceArrows.Count(), 1);
-  ASSERT_EQ(b->forceArrows.Count(), 1);
+  ASSERT_EQ(a->forceArrows().Count(), 1);
+  ASSERT_EQ(b->forceArrows().Count(), 1);
   Vec3 arrow, origin;
-  a->forceArrows.RewindRead();
-  a->forceArrows.Next(arrow, &origin);
-  EXPECT_EQ(arrow, a->lastForce);
+  a->forceArrows().RewindRead();
+  a->forceArrows().Next(arrow, &origin);
+  EXPECT_EQ(arrow, a->lastForce());
   // Alone, a container does nothing; its members paired in its step.
   const int led = a->pairsLed + b->pairsLed;
   box->Interact(nullptr);
@@ -87,13 +87,13 @@ class ZoneTest : public CompoundTest {
   ZoneTest() {
     zc = world->Add(std::make_unique<CQWCompSubObj>());
     auto zoneBody = std::make_unique<CTestBody>();
-    zoneBody->radius = 10;
+    zoneBody->radius() = 10;
     zone = static_cast<CTestBody*>(zc->AddZone(std::move(zoneBody)));
     zc->AddOutsideObject(std::make_unique<CProbe>("out", log));
     zc->AddInsideObject(std::make_unique<CProbe>("in", log));
     partner = BodyIn(world, {100, 0, 0});
     partner->name = "ball";
-    partner->radius = 5;
+    partner->radius() = 5;
   }
   std::vector<std::string> log;
   CQWCompSubObj* zc;
@@ -105,11 +105,11 @@ TEST_F(ZoneTest, APartnerMeetsTheInsideObjectsOnlyWhileItTouchesAZone) {
   RunStep();
   EXPECT_EQ(log, (std::vector<std::string>{"out(ball)"}));
   log.clear();
-  partner->position = {12, 0, 0};  // overlapping the zone
+  partner->position() = {12, 0, 0};  // overlapping the zone
   RunStep();
   EXPECT_EQ(log, (std::vector<std::string>{"in(ball)"}));
   // The zone decides; it does not collide.
-  EXPECT_EQ(partner->velocity, Vec3{});
+  EXPECT_EQ(partner->velocity(), Vec3{});
   EXPECT_EQ(zone->pairsLed + partner->pairsLed, 0);
   // Without zones, the outside objects are always met.
   log.clear();
@@ -136,7 +136,7 @@ TEST_F(ZoneTest, ExtraListsBelongToTheCompound) {
 
   // Selection and moves reach the lists; copies land in the matching list.
   auto moved = std::make_unique<CTestBody>();
-  moved->position = {1, 2, 3};
+  moved->position() = {1, 2, 3};
   CQWObject* inside = zc->AddInsideObject(std::move(moved));
   inside->SetSelected(true);
   zc->MoveSelected({10, 0, 0});
@@ -155,7 +155,7 @@ TEST_F(ZoneTest, ExtraListsBelongToTheCompound) {
 
 TEST_F(CompoundTest, LinesFollowTheirSourcesAndKeepTheLastPlaceOfAVanishedOne) {
   auto wall = std::make_unique<CQWSimplePlane>(0, 1);  // x = 5, facing +x
-  wall->position = {5, 0, 0};
+  wall->position() = {5, 0, 0};
   CQWSimplePlane* left = world->Add(std::move(wall));
   CTestBody* top = BodyIn(world, {0, 40, 0});
   CTestBody* front = BodyIn(world, {0, 0, 7});
@@ -173,7 +173,7 @@ TEST_F(CompoundTest, LinesFollowTheirSourcesAndKeepTheLastPlaceOfAVanishedOne) {
   line->DrawPlaneView(&dc, PlaneCall{identity}, 0);
   EXPECT_TRUE(dc.Figures().empty());  // not drawn in plane views unless asked
   line->drawInPlaneViews = 1;
-  left->position.x = 20;  // moving the wall moves the line at the next paint
+  left->position().x = 20;  // moving the wall moves the line at the next paint
   line->DrawPlaneView(&dc, PlaneCall{identity}, 0);
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].points, (std::vector<Point>{{20, 40}, {0, 0}}));

@@ -42,22 +42,22 @@ Vec3 MomentumOf(const CQWCompoundObject& car) {
   Vec3 p;
   for (const auto& member : car.children) {
     const CQWSimpleObject& body = *member->AsBody();
-    p += body.velocity * body.mass;
+    p += body.velocity() * body.mass();
   }
   return p;
 }
 
 float MassOf(const CQWCompoundObject& car) {
   float m = 0.0f;
-  for (const auto& member : car.children) m += member->AsBody()->mass;
+  for (const auto& member : car.children) m += member->AsBody()->mass();
   return m;
 }
 
 float LengthOf(const CQWCompoundObject& car) {
   float lo = 1e30f, hi = -1e30f;
   for (const auto& member : car.children) {
-    lo = std::min(lo, member->AsBody()->position.x);
-    hi = std::max(hi, member->AsBody()->position.x);
+    lo = std::min(lo, member->AsBody()->position().x);
+    hi = std::max(hi, member->AsBody()->position().x);
   }
   return hi - lo;
 }

@@ -31,7 +31,7 @@ using test::BuiltInWorld;
 
 std::vector<float> SortedSpeeds(const CQWCompoundObject& gas) {
   std::vector<float> speeds;
-  for (const auto& m : gas.children) speeds.push_back(m->AsBody()->velocity.Length());
+  for (const auto& m : gas.children) speeds.push_back(m->AsBody()->velocity().Length());
   std::sort(speeds.begin(), speeds.end());
   return speeds;
 }
@@ -40,7 +40,7 @@ double KineticEnergy(const CQWCompoundObject& gas) {
   double e = 0.0;
   for (const auto& m : gas.children) {
     const CQWSimpleObject& b = *m->AsBody();
-    e += 0.5 * double(b.mass) * double(b.velocity.LengthSquared());
+    e += 0.5 * double(b.mass()) * double(b.velocity().LengthSquared());
   }
   return e;
 }
@@ -76,7 +76,7 @@ TEST_F(BuiltInWorld, PistonWorldsPlotVolumeTemperatureAndPressureAgainstEachOthe
     SCOPED_TRACE(index);
     Build(index);
     const auto& piston = dynamic_cast<const CQWSimplePlane&>(*doc->gasWalls[3]);
-    EXPECT_EQ(piston.mass, 200.0f);
+    EXPECT_EQ(piston.mass(), 200.0f);
     EXPECT_EQ(piston.remoteId, 1u);
     EXPECT_EQ(doc->traces[2]->referenceObject, &piston);
     const std::vector<const CParamTrace*> plotted(doc->graphDisplays[0]->traces.begin(),
@@ -163,8 +163,8 @@ TEST_F(BuiltInWorld, TheOneDimensionalGasOnlyTradesVelocitiesAlongX) {
     const std::vector<float> now = SortedSpeeds(gas);
     for (std::size_t i = 0; i < speeds.size(); ++i) ASSERT_NEAR(now[i], speeds[i], 1e-4f) << "step " << step;
     for (const auto& m : gas.children) {
-      ASSERT_EQ(m->AsBody()->velocity.y, 0.0f);
-      ASSERT_EQ(m->AsBody()->velocity.z, 0.0f);
+      ASSERT_EQ(m->AsBody()->velocity().y, 0.0f);
+      ASSERT_EQ(m->AsBody()->velocity().z, 0.0f);
     }
   }
 }
@@ -181,7 +181,7 @@ TEST_F(BuiltInWorld, FixedWallsKeepTheirMass) {
   for (std::size_t i = 0; i < doc->gasWalls.size(); ++i) {
     const auto& wall = dynamic_cast<const CQWSimplePlane&>(*doc->gasWalls[i]);
     SCOPED_TRACE(i);
-    EXPECT_EQ(wall.mass, 1.0f);
+    EXPECT_EQ(wall.mass(), 1.0f);
     EXPECT_EQ(wall.area, wall.WallArea());
     EXPECT_EQ(wall.GetMass(), answered[i]);
     EXPECT_FLOAT_EQ(wall.GetMass(), 1.0f);
@@ -226,7 +226,7 @@ TEST_F(BuiltInWorld, PerfectGasesKeepTheirEnergyAndSettleToTheSpeedsOfTheirTempe
     EXPECT_NEAR(mean, expected, 0.03 * expected);
     // The plane gas never leaves its plane.
     if (dimensions == 2) {
-      for (const auto& m : gas.children) EXPECT_EQ(m->AsBody()->velocity.z, 0.0f);
+      for (const auto& m : gas.children) EXPECT_EQ(m->AsBody()->velocity().z, 0.0f);
     }
   }
 }

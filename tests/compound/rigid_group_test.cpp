@@ -27,8 +27,8 @@ class GroupTest : public CompoundTest {
   // A body of radius r and mass m moving at v.
   static CTestBody* Member(CQWCompoundObject* g, const Vec3& p, const Vec3& v, float m = 1.0f, float r = 0.1f) {
     CTestBody* b = BodyIn(g, p, m);
-    b->velocity = v;
-    b->radius = r;
+    b->velocity() = v;
+    b->radius() = r;
     return b;
   }
 };
@@ -48,22 +48,22 @@ Motion MotionOf(const CQWCompoundObject& g) {
   double m = 0.0, cx = 0.0, cy = 0.0, vx = 0.0, vy = 0.0;
   for (const auto& c : g.children) {
     const auto& b = static_cast<const CQWSimpleObject&>(*c);
-    m += b.mass;
-    cx += b.mass * double(b.position.x);
-    cy += b.mass * double(b.position.y);
-    vx += b.mass * double(b.velocity.x);
-    vy += b.mass * double(b.velocity.y);
+    m += b.mass();
+    cx += b.mass() * double(b.position().x);
+    cy += b.mass() * double(b.position().y);
+    vx += b.mass() * double(b.velocity().x);
+    vy += b.mass() * double(b.velocity().y);
   }
   cx /= m, cy /= m, vx /= m, vy /= m;
   Motion out;
   for (const auto& c : g.children) {
     const auto& b = static_cast<const CQWSimpleObject&>(*c);
-    const double rx = b.position.x - cx, ry = b.position.y - cy;
-    const double ux = b.velocity.x - vx, uy = b.velocity.y - vy;
-    out.lz += b.mass * (rx * uy - ry * ux);
-    out.energy += 0.5 * b.mass *
-                  (double(b.velocity.x) * b.velocity.x + double(b.velocity.y) * b.velocity.y +
-                   double(b.velocity.z) * b.velocity.z);
+    const double rx = b.position().x - cx, ry = b.position().y - cy;
+    const double ux = b.velocity().x - vx, uy = b.velocity().y - vy;
+    out.lz += b.mass() * (rx * uy - ry * ux);
+    out.energy += 0.5 * b.mass() *
+                  (double(b.velocity().x) * b.velocity().x + double(b.velocity().y) * b.velocity().y +
+                   double(b.velocity().z) * b.velocity().z);
   }
   return out;
 }
@@ -76,32 +76,32 @@ TEST_F(GroupTest, TwoSpheresTurnBySpinTimesStepWithSpeedsUnchanged) {
   const double dt = doc->timeStep;
   RunStep();
   const float c = float(std::cos(dt)), s = float(std::sin(dt));
-  EXPECT_NEAR(b->position.x, c, 1e-6);
-  EXPECT_NEAR(b->position.y, s, 1e-6);
-  EXPECT_NEAR(a->position.x, -c, 1e-6);
-  EXPECT_NEAR(a->position.y, -s, 1e-6);
-  EXPECT_NEAR(b->velocity.x, -s, 1e-6);
-  EXPECT_NEAR(b->velocity.y, c, 1e-6);
+  EXPECT_NEAR(b->position().x, c, 1e-6);
+  EXPECT_NEAR(b->position().y, s, 1e-6);
+  EXPECT_NEAR(a->position().x, -c, 1e-6);
+  EXPECT_NEAR(a->position().y, -s, 1e-6);
+  EXPECT_NEAR(b->velocity().x, -s, 1e-6);
+  EXPECT_NEAR(b->velocity().y, c, 1e-6);
   for (CTestBody* m : {a, b}) {
-    EXPECT_NEAR(m->position.Length(), 1.0f, 1e-6);
-    EXPECT_NEAR(m->velocity.Length(), 1.0f, 1e-6);
-    EXPECT_EQ(m->position.z, 0.0f);
+    EXPECT_NEAR(m->position().Length(), 1.0f, 1e-6);
+    EXPECT_NEAR(m->velocity().Length(), 1.0f, 1e-6);
+    EXPECT_EQ(m->position().z, 0.0f);
   }
 }
 
 TEST_F(GroupTest, AFixedMemberIsThePivot) {
   auto* g = GroupIn(world);
   CTestBody* axle = Member(g, {-1, 0, 0}, {});
-  axle->free = 0;
+  axle->SetFree(0);
   CTestBody* b = Member(g, {1, 0, 0}, {0, 1, 0});
   // About the axle: A.z = 2, I = 4, so spin 0.5 and the free sphere keeps its speed.
   const int steps = 100;
   for (int i = 0; i < steps; ++i) RunStep();
   const double phi = 0.5 * doc->timeStep * steps;
-  EXPECT_EQ(axle->position, (Vec3{-1, 0, 0}));
-  EXPECT_NEAR(b->position.x, -1.0 + 2.0 * std::cos(phi), 1e-5);
-  EXPECT_NEAR(b->position.y, 2.0 * std::sin(phi), 1e-5);
-  EXPECT_NEAR(b->velocity.Length(), 1.0f, 1e-5);
+  EXPECT_EQ(axle->position(), (Vec3{-1, 0, 0}));
+  EXPECT_NEAR(b->position().x, -1.0 + 2.0 * std::cos(phi), 1e-5);
+  EXPECT_NEAR(b->position().y, 2.0 * std::sin(phi), 1e-5);
+  EXPECT_NEAR(b->velocity().Length(), 1.0f, 1e-5);
 }
 
 TEST_F(GroupTest, TorqueAboutZTurnsAGroupAtRestClockwise) {
@@ -118,13 +118,13 @@ TEST_F(GroupTest, TorqueAboutZTurnsAGroupAtRestClockwise) {
     RunStep();
     RunStep();
     if (k.turn == 0) {
-      EXPECT_EQ(a->position, (Vec3{-1, 0, 0}));
-      EXPECT_EQ(b->position, (Vec3{1, 0, 0}));
-      EXPECT_EQ(b->velocity, Vec3{});
+      EXPECT_EQ(a->position(), (Vec3{-1, 0, 0}));
+      EXPECT_EQ(b->position(), (Vec3{1, 0, 0}));
+      EXPECT_EQ(b->velocity(), Vec3{});
     } else {
-      EXPECT_GT(b->position.y * float(k.turn), 0.0f);
-      EXPECT_GT(a->position.y * float(-k.turn), 0.0f);
-      EXPECT_NEAR(b->position.Length(), 1.0f, 1e-6);
+      EXPECT_GT(b->position().y * float(k.turn), 0.0f);
+      EXPECT_GT(a->position().y * float(-k.turn), 0.0f);
+      EXPECT_NEAR(b->position().Length(), 1.0f, 1e-6);
     }
     world->DeleteAllChildren();
   }
@@ -165,15 +165,15 @@ TEST_F(GroupTest, MembersOfGroupsNeverMeetButTheirBondsAct) {
     EXPECT_EQ(a->pairsLed + b->pairsLed, 0);
     if (loose) {
       // Only the bond pushes them apart.
-      EXPECT_LT(a->velocity.x, 0.0f);
-      EXPECT_EQ(a->velocity.x, -b->velocity.x);
+      EXPECT_LT(a->velocity().x, 0.0f);
+      EXPECT_EQ(a->velocity().x, -b->velocity().x);
     } else {
-      EXPECT_EQ(a->velocity, Vec3{});  // the bond inside a rigid group is inert
+      EXPECT_EQ(a->velocity(), Vec3{});  // the bond inside a rigid group is inert
       g->SetSelected(true);
       world->GroupSelected(false, 0);  // "Break-up group"
       ASSERT_EQ(a->parent, world);
       RunStep();
-      EXPECT_LT(a->velocity.x, 0.0f);
+      EXPECT_LT(a->velocity().x, 0.0f);
     }
     world->DeleteAllChildren();
   }
@@ -188,30 +188,30 @@ TEST_F(GroupTest, OutsidePartnersMeetEveryMemberAndMoveTheWholeGroup) {
   RunStep();
   EXPECT_EQ(ball->pairsLed + b->pairsLed, 1);
   // A dumbbell pushed at one end starts turning about its other end.
-  EXPECT_LT(b->velocity.x, 0.0f);
-  EXPECT_NEAR(a->velocity.x / b->velocity.x, 0.0f, 1e-5);
-  EXPECT_NEAR((b->position - a->position).Length(), 100.0f, 1e-4);
+  EXPECT_LT(b->velocity().x, 0.0f);
+  EXPECT_NEAR(a->velocity().x / b->velocity().x, 0.0f, 1e-5);
+  EXPECT_NEAR((b->position() - a->position()).Length(), 100.0f, 1e-4);
   // The push the ball took is the momentum the whole group gained.
-  EXPECT_NEAR(a->velocity.x + b->velocity.x, -ball->velocity.x, 1e-6);
+  EXPECT_NEAR(a->velocity().x + b->velocity().x, -ball->velocity().x, 1e-6);
 }
 
 TEST_F(GroupTest, AnImpactDoesNotBendARigidGroup) {
   auto* g = GroupIn(world);
   const auto sphere = [](CQWCompoundObject* c, const Vec3& p, const Vec3& v) {
     auto s = std::make_unique<CQWImpulseSphere>();
-    s->position = p;
-    s->velocity = v;
-    s->radius = 10;
+    s->position() = p;
+    s->velocity() = v;
+    s->radius() = 10;
     return c->Add(std::move(s));
   };
   CQWImpulseSphere* a = sphere(g, {0, 0, 0}, {-100, 0, 0});
   CQWImpulseSphere* b = sphere(g, {0, 40, 0}, {-100, 0, 0});
   CQWImpulseSphere* ball = sphere(world, {-24, 5, 0}, {100, 0, 0});
   for (int i = 0; i < 5; ++i) RunStep();
-  EXPECT_GT(ball->velocity.x, -100.0f);  // they met
-  EXPECT_LT(ball->velocity.x, 100.0f);
-  EXPECT_NEAR((b->position - a->position).Length(), 40.0f, 1e-4);
-  EXPECT_NEAR(a->velocity.x + b->velocity.x + ball->velocity.x, -100.0f, 1e-3);
+  EXPECT_GT(ball->velocity().x, -100.0f);  // they met
+  EXPECT_LT(ball->velocity().x, 100.0f);
+  EXPECT_NEAR((b->position() - a->position()).Length(), 40.0f, 1e-4);
+  EXPECT_NEAR(a->velocity().x + b->velocity().x + ball->velocity().x, -100.0f, 1e-3);
 }
 
 TEST_F(GroupTest, ARectangleTouchingOneMemberSelectsTheWholeRigidGroup) {
@@ -235,18 +235,18 @@ TEST_F(GroupTest, HoldingAGroupStopsItAndMovesItsCentreOfMass) {
   CTestBody* b = Member(g, {10, 0, 0}, {0, 1, 0}, 3.0f);
   doc->heldObject = g;
   RunStep();
-  EXPECT_EQ(a->position, Vec3{});  // a held group does not move
+  EXPECT_EQ(a->position(), Vec3{});  // a held group does not move
   g->SetPosition({100, 50, 0});
   EXPECT_EQ(g->Position(), (Vec3{100, 50, 0}));
-  EXPECT_EQ(b->position - a->position, (Vec3{10, 0, 0}));
+  EXPECT_EQ(b->position() - a->position(), (Vec3{10, 0, 0}));
   // Let go: ResetMotion of a rigid group resets every member; a loose group keeps them.
   doc->heldObject = nullptr;
   EXPECT_TRUE(g->ResetMotion());
-  EXPECT_EQ(a->velocity, Vec3{});
+  EXPECT_EQ(a->velocity(), Vec3{});
   auto* loose = GroupIn<CLooseGroup>(world);
   CTestBody* c = Member(loose, {0, 0, 0}, {1, 0, 0});
   EXPECT_FALSE(loose->ResetMotion());
-  EXPECT_EQ(c->velocity, (Vec3{1, 0, 0}));
+  EXPECT_EQ(c->velocity(), (Vec3{1, 0, 0}));
 }
 
 }  // namespace

@@ -18,32 +18,32 @@ class BodyTest : public test::CoreWorldTest {};
 
 TEST_F(BodyTest, SemiImplicitEulerMovesWithTheNewVelocity) {
   CTestBody* b = world->AddBody({0, 0, 0}, 2);
-  b->angularVelocity = 4;
+  b->angularVelocity() = 4;
   b->AddForce({2, 0, 0}, nullptr);
   b->Step(0.5f);
-  EXPECT_EQ(b->velocity, (Vec3{0.5f, 0, 0}));
-  EXPECT_EQ(b->position, (Vec3{0.25f, 0, 0}));
-  EXPECT_EQ(b->lastForce, (Vec3{2, 0, 0}));
-  EXPECT_EQ(b->force, Vec3{});
-  EXPECT_EQ(b->angle, 2.0f);
+  EXPECT_EQ(b->velocity(), (Vec3{0.5f, 0, 0}));
+  EXPECT_EQ(b->position(), (Vec3{0.25f, 0, 0}));
+  EXPECT_EQ(b->lastForce(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(b->force(), Vec3{});
+  EXPECT_EQ(b->angle(), 2.0f);
 
   // v += (F·dt + J) / m, with J the merge impulse.
   b->AddForce({2, 0, 0}, nullptr);
   b->AddMergeImpulse({0, 4, 0});
   b->Step(0.5f);
-  EXPECT_EQ(b->velocity, (Vec3{1, 2, 0}));
-  EXPECT_EQ(b->position, (Vec3{0.75f, 1, 0}));
-  EXPECT_EQ(b->impulse, Vec3{});
+  EXPECT_EQ(b->velocity(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(b->position(), (Vec3{0.75f, 1, 0}));
+  EXPECT_EQ(b->impulse(), Vec3{});
 
   // Impulses reported by a pair are only shown; they do not move the body.
   b->AddImpulse({0, 0, 10}, nullptr);
   b->Step(0.5f);
-  EXPECT_EQ(b->velocity, (Vec3{1, 2, 0}));
-  EXPECT_EQ(b->position, (Vec3{1.25f, 2, 0}));
-  EXPECT_EQ(b->recordedImpulse, Vec3{});
+  EXPECT_EQ(b->velocity(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(b->position(), (Vec3{1.25f, 2, 0}));
+  EXPECT_EQ(b->recordedImpulse(), Vec3{});
 
   b->Step(0.5f);  // the angle wraps at 2π
-  EXPECT_FLOAT_EQ(b->angle, 8.0f - 2.0f * 3.1415927f);
+  EXPECT_FLOAT_EQ(b->angle(), 8.0f - 2.0f * 3.1415927f);
 }
 
 TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
@@ -65,23 +65,23 @@ TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTestBody* b = world->AddBody({1, 1, 1}, 1);
-    b->free = c.free;
+    b->SetFree(c.free);
     host.held = c.heldItself ? static_cast<CQWObject*>(b) : c.parentHeld ? world : nullptr;
     host.pulledByLink = c.mouseLink;
-    b->velocity = {1, 0, 0};
-    b->handledThisStep = 1;
+    b->velocity() = {1, 0, 0};
+    b->handledThisStep() = 1;
     b->AddForce({5, 0, 0}, nullptr);
     b->AddMergeImpulse({0, 1, 0});
     b->AddImpulse({0, 0, 1}, nullptr);
     EXPECT_EQ(b->Velocity() == Vec3{}, !c.moves);
     b->Step(0.1f);
-    EXPECT_EQ(b->position != (Vec3{1, 1, 1}), c.moves);
-    if (!c.moves) { EXPECT_EQ(b->velocity, Vec3{}); }
-    EXPECT_EQ(b->force, Vec3{});
-    EXPECT_EQ(b->impulse, Vec3{});
-    EXPECT_EQ(b->recordedImpulse, Vec3{});
-    EXPECT_EQ(b->lastForce, (Vec3{5, 0, 0}));
-    EXPECT_EQ(b->handledThisStep, 0);
+    EXPECT_EQ(b->position() != (Vec3{1, 1, 1}), c.moves);
+    if (!c.moves) { EXPECT_EQ(b->velocity(), Vec3{}); }
+    EXPECT_EQ(b->force(), Vec3{});
+    EXPECT_EQ(b->impulse(), Vec3{});
+    EXPECT_EQ(b->recordedImpulse(), Vec3{});
+    EXPECT_EQ(b->lastForce(), (Vec3{5, 0, 0}));
+    EXPECT_EQ(b->handledThisStep(), 0);
     world->RemoveChild(b);
   }
 }
@@ -89,7 +89,7 @@ TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
 TEST_F(BodyTest, ComponentForceArrows) {
   CTestBody* b = world->AddBody({0, 0, 0}, 1);
   b->AddForce({1, 0, 0}, nullptr);
-  EXPECT_EQ(b->forceArrows.Count(), 0);  // only while component forces are shown
+  EXPECT_EQ(b->forceArrows().Count(), 0);  // only while component forces are shown
 
   host.settings.showComponentForces = 1;
   host.settings.timeStep = 0.5f;
@@ -97,18 +97,18 @@ TEST_F(BodyTest, ComponentForceArrows) {
   b->AddForce({1, 0, 0}, nullptr, 2.0f);  // scaled for display only
   b->AddImpulse({0, 1, 0}, nullptr);      // an impulse shows as J / dt
   for (int i = 0; i < 15; ++i) b->AddForce({1, 0, 0}, nullptr);
-  EXPECT_EQ(b->forceArrows.Count(), 16);  // the 17th arrow of the step is dropped...
-  EXPECT_EQ(b->force, (Vec3{17, 0, 0}));  // ...but its force counts
+  EXPECT_EQ(b->forceArrows().Count(), 16);  // the 17th arrow of the step is dropped...
+  EXPECT_EQ(b->force(), (Vec3{17, 0, 0}));  // ...but its force counts
 
-  b->forceArrows.RewindRead();
+  b->forceArrows().RewindRead();
   Vec3 arrow, origin{9, 9, 9};
-  ASSERT_TRUE(b->forceArrows.Next(arrow, &origin));
+  ASSERT_TRUE(b->forceArrows().Next(arrow, &origin));
   EXPECT_EQ(arrow, (Vec3{2, 0, 0}));
   EXPECT_EQ(origin, (Vec3{9, 9, 9}));  // drawn from the body's centre
-  ASSERT_TRUE(b->forceArrows.Next(arrow, &origin));
+  ASSERT_TRUE(b->forceArrows().Next(arrow, &origin));
   EXPECT_EQ(arrow, (Vec3{0, 2, 0}));
   world->ClearForceArrows();
-  EXPECT_EQ(b->forceArrows.Count(), 0);
+  EXPECT_EQ(b->forceArrows().Count(), 0);
 }
 
 TEST_F(BodyTest, DisplayedVectorFollowsForceOrPositions) {
@@ -118,25 +118,25 @@ TEST_F(BodyTest, DisplayedVectorFollowsForceOrPositions) {
   b->AddImpulse({0, 1, 0}, nullptr);
   b->AddMergeImpulse({0, 0, 2});
   b->UpdateVelocity(0.5f);
-  EXPECT_EQ(b->displayAverager.Average(), (Vec3{3, 2, 4}));  // F + (J + recorded J) / dt
+  EXPECT_EQ(b->displayAverager().Average(), (Vec3{3, 2, 4}));  // F + (J + recorded J) / dt
 
   host.settings.showForces = 0;  // neither forces nor accelerations shown: no sample
   b->AddForce({7, 0, 0}, nullptr);
   b->UpdateVelocity(0.5f);
-  EXPECT_EQ(b->displayAverager.Average(), (Vec3{3, 2, 4}));
+  EXPECT_EQ(b->displayAverager().Average(), (Vec3{3, 2, 4}));
 
   // Derived from positions: the change of the velocity estimated from the last two positions.
   host.settings.showAcceleration = 1;
   host.settings.deriveAccnFromPosition = 1;
   CTestBody* d = world->AddBody({0, 0, 0}, 1);
-  d->velocity = {2, 0, 0};
+  d->velocity() = {2, 0, 0};
   d->Step(0.5f);  // samples before it moves: nothing changed yet
-  EXPECT_EQ(d->displayAverager.Average(), Vec3{});
+  EXPECT_EQ(d->displayAverager().Average(), Vec3{});
   d->Step(0.5f);
-  EXPECT_EQ(d->estimatedVelocity, (Vec3{2, 0, 0}));
-  EXPECT_EQ(d->displayAverager.Average(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(d->estimatedVelocity(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(d->displayAverager().Average(), (Vec3{2, 0, 0}));
   d->UpdateVelocity(0.0f);  // no step length, no estimate
-  EXPECT_EQ(d->displayAverager.Average(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(d->displayAverager().Average(), (Vec3{2, 0, 0}));
 }
 
 TEST_F(BodyTest, PressureFromTheLongTermForce) {
@@ -152,10 +152,10 @@ TEST_F(BodyTest, PressureFromTheLongTermForce) {
 TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
   CTestBody* earth = world->AddBody({100, 0, 0}, 1);
   CTestBody* b = world->AddBody({0, 0, 0}, 1);
-  b->trackOn = 1;
+  b->SetTrackOn(1);
   b->trackLength = 8;
   b->trackReference = earth;
-  b->velocity = {1, 0, 0};
+  b->velocity() = {1, 0, 0};
   std::vector<int> counts;
   host.settings.simTime = 0.0;
   for (int step = 1; step <= 9; ++step) {
@@ -168,7 +168,7 @@ TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
   EXPECT_EQ(b->track->Capacity(), 8);
 
   // Points stay with the reference when it moves.
-  earth->position = {200, 0, 0};
+  earth->position() = {200, 0, 0};
   b->track->RewindRead();
   Vec3 stored, shown;
   ASSERT_TRUE(b->track->Next(stored));
@@ -178,7 +178,7 @@ TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
   EXPECT_FLOAT_EQ(shown.x, 0.3f + 100.0f);
 
   // Switching tracks off keeps the ring but stops sampling.
-  b->trackOn = 0;
+  b->SetTrackOn(0);
   for (int step = 0; step < 5; ++step) {
     host.settings.simTime += 0.1;
     b->Step(0.1f);
@@ -193,36 +193,43 @@ TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
 
 TEST_F(BodyTest, ScaleSpeedKeepsTheDirection) {
   CTestBody* b = world->AddBody({0, 0, 0}, 1);
-  b->velocity = {3, 4, 0};
+  b->velocity() = {3, 4, 0};
   EXPECT_FLOAT_EQ(b->ScaleSpeed(2), 50);
-  EXPECT_FLOAT_EQ(b->velocity.x, 6);
-  EXPECT_FLOAT_EQ(b->velocity.y, 8);
-  EXPECT_EQ(b->velocity.z, 0);
-  b->velocity = {};
+  EXPECT_FLOAT_EQ(b->velocity().x, 6);
+  EXPECT_FLOAT_EQ(b->velocity().y, 8);
+  EXPECT_EQ(b->velocity().z, 0);
+  b->velocity() = {};
   EXPECT_EQ(b->ScaleSpeed(2), 0);  // at rest stays at rest
-  EXPECT_EQ(b->velocity, Vec3{});
+  EXPECT_EQ(b->velocity(), Vec3{});
 }
+
+// The properties the remote kinds scale.
+using Field = float& (*)(CQWSimpleObject&);
+const Field kMass = [](CQWSimpleObject& b) -> float& { return b.mass(); };
+const Field kRadius = [](CQWSimpleObject& b) -> float& { return b.radius(); };
+const Field kStiffness = [](CQWSimpleObject& b) -> float& { return b.stiffness; };
+const Field kDamping = [](CQWSimpleObject& b) -> float& { return b.damping; };
+const Field kElasticity = [](CQWSimpleObject& b) -> float& { return b.elasticity; };
 
 TEST_F(BodyTest, RemoteChangesScaleTheFirstValue) {
   struct Case {
     std::uint32_t kind;
-    float CQWSimpleObject::*field;
+    Field field;
   };
   const Case cases[] = {
-      {1, &CQWSimpleObject::mass},    {2, &CQWSimpleObject::radius},      {4, &CQWSimpleObject::stiffness},
-      {8, &CQWSimpleObject::damping}, {16, &CQWSimpleObject::elasticity},
+      {1, kMass}, {2, kRadius}, {4, kStiffness}, {8, kDamping}, {16, kElasticity},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     CTestBody b;
     b.remoteEnabled = 1;
     b.remoteId = 9;
-    b.*c.field = 4.0f;
+    c.field(b) = 4.0f;
     const std::uint32_t code = MakeRemoteCode(c.kind, 9);
     EXPECT_TRUE(b.HandleRemote(code, 2.0f, nullptr, false, 0));
-    EXPECT_EQ(b.*c.field, 8.0f);
+    EXPECT_EQ(c.field(b), 8.0f);
     EXPECT_TRUE(b.HandleRemote(code, 3.0f, nullptr, false, 0));
-    EXPECT_EQ(b.*c.field, 12.0f);  // three times the first value, not the last
+    EXPECT_EQ(c.field(b), 12.0f);  // three times the first value, not the last
     float answer = 0;
     EXPECT_TRUE(b.HandleRemote(code, 0, &answer, false, 0));
     EXPECT_EQ(answer, 3.0f);  // the ratio to the first value
@@ -230,9 +237,9 @@ TEST_F(BodyTest, RemoteChangesScaleTheFirstValue) {
     EXPECT_EQ(answer, 120.0f);  // or the value times the scale
 
     EXPECT_FALSE(b.HandleRemote(MakeRemoteCode(c.kind, 8), 5.0f, nullptr, false, 0));
-    EXPECT_EQ(b.*c.field, 12.0f);
+    EXPECT_EQ(c.field(b), 12.0f);
     EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(c.kind, 8), 1.0f, nullptr, true, 0));  // forced
-    EXPECT_EQ(b.*c.field, 4.0f);
+    EXPECT_EQ(c.field(b), 4.0f);
   }
 }
 
@@ -241,34 +248,31 @@ TEST_F(BodyTest, RemoteChangesScaleTheFirstValue) {
 TEST_F(BodyTest, RemoteChangesKeepPropertiesPhysical) {
   struct Case {
     std::uint32_t kind;
-    float CQWSimpleObject::*field;
+    Field field;
     float value;
   };
   const Case cases[] = {
-      {1, &CQWSimpleObject::mass, 0.0f},         {1, &CQWSimpleObject::mass, -1.0f},
-      {1, &CQWSimpleObject::mass, 1e38f},        {3, &CQWSimpleObject::mass, 0.0f},
-      {3, &CQWSimpleObject::mass, 1e38f},        {2, &CQWSimpleObject::radius, -2.0f},
-      {2, &CQWSimpleObject::radius, 1e38f},      {4, &CQWSimpleObject::stiffness, -1.0f},
-      {8, &CQWSimpleObject::damping, 1e38f},     {8, &CQWSimpleObject::damping, -1.0f},
-      {16, &CQWSimpleObject::elasticity, -0.5f},
+      {1, kMass, 0.0f},     {1, kMass, -1.0f},    {1, kMass, 1e38f},        {3, kMass, 0.0f},
+      {3, kMass, 1e38f},    {2, kRadius, -2.0f},  {2, kRadius, 1e38f},      {4, kStiffness, -1.0f},
+      {8, kDamping, 1e38f}, {8, kDamping, -1.0f}, {16, kElasticity, -0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.value);
     CTestBody b;
     b.remoteEnabled = 1;
     b.remoteId = 9;
-    b.mass = b.radius = b.stiffness = b.damping = b.elasticity = 4.0f;
+    b.mass() = b.radius() = b.stiffness = b.damping = b.elasticity = 4.0f;
     EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(c.kind, 9), c.value, nullptr, false, 0));
-    EXPECT_EQ(b.*c.field, 4.0f);
-    EXPECT_EQ(b.radius, 4.0f);
+    EXPECT_EQ(c.field(b), 4.0f);
+    EXPECT_EQ(b.radius(), 4.0f);
   }
   CTestBody b;
   b.remoteEnabled = 1;
   b.remoteId = 9;
   EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(1, 9), 0.5f, nullptr, false, 0));
-  EXPECT_EQ(b.mass, 0.5f);
+  EXPECT_EQ(b.mass(), 0.5f);
   EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(64, 9), 1e20f, nullptr, false, 0));
-  EXPECT_EQ(b.gravitates, 2000000000);
+  EXPECT_EQ(b.gravitates(), 2000000000);
   EXPECT_TRUE(b.HandleRemote(MakeRemoteCode(32, 9), 1e30f, nullptr, false, 0));
   EXPECT_TRUE(std::isfinite(b.spinAxis.y) && std::isfinite(b.spinAxis.z));
 }
@@ -277,18 +281,18 @@ TEST_F(BodyTest, RemoteKindsWithoutScaling) {
   CTestBody b;
   b.remoteEnabled = 1;
   b.remoteId = 3;
-  b.mass = 1;
-  b.radius = 10;
+  b.mass() = 1;
+  b.radius() = 10;
   auto code = [](std::uint32_t kind) { return MakeRemoteCode(kind, 3); };
   EXPECT_TRUE(b.HandleRemote(code(3), 8.0f, nullptr, false, 0));  // mass at constant density
-  EXPECT_EQ(b.mass, 8);
-  EXPECT_NEAR(b.radius, 20.0f, 1e-3f);
+  EXPECT_EQ(b.mass(), 8);
+  EXPECT_NEAR(b.radius(), 20.0f, 1e-3f);
 
   EXPECT_TRUE(b.HandleRemote(code(32), 0.5f, nullptr, false, 0));  // a tilt of 45°
   EXPECT_FLOAT_EQ(b.spinAxis.y, std::sqrt(0.5f));
   EXPECT_FLOAT_EQ(b.spinAxis.z, std::sqrt(0.5f));
   EXPECT_TRUE(b.HandleRemote(code(64), 2.7f, nullptr, false, 0));
-  EXPECT_EQ(b.gravitates, 2);
+  EXPECT_EQ(b.gravitates(), 2);
   EXPECT_TRUE(b.HandleRemote(code(0), 0, nullptr, false, 0));
   EXPECT_FALSE(b.HandleRemote(MakeRemoteCode(0, 4), 0, nullptr, false, 0));
 
@@ -298,22 +302,22 @@ TEST_F(BodyTest, RemoteKindsWithoutScaling) {
     EXPECT_FALSE(b.HandleRemote(code(kind), 0, &answer, false, 0)) << kind;
   }
   EXPECT_EQ(answer, -1);
-  b.free = 0;
+  b.SetFree(0);
   EXPECT_FALSE(b.HandleRemote(code(128), 1, nullptr, false, 0));
-  EXPECT_EQ(b.free, 0);
+  EXPECT_EQ(b.free(), 0);
 }
 
 TEST_F(BodyTest, RemoteChangesReachTheProxyFirst) {
   CTestBody* proxy = new CTestBody;  // a proxy lives outside the world
   std::unique_ptr<CTestBody> keepProxy(proxy);
   CTestBody* b = world->AddBody({0, 0, 0}, 2);
-  b->proxy = proxy;
+  b->SetProxy(proxy);
   b->remoteEnabled = 1;
   b->remoteId = 5;
-  proxy->mass = 10;
+  proxy->mass() = 10;
   EXPECT_TRUE(b->HandleRemote(MakeRemoteCode(1, 5), 3.0f, nullptr, false, 0));
-  EXPECT_EQ(proxy->mass, 30);
-  EXPECT_EQ(b->mass, 6);
+  EXPECT_EQ(proxy->mass(), 30);
+  EXPECT_EQ(b->mass(), 6);
   EXPECT_EQ(b->GetMass(), 30);
 
   // Deleting needs the object's own identifier: the proxy is not queued with it.
@@ -324,14 +328,15 @@ TEST_F(BodyTest, RemoteChangesReachTheProxyFirst) {
 TEST_F(BodyTest, PairForcesAreEqualAndOpposite) {
   CTestBody* a = world->AddBody({10, 0, 0}, 3e10f);
   CTestBody* b = world->AddBody({0, 0, 0}, 5e10f);
-  a->gravitates = b->gravitates = 1;
+  a->SetGravitates(1);
+  b->SetGravitates(1);
   a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
   host.settings.recordGravitationalPE = 1;
   a->Interact(b);
   const float expected = kG * 3e10f * 5e10f / 100.0f;
-  EXPECT_FLOAT_EQ(a->force.x, -expected);  // an attraction
-  EXPECT_EQ(b->force, -a->force);
-  EXPECT_EQ(a->force.y, 0);
+  EXPECT_FLOAT_EQ(a->force().x, -expected);  // an attraction
+  EXPECT_EQ(b->force(), -a->force());
+  EXPECT_EQ(a->force().y, 0);
   EXPECT_FLOAT_EQ(float(host.settings.recordedGravitationalPE), -expected * 10.0f);
   EXPECT_FLOAT_EQ(a->GravitationalPE(b), -expected * 10.0f);
   EXPECT_EQ(a->pairsLed, 1);
@@ -353,13 +358,13 @@ TEST_F(BodyTest, NoGravitationWithoutBothPartnersOrDistance) {
     SCOPED_TRACE(c.what);
     CTestBody* a = world->AddBody({10, 0, 0}, 1e10f);
     CTestBody* b = world->AddBody(c.positionB, 1e10f);
-    a->gravitates = c.gravitatesA;
-    b->gravitates = c.gravitatesB;
+    a->SetGravitates(c.gravitatesA);
+    b->SetGravitates(c.gravitatesB);
     a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
     host.settings.mutualGravitation = c.mutual;
     a->Interact(b);
-    EXPECT_EQ(a->force, Vec3{});
-    EXPECT_EQ(b->force, Vec3{});
+    EXPECT_EQ(a->force(), Vec3{});
+    EXPECT_EQ(b->force(), Vec3{});
     EXPECT_EQ(a->GravitationalPE(b), 0.0f);
     world->RemoveChild(a);
     world->RemoveChild(b);
@@ -371,7 +376,7 @@ TEST_F(BodyTest, WhoLeadsAPair) {
 
   // An object that hands pairs back (a compound) is handed the pair, to resolve it itself.
   struct CHandsBack final : CTestObject {
-    CHandsBack() { interacts = kHandsPairsBack; }
+    CHandsBack() { SetInteracts(kHandsPairsBack); }
     void Interact(CQWObject* other) override { partners.push_back(other); }
     std::vector<CQWObject*> partners;
   } group;
@@ -381,7 +386,7 @@ TEST_F(BodyTest, WhoLeadsAPair) {
 
   // The ordinary body leads a pair with a field-like one.
   CTestBody* field = world->AddBody({0, 0, 0}, 1);
-  field->fieldKind = 1;
+  field->SetFieldKind(1);
   field->Interact(body);
   EXPECT_EQ(body->pairsLed, 1);
   EXPECT_EQ(field->pairsLed, 0);
@@ -392,14 +397,16 @@ TEST_F(BodyTest, WhoLeadsAPair) {
 TEST_F(BodyTest, TwoPassiveBodiesEndTheirPairWithoutForces) {
   CTestBody* a = world->AddBody({10, 0, 0}, 1e10f);
   CTestBody* b = world->AddBody({0, 0, 0}, 1e10f);
-  a->gravitates = b->gravitates = 1;
-  a->interacts = b->interacts = 0;
+  a->SetGravitates(1);
+  b->SetGravitates(1);
+  a->SetInteracts(0);
+  b->SetInteracts(0);
   a->Interact(b);
-  b->fieldKind = 1;  // a passive field hands back for another reason; still no endless passing
+  b->SetFieldKind(1);  // a passive field hands back for another reason; still no endless passing
   a->Interact(b);
   b->Interact(a);
-  EXPECT_EQ(a->force, Vec3{});
-  EXPECT_EQ(b->force, Vec3{});
+  EXPECT_EQ(a->force(), Vec3{});
+  EXPECT_EQ(b->force(), Vec3{});
   EXPECT_EQ(a->pairsLed + b->pairsLed, 0);
 }
 
@@ -418,22 +425,25 @@ TEST_F(BodyTest, TouchingMergeableBodiesAskToMerge) {
     CTestBody* caller = world->AddBody({0, 0, 0}, 1);
     CTestBody* partner = world->AddBody({10, 0, 0}, 1);
     CTestBody* third = world->AddBody({0, 5, 0}, 1);
-    for (CTestBody* b : {caller, partner, third}) b->mergeable = b->gravitates = 1;
-    caller->radius = c.radiusCaller;
-    partner->radius = c.radiusPartner;
-    third->radius = 5;
+    for (CTestBody* b : {caller, partner, third}) {
+      b->SetMergeable(1);
+      b->SetGravitates(1);
+    }
+    caller->radius() = c.radiusCaller;
+    partner->radius() = c.radiusPartner;
+    third->radius() = 5;
     caller->Interact(partner);
     ASSERT_EQ(host.merges.size(), 1u);
     EXPECT_EQ(host.merges[0].first, c.callerSurvives ? caller : partner);
     EXPECT_EQ(host.merges[0].second, c.callerSurvives ? partner : caller);
-    EXPECT_EQ(caller->force, Vec3{});  // a merging pair exerts no forces
+    EXPECT_EQ(caller->force(), Vec3{});  // a merging pair exerts no forces
     // A body merges once per step; with others it interacts as usual.
     third->Interact(caller);
     EXPECT_EQ(host.merges.size(), 1u);
-    EXPECT_NE(third->force, Vec3{});
+    EXPECT_NE(third->force(), Vec3{});
     caller->UpdateVelocity(0.01f);
-    EXPECT_EQ(caller->handledThisStep, 0);
-    EXPECT_EQ(partner->handledThisStep, 1);
+    EXPECT_EQ(caller->handledThisStep(), 0);
+    EXPECT_EQ(partner->handledThisStep(), 1);
     host.merges.clear();
     for (CTestBody* b : {caller, partner, third}) world->RemoveChild(b);
   }
@@ -441,11 +451,11 @@ TEST_F(BodyTest, TouchingMergeableBodiesAskToMerge) {
 
 TEST_F(BodyTest, ZeroMassKeepsItsVelocity) {
   CTestBody* b = world->AddBody({0, 0, 0}, 0);
-  b->velocity = {1, 0, 0};
+  b->velocity() = {1, 0, 0};
   b->AddForce({5, 5, 5}, nullptr);
   b->Step(0.1f);
-  EXPECT_EQ(b->velocity, (Vec3{1, 0, 0}));
-  EXPECT_FLOAT_EQ(b->position.x, 0.1f);
+  EXPECT_EQ(b->velocity(), (Vec3{1, 0, 0}));
+  EXPECT_FLOAT_EQ(b->position().x, 0.1f);
 }
 
 TEST_F(BodyTest, SizesAndSurfaces) {
@@ -454,8 +464,8 @@ TEST_F(BodyTest, SizesAndSurfaces) {
   view.sizeScale = 2;
   view.sizeScale2 = 3;
   CTestBody b;
-  b.radius = 16;
-  b.position = {1, 2, 3};
+  b.radius() = 16;
+  b.position() = {1, 2, 3};
   struct Case {
     int mode;
     bool withView;
@@ -468,13 +478,13 @@ TEST_F(BodyTest, SizesAndSurfaces) {
   }
   // A proxy lends its radius and its size mode.
   CTestBody proxy;
-  proxy.radius = 4;
+  proxy.radius() = 4;
   proxy.displaySizeMode = 0;
-  b.proxy = &proxy;
+  b.SetProxy(&proxy);
   EXPECT_EQ(b.GetDisplayRadius(view), 4);
-  b.proxy = nullptr;
+  b.SetProxy(nullptr);
 
-  b.radius = 1;
+  b.radius() = 1;
   EXPECT_EQ(b.SurfaceCoordinate(2, true), 2);
   EXPECT_EQ(b.SurfaceCoordinate(2, false), -4);
   EXPECT_EQ(b.SurfaceCoordinate(0, true), 0);
@@ -493,45 +503,45 @@ TEST_F(BodyTest, CopyPropertiesTakesSettingsNotState) {
   CTestBody from, to;
   from.elasticity = 0.5f;
   from.friction = 0.1f;
-  from.surfaceForces = 1;
+  from.SetSurfaceForces(1);
   from.damping = 0.2f;
   from.stiffness = 50;
-  from.radius = 3;
-  from.mass = 7;
+  from.radius() = 3;
+  from.mass() = 7;
   from.soundPriority = 2;
   from.soundId = 14;
   from.soundThreshold = 0.5f;
-  from.gravitates = 1;
+  from.SetGravitates(1);
   from.spinAxis = {1, 0, 0};
-  from.angularVelocity = 2;
-  from.angle = 1;
+  from.angularVelocity() = 2;
+  from.angle() = 1;
   from.outline = 0;
   from.colour = 0x0000FF;
-  from.position = {1, 2, 3};
-  from.velocity = {4, 5, 6};
+  from.position() = {1, 2, 3};
+  from.velocity() = {4, 5, 6};
   from.name = "proxy";
-  from.mergeable = 1;
+  from.SetMergeable(1);
   to.CopyPropertiesFrom(from);
   EXPECT_EQ(to.elasticity, 0.5f);
   EXPECT_EQ(to.friction, 0.1f);
-  EXPECT_EQ(to.surfaceForces, 1);
+  EXPECT_EQ(to.surfaceForces(), 1);
   EXPECT_EQ(to.damping, 0.2f);
   EXPECT_EQ(to.stiffness, 50);
-  EXPECT_EQ(to.radius, 3);
-  EXPECT_EQ(to.mass, 7);
+  EXPECT_EQ(to.radius(), 3);
+  EXPECT_EQ(to.mass(), 7);
   EXPECT_EQ(to.soundPriority, 2);
   EXPECT_EQ(to.soundId, 14);
   EXPECT_EQ(to.soundThreshold, 0.5f);
-  EXPECT_EQ(to.gravitates, 1);
+  EXPECT_EQ(to.gravitates(), 1);
   EXPECT_EQ(to.spinAxis, (Vec3{1, 0, 0}));
-  EXPECT_EQ(to.angularVelocity, 2);
-  EXPECT_EQ(to.angle, 1);
+  EXPECT_EQ(to.angularVelocity(), 2);
+  EXPECT_EQ(to.angle(), 1);
   EXPECT_EQ(to.outline, 0);
   EXPECT_EQ(to.colour, 0x0000FFu);
-  EXPECT_EQ(to.position, Vec3{});
-  EXPECT_EQ(to.velocity, Vec3{});
+  EXPECT_EQ(to.position(), Vec3{});
+  EXPECT_EQ(to.velocity(), Vec3{});
   EXPECT_EQ(to.name, "");
-  EXPECT_EQ(to.mergeable, 0);
+  EXPECT_EQ(to.mergeable(), 0);
 }
 
 // Total momentum and angular momentum of the bodies, in double precision.
@@ -544,9 +554,9 @@ struct Totals {
 Totals Measure(const std::vector<CTestBody*>& bodies) {
   Totals t;
   for (const CTestBody* b : bodies) {
-    const double m = b->mass;
-    const double r[3] = {b->position.x, b->position.y, b->position.z};
-    const double v[3] = {b->velocity.x, b->velocity.y, b->velocity.z};
+    const double m = b->mass();
+    const double r[3] = {b->position().x, b->position().y, b->position().z};
+    const double v[3] = {b->velocity().x, b->velocity().y, b->velocity().z};
     for (int i = 0; i < 3; ++i) t.p[i] += m * v[i];
     t.l[0] += m * (r[1] * v[2] - r[2] * v[1]);
     t.l[1] += m * (r[2] * v[0] - r[0] * v[2]);
@@ -566,15 +576,16 @@ TEST_F(BodyTest, MutualGravitationKeepsMomentumAndAngularMomentum) {
   host.settings.timeStep = 0.05f;
   CTestBody* sun = world->AddBody({0, 0, 0}, 1e13f);
   CTestBody* moon = world->AddBody({100, 0, 0}, 1e12f);
-  sun->gravitates = moon->gravitates = 1;
-  sun->velocity = {0.1f, -0.3f, 0.05f};
-  moon->velocity = {0.0f, 2.2f, 0.3f};
+  sun->SetGravitates(1);
+  moon->SetGravitates(1);
+  sun->velocity() = {0.1f, -0.3f, 0.05f};
+  moon->velocity() = {0.0f, 2.2f, 0.3f};
   const std::vector<CTestBody*> bodies{sun, moon};
   const Totals start = Measure(bodies);
   double closest = 1e30;
   for (int step = 0; step < 5000; ++step) {  // about one orbit
     RunStep();
-    closest = std::min(closest, double((moon->position - sun->position).Length()));
+    closest = std::min(closest, double((moon->position() - sun->position()).Length()));
   }
   const Totals end = Measure(bodies);
   EXPECT_LT(closest, 90.0);  // the orbit really is eccentric: the test is not of a body at rest

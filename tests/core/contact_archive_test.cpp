@@ -60,9 +60,9 @@ TEST(SphereRecord, EveryVersionAndStoredBackTheSame) {
     if (v >= 2) b.W(1);
     const std::unique_ptr<CObject> loaded = Load(b);
     const auto& s = dynamic_cast<const CQWSimpleSphere&>(*loaded);
-    EXPECT_EQ(s.hollow, v >= 2 ? 1 : 0);
-    EXPECT_EQ(s.position, (Vec3{1, 7, 2}));
-    EXPECT_EQ(s.fieldKind, 0);
+    EXPECT_EQ(s.hollow(), v >= 2 ? 1 : 0);
+    EXPECT_EQ(s.position(), (Vec3{1, 7, 2}));
+    EXPECT_EQ(s.fieldKind(), 0);
     if (v == 2) { EXPECT_EQ(Store(s), b.b); }
   }
 }
@@ -88,16 +88,16 @@ TEST(SphereRecord, VariantsAddOneWordEach) {
       EXPECT_STREQ(loaded->GetRuntimeClass()->name, c.cls);
       const auto& s = dynamic_cast<const CQWSimpleSphere&>(*loaded);
       // The file has the last word on the body's settings; construction gave the defaults.
-      EXPECT_EQ(s.gravitates, 0);
-      EXPECT_EQ(s.hardCollisions, 0);
+      EXPECT_EQ(s.gravitates(), 0);
+      EXPECT_EQ(s.hardCollisions(), 0);
       if (v == 1) { EXPECT_EQ(Store(s), b.b); }
     }
     // A new one starts with its class's defaults.
     const std::unique_ptr<CObject> made(CoreTestRegistry().Find(c.cls)->create());
     const auto& fresh = dynamic_cast<const CQWSimpleSphere&>(*made);
-    EXPECT_EQ(fresh.gravitates, c.gravitates);
-    EXPECT_EQ(fresh.actsEverywhere, c.gravitates);
-    EXPECT_EQ(fresh.hardCollisions, c.hardCollisions);
+    EXPECT_EQ(fresh.gravitates(), c.gravitates);
+    EXPECT_EQ(fresh.actsEverywhere(), c.gravitates);
+    EXPECT_EQ(fresh.hardCollisions(), c.hardCollisions);
   }
 }
 
@@ -150,7 +150,7 @@ TEST(PlaneRecord, EveryVersionReadsWhatItHas) {
     EXPECT_EQ(p.servoMaxSpeed, v >= 5 ? 0.2f : 0.1f);
     EXPECT_EQ(p.reservedFloat, v >= 5 ? 0.02f : 0.01f);
     EXPECT_EQ(p.servoTarget, v >= 5 ? 7.0f : 1.0f);  // a held piston holds its saved height
-    EXPECT_EQ(p.fieldKind, 0);                       // the body record decides, as for every body
+    EXPECT_EQ(p.fieldKind(), 0);                     // the body record decides, as for every body
     EXPECT_EQ(p.soundPriority, 0);
   }
 }

@@ -58,7 +58,7 @@ TEST_F(ContactTest, SoftContactWithHysteresis) {
     }
     // The pair applies it to both, opposite.
     a->Interact(b);
-    EXPECT_EQ(b->force, -a->force);
+    EXPECT_EQ(b->force(), -a->force());
     world->RemoveChild(a);
     world->RemoveChild(b);
   }
@@ -70,7 +70,7 @@ TEST_F(ContactTest, SpringEnergyIsRecordedOnlyWhenAskedAndTouching) {
   CQWSimpleSphere* far = test::AddSphere(*world, {.at = {0, 500, 0}});
   a->Interact(b);
   EXPECT_EQ(host.settings.recordedSpringPE, 0.0);
-  EXPECT_FLOAT_EQ(a->force.x, 1000);  // the force acts all the same
+  EXPECT_FLOAT_EQ(a->force().x, 1000);  // the force acts all the same
 
   host.settings.recordSpringPE = 1;
   a->Interact(far);
@@ -81,7 +81,7 @@ TEST_F(ContactTest, SpringEnergyIsRecordedOnlyWhenAskedAndTouching) {
   EXPECT_EQ(a->PotentialEnergy(3, far, 0), 0);
 
   // Coincident centres: the energy counts but there is no direction to push along.
-  b->position = a->position;
+  b->position() = a->position();
   Vec3 f;
   a->ContactForce(&f, b, true);
   EXPECT_EQ(f, Vec3{});
@@ -99,19 +99,19 @@ class CStickySphere : public CQWSimpleSphere {
 
 TEST_F(ContactTest, SurfaceForcesAreAppliedToBothAndTheNormalForceReturned) {
   auto* a = world->Add(std::make_unique<CStickySphere>());
-  a->position = {30, 0, 0};
-  a->surfaceForces = 1;
+  a->position() = {30, 0, 0};
+  a->SetSurfaceForces(1);
   CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}});
   Vec3 f;
   a->ContactForce(&f, b, false);
   EXPECT_FLOAT_EQ(f.x, 1000);
-  EXPECT_EQ(a->force, (Vec3{0, 10, 0}));
-  EXPECT_EQ(b->force, (Vec3{0, -10, 0}));
+  EXPECT_EQ(a->force(), (Vec3{0, 10, 0}));
+  EXPECT_EQ(b->force(), (Vec3{0, -10, 0}));
   // Asked from the other side, the sticky partner answers for the pair.
-  b->force = a->force = {};
+  b->force() = a->force() = {};
   b->ContactForce(&f, a, false);
-  EXPECT_EQ(b->force, (Vec3{0, -10, 0}));
-  EXPECT_EQ(a->force, (Vec3{0, 10, 0}));
+  EXPECT_EQ(b->force(), (Vec3{0, -10, 0}));
+  EXPECT_EQ(a->force(), (Vec3{0, 10, 0}));
 }
 
 TEST_F(ContactTest, BallInsideAHollowSphere) {
@@ -132,9 +132,9 @@ TEST_F(ContactTest, BallInsideAHollowSphere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CQWSimpleSphere* shell = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 50});
-    shell->hollow = 1;
+    shell->SetHollow(1);
     CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {c.ballX, 0, 0}, .radius = 5});
-    ball->velocity = {c.ballSpeed, 0, 0};
+    ball->velocity() = {c.ballSpeed, 0, 0};
     Vec3 onBall, onShell;
     ball->ContactForce(&onBall, shell, false);
     shell->ContactForce(&onShell, ball, false);
@@ -149,7 +149,8 @@ TEST_F(ContactTest, BallInsideAHollowSphere) {
 TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
   CQWSimpleSphere* a = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 30});
   CQWSimpleSphere* b = test::AddSphere(*world, {.at = {25, 0, 0}, .radius = 30});
-  a->hollow = b->hollow = 1;
+  a->SetHollow(1);
+  b->SetHollow(1);
   Vec3 s, inner;
   // Equal radii: the partner passed as other is the shell.
   a->Separation(&s, b);
@@ -159,7 +160,7 @@ TEST_F(ContactTest, WhichHollowSphereIsTheShell) {
   a->InnerSeparation(&inner, b);
   EXPECT_EQ(s, -inner);
   // Otherwise the larger one.
-  a->radius = 60;
+  a->radius() = 60;
   b->Separation(&s, a);
   a->InnerSeparation(&inner, b);
   EXPECT_EQ(s, -inner);
@@ -175,22 +176,22 @@ TEST_F(ContactTest, FieldLikeSpheresAnswerForThemselves) {
   CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}, .velocity = {0, 2, 0}});
   for (const auto& [kindA, kindB] : {std::pair{1, 1}, {0, 1}, {1, 0}}) {
     SCOPED_TRACE(testing::Message() << kindA << kindB);
-    a->fieldKind = kindA;
-    b->fieldKind = kindB;
+    a->SetFieldKind(kindA);
+    b->SetFieldKind(kindB);
     Vec3 s, w;
     a->Separation(&s, b);
     a->RelativeVelocity(&w, b);
     EXPECT_EQ(s, (Vec3{30, 0, 0}));
     EXPECT_EQ(w, (Vec3{1, -2, 0}));
     a->Interact(b);
-    EXPECT_EQ(a->force, -b->force);
-    EXPECT_GT(a->force.x, 0.0f);  // 10 of overlap
-    a->force = b->force = {};
+    EXPECT_EQ(a->force(), -b->force());
+    EXPECT_GT(a->force().x, 0.0f);  // 10 of overlap
+    a->force() = b->force() = {};
   }
   // A plane still answers for a field-like sphere: the floor's vector to it, along y.
-  a->fieldKind = 1;
+  a->SetFieldKind(1);
   auto* floor = world->Add(std::make_unique<CQWSimplePlane>(1, 0));
-  floor->position = {0, -100, 0};
+  floor->position() = {0, -100, 0};
   Vec3 s;
   a->Separation(&s, floor);
   EXPECT_EQ(s, (Vec3{0, 100, 0}));
@@ -199,11 +200,12 @@ TEST_F(ContactTest, FieldLikeSpheresAnswerForThemselves) {
 TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
   CQWSimpleSphere* small = test::AddSphere(*world, {.at = {0, 0, 0}, .radius = 5});
   CQWSimpleSphere* large = test::AddSphere(*world, {.at = {15, 0, 0}, .radius = 10});
-  small->mergeable = large->mergeable = 1;
+  small->SetMergeable(1);
+  large->SetMergeable(1);
   EXPECT_FALSE(small->IsOverlapping(large)) << "touching only";
   small->Interact(large);
   EXPECT_TRUE(host.merges.empty());
-  large->position.x = 14.9f;
+  large->position().x = 14.9f;
   EXPECT_TRUE(small->IsOverlapping(large));
   small->Interact(large);
   ASSERT_EQ(host.merges.size(), 1u);
@@ -212,7 +214,7 @@ TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
 
   // A uniform field is everywhere but touches nothing.
   auto* field = world->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
-  field->radius = 1000;
+  field->radius() = 1000;
   EXPECT_FALSE(small->IsOverlapping(field));
   EXPECT_FALSE(field->IsOverlapping(small));
 }
@@ -220,28 +222,28 @@ TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
 TEST_F(ContactTest, AbsorbKeepsMomentumAndMassAndVolume) {
   CQWSimpleSphere* survivor = test::AddSphere(*world, {.at = {0, 0, 0}, .mass = 3, .radius = 2});
   CQWSimpleSphere* absorbed = test::AddSphere(*world, {.at = {4, 0, 0}, .mass = 1, .radius = 1});
-  absorbed->velocity = {2, 0, 0};
+  absorbed->velocity() = {2, 0, 0};
   absorbed->AddForce({0, 8, 0}, nullptr);
   survivor->Absorb(absorbed);
-  EXPECT_EQ(survivor->mass, 4);
-  EXPECT_EQ(survivor->position, (Vec3{1, 0, 0}));
-  EXPECT_NEAR(survivor->radius, 2.0801f, 1e-4f);
-  EXPECT_EQ(survivor->velocity, Vec3{});  // the momentum waits in the impulse
+  EXPECT_EQ(survivor->mass(), 4);
+  EXPECT_EQ(survivor->position(), (Vec3{1, 0, 0}));
+  EXPECT_NEAR(survivor->radius(), 2.0801f, 1e-4f);
+  EXPECT_EQ(survivor->velocity(), Vec3{});  // the momentum waits in the impulse
   survivor->Step(0.5f);
-  EXPECT_EQ(survivor->velocity, (Vec3{0.5f, 1, 0}));  // (3·0 + 1·2) / 4, and the absorbed force 8 · 0.5 / 4
+  EXPECT_EQ(survivor->velocity(), (Vec3{0.5f, 1, 0}));  // (3·0 + 1·2) / 4, and the absorbed force 8 · 0.5 / 4
 
   // Two massless bodies have no centre of mass: the survivor stays put.
   CQWSimpleSphere* ghost = test::AddSphere(*world, {.at = {10, 0, 0}, .mass = 0, .radius = 1});
   CQWSimpleSphere* shade = test::AddSphere(*world, {.at = {20, 0, 0}, .mass = 0, .radius = 1});
   ghost->Absorb(shade);
-  EXPECT_EQ(ghost->position, (Vec3{10, 0, 0}));
+  EXPECT_EQ(ghost->position(), (Vec3{10, 0, 0}));
 }
 
 TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
   CQWSimpleSphere* s = test::AddSphere(*world, {.at = {1, 0, 0}});
-  s->velocity = {1, 0, 0};
+  s->velocity() = {1, 0, 0};
   EXPECT_FALSE(s->RestoreState());  // nothing saved: nothing changes
-  EXPECT_EQ(s->position, (Vec3{1, 0, 0}));
+  EXPECT_EQ(s->position(), (Vec3{1, 0, 0}));
 
   // The document saves before every step and flips the slot right after.
   auto save = [&] {
@@ -251,15 +253,15 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
   save();         // before step 1
   s->Step(1.0f);  // at 2
   save();         // before step 2
-  s->velocity = {5, 0, 0};
+  s->velocity() = {5, 0, 0};
   s->Step(1.0f);  // at 7, and the step asks for sub-steps
   EXPECT_TRUE(s->RestoreState());
-  EXPECT_EQ(s->position, (Vec3{2, 0, 0}));  // the state just before the step being redone
-  EXPECT_EQ(s->velocity, (Vec3{1, 0, 0}));
+  EXPECT_EQ(s->position(), (Vec3{2, 0, 0}));  // the state just before the step being redone
+  EXPECT_EQ(s->velocity(), (Vec3{1, 0, 0}));
   EXPECT_EQ(s->marked, 0);
-  s->position = {9, 9, 9};
+  s->position() = {9, 9, 9};
   EXPECT_FALSE(s->RestoreState());  // one restore per save
-  EXPECT_EQ(s->position, (Vec3{9, 9, 9}));
+  EXPECT_EQ(s->position(), (Vec3{9, 9, 9}));
 
   s->RequestSubsteps();
   EXPECT_EQ(host.settings.substepRequested, 1);
@@ -267,7 +269,7 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
 
 TEST_F(ContactTest, EnergiesOfOneSphere) {
   CQWSimpleSphere* s = test::AddSphere(*world, {.at = {0, 5, 0}, .mass = 2, .radius = 20});
-  s->velocity = {3, 4, 0};
+  s->velocity() = {3, 4, 0};
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
   // The world's centre of mass moves at (3, 0, 0), as with a partner of the same mass at (3, -4, 0).
   host.centreOfMassVelocity = {3, 0, 0};
@@ -278,25 +280,26 @@ TEST_F(ContactTest, EnergiesOfOneSphere) {
   CConstantAccn field(0, -10, 0);
   host.settings.currentStepLength = 0.01f;
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 2 * 10 * (5 - 0.02f));
-  s->free = 0;  // at rest: the half-step position is the position
+  s->SetFree(0);  // at rest: the half-step position is the position
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 100);
   EXPECT_EQ(s->PotentialEnergy(2, nullptr, 0), 0);
   EXPECT_EQ(s->PotentialEnergy(1, &field, 0), 0);
 
   // Gravitation with another body.
   CQWSimpleSphere* other = test::AddSphere(*world, {.at = {0, 105, 0}, .mass = 3e10f, .radius = 20});
-  s->gravitates = other->gravitates = 1;
+  s->SetGravitates(1);
+  other->SetGravitates(1);
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, other, 0), -CQWSimpleObject::kGravitationalConstant * 2 * 3e10f / 100);
   // Contact energy only with spheres and planes.
   CTestBody body;
-  body.position = s->position;
+  body.position() = s->position();
   EXPECT_EQ(s->PotentialEnergy(3, &body, 0), 0);
 }
 
 TEST_F(ContactTest, HollowFlagAndPaintedSize) {
   CQWSimpleSphere* s = test::AddSphere(*world, {.at = {1, 2, 3}, .radius = 4});
   s->SetHollowIfSelected(true);
-  EXPECT_EQ(s->hollow, 0);
+  EXPECT_EQ(s->hollow(), 0);
   s->selected = 1;
   s->SetHollowIfSelected(true);
   EXPECT_TRUE(s->IsHollow(true));
@@ -336,17 +339,17 @@ TEST_F(ContactTest, ContactLastsHalfAnOscillation) {
     SCOPED_TRACE(c.damping);
     CQWSimpleSphere* a = test::AddSphere(*world, {.at = {0, 0, 0}});
     CQWSimpleSphere* b = test::AddSphere(*world, {.at = {40.001f, 0, 0}});
-    a->velocity = {0.5f, 0, 0};
-    b->velocity = {-0.5f, 0, 0};
+    a->velocity() = {0.5f, 0, 0};
+    b->velocity() = {-0.5f, 0, 0};
     a->damping = b->damping = c.damping;
     int touching = 0;
     for (int step = 0; step < 5000; ++step) {
       RunStep();
-      if (a->lastForce != Vec3{}) ++touching;
+      if (a->lastForce() != Vec3{}) ++touching;
     }
     EXPECT_NEAR(touching * double(host.settings.timeStep), c.duration, 0.02 * c.duration);
-    EXPECT_NEAR(b->velocity.x - a->velocity.x, c.speedRatio, 0.02 * c.speedRatio);
-    EXPECT_NEAR(a->velocity.x + b->velocity.x, 0.0, 1e-6);  // momentum
+    EXPECT_NEAR(b->velocity().x - a->velocity().x, c.speedRatio, 0.02 * c.speedRatio);
+    EXPECT_NEAR(a->velocity().x + b->velocity().x, 0.0, 1e-6);  // momentum
     world->RemoveChild(a);
     world->RemoveChild(b);
   }

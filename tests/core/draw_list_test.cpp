@@ -65,7 +65,7 @@ TEST(DrawList, RemovingKeepsTheOrderOfTheRest) {
   for (char name = 'a'; name <= 'h'; ++name) {
     objects.push_back(std::make_unique<test::CTestBody>());
     objects.back()->name = std::string(1, name);
-    objects.back()->trackOn = name == 'c';  // its own item and two track parts
+    objects.back()->SetTrackOn(name == 'c');  // its own item and two track parts
     objects.back()->AddDrawEntries(list);
   }
   const auto names = [&list] {

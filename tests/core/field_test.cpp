@@ -19,22 +19,22 @@ TEST_F(FieldTest, ConstantAccelerationWhoeverLeads) {
     SCOPED_TRACE(ballLeads);
     auto field = std::make_unique<CConstantAccn>(0.0f, -9.8f, 0.0f);
     CQWSimpleSphere ball;
-    ball.mass = 2;
-    ball.position = field->position;  // overlapping, yet never touching
+    ball.mass() = 2;
+    ball.position() = field->position();  // overlapping, yet never touching
     if (ballLeads) {
       ball.Interact(field.get());
     } else {
       field->Interact(&ball);
     }
-    EXPECT_FLOAT_EQ(ball.force.y, -19.6f);
-    EXPECT_EQ(ball.force.x, 0);
-    EXPECT_EQ(field->force, -ball.force);
+    EXPECT_FLOAT_EQ(ball.force().y, -19.6f);
+    EXPECT_EQ(ball.force().x, 0);
+    EXPECT_EQ(field->force(), -ball.force());
     ball.Step(0.01f);
     field->Step(0.01f);
-    EXPECT_EQ(field->position, Vec3{});  // fixed: the field never moves
+    EXPECT_EQ(field->position(), Vec3{});  // fixed: the field never moves
     EXPECT_FALSE(ball.IsOverlapping(field.get()));
     EXPECT_EQ(field->stiffness, 0);
-    EXPECT_EQ(field->actsEverywhere, 1);
+    EXPECT_EQ(field->actsEverywhere(), 1);
   }
 }
 
@@ -53,15 +53,15 @@ TEST_F(FieldTest, AirFrictionGrowsWithTheSquareOfTheSpeed) {
   CAirFriction air;
   for (const Case& c : cases) {
     CQWSimpleSphere ball;
-    ball.radius = c.radius;
-    ball.velocity = c.velocity;
+    ball.radius() = c.radius;
+    ball.velocity() = c.velocity;
     ball.Interact(&air);
-    EXPECT_NEAR(ball.force.x, c.force.x, 1e-7f);
-    EXPECT_NEAR(ball.force.z, c.force.z, 1e-7f);
-    EXPECT_EQ(ball.force.y, 0);
+    EXPECT_NEAR(ball.force().x, c.force.x, 1e-7f);
+    EXPECT_NEAR(ball.force().z, c.force.z, 1e-7f);
+    EXPECT_EQ(ball.force().y, 0);
   }
-  EXPECT_EQ(CAirFriction(-2e-6f).actsEverywhere, 0);  // world builders set it for that one
-  EXPECT_EQ(CAirFriction(-2e-6f).free, 0);
+  EXPECT_EQ(CAirFriction(-2e-6f).actsEverywhere(), 0);  // world builders set it for that one
+  EXPECT_EQ(CAirFriction(-2e-6f).free(), 0);
 }
 
 TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
@@ -108,8 +108,8 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 100, 0}, .mass = 2});
   for (int n = 1; n <= 200; ++n) {
     RunStep();
-    ASSERT_EQ(ball->velocity.y, -8.0f * float(n) * dt) << n;
-    ASSERT_EQ(ball->position.y, 100.0f - 8.0f * dt * dt * float(n * (n + 1) / 2)) << n;
+    ASSERT_EQ(ball->velocity().y, -8.0f * float(n) * dt) << n;
+    ASSERT_EQ(ball->position().y, 100.0f - 8.0f * dt * dt * float(n * (n + 1) / 2)) << n;
   }
   // Measured from the half-step position, the field energy and the kinetic energy add up
   // to exactly what the integrator keeps.
@@ -128,12 +128,12 @@ TEST_F(FieldTest, FallingThroughAirReachesTheTerminalSpeed) {
   host.settings.timeStep = 0.01f;
   world->Add(std::make_unique<CConstantAccn>(0.0f, -9.8f, 0.0f));
   auto* air = world->Add(std::make_unique<CAirFriction>());
-  air->actsEverywhere = 1;
+  air->SetActsEverywhere(1);
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 0, 0}, .mass = 0.5f, .radius = 20});
   const double terminal = std::sqrt(0.5 * 9.8 / (1e-6 * 400));  // 110.68
   for (int step = 0; step < 20000; ++step) RunStep();
-  EXPECT_NEAR(-ball->velocity.y, terminal, 1e-3 * terminal);
-  EXPECT_EQ(ball->velocity.x, 0);
+  EXPECT_NEAR(-ball->velocity().y, terminal, 1e-3 * terminal);
+  EXPECT_EQ(ball->velocity().x, 0);
 }
 
 }  // namespace

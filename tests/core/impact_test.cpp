@@ -25,8 +25,8 @@ class ImpactTest : public test::CoreWorldTest {
   }
   CQWSimplePlane* AddFloor() {
     auto p = std::make_unique<CQWSimplePlane>(1, 1);
-    p->hardCollisions = 1;
-    p->free = 0;
+    p->hardCollisions() = 1;
+    p->SetFree(0);
     return world->Add(std::move(p));
   }
 };
@@ -46,17 +46,17 @@ TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
     CQWImpulseSphere* resting = Ball({.at = {40, 0, 0}});
     moving->elasticity = resting->elasticity = c.elasticity;
     RunStep();  // just touching: nothing yet
-    EXPECT_EQ(moving->velocity.x, 2);
+    EXPECT_EQ(moving->velocity().x, 2);
     RunStep();  // 0.02 deep: the impact
-    EXPECT_NEAR(moving->velocity.x, c.after[0], 1e-5f);
-    EXPECT_NEAR(resting->velocity.x, c.after[1], 1e-5f);
-    EXPECT_FLOAT_EQ(moving->velocity.x + resting->velocity.x, 2);
-    EXPECT_EQ(moving->velocity.y, 0);
+    EXPECT_NEAR(moving->velocity().x, c.after[0], 1e-5f);
+    EXPECT_NEAR(resting->velocity().x, c.after[1], 1e-5f);
+    EXPECT_FLOAT_EQ(moving->velocity().x + resting->velocity().x, 2);
+    EXPECT_EQ(moving->velocity().y, 0);
     EXPECT_EQ(host.settings.substepRequested, 1);
     // Both were moved back to the moment of contact before the step moved them on.
-    EXPECT_NEAR(resting->position.x - moving->position.x, 40 + 0.01f * (c.after[1] - c.after[0]), 1e-4f);
+    EXPECT_NEAR(resting->position().x - moving->position().x, 40 + 0.01f * (c.after[1] - c.after[0]), 1e-4f);
     for (int i = 0; i < 10; ++i) RunStep();  // apart, and staying apart
-    EXPECT_NEAR(resting->velocity.x, c.after[1], 1e-5f);
+    EXPECT_NEAR(resting->velocity().x, c.after[1], 1e-5f);
     world->RemoveChild(moving);
     world->RemoveChild(resting);
     host.settings.substepRequested = 0;
@@ -94,10 +94,10 @@ TEST_F(ImpactTest, BouncingOffAHardFloor) {
     CQWImpulseSphere* ball = Ball({.at = {0, c.height, 0}, .velocity = c.velocity, .mass = 2});
     ball->elasticity = c.elasticity;
     ball->Interact(floor);
-    EXPECT_NEAR(ball->velocity.x, c.after.x, 1e-5f);
-    EXPECT_NEAR(ball->velocity.y, c.after.y, 1e-5f);
-    EXPECT_NEAR(ball->velocity.z, c.after.z, 1e-5f);
-    EXPECT_EQ(floor->velocity, Vec3{});
+    EXPECT_NEAR(ball->velocity().x, c.after.x, 1e-5f);
+    EXPECT_NEAR(ball->velocity().y, c.after.y, 1e-5f);
+    EXPECT_NEAR(ball->velocity().z, c.after.z, 1e-5f);
+    EXPECT_EQ(floor->velocity(), Vec3{});
     world->RemoveChild(floor);
     world->RemoveChild(ball);
   }
@@ -116,23 +116,23 @@ TEST_F(ImpactTest, TheFloorsElasticityScalesTheBounceOnIt) {
     CQWSimplePlane* floor = AddFloor();
     floor->elasticity = floorElasticity;
     // The ball touches the floor when its centre is a radius above the floor's surface.
-    const float touching = floor->position.y + floor->radius + kRadius;
+    const float touching = floor->position().y + floor->radius() + kRadius;
     CQWImpulseSphere* ball = Ball({.at = {0, touching + kFall, 0}, .radius = kRadius});
     ball->elasticity = kBall;
 
     float arrival = 0.0f;
-    for (int step = 0; step < 2000 && ball->velocity.y <= 0.0f; ++step) {
-      arrival = -ball->velocity.y;
+    for (int step = 0; step < 2000 && ball->velocity().y <= 0.0f; ++step) {
+      arrival = -ball->velocity().y;
       RunStep();
     }
-    ASSERT_GT(ball->velocity.y, 0.0f) << "no bounce";
+    ASSERT_GT(ball->velocity().y, 0.0f) << "no bounce";
     // The step of the bounce also gave it the step's gravity after the impulse.
-    const float departure = ball->velocity.y - kGravity * host.settings.timeStep;
+    const float departure = ball->velocity().y - kGravity * host.settings.timeStep;
     EXPECT_NEAR(departure / arrival, std::sqrt(kept), 1e-5);
-    float highest = ball->position.y;
-    while (ball->velocity.y > 0.0f) {
+    float highest = ball->position().y;
+    while (ball->velocity().y > 0.0f) {
       RunStep();
-      highest = std::max(highest, ball->position.y);
+      highest = std::max(highest, ball->position().y);
     }
     EXPECT_NEAR((highest - touching) / kFall, kept, 0.005 * kept);
     for (CQWObject* o : {gravity, static_cast<CQWObject*>(floor), static_cast<CQWObject*>(ball)}) {
@@ -143,30 +143,30 @@ TEST_F(ImpactTest, TheFloorsElasticityScalesTheBounceOnIt) {
 
 TEST_F(ImpactTest, MovingWallMeetsABallWithoutNormalSpeed) {
   auto ceiling = std::make_unique<CQWSimplePlane>(1, -1);
-  ceiling->hardCollisions = 1;
+  ceiling->hardCollisions() = 1;
   ceiling->wallFriction = 1;
-  ceiling->position.y = 20.05f;
-  ceiling->velocity = {0, -10, 0};
-  ceiling->mass = 1e6f;
+  ceiling->position().y = 20.05f;
+  ceiling->velocity() = {0, -10, 0};
+  ceiling->mass() = 1e6f;
   CQWSimplePlane* wall = world->Add(std::move(ceiling));
   CQWImpulseSphere* ball = Ball({.at = {0, 0, 0}, .velocity = {1, 0, 0}});
   ball->Interact(wall);
   // No incoming ratio to keep: the tangential speed is left alone.
-  EXPECT_EQ(ball->velocity.x, 1);
-  EXPECT_LT(ball->velocity.y, -19);
-  EXPECT_TRUE(std::isfinite(ball->velocity.y));
+  EXPECT_EQ(ball->velocity().x, 1);
+  EXPECT_LT(ball->velocity().y, -19);
+  EXPECT_TRUE(std::isfinite(ball->velocity().y));
 }
 
 TEST_F(ImpactTest, AFixedSphereReflectsTheOther) {
   CQWImpulseSphere* post = Ball({.at = {0, 0, 0}});
-  post->free = 0;
+  post->SetFree(0);
   CQWImpulseSphere* ball = Ball({.at = {-39.99f, 0, 0}, .velocity = {3, 0, 0}, .mass = 2});
   Vec3 j;
   ball->PairImpulse(&j, post);
-  EXPECT_FLOAT_EQ(ball->velocity.x, -3);
+  EXPECT_FLOAT_EQ(ball->velocity().x, -3);
   EXPECT_FLOAT_EQ(j.x, -2 * 3 * 2);  // 2·g·m
-  EXPECT_EQ(post->velocity, Vec3{});
-  EXPECT_EQ(post->position, Vec3{});
+  EXPECT_EQ(post->velocity(), Vec3{});
+  EXPECT_EQ(post->position(), Vec3{});
 }
 
 TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
@@ -187,14 +187,14 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
     SCOPED_TRACE(c.what);
     CQWImpulseSphere* lower = Ball({.at = {0, 0, 0}});
     CQWImpulseSphere* upper = Ball({.at = {0, 39, 0}, .velocity = {0, -c.speed, 0}});
-    upper->collisionCorrection = c.correction;
+    upper->SetCollisionCorrection(c.correction);
     Vec3 j;
     upper->PairImpulse(&j, lower);
     EXPECT_EQ(j, Vec3{});
-    EXPECT_EQ(upper->velocity, (Vec3{0, -c.speed, 0}));
-    EXPECT_FLOAT_EQ(upper->position.y, c.height);
-    EXPECT_FLOAT_EQ(upper->force.y, c.force);  // the soft contact, k = 200/2, overlap 1
-    EXPECT_FLOAT_EQ(lower->force.y, -c.force);
+    EXPECT_EQ(upper->velocity(), (Vec3{0, -c.speed, 0}));
+    EXPECT_FLOAT_EQ(upper->position().y, c.height);
+    EXPECT_FLOAT_EQ(upper->force().y, c.force);  // the soft contact, k = 200/2, overlap 1
+    EXPECT_FLOAT_EQ(lower->force().y, -c.force);
     EXPECT_EQ(host.settings.substepRequested, 0);
     // Their own soft contact stays off: the spring above is all they feel.
     Vec3 f;
@@ -208,15 +208,15 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   host.settings.impulseTimeFactor = 0;
   CQWImpulseSphere* lower = Ball({.at = {0, 0, 0}});
   CQWImpulseSphere* upper = Ball({.at = {0, 39, 0}, .velocity = {0, -0.1f, 0}});
-  upper->collisionCorrection = 0;
+  upper->SetCollisionCorrection(0);
   Vec3 j;
   upper->PairImpulse(&j, lower);
   EXPECT_FLOAT_EQ(j.y, 0.1f);
-  EXPECT_FLOAT_EQ(lower->velocity.y, -0.1f);
-  EXPECT_EQ(upper->force, Vec3{});
+  EXPECT_FLOAT_EQ(lower->velocity().y, -0.1f);
+  EXPECT_EQ(upper->force(), Vec3{});
   EXPECT_EQ(host.settings.substepRequested, 1);
-  EXPECT_EQ(upper->handledThisStep, 1);
-  EXPECT_EQ(lower->handledThisStep, 1);
+  EXPECT_EQ(upper->handledThisStep(), 1);
+  EXPECT_EQ(lower->handledThisStep(), 1);
 }
 
 TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
@@ -229,9 +229,9 @@ TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
     } else {
       plain->Interact(hard);
     }
-    EXPECT_EQ(hard->velocity, (Vec3{5, 0, 0}));
-    EXPECT_FLOAT_EQ(hard->force.x, -100);
-    EXPECT_FLOAT_EQ(plain->force.x, 100);
+    EXPECT_EQ(hard->velocity(), (Vec3{5, 0, 0}));
+    EXPECT_FLOAT_EQ(hard->force().x, -100);
+    EXPECT_FLOAT_EQ(plain->force().x, 100);
     EXPECT_EQ(host.settings.substepRequested, 0);
     world->RemoveChild(hard);
     world->RemoveChild(plain);
@@ -259,13 +259,13 @@ TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
     SCOPED_TRACE(c.what);
     CQWImpulseSphere* a = Ball({.at = {0, 0, 0}, .velocity = {c.speed, 0, 0}});
     CQWImpulseSphere* b = Ball({.at = {c.gap, 0, 0}, .velocity = {-c.speed, 0, 0}});
-    b->collisionCorrection = c.allow;
+    b->SetCollisionCorrection(c.allow);
     host.settings.impulseTimeFactor = 0;
     a->Interact(b);
-    EXPECT_NEAR(b->position.x - a->position.x, c.gapAfter, 1e-4f);
-    EXPECT_NEAR(a->position.x + b->position.x, c.gap, 1e-4f);  // symmetric: the middle stays
-    EXPECT_FLOAT_EQ(a->velocity.x, c.speed > 0 ? -c.speed : c.speed);
-    EXPECT_FLOAT_EQ(a->velocity.x + b->velocity.x, 0);
+    EXPECT_NEAR(b->position().x - a->position().x, c.gapAfter, 1e-4f);
+    EXPECT_NEAR(a->position().x + b->position().x, c.gap, 1e-4f);  // symmetric: the middle stays
+    EXPECT_FLOAT_EQ(a->velocity().x, c.speed > 0 ? -c.speed : c.speed);
+    EXPECT_FLOAT_EQ(a->velocity().x + b->velocity().x, 0);
     world->RemoveChild(a);
     world->RemoveChild(b);
   }
@@ -287,7 +287,7 @@ TEST_F(ImpactTest, ImpactSounds) {
   c->soundThreshold = d->soundThreshold = 2;
   c->Interact(d);
   EXPECT_EQ(host.sounds.size(), 2u);
-  EXPECT_FLOAT_EQ(d->velocity.x, 2);
+  EXPECT_FLOAT_EQ(d->velocity().x, 2);
 }
 
 TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
@@ -297,11 +297,12 @@ TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
   Vec3 j;
   ghost->PairImpulse(&j, b);
   EXPECT_EQ(j, Vec3{});
-  EXPECT_EQ(ghost->velocity, (Vec3{2, 0, 0}));
-  EXPECT_EQ(b->velocity, Vec3{});
+  EXPECT_EQ(ghost->velocity(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(b->velocity(), Vec3{});
 
-  ghost->mass = 1;
-  ghost->free = b->free = 0;  // neither can move
+  ghost->mass() = 1;
+  ghost->SetFree(0);  // neither can move
+  b->SetFree(0);
   ghost->PairImpulse(&j, b);
   EXPECT_EQ(j, Vec3{});
   EXPECT_EQ(host.settings.substepRequested, 0);
@@ -315,21 +316,21 @@ TEST_F(ImpactTest, AttractingAndGravitySpheres) {
   magnet->ContactForce(&f, other, true);
   EXPECT_FLOAT_EQ(f.x, 400);  // towards the partner
   EXPECT_EQ(host.settings.recordedSpringPE, 0.0);
-  other->position.x = 41;
+  other->position().x = 41;
   magnet->ContactForce(&f, other, false);
   EXPECT_EQ(f, Vec3{});
 
   CQWGravitySphere star;
-  EXPECT_EQ(star.gravitates, 1);
-  EXPECT_EQ(star.actsEverywhere, 1);
+  EXPECT_EQ(star.gravitates(), 1);
+  EXPECT_EQ(star.actsEverywhere(), 1);
   auto* a = test::AddSphere<CQWGravitySphere>(*world, {.at = {0, 1000, 0}, .velocity = {}, .mass = 1e10f});
   auto* b = test::AddSphere<CQWGravitySphere>(*world, {.at = {0, 1100, 0}, .velocity = {}, .mass = 1e10f});
   a->Interact(b);
-  EXPECT_FLOAT_EQ(a->force.y, CQWSimpleObject::kGravitationalConstant * 1e20f / 1e4f);
+  EXPECT_FLOAT_EQ(a->force().y, CQWSimpleObject::kGravitationalConstant * 1e20f / 1e4f);
   host.settings.mutualGravitation = 0;
-  a->force = {};
+  a->force() = {};
   a->Interact(b);
-  EXPECT_EQ(a->force, Vec3{});
+  EXPECT_EQ(a->force(), Vec3{});
 }
 
 // Every impact changes the two velocities by equal and opposite impulses.
@@ -347,20 +348,20 @@ TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
   double worst = 0;
   for (int pair = 0; pair < 10000; ++pair) {
     for (CQWImpulseSphere* s : {a, b}) {
-      s->mass = uniform(0.1f, 10);
-      s->radius = uniform(1, 20);
+      s->mass() = uniform(0.1f, 10);
+      s->radius() = uniform(1, 20);
       s->elasticity = pair % 4 == 0 ? 1.0f : uniform(0.1f, 1);
-      s->velocity = direction() * uniform(0, 10);
+      s->velocity() = direction() * uniform(0, 10);
     }
-    b->position = {uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)};
-    a->position = b->position + direction() * ((a->radius + b->radius) * uniform(0.97f, 1.0f));
+    b->position() = {uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)};
+    a->position() = b->position() + direction() * ((a->radius() + b->radius()) * uniform(0.97f, 1.0f));
     host.settings.impulseTimeFactor = pair % 2 ? 0.0f : 0.5f;
     auto momentum = [&](int i) {
-      const Vec3 pa = a->velocity * a->mass, pb = b->velocity * b->mass;
+      const Vec3 pa = a->velocity() * a->mass(), pb = b->velocity() * b->mass();
       return double(ComponentAt(pa, i)) + double(ComponentAt(pb, i));
     };
     const double before[3] = {momentum(0), momentum(1), momentum(2)};
-    const double scale = double(a->mass * a->velocity.Length() + b->mass * b->velocity.Length());
+    const double scale = double(a->mass() * a->velocity().Length() + b->mass() * b->velocity().Length());
     Vec3 j;
     a->PairImpulse(&j, b);
     if (j != Vec3{}) ++impacts;
@@ -368,7 +369,7 @@ TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
       ASSERT_TRUE(std::isfinite(momentum(i)));
       worst = std::max(worst, std::fabs(momentum(i) - before[i]) / (scale + 1e-30));
     }
-    a->force = b->force = {};  // resting contacts leave forces, which are equal and opposite too
+    a->force() = b->force() = {};  // resting contacts leave forces, which are equal and opposite too
   }
   EXPECT_GT(impacts, 3000);  // the approaching pairs that are not resting really collide
   EXPECT_LT(worst, 1e-5);

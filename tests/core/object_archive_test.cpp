@@ -70,25 +70,25 @@ TEST(ObjectRecord, EveryVersionReadsWhatItHas) {
     EXPECT_EQ(left, 0u);
     const auto& o = dynamic_cast<const CTestObject&>(*loaded);
     EXPECT_EQ(o.parent, nullptr);
-    EXPECT_EQ(o.interacts, 0);
-    EXPECT_EQ(o.free, 0);
+    EXPECT_EQ(o.interacts(), 0);
+    EXPECT_EQ(o.free(), 0);
     EXPECT_EQ(o.name, v > 1 ? "Ball" : "");
     EXPECT_EQ(o.description, v > 1 ? "a test ball" : "");
     EXPECT_EQ(o.colour, v > 1 ? 0x123456u : 0xFFFFFFu);
     EXPECT_EQ(o.drawStyle, v > 1 ? 3 : 0);
     EXPECT_EQ(o.remoteEnabled, v > 2 ? 1 : 0);
     EXPECT_EQ(o.remoteId, v > 2 ? 77u : 0u);
-    EXPECT_EQ(o.proxy != nullptr, v > 4);
+    EXPECT_EQ(o.proxy() != nullptr, v > 4);
     EXPECT_EQ(o.soundThreshold, v > 5 ? 2.5f : 0.0f);
     EXPECT_EQ(o.soundId, v > 5 ? -3 : -1);  // 16-bit fields keep their sign
     EXPECT_EQ(o.soundPriority, v > 6 ? -2 : 0);
-    EXPECT_EQ(o.collisionCorrection, v > 7 ? 0 : 1);
-    EXPECT_EQ(o.actsEverywhere, v > 8 ? 1 : 0);
+    EXPECT_EQ(o.collisionCorrection(), v > 7 ? 0 : 1);
+    EXPECT_EQ(o.actsEverywhere(), v > 8 ? 1 : 0);
     EXPECT_EQ(o.reservedObject != nullptr, v > 8);
     EXPECT_EQ(o.surfaceId, v > 8 ? 4u : 0u);
     EXPECT_EQ(o.renderStyle, v > 8 ? 0 : 1);
     EXPECT_EQ(o.labelZoom, v > 8 ? 0.5f : 0.0f);
-    EXPECT_EQ(o.reservedLink, v > 9 ? o.proxy : nullptr);
+    EXPECT_EQ(o.reservedLink, v > 9 ? o.proxy() : nullptr);
     // The proxy is referenced, not owned: the reserved object is owned.
     EXPECT_EQ(referenced.size(), v > 4 ? 1u : 0u);
   }
@@ -123,15 +123,15 @@ TEST(BodyRecord, EveryVersionReadsWhatItHas) {
     const std::unique_ptr<CObject> loaded = Load(b, nullptr, &left);
     EXPECT_EQ(left, 0u);
     const auto& o = dynamic_cast<const CTestBody&>(*loaded);
-    EXPECT_EQ(o.mass, 2);
+    EXPECT_EQ(o.mass(), 2);
     EXPECT_EQ(o.friction, 0.5f);
     EXPECT_EQ(o.elasticity, 0.75f);
     EXPECT_EQ(o.damping, 0.1f);
     EXPECT_EQ(o.stiffness, 300);
-    EXPECT_EQ(o.radius, 5);
-    EXPECT_EQ(o.mergeable + o.hardCollisions + o.fieldKind, 3);
-    EXPECT_EQ(o.surfaceForces, v > 1 ? 1 : 0);
-    EXPECT_EQ(o.trackOn, v > 2 ? 1 : 0);
+    EXPECT_EQ(o.radius(), 5);
+    EXPECT_EQ(o.mergeable() + o.hardCollisions() + o.fieldKind(), 3);
+    EXPECT_EQ(o.surfaceForces(), v > 1 ? 1 : 0);
+    EXPECT_EQ(o.trackOn(), v > 2 ? 1 : 0);
     EXPECT_EQ(o.trackLength, v > 2 ? 8 : 64);
     EXPECT_EQ(o.trackInterval, v > 2 ? 0.5 : 0.2);
     ASSERT_EQ(o.track != nullptr, v > 2);
@@ -141,14 +141,14 @@ TEST(BodyRecord, EveryVersionReadsWhatItHas) {
     }
     EXPECT_EQ(o.outline, v > 2 ? 0 : 1);
     EXPECT_EQ(o.displaySizeMode, v > 2 ? 2 : 0);
-    EXPECT_EQ(o.gravitates, v > 4 ? 1 : 0);
+    EXPECT_EQ(o.gravitates(), v > 4 ? 1 : 0);
     EXPECT_EQ(o.spinAxis, v > 4 ? (Vec3{0, 0, 1}) : (Vec3{0, 1, 0}));
-    EXPECT_EQ(o.angularVelocity, v > 4 ? 0.25f : 0.0f);
-    EXPECT_EQ(o.angle, v > 4 ? 1.5f : 0.0f);
+    EXPECT_EQ(o.angularVelocity(), v > 4 ? 0.25f : 0.0f);
+    EXPECT_EQ(o.angle(), v > 4 ? 1.5f : 0.0f);
     EXPECT_EQ(o.reservedWord, v > 5 ? 9 : 0);
-    EXPECT_EQ(o.velocity, (Vec3{7, 8, 9}));
-    EXPECT_EQ(o.position, (Vec3{10, 11, 12}));
-    EXPECT_EQ(o.previousPosition, o.position);
+    EXPECT_EQ(o.velocity(), (Vec3{7, 8, 9}));
+    EXPECT_EQ(o.position(), (Vec3{10, 11, 12}));
+    EXPECT_EQ(o.previousPosition(), o.position());
   }
 }
 
@@ -159,7 +159,7 @@ TEST(BodyRecord, AFieldKindNoBodyHasIsRefused) {
     b.NewClass("CTestBody");
     BodyRecord(b, 6, kind);
     if (kind <= 1) {
-      EXPECT_EQ(dynamic_cast<const CTestBody&>(*Load(b)).fieldKind, kind);
+      EXPECT_EQ(dynamic_cast<const CTestBody&>(*Load(b)).fieldKind(), kind);
     } else {
       EXPECT_THROW(Load(b), ArchiveError) << kind;
     }
@@ -213,7 +213,7 @@ TEST(BodyRecord, LoadsAndStoresTheSameBytes) {
   auto& body = dynamic_cast<CTestBody&>(*loaded);
   ASSERT_EQ(referenced.size(), 1u);
   const CObject* proxy = referenced[0].get();
-  EXPECT_EQ(body.proxy, proxy);
+  EXPECT_EQ(body.proxy(), proxy);
   EXPECT_EQ(body.reservedLink, proxy);
   EXPECT_EQ(body.trackReference, proxy);
   ASSERT_TRUE(body.track);
@@ -222,7 +222,7 @@ TEST(BodyRecord, LoadsAndStoresTheSameBytes) {
   EXPECT_EQ(body.remoteId, 0x20003u);
   EXPECT_EQ(body.reservedObject->GetRuntimeClass(), QW_RUNTIME_CLASS(CTestObject));
   EXPECT_EQ(body.GetMass(), 1);  // the proxy answers
-  EXPECT_EQ(body.mass, 3);
+  EXPECT_EQ(body.mass(), 3);
   // Points were stored relative to the proxy, which sits at the origin.
   body.track->RewindRead();
   Vec3 p;
@@ -230,11 +230,11 @@ TEST(BodyRecord, LoadsAndStoresTheSameBytes) {
   EXPECT_EQ(p, (Vec3{1, 0, 0}));
 
   // Tracks switched off after the ring was made come back on with saving.
-  body.trackOn = 0;
+  body.SetTrackOn(0);
   Archive out;
   out.WriteObject(&body);
   EXPECT_EQ(out.Bytes(), b.b);
-  EXPECT_EQ(body.trackOn, 1);
+  EXPECT_EQ(body.trackOn(), 1);
 }
 
 TEST(BodyRecord, LongerTrackListKeepsItsNewestPoints) {

@@ -95,14 +95,14 @@ TEST_F(ObjectTest, CollisionSounds) {
 
 TEST_F(ObjectTest, ProxyAnswersAlongTheChain) {
   CTestBody proxy, proxyOfProxy, body;
-  proxyOfProxy.mass = 7;
-  proxyOfProxy.radius = 3;
+  proxyOfProxy.mass() = 7;
+  proxyOfProxy.radius() = 3;
   proxyOfProxy.soundId = 12;
   proxyOfProxy.soundPriority = 4;
   proxyOfProxy.soundThreshold = 2;
-  proxyOfProxy.collisionCorrection = 0;
-  proxy.proxy = &proxyOfProxy;
-  body.proxy = &proxy;
+  proxyOfProxy.SetCollisionCorrection(0);
+  proxy.SetProxy(&proxyOfProxy);
+  body.SetProxy(&proxy);
   EXPECT_EQ(body.GetMass(), 7);
   EXPECT_EQ(body.GetRadius(), 3);
   EXPECT_EQ(body.GetSoundId(), 12);
@@ -112,7 +112,7 @@ TEST_F(ObjectTest, ProxyAnswersAlongTheChain) {
   EXPECT_TRUE(body.IsLinkedToProxy(&proxy));
   EXPECT_FALSE(body.IsLinkedToProxy(&proxyOfProxy));
 
-  body.proxy = nullptr;
+  body.SetProxy(nullptr);
   EXPECT_EQ(body.GetMass(), 1);
   EXPECT_EQ(body.GetRadius(), 20);
   EXPECT_EQ(body.GetSoundId(), -1);
@@ -121,18 +121,18 @@ TEST_F(ObjectTest, ProxyAnswersAlongTheChain) {
 
 TEST_F(ObjectTest, CommandsActOnlyOnSelectedObjects) {
   CTestBody* body = world->AddBody({1, 2, 3}, 1);
-  body->velocity = {4, 0, 0};
+  body->velocity() = {4, 0, 0};
   EXPECT_FALSE(body->SetFixedIfSelected(true));
   EXPECT_FALSE(body->SetColourIfSelected(0x0000FF));
   EXPECT_FALSE(body->DeleteIfSelected());
-  EXPECT_EQ(body->free, 1);
-  EXPECT_EQ(body->velocity, (Vec3{4, 0, 0}));
+  EXPECT_EQ(body->free(), 1);
+  EXPECT_EQ(body->velocity(), (Vec3{4, 0, 0}));
   EXPECT_EQ(body->colour, 0xFFFFFFu);
 
   body->SetSelected(true);
   EXPECT_TRUE(body->SetFixedIfSelected(true));
-  EXPECT_EQ(body->free, 0);
-  EXPECT_EQ(body->velocity, Vec3{});
+  EXPECT_EQ(body->free(), 0);
+  EXPECT_EQ(body->velocity(), Vec3{});
   EXPECT_TRUE(body->SetColourIfSelected(0x0000FF));
   EXPECT_EQ(body->colour, 0x0000FFu);
   EXPECT_TRUE(body->DeleteIfSelected());
@@ -210,7 +210,7 @@ TEST_F(ObjectTest, DrawEntriesOncePerListAndGoneWhenRemoved) {
   EXPECT_EQ(list[0]->Object(), &o);
 
   CTestBody tracked;
-  tracked.trackOn = 1;
+  tracked.SetTrackOn(1);
   tracked.AddDrawEntries(list);  // its own item and the near and far track parts
   tracked.AddDrawEntries(list);
   ASSERT_EQ(list.size(), 4u);

@@ -20,7 +20,7 @@ class PlaneTest : public test::CoreWorldTest {
  protected:
   CQWSimplePlane* AddPlane(int axis, int side, float at) {
     auto p = std::make_unique<CQWSimplePlane>(axis, side);
-    SetComponentAt(p->position, axis, at);
+    SetComponentAt(p->position(), axis, at);
     return world->Add(std::move(p));
   }
   // A box of fixed walls from the origin to (10, h, 10), named by the host as its gas walls.
@@ -29,7 +29,8 @@ class PlaneTest : public test::CoreWorldTest {
     for (int axis = 0; axis < 3; ++axis) {
       CQWSimplePlane* low = AddPlane(axis, 1, 0);
       CQWSimplePlane* top = AddPlane(axis, -1, high[axis]);
-      low->free = top->free = 0;
+      low->SetFree(0);
+      top->SetFree(0);
       host.gasWalls[std::size_t(2 * axis)] = low;
       host.gasWalls[std::size_t(2 * axis + 1)] = top;
     }
@@ -67,7 +68,7 @@ TEST_F(PlaneTest, OneSidedFloorPushesBodiesBackUp) {
     const float k = CQWSimpleObject::CombinedStiffness(200, 200);
     EXPECT_NEAR(f.y, c.overlap > 0 ? k * c.overlap : 0, 1e-2f);  // always upwards
     EXPECT_EQ(f.x, 0);
-    EXPECT_EQ(floor->SideOf(ball->position), c.ballY > 0 ? 1 : -1);
+    EXPECT_EQ(floor->SideOf(ball->position()), c.ballY > 0 ? 1 : -1);
     world->RemoveChild(ball);
   }
   // A two-sided plane pushes a body out on the side it is on.
@@ -76,7 +77,7 @@ TEST_F(PlaneTest, OneSidedFloorPushesBodiesBackUp) {
   Vec3 f;
   under->ContactForce(&f, floor, false);
   EXPECT_LT(f.y, 0);
-  EXPECT_EQ(floor->SideOf(under->position), 0);
+  EXPECT_EQ(floor->SideOf(under->position()), 0);
 }
 
 TEST_F(PlaneTest, PlanesTouchOnlyPlanesOfTheirAxis) {
@@ -84,14 +85,14 @@ TEST_F(PlaneTest, PlanesTouchOnlyPlanesOfTheirAxis) {
   CQWSimplePlane* b = AddPlane(1, 0, 0.15f);  // half-thicknesses 0.1: overlap 0.05
   CQWSimplePlane* across = AddPlane(0, 0, 0);
   a->Interact(b);
-  EXPECT_LT(a->force.y, 0);  // pushed apart, like two bodies along the axis
-  EXPECT_GT(b->force.y, 0);
-  EXPECT_FLOAT_EQ(b->force.y, 100 * 0.05f);
-  b->force = a->force = {};
+  EXPECT_LT(a->force().y, 0);  // pushed apart, like two bodies along the axis
+  EXPECT_GT(b->force().y, 0);
+  EXPECT_FLOAT_EQ(b->force().y, 100 * 0.05f);
+  b->force() = a->force() = {};
   a->Interact(across);
   across->Interact(b);
-  EXPECT_EQ(a->force, Vec3{});
-  EXPECT_EQ(across->force, Vec3{});
+  EXPECT_EQ(a->force(), Vec3{});
+  EXPECT_EQ(across->force(), Vec3{});
   Vec3 s;
   a->Separation(&s, across);
   EXPECT_EQ(s, Vec3{});
@@ -99,9 +100,9 @@ TEST_F(PlaneTest, PlanesTouchOnlyPlanesOfTheirAxis) {
 
 TEST_F(PlaneTest, RelativeVelocityAndDistanceAlongTheAxisOnly) {
   CQWSimplePlane* wall = AddPlane(0, -1, 10);
-  wall->velocity = {1, 2, 3};
+  wall->velocity() = {1, 2, 3};
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {5, 0, 0}});
-  ball->velocity = {4, 5, 6};
+  ball->velocity() = {4, 5, 6};
   Vec3 w;
   wall->RelativeVelocity(&w, ball);
   EXPECT_EQ(w, (Vec3{-3, 0, 0}));
@@ -118,7 +119,7 @@ TEST_F(PlaneTest, RelativeVelocityAndDistanceAlongTheAxisOnly) {
 TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
   AddWallBox();
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
-  piston->mass = 2;
+  piston->mass() = 2;
   piston->appliedPressure = 2;
   host.settings.showComponentForces = 1;
   struct Case {
@@ -135,24 +136,24 @@ TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     piston->depth = c.depth;
-    piston->free = c.free;
-    piston->velocity = {};
-    piston->force = {5, 0, 7};  // sideways forces are dropped
+    piston->SetFree(c.free);
+    piston->velocity() = {};
+    piston->force() = {5, 0, 7};  // sideways forces are dropped
     piston->UpdateVelocity(0.01f);
     EXPECT_EQ(piston->area, 100);
     EXPECT_EQ(piston->GetMass(), 2 * 100 * c.depth);
     EXPECT_EQ(piston->appliedForce, (Vec3{0, c.force, 0}));
-    EXPECT_EQ(piston->lastForce, (Vec3{0, c.force, 0}));
+    EXPECT_EQ(piston->lastForce(), (Vec3{0, c.force, 0}));
     if (c.free) {
-      EXPECT_FLOAT_EQ(piston->velocity.y, c.force * 0.01f / piston->GetMass());
+      EXPECT_FLOAT_EQ(piston->velocity().y, c.force * 0.01f / piston->GetMass());
       // Shown per unit of depth.
-      piston->forceArrows.RewindRead();
+      piston->forceArrows().RewindRead();
       Vec3 arrow, origin;
-      ASSERT_TRUE(piston->forceArrows.Next(arrow, &origin));
+      ASSERT_TRUE(piston->forceArrows().Next(arrow, &origin));
       EXPECT_EQ(arrow, (Vec3{0, -200, 0}));
     }
-    EXPECT_EQ(piston->velocity.x, 0);
-    EXPECT_EQ(piston->velocity.z, 0);
+    EXPECT_EQ(piston->velocity().x, 0);
+    EXPECT_EQ(piston->velocity().z, 0);
     piston->ClearForceArrows();
   }
 }
@@ -163,17 +164,17 @@ TEST_F(PlaneTest, GasPressureAndDragOnAPiston) {
   CTestBody gas;  // whose pressure the host reads
   piston->gasObject = &gas;
   piston->useGasPressure = 1;
-  piston->mass = 1;
+  piston->mass() = 1;
   piston->UpdateVelocity(0.01f);
-  EXPECT_EQ(piston->lastForce, Vec3{});  // no pressure: no force
+  EXPECT_EQ(piston->lastForce(), Vec3{});  // no pressure: no force
 
   host.kineticPressure = 3;
   piston->dragCoefficient = 0.5f;
-  piston->velocity = {0, 2, 0};
+  piston->velocity() = {0, 2, 0};
   piston->UpdateVelocity(0.01f);
   // The gas pushes up with pressure times area; the drag is mass · coefficient · velocity.
   EXPECT_EQ(piston->dragForce, (Vec3{0, -100, 0}));
-  EXPECT_EQ(piston->lastForce, (Vec3{0, 300 - 100, 0}));
+  EXPECT_EQ(piston->lastForce(), (Vec3{0, 300 - 100, 0}));
 
   piston->OnObjectDeleted(&gas);
   EXPECT_EQ(piston->gasObject, nullptr);
@@ -181,7 +182,7 @@ TEST_F(PlaneTest, GasPressureAndDragOnAPiston) {
 
 TEST_F(PlaneTest, HeldPistonApproachesItsHeightAtLimitedSpeed) {
   CQWSimplePlane* piston = AddPlane(1, -1, 120);
-  piston->free = 0;
+  piston->SetFree(0);
   piston->remoteEnabled = 1;
   piston->remoteId = 1;
   float answer = 0;
@@ -190,29 +191,29 @@ TEST_F(PlaneTest, HeldPistonApproachesItsHeightAtLimitedSpeed) {
   EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(129, 1), 0, nullptr, false, 0));
   EXPECT_EQ(piston->wallMode, 2);
   EXPECT_EQ(piston->servoOn, 1);
-  EXPECT_EQ(piston->free, 1);
+  EXPECT_EQ(piston->free(), 1);
   EXPECT_EQ(piston->servoTarget, 120);
 
   piston->appliedPressure = 1000;  // held: pressures do not move it
-  piston->position.y = 119;
+  piston->position().y = 119;
   std::vector<float> speeds;
   for (int i = 0; i < 40; ++i) {
     piston->Step(1.0f);
-    speeds.push_back(piston->velocity.y);
+    speeds.push_back(piston->velocity().y);
   }
   EXPECT_FLOAT_EQ(speeds[0], 0.1f);  // limited to servoMaxSpeed
-  EXPECT_NEAR(piston->position.y, 120, 1e-4f);
+  EXPECT_NEAR(piston->position().y, 120, 1e-4f);
   for (float v : speeds) EXPECT_LE(std::fabs(v), 0.1f + 1e-6f);
 
   EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(128, 1), 0, nullptr, false, 0));
   EXPECT_EQ(piston->wallMode, 1);
   EXPECT_EQ(piston->servoOn, 0);
   piston->Step(0.01f);
-  EXPECT_LT(piston->velocity.y, 0);  // released: the pressure drives it down
+  EXPECT_LT(piston->velocity().y, 0);  // released: the pressure drives it down
 
   // Other kinds are those of any body.
   EXPECT_TRUE(piston->HandleRemote(MakeRemoteCode(1, 1), 2, nullptr, false, 0));
-  EXPECT_EQ(piston->mass, 2);
+  EXPECT_EQ(piston->mass(), 2);
 }
 
 TEST_F(PlaneTest, PressureIsTheLongTermForceLessWhatIsApplied) {
@@ -223,7 +224,7 @@ TEST_F(PlaneTest, PressureIsTheLongTermForceLessWhatIsApplied) {
   for (int i = 0; i < 64; ++i) {
     piston->AddForce({0, 500, 0}, nullptr);  // the gas pushing up
     piston->UpdateVelocity(0.01f);
-    piston->velocity = {};
+    piston->velocity() = {};
   }
   EXPECT_FLOAT_EQ(piston->GetPressure(), 5);
   piston->area = 0;
@@ -275,7 +276,7 @@ TEST_F(PlaneTest, PaintedAsAnEdgeInTheViewsThatSeeItSideOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "plane " << c.planeAxis << " in view " << c.viewAxis);
     CQWSimplePlane plane(c.planeAxis, 1);
-    plane.position = {7, 8, 9};
+    plane.position() = {7, 8, 9};
     const ViewParameters view = test::ViewAlong(c.viewAxis);
     RecordingDrawContext dc;
     plane.DrawPlaneView(&dc, PlaneCall{Xform2{}, &view}, 0);
@@ -334,7 +335,7 @@ TEST_F(PlaneTest, WallsAndPistonAreDrawnWithinTheBox) {
   }
 
   // A ceiling that moves leaves the side walls open to the top of the view.
-  host.gasWalls[3]->AsBody()->free = 1;
+  host.gasWalls[3]->AsBody()->SetFree(1);
   EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, 700}, {100, -4095}}));
   // Without the four walls round it a wall is a plane across the view.
   host.gasWalls[5] = nullptr;
@@ -348,12 +349,12 @@ TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {7, 30, 9}});
   floor->AddForce({0, -8, 0}, ball);
   floor->AddImpulse({0, 1, 0}, ball);
-  floor->forceArrows.RewindRead();
+  floor->forceArrows().RewindRead();
   Vec3 arrow, origin;
-  ASSERT_TRUE(floor->forceArrows.Next(arrow, &origin));
+  ASSERT_TRUE(floor->forceArrows().Next(arrow, &origin));
   EXPECT_EQ(arrow, (Vec3{0, -2, 0}));  // unscaled arrows are shown per unit of depth
   EXPECT_EQ(origin, (Vec3{7, 2, 9}));
-  ASSERT_TRUE(floor->forceArrows.Next(arrow, &origin));
+  ASSERT_TRUE(floor->forceArrows().Next(arrow, &origin));
   EXPECT_EQ(arrow, (Vec3{0, 100, 0}));
 }
 
@@ -390,21 +391,21 @@ TEST_F(PlaneTest, APlaneIsApartOnlyFromBodiesItLeavesAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CQWSimplePlane* floor = AddPlane(1, c.side, 0);
-    floor->free = 0;
-    floor->hardCollisions = 1;
+    floor->SetFree(0);
+    floor->hardCollisions() = 1;
     auto made = std::make_unique<CQWImpulseSphere>();
-    made->position = {3, c.ballY, 4};
-    made->velocity = {0, c.ballY > 0 ? -2.0f : 2.0f, 0};
-    made->hollow = c.hollow ? 1 : 0;
+    made->position() = {3, c.ballY, 4};
+    made->velocity() = {0, c.ballY > 0 ? -2.0f : 2.0f, 0};
+    made->SetHollow(c.hollow ? 1 : 0);
     CQWImpulseSphere* ball = world->Add(std::move(made));
     ASSERT_TRUE(floor->LeavesPairsToBodies());
     EXPECT_EQ(floor->IsApartFrom(*ball), c.apart);
-    const Vec3 position = ball->position;
-    const Vec3 velocity = ball->velocity;
+    const Vec3 position = ball->position();
+    const Vec3 velocity = ball->velocity();
     ball->Interact(floor);
-    const bool untouched = ball->position == position && ball->velocity == velocity && ball->force == Vec3{} &&
-                           ball->recordedImpulse == Vec3{} && floor->force == Vec3{} &&
-                           floor->recordedImpulse == Vec3{};
+    const bool untouched = ball->position() == position && ball->velocity() == velocity && ball->force() == Vec3{} &&
+                           ball->recordedImpulse() == Vec3{} && floor->force() == Vec3{} &&
+                           floor->recordedImpulse() == Vec3{};
     EXPECT_EQ(!untouched, c.touched);
     world->RemoveChild(ball);
     world->RemoveChild(floor);
@@ -419,7 +420,7 @@ TEST_F(PlaneTest, ABoxBeyondReachIsApartLikeTheBodyInIt) {
     for (const int side : {1, 0, -1}) {
       SCOPED_TRACE(testing::Message() << "plane at " << origin << ", side " << side);
       CQWSimplePlane* plane = AddPlane(1, side, origin);
-      plane->radius = 5;  // a thick plane: its reach counts
+      plane->radius() = 5;  // a thick plane: its reach counts
       CQWImpulseSphere* ball = test::AddSphere<CQWImpulseSphere>(*world, {.radius = 20});
       int boxSaysApart = 0;
       for (const float sign : {1.0f, -1.0f}) {
@@ -427,8 +428,8 @@ TEST_F(PlaneTest, ABoxBeyondReachIsApartLikeTheBodyInIt) {
         float y = origin + sign * 40.0f;
         for (int i = 0; i < 4000; ++i) {
           if (i < 3000) y = origin + sign * (40.0f - 0.0065f * float(i));
-          ball->position = {3, y, 4};
-          const Box3 box = Box3::CubeAround(ball->position, ball->radius);
+          ball->position() = {3, y, 4};
+          const Box3 box = Box3::CubeAround(ball->position(), ball->radius());
           if (plane->ReachOfBoxes().Clears(box)) {
             ++boxSaysApart;
             ASSERT_TRUE(plane->IsApartFrom(*ball)) << "y = " << y;

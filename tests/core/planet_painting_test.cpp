@@ -19,13 +19,13 @@ class PlanetPainting : public test::CoreWorldTest {
     view.axis = 2;
     host.display.showVelocity = host.settings.showForces = 0;
     auto p = std::make_unique<CPlanet>();
-    p->radius = 100.0f;
-    p->mass = 6e24f;
-    p->angularVelocity = 1e-4f;
+    p->radius() = 100.0f;
+    p->mass() = 6e24f;
+    p->angularVelocity() = 1e-4f;
     p->colour = Rgb(0, 0, 255);
     planet = world->Add(std::move(p));
     auto l = std::make_unique<CQWSimpleSphere>();
-    l->position = {-1e4f, 0, 0};
+    l->position() = {-1e4f, 0, 0};
     lamp = world->Add(std::move(l));
   }
   std::vector<RecordedFigure> Paint() {
@@ -76,7 +76,7 @@ TEST_F(PlanetPainting, AxisStubsBeyondBothPolesOnlyWhileItSpins) {
   ASSERT_EQ(figures.front().kind, FigureKind::Polyline);
   EXPECT_EQ(figures.front().points[0].y - 299, -100);
   EXPECT_EQ(figures.front().points[1].y - 299, -200);
-  planet->angularVelocity = 0.0f;
+  planet->angularVelocity() = 0.0f;
   EXPECT_EQ(RedLines(Paint()), 0);
 }
 
@@ -112,12 +112,12 @@ TEST_F(PlanetPainting, NightSideOnlyUnderAnotherLight) {
 
 TEST_F(PlanetPainting, TideArrowsAddComponentsOnRequestAndLeaveOutASwitchedOffBody) {
   auto m = std::make_unique<CQWSimpleSphere>();
-  m->position = {3.844e8f, 0, 0};
-  m->mass = 7.35e22f;
+  m->position() = {3.844e8f, 0, 0};
+  m->mass() = 7.35e22f;
   CQWSimpleSphere* moon = world->Add(std::move(m));
   planet->tideBodies = {moon};
   planet->tideArrowScale = 1e13;
-  planet->angularVelocity = 0.0f;
+  planet->angularVelocity() = 0.0f;
   const std::size_t none = Paint().size();
   planet->showTides = 1;
   const std::vector<RecordedFigure> sums = Paint();
@@ -129,7 +129,7 @@ TEST_F(PlanetPainting, TideArrowsAddComponentsOnRequestAndLeaveOutASwitchedOffBo
   host.display.planetSwitch1 = 0;
   const std::vector<RecordedFigure> switchedOff = Paint();
   host.display.planetSwitch1 = 1;
-  moon->mass = 0.0f;
+  moon->mass() = 0.0f;
   EXPECT_EQ(Points(Paint()), Points(switchedOff));
   EXPECT_NE(Points(sums), Points(switchedOff));
 }

@@ -10,10 +10,10 @@ namespace {
 
 struct Ball : CQWSimpleSphere {
   Ball() {
-    position = {10, 20, 30};
-    velocity = {1, 2, 3};
-    radius = 5;
-    mass = 3;
+    position() = {10, 20, 30};
+    velocity() = {1, 2, 3};
+    radius() = 5;
+    mass() = 3;
   }
 };
 
@@ -59,10 +59,10 @@ TEST(SphereManipulation, TransformsMoveRotateAndResizeInTheViewsPlane) {
   for (const Case& c : cases) {
     Ball s;
     s.TransformInPlane(c.xform, c.axis);
-    EXPECT_EQ(s.position, c.position) << c.what;
-    EXPECT_EQ(s.velocity, c.velocity) << c.what;
-    EXPECT_EQ(s.radius, c.radius) << c.what;
-    EXPECT_EQ(s.mass, c.mass) << c.what;
+    EXPECT_EQ(s.position(), c.position) << c.what;
+    EXPECT_EQ(s.velocity(), c.velocity) << c.what;
+    EXPECT_EQ(s.radius(), c.radius) << c.what;
+    EXPECT_EQ(s.mass(), c.mass) << c.what;
   }
 }
 
@@ -72,7 +72,7 @@ struct VelocityHandle : ::testing::Test {
   VelocityHandle() {
     view.arrowLimitBase = 50;
     view.arrowCompression = 0.25f;
-    s.position = {0, 0, 7};
+    s.position() = {0, 0, 7};
   }
   Xform2 m{2, 0, 2, 0, 10, 20};
   ViewParameters view;
@@ -80,28 +80,28 @@ struct VelocityHandle : ::testing::Test {
 };
 
 TEST_F(VelocityHandle, TheTipIsPickedWhereTheCompressedArrowIsDrawn) {
-  s.velocity = {100, 0, 0};
+  s.velocity() = {100, 0, 0};
   // Drawn 100 · (1 + 0.25 · ln 2) = 117.3 long from (10, 20).
   EXPECT_EQ(s.HitTestVelocityTip(127 + 7, 20 - 7, &m, 1.0f, view), &s);
   EXPECT_EQ(s.HitTestVelocityTip(127 + 8, 20, &m, 1.0f, view), nullptr);
   EXPECT_EQ(s.HitTestVelocityTip(210, 20, &m, 1.0f, view), nullptr);
-  s.free = 0;
+  s.SetFree(0);
   EXPECT_EQ(s.HitTestVelocityTip(127, 20, &m, 1.0f, view), nullptr);
 }
 
 TEST_F(VelocityHandle, DraggingTheTipSetsTheVelocityInThePlane) {
   // A short arrow: the tip moves with the pointer; the component along the axis stays.
-  s.velocity = {10, 0, 5};
-  s.DragVelocity(4, -6, &m, 1.0f, view, s.velocity);
-  EXPECT_EQ(s.velocity, (Vec3{12, -3, 5}));
+  s.velocity() = {10, 0, 5};
+  s.DragVelocity(4, -6, &m, 1.0f, view, s.velocity());
+  EXPECT_EQ(s.velocity(), (Vec3{12, -3, 5}));
   // A compressed arrow dragged away and back gives back the velocity it had.
   const Vec3 press{100, 40, 5};
   s.DragVelocity(30, 10, &m, 2.0f, view, press);
-  EXPECT_GT(s.velocity.x, press.x);
+  EXPECT_GT(s.velocity().x, press.x);
   s.DragVelocity(0, 0, &m, 2.0f, view, press);
-  EXPECT_NEAR(s.velocity.x, press.x, 1e-3f);
-  EXPECT_NEAR(s.velocity.y, press.y, 1e-3f);
-  EXPECT_EQ(s.velocity.z, press.z);
+  EXPECT_NEAR(s.velocity().x, press.x, 1e-3f);
+  EXPECT_NEAR(s.velocity().y, press.y, 1e-3f);
+  EXPECT_EQ(s.velocity().z, press.z);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class TextOnlyPainting : public test::CoreWorldTest {
     view.showLabels = 0;
     auto l = std::make_unique<CQWTextOnlyObject>();
     l->name = "March equinox";
-    l->position = {100, 50, 0};
+    l->position() = {100, 50, 0};
     label = l.get();
     world->Add(std::move(l));
   }

@@ -16,8 +16,8 @@ class TrackDrawing : public test::CoreWorldTest {
     view.axis = 2;
     body = world->AddBody({400, 0, 0}, 1.0f);
     body->colour = Rgb(0, 200, 255);
-    body->radius = 10.0f;
-    body->trackOn = 1;
+    body->radius() = 10.0f;
+    body->SetTrackOn(1);
     body->trackLength = 16;
   }
   void Record(std::initializer_list<Vec3> points, CQWObject* reference = nullptr) {
@@ -46,7 +46,7 @@ TEST_F(TrackDrawing, ATrackNearerThanItsReferenceIsAllNearPart) {
   test::CTestBody* reference = world->AddBody({1000, 0, 100}, 1.0f);
   // Stored relative to the reference, so the whole track follows it when it moves.
   Record({{1000, 0, 0}, {1100, 50, 0}}, reference);
-  reference->position.x = 1500;
+  reference->position().x = 1500;
   const auto nearPart = Paint(1);
   ASSERT_EQ(nearPart.size(), 1u);
   EXPECT_EQ(nearPart[0].points, Points({{1500, 0}, {1600, 50}, {400, 0}}));
@@ -80,7 +80,7 @@ TEST_F(TrackDrawing, APointFarOutsideTheDeviceRangeCutsTheLine2000UnitsOut) {
 }
 
 TEST_F(TrackDrawing, ThroughACameraTheLineEndsOnTheBodysOutline) {
-  body->position = {0, 0, 0};
+  body->position() = {0, 0, 0};
   // Every point lies beyond the eye's distance from the origin: all far part. A point inside
   // the body is left out; the line from the last point outside ends on the outline, not at
   // the hidden centre.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/attractor_plot.h"
 #include "data/display_painter.h"
@@ -11,6 +14,7 @@
 #include "doc/param_trace.h"
 #include "platform/recording_draw_context.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -34,7 +38,7 @@ class AttractorTest : public test::WorldTest {
   }
   // The body moves and the traces sample, as at the end of a tick.
   void SampleAt(double t, float x, float y) {
-    body->position = {x, y, 0};
+    body->position() = {x, y, 0};
     doc->simTime = t;
     doc->inTick = 1;
     doc->RefreshDataBars(false);
@@ -53,8 +57,9 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
   SampleAt(0.2, 0.25f, 0.5f);
   SampleAt(0.3, 0.5f, 0.75f);
   // Painting draws what was recorded; it measures nothing.
-  body->position = {1, 1, 0};
+  body->position() = {1, 1, 0};
   doc->simTime = 0.35;
+  display->showHorizScale = display->showVertScale = 0;  // the axes' lines alone
   painter.Paint(*doc, dc, kSize);
   const auto lines = dc.FiguresOf(FigureKind::Polyline);
   ASSERT_EQ(lines.size(), 5u);  // the axes, then the path
@@ -68,7 +73,7 @@ TEST_F(AttractorTest, ThePathSinceTheStartAndAMovingMarker) {
 
   // Each refresh: the marker is taken away, the path goes on, the marker comes back.
   dc.Clear();
-  body->position = {0.75f, 0.875f, 0};
+  body->position() = {0.75f, 0.875f, 0};
   doc->simTime = 0.4;
   painter.Refresh(*doc, dc, kSize);
   ASSERT_EQ(dc.Figures().size(), 3u);
@@ -118,6 +123,36 @@ TEST(DisplayNumbers, CountTheFourListsInTurn) {
     EXPECT_EQ(ref.index, c.index) << c.k;
     EXPECT_NE(MakeDisplayPainter(ref), nullptr);
   }
+}
+
+// The axes are numbered in their traces' units: x from 0 to 1 m across, y up.
+TEST_F(AttractorTest, TheAxesReadBackAsTheTracesValues) {
+  const Size size{200, 200};
+  painter.Paint(*doc, dc, size);
+  const std::vector<std::string> texts = test::TextsOf(dc);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "y (m)"), texts.end());
+  int across = 0, up = 0;
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
+    // The axes cross at the bottom left, where both are 0.
+    if (n.middle.y > 170) {
+      // A number at the very edge is moved inside.
+      if (n.value > 0.05 && n.value < 0.95) { EXPECT_NEAR(n.middle.x, n.value * 200, 1.5) << n.value; }
+      ++across;
+    } else {
+      EXPECT_NEAR(n.middle.y, (1 - n.value) * 200, 1.5) << n.value;
+      ++up;
+    }
+  }
+  EXPECT_GE(across, 2);
+  EXPECT_GE(up, 2);
+}
+
+TEST_F(AttractorTest, ATraceThatMeasuresNothingSaysSo) {
+  doc->traces[1]->SetObject(nullptr);  // the y of the whole world
+  painter.Paint(*doc, dc, kSize);
+  const std::vector<std::string> texts = test::TextsOf(dc);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "no value"), texts.end());
 }
 
 }  // namespace

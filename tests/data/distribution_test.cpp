@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "compound/bond.h"
 #include "data/distribution_chart.h"
@@ -8,6 +11,7 @@
 #include "platform/recording_draw_context.h"
 #include "support/sphere_builder.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -63,7 +67,7 @@ class DistributionTest : public test::WorldTest {
 
 TEST_F(DistributionTest, MembersThatCannotMoveAndBondsAreLeftOut) {
   auto* fixed = test::AddSphere(*gas, {.at = {9.5f, 0, 0}});
-  fixed->free = 0;
+  fixed->SetFree(0);
   auto* other = test::AddSphere(*gas, {.at = {1, 0, 0}});
   gas->MakeBond(molecule, other, 1, true);
   const HistogramFrame frame = MeasureHistogram(*doc, *trace, 10);
@@ -126,7 +130,8 @@ TEST_F(DistributionTest, AccumulationDecaysOrRestarts) {
 
 TEST_F(DistributionTest, BarsAxesAndMean) {
   display->binMax = 2;
-  Refresh(1);  // one count in bin 5 over the frame count of 2 the first frame brings
+  display->showScale = 0;  // the figures of the bars and axes alone
+  Refresh(1);              // one count in bin 5 over the frame count of 2 the first frame brings
   DistributionPainter painter(0);
   RecordingDrawContext dc;
   painter.Paint(*doc, dc, {200, 100});
@@ -173,6 +178,44 @@ TEST_F(DistributionTest, TheAxisStandsAtTheBinOfZero) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].points, (std::vector<Point>{{c.x, 100}, {c.x, 8}}));
   }
+}
+
+// "Show scale" numbers the trace's range below the baseline (x from 0 to 10 m across 200
+// pixels) and the counts per frame up the axis; the mean is written with the value its line
+// stands at, and its unit.
+TEST_F(DistributionTest, TheAxesReadBackAsValuesAndCounts) {
+  display->binMax = 2;
+  Refresh(1);  // the mean 0.5 over the 2 frames the first one brings: 2.5 m
+  DistributionPainter painter(0);
+  RecordingDrawContext dc;
+  painter.Paint(*doc, dc, {200, 200});
+  const std::vector<std::string> texts = test::TextsOf(dc);
+  for (const char* text : {"x (m)", "mean = 2.50 m", "N"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+  }
+  int values = 0, counts = 0;
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
+    if (n.middle.y > 177) {
+      // Below the baseline; a number at the very edge is moved inside.
+      const double x = n.value / 10 * 200;
+      if (x > 10 && x < 190) { EXPECT_NEAR(n.middle.x, x, 1.5) << n.value; }
+      ++values;
+    } else {
+      EXPECT_NEAR(n.middle.y, (1 - 0.13 - n.value / 2) * 200, 1.5) << n.value;  // beside the axis
+      ++counts;
+    }
+  }
+  EXPECT_GE(values, 3);
+  EXPECT_GE(counts, 2);
+
+  // A histogram that counted nobody has no mean to give.
+  gas->children.DeleteAll();
+  display->ClearAccumulation();
+  Refresh(1);
+  dc.Clear();
+  painter.Paint(*doc, dc, {200, 200});
+  const std::vector<std::string> after = test::TextsOf(dc);
+  EXPECT_NE(std::find(after.begin(), after.end(), "mean: no value"), after.end());
 }
 
 }  // namespace

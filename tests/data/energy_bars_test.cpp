@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "core/simple_object.h"
 #include "data/energy_bars.h"
 #include "doc/document_energy.h"
 #include "doc/kepe_display.h"
@@ -38,6 +40,9 @@ class EnergyBarsTest : public test::WorldTest {
     test::AddSphere(*world, {.at = {100, 0, 0}, .velocity = {0, 2, 0}, .mass = 2});
     doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
     display = doc->energyDisplays[0].get();
+    // The bars of the display's own range, without a scale beside them.
+    doc->displayWord5 = 0;
+    display->showScale = 0;
   }
   CKEPEDisplay* display;
 };
@@ -47,7 +52,7 @@ TEST_F(EnergyBarsTest, FractionsOfTheRange) {
   display->minEnergy = -8;
   display->peOffset = 3;
   MeasureEnergyDisplay(*doc, *display);
-  const EnergyFractions f = EnergyFractionsOf(*display);
+  const EnergyFractions f = EnergyFractionsOf(*display, display->maxEnergy);
   EXPECT_FLOAT_EQ(f.kinetic, (29 + 8) / 58.0f);
   EXPECT_FLOAT_EQ(f.potential, (3 + 8) / 58.0f);
   EXPECT_FLOAT_EQ(f.total, f.kinetic + f.potential);
@@ -55,7 +60,7 @@ TEST_F(EnergyBarsTest, FractionsOfTheRange) {
   EXPECT_FLOAT_EQ(display->cachedKE, 29);
   EXPECT_EQ(display->cachedPE, 0);
   display->minEnergy = display->maxEnergy;
-  const EnergyFractions none = EnergyFractionsOf(*display);
+  const EnergyFractions none = EnergyFractionsOf(*display, display->maxEnergy);
   EXPECT_EQ(none.kinetic, 0);
   EXPECT_EQ(none.total, 0);
 }
@@ -112,6 +117,79 @@ TEST_F(EnergyBarsTest, BarsStandOnTheLabelBand) {
   painter.Paint(*doc, dc, {590, 137});
   ASSERT_EQ(dc.Figures().size(), 1u);
   EXPECT_EQ(dc.Figures()[0].kind, FigureKind::FillRect);
+}
+
+// By default the top follows the energies: the tallest bar rounded up to 1, 2 or 5 times a
+// power of ten, a tenth of the area left above it; it grows with the energy and keeps its height
+// while the energy falls again, until the run starts over.
+TEST_F(EnergyBarsTest, TheAutomaticTopFollowsTheLargestEnergy) {
+  doc->displayWord5 = 1;
+  display->showPE = display->showTotal = 0;
+  EnergyBarsPainter painter(0);
+  RecordingDrawContext dc;
+  struct Step {
+    float speed;  // of the first sphere; the second adds 4 J
+    float top;
+  } steps[] = {{5, 50}, {14, 500}, {5, 500}};
+  doc->simTime = 1.0;  // a run under way
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.speed);
+    static_cast<CQWSimpleObject&>(*world->children[0]).SetVelocity({s.speed, 0, 0});
+    painter.Refresh(*doc, dc, {590, 137});
+    EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), s.top);
+  }
+  doc->simTime = doc->startTime;
+  painter.Refresh(*doc, dc, {590, 137});
+  EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), 50);
+  // The display's own maximum when the document says so, or when the display holds one other
+  // than the default, as a file written before automatic tops may (the document's word is 1 there).
+  doc->displayWord5 = 0;
+  EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), display->maxEnergy);
+  doc->displayWord5 = 1;
+  display->maxEnergy = 5000.0f;
+  EXPECT_FLOAT_EQ(EnergyTop(*doc, *display), 5000.0f);
+}
+
+// "Energy Scale" writes round numbers in the display's unit where their energies lie on the
+// bars' height, and the unit below them; huge energies are written in a power of ten.
+TEST_F(EnergyBarsTest, TheScaleReadsBackAsTheEnergiesOfItsPlaces) {
+  struct Case {
+    float kineticEnergy;
+    int unitIndex;
+    const char* unit;
+  } cases[] = {{29, 3, "J"}, {29, 2, "kJ"}, {2.6e33f, 3, "\u00d710\u00b3\u00b3 J"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    doc->displayWord5 = 1;
+    display->showScale = 1;
+    display->unitIndex = c.unitIndex;
+    display->cachedKE = c.kineticEnergy;
+    display->automaticTop = 0;
+    EnergyBarsPainter painter(0);
+    RecordingDrawContext dc;
+    const Size size{200, 237};  // 200 pixels of bars, from 8 to 208
+    painter.Paint(*doc, dc, size);
+    const double top = EnergyTop(*doc, *display) / JoulesPerUnit(c.unitIndex);
+    double scaleTop = top;
+    std::vector<std::string> texts;
+    for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) texts.push_back(f.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.unit), texts.end());
+    if (std::string(c.unit).find("10") != std::string::npos) scaleTop = top / 1e33;
+    int numbers = 0;
+    double largest = 0.0;
+    for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Text)) {
+      if (f.text == c.unit) continue;
+      const double v = std::stod(f.text);
+      largest = std::max(largest, v);
+      // The middle of the number's line is where its energy lies.
+      const double y = 208 - v / scaleTop * 200;
+      EXPECT_NEAR(f.points.front().y + painter.look.labelFont.pixelHeight / 2, y, 1.5) << f.text;
+      ++numbers;
+    }
+    EXPECT_GE(numbers, 3);
+    // The top of the bars is numbered, also where it is a float a little off its round value.
+    EXPECT_NEAR(largest, scaleTop, 1e-6 * scaleTop);
+  }
 }
 
 }  // namespace

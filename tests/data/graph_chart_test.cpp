@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/graph_chart.h"
 #include "doc/graph_vs_time_display.h"
 #include "doc/param_trace.h"
 #include "platform/recording_draw_context.h"
 #include "support/test_world.h"
+#include "support/written_texts.h"
 
 namespace qw {
 namespace {
@@ -36,18 +40,21 @@ class GraphChartTest : public test::WorldTest {
     trace = doc->traces.back().get();
     trace->SetObject(body);
     trace->max = 1;
+    // The recorder as it always drew: the trace's own range over the whole height, no numbers.
+    trace->spareFlag = 0;
     doc->graphDisplays.push_back(std::make_unique<CGraphVsTimeDisplay>());
     display = doc->graphDisplays.back().get();
     display->traces = {trace};
     display->triggerTrace = trace;
     display->triggerOn = 1;
     display->timeRange = 1;
+    display->traceScale = display->timeScale = 0;
     doc->simTime = kTick;
     painter.Paint(*doc, dc, kSize);
   }
   void RefreshAt(double t, float x) {
     doc->simTime = t;
-    body->position.x = x;
+    body->position().x = x;
     painter.Refresh(*doc, dc, kSize);
   }
 
@@ -151,6 +158,7 @@ TEST_F(GraphChartTest, ARepaintMeasuresNothing) {
   painter.Paint(*doc, dc, kSize);
   EXPECT_EQ(trace->initialised, 0);
   // The first column starts where it ends, at the first change, 0.
+  dc.Clear();
   RefreshAt(2 * kTick, 0.5f);
   EXPECT_EQ(dc.FiguresOf(FigureKind::Polyline)[0].points, (std::vector<Point>{{115, 200}, {115, 200}, {117, 200}}));
 }
@@ -210,6 +218,110 @@ TEST_F(GraphChartTest, AChangedListStartsAgainAndNoListDrawsTheFrame) {
   dc.Clear();
   RefreshAt(5 * kTick, 0.5f);
   EXPECT_TRUE(dc.Figures().empty());
+}
+
+TEST(FitRange, RoundNumbersWithRoomThatHoldTheValues) {
+  struct Case {
+    double lowest, highest, low, high;
+  } cases[] = {
+      {3, 4, 2.8, 4.2},   // a little room each side, in round steps
+      {0, 10, 0, 12},     // no room below 0 for values that never go below it
+      {-2, 8, -4, 10},    //
+      {-3, -1, -4, 0},    // near 0 it takes 0 in
+      {5, 5, 4.4, 5.6},   // a constant value gets a range round it
+      {0, 0, -1.5, 1.5},  //
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lowest);
+    const ValueRange r = FitRange(c.lowest, c.highest);
+    EXPECT_NEAR(r.low, c.low, 1e-9);
+    EXPECT_NEAR(r.high, c.high, 1e-9);
+  }
+}
+
+// With its scales shown the chart holds the trace's range between the strips: the numbers at
+// its left read back as the values of their heights, those below as the times of their places
+// (1/128 s a pixel, now at the drawing column), and the legend names the trace with its unit.
+TEST_F(GraphChartTest, TheScalesReadBackAsValuesAndTimes) {
+  display->traceScale = display->timeScale = 1;
+  doc->simTime = 0.5;
+  dc.Clear();
+  // Wide enough for the time's numbers beside its name: the drawing column at 368, 400
+  // pixels a second.
+  painter.Paint(*doc, dc, {400, 200});
+  const std::vector<std::string> texts = test::TextsOf(dc);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "t (seconds)"), texts.end());
+  int values = 0, times = 0;
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) {
+    if (n.middle.y <= 182) {
+      // Between y = 20 (x = 1) and y = 180 (x = 0).
+      EXPECT_NEAR(n.middle.y, 180 - n.value * 160, 1.5) << n.value;
+      ++values;
+    } else {
+      EXPECT_NEAR(n.middle.x, 368 - (0.5 - n.value) * 400, 1.5) << n.value;
+      ++times;
+    }
+  }
+  EXPECT_GE(values, 3);
+  EXPECT_GE(times, 2);
+}
+
+// On automatic range the trace is drawn within round numbers round its values, which the axis
+// shows; a value beyond them widens the range and draws the chart again from the history.
+TEST_F(GraphChartTest, AnAutomaticRangeFollowsTheValues) {
+  trace->SetAutomaticRange(true);
+  display->traceScale = 1;
+  doc->timeScaling = 0.5f;  // two real seconds are the chart's one second
+  painter.Paint(*doc, dc, kSize);
+  double t = 2 * kTick;
+  // The traces sample as at the end of a tick.
+  doc->inTick = 1;
+  for (float x : {3.0f, 3.5f, 4.0f}) RefreshAt(t += kTick, x);
+  doc->inTick = 0;
+  dc.Clear();
+  painter.Paint(*doc, dc, kSize);
+  std::vector<double> numbers;
+  for (const test::WrittenNumber& n : test::NumbersOf(dc)) numbers.push_back(n.value);
+  // The range is 2.8 to 4.2, numbered every half.
+  EXPECT_EQ(numbers, (std::vector<double>{3, 3.5, 4}));
+  dc.Clear();
+  RefreshAt(t += kTick, 9.0f);
+  const auto fills = dc.FiguresOf(FigureKind::FillRect);
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](const RecordedFigure& f) {
+    return f.box == Rect{0, 0, 128, 200};
+  })) << "drawn again";
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) {
+    if (f.pen.colour != trace->colour || f.points.size() < 3) continue;
+    for (const Point& p : f.points) EXPECT_TRUE(p.y >= 20 && p.y <= 180) << p.y;
+  }
+}
+
+// A trace without a value for its object says so in the legend and draws no line.
+TEST_F(GraphChartTest, ATraceThatMeasuresNothingSaysSo) {
+  trace->SetObject(nullptr);  // the position of the whole world
+  dc.Clear();
+  painter.Paint(*doc, dc, kSize);
+  const std::vector<std::string> texts = test::TextsOf(dc);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "x (m): no value"), texts.end());
+  dc.Clear();
+  RefreshAt(2 * kTick, 0.5f);
+  RefreshAt(3 * kTick, 0.5f);
+  for (const RecordedFigure& f : dc.FiguresOf(FigureKind::Polyline)) EXPECT_NE(f.points.size(), 3u);
+}
+
+// An automatic graph shows at least two real seconds at the document's time scaling.
+TEST_F(GraphChartTest, AnAutomaticGraphDoesNotRacePast) {
+  doc->timeScaling = 10;
+  trace->spareFlag = 0;
+  EXPECT_EQ(GraphTimeSpan(*doc, *display), 1.0);
+  // A range of its own, as a file from before automatic ranges holds one, is kept.
+  trace->spareFlag = 1;
+  EXPECT_EQ(GraphTimeSpan(*doc, *display), 1.0);
+  trace->SetAutomaticRange(true);
+  EXPECT_EQ(GraphTimeSpan(*doc, *display), 20.0);
+  display->timeRange = 600;
+  EXPECT_EQ(GraphTimeSpan(*doc, *display), 600.0);
 }
 
 }  // namespace

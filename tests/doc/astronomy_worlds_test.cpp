@@ -43,7 +43,7 @@ class AstronomyWorld : public ::testing::Test {
     CQWSimpleObject& body = Body(bodyName);
     CQWSimpleObject& centre = Body(centreName);
     const auto rel = [&] {
-      const Vec3 r = body.position - centre.position;
+      const Vec3 r = body.position() - centre.position();
       return std::array<double, 3>{r.x, r.y, r.z};
     };
     std::array<double, 3> previous = rel();
@@ -95,9 +95,9 @@ std::array<double, 3> AngularMomentum(CQWCompoundObject& compound) {
   std::array<double, 3> l{0, 0, 0};
   for (const auto& child : compound.children) {
     if (const CQWSimpleObject* b = child->AsBody()) {
-      const double m = b->mass;
-      const Vec3& r = b->position;
-      const Vec3& v = b->velocity;
+      const double m = b->mass();
+      const Vec3& r = b->position();
+      const Vec3& v = b->velocity();
       l[0] += m * (double(r.y) * v.z - double(r.z) * v.y);
       l[1] += m * (double(r.z) * v.x - double(r.x) * v.z);
       l[2] += m * (double(r.x) * v.y - double(r.y) * v.x);
@@ -152,10 +152,10 @@ TEST_F(AstronomyWorld, ANewSolarSystemHasItsCentreOfMassAtRestAtTheOrigin) {
   for (const char* name :
        {"Sun", "Mercury", "Venus", "Earth", "Moon", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"}) {
     CQWSimpleObject& b = Body(name);
-    m += b.mass;
+    m += b.mass();
     for (int k = 0; k < 3; ++k) {
-      sumP[std::size_t(k)] += double(b.mass) * (&b.position.x)[k];
-      sumV[std::size_t(k)] += double(b.mass) * (&b.velocity.x)[k];
+      sumP[std::size_t(k)] += double(b.mass()) * (&b.position().x)[k];
+      sumV[std::size_t(k)] += double(b.mass()) * (&b.velocity().x)[k];
     }
   }
   p = std::hypot(sumP[0], sumP[1], sumP[2]) / m;
@@ -176,9 +176,9 @@ TEST_F(AstronomyWorld, TheEarthReachesTheJuneSolsticeWithItsPoleLeaningSunwards)
   ASSERT_NE(june, nullptr);
   while (doc->simTime < 72.82 * kDay) doc->MainStep();
 
-  Vec3 fromSun = Body("Earth").position - Body("Sun").position;
+  Vec3 fromSun = Body("Earth").position() - Body("Sun").position();
   fromSun.SetLength(1.0f);
-  Vec3 label = june->position;
+  Vec3 label = june->position();
   label.SetLength(1.0f);
   EXPECT_GT(Dot(fromSun, label), std::cos(1.0 * std::numbers::pi / 180.0));  // within a degree
 

@@ -72,7 +72,7 @@ void FillDocument(CQwellDoc& d) {
   b->name = "B";
   auto proxy = std::make_unique<DocMarker>();
   proxy->name = "proxy";
-  b->proxy = proxy.get();
+  b->SetProxy(proxy.get());
   d.proxyStore->children.push_back(std::move(proxy));
   d.world = std::move(world);
   d.referenceObject = a;
@@ -125,8 +125,8 @@ TEST_F(DocumentFile, SavingWhatWasLoadedGivesTheSameBytes) {
   EXPECT_EQ(copy->lightSource, b);
   EXPECT_EQ(copy->gasWalls[3], b);
   ASSERT_EQ(copy->proxyStore->children.size(), 1u);
-  EXPECT_EQ(b->proxy, copy->proxyStore->children[0].get());
-  EXPECT_EQ(b->proxy->parent, nullptr);
+  EXPECT_EQ(b->proxy(), copy->proxyStore->children[0].get());
+  EXPECT_EQ(b->proxy()->parent, nullptr);
   EXPECT_EQ(copy->cameras[0]->lookFromObject, b);
   EXPECT_EQ(copy->cameras[0]->lookAtObject, a);
   EXPECT_EQ(copy->cameras[1]->lookFromCamera, copy->cameras[0].get());
@@ -394,7 +394,7 @@ TEST_F(DocumentFile, EveryTruncationIsRefusedAndChangesNothing) {
 TEST_F(DocumentFile, LooseProxiesOfOldFormatsJoinTheStore) {
   ASSERT_TRUE(Load(HandMadeDocument(15, {.looseProxy = true}).b));
   ASSERT_EQ(doc->proxyStore->children.size(), 1u);
-  EXPECT_EQ(doc->referenceObject->proxy, doc->proxyStore->children[0].get());
+  EXPECT_EQ(doc->referenceObject->proxy(), doc->proxyStore->children[0].get());
   EXPECT_EQ(doc->proxyStore->children[0]->name, "Loose");
 }
 
@@ -561,12 +561,12 @@ TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
       {"a decay rate above 1", [](CQwellDoc& d) { d.distributionDisplays[0]->decayRate = 2; }},
       {"a NaN time step", [nan](CQwellDoc& d) { d.timeStep = nan; }},
       {"a NaN start time", [](CQwellDoc& d) { d.startTime = std::numeric_limits<double>::quiet_NaN(); }},
-      {"an infinite velocity", [&](CQwellDoc& d) { ball(d).velocity.y = -inf; }},
-      {"a NaN position", [&](CQwellDoc& d) { ball(d).position.x = nan; }},
-      {"a NaN mass", [&](CQwellDoc& d) { ball(d).mass = nan; }},
+      {"an infinite velocity", [&](CQwellDoc& d) { ball(d).velocity().y = -inf; }},
+      {"a NaN position", [&](CQwellDoc& d) { ball(d).position().x = nan; }},
+      {"a NaN mass", [&](CQwellDoc& d) { ball(d).mass() = nan; }},
       {"an infinite trace bound", [inf](CQwellDoc& d) { d.traces[0]->max = inf; }},
       {"a trace bound beyond 1e30", [](CQwellDoc& d) { d.traces[1]->min = -1e35f; }},
-      {"an energy display's top beyond 1e30", [](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = 1e35f; }},
+      {"an infinite energy display's top", [inf](CQwellDoc& d) { d.energyDisplays[0]->maxEnergy = inf; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -583,6 +583,21 @@ TEST_F(DocumentFile, NumbersAPageWouldRefuseAreRefused) {
     EXPECT_EQ(doc->simulationName, "kept");
     EXPECT_EQ(doc->world, nullptr);
   }
+}
+
+// The energies of the sky reach 1e33 J: an energy display's bounds may be any float.
+TEST_F(DocumentFile, AnEnergyDisplaysBoundsMayBeAnyFloat) {
+  CQwellDoc d;
+  BuildNewDocument(d, 5);
+  d.energyDisplays[0]->maxEnergy = 3e38f;
+  d.energyDisplays[0]->minEnergy = -2e33f;
+  const std::vector<std::uint8_t> bytes = SaveDocumentBytes(d);
+  ResetGlobalContext();
+  doc = std::make_unique<CQwellDoc>();
+  std::string error;
+  ASSERT_TRUE(Load(bytes, &error)) << error;
+  EXPECT_EQ(doc->energyDisplays[0]->maxEnergy, 3e38f);
+  EXPECT_EQ(doc->energyDisplays[0]->minEnergy, -2e33f);
 }
 
 class DocumentFileOnDisk : public DocumentFile {

@@ -64,9 +64,9 @@ TEST_F(DocumentMouseTest, AHeldBallIsThrownWithThePointersLastVelocity) {
     EXPECT_TRUE(doc.HoldsStill(ball));
     DocumentMouse::DragTo(doc, 110, 200, 10.4);
     DocumentMouse::DragTo(doc, 120, 195, 10.5);
-    EXPECT_EQ(ball->position, (Vec3{120, 195, 0}));
+    EXPECT_EQ(ball->position(), (Vec3{120, 195, 0}));
     DocumentMouse::ReleaseHeld(doc, c.releaseAt);
-    EXPECT_EQ(ball->velocity, c.velocity) << c.releaseAt << " " << c.pace;
+    EXPECT_EQ(ball->velocity(), c.velocity) << c.releaseAt << " " << c.pace;
     EXPECT_EQ(doc.heldObject, nullptr);
   }
 }
@@ -83,13 +83,13 @@ TEST_F(DocumentMouseTest, TheLeftButtonLinksAFreeBodyOnly) {
   EXPECT_FALSE(doc.HoldsStill(ball));
   DocumentMouse::DragTo(doc, 130, 180, 10.1);
   EXPECT_EQ(link->Position(), (Vec3{130, 180, 0}));
-  ball->velocity = {7, 8, 9};
+  ball->velocity() = {7, 8, 9};
   DocumentMouse::ReleaseHeld(doc, 10.2);
   EXPECT_TRUE(doc.world->bonds.empty());
-  EXPECT_EQ(ball->velocity, (Vec3{7, 8, 9}));
+  EXPECT_EQ(ball->velocity(), (Vec3{7, 8, 9}));
 
   // A fixed body is held, never linked.
-  ball->free = 0;
+  ball->SetFree(0);
   Grab(true);
   EXPECT_EQ(doc.mouseLink, nullptr);
   EXPECT_EQ(doc.heldObject, ball);
@@ -115,7 +115,7 @@ TEST_F(DocumentMouseTest, CancelledGrabsLeaveNoTrace) {
     Grab(leftButton);
     DocumentMouse::DragTo(doc, 150, 250, 10.1);
     DocumentMouse::Cancel(doc);
-    EXPECT_EQ(ball->position, (Vec3{100, 200, 0}));
+    EXPECT_EQ(ball->position(), (Vec3{100, 200, 0}));
     EXPECT_EQ(doc.heldObject, nullptr);
     EXPECT_EQ(doc.mouseLink, nullptr);
     EXPECT_TRUE(doc.world->bonds.empty());

@@ -24,6 +24,7 @@ namespace qw {
 namespace {
 
 using test::CTestBody;
+using test::CTestObject;
 
 struct RecordingHost final : DocumentHost {
   void PostRewind(CQwellDoc*) override { ++rewinds; }
@@ -94,7 +95,7 @@ TEST_F(DocumentStep, MergesFollowTheSurvivorAndRemovalsAreQueuedOnce) {
   EXPECT_EQ(world->children[0].get(), a);
   EXPECT_EQ(doc->referenceObject, a);
   EXPECT_EQ(doc->heldObject, a);
-  EXPECT_FLOAT_EQ(a->mass, 2.0f);
+  EXPECT_FLOAT_EQ(a->mass(), 2.0f);
   EXPECT_TRUE(doc->mergeRequests.empty());
 }
 
@@ -154,7 +155,7 @@ TEST_F(DocumentStep, ControlParameters) {
 
 TEST_F(DocumentStep, AdaptiveStepsRedoTheStepInSubsteps) {
   auto* body = world->Add(std::make_unique<CQWSimpleSphere>());
-  body->velocity = {1, 0, 0};
+  body->velocity() = {1, 0, 0};
   doc->timeStep = 0.5f;
   doc->adaptiveRatio = 4;
   doc->substepRequested = 1;  // as a violent contact would ask during the step
@@ -165,7 +166,7 @@ TEST_F(DocumentStep, AdaptiveStepsRedoTheStepInSubsteps) {
   EXPECT_EQ(doc->substepRequested, 0);
   EXPECT_EQ(doc->substepsLeft, 0);
   EXPECT_EQ(doc->simTime, 1.0);
-  EXPECT_EQ(body->position.x, 1.0f);  // the redone step covers one step, not two
+  EXPECT_EQ(body->position().x, 1.0f);  // the redone step covers one step, not two
 }
 
 TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
@@ -206,11 +207,12 @@ TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
   EXPECT_EQ(timer.interval, -1);
 }
 
-// A body that counts how often the world clears its force arrows.
-struct CClearCounter final : CTestBody {
+// An object that counts how often the world clears its force arrows; not a body, whose arrows
+// the compound's rows clear without asking it.
+struct CClearCounter final : CTestObject {
   void ClearForceArrows() override {
     ++clears;
-    CTestBody::ClearForceArrows();
+    CTestObject::ClearForceArrows();
   }
   int clears = 0;
 };
@@ -261,7 +263,7 @@ TEST_F(DocumentStep, AWorldThatComputesItsWayToInfinityStopsTheClockOnce) {
   CountingView view;
   doc->AddView(&view);
   doc->timeStep = 0.25f;
-  world->AddBody({0, 0, 0}, 1)->velocity = {3e38f, 0, 0};
+  world->AddBody({0, 0, 0}, 1)->velocity() = {3e38f, 0, 0};
   simClock.BindTimer(doc.get());  // two steps a tick
   for (int tick = 0; tick < 10 && doc->IsPlaying(); ++tick) simClock.OnTimer();
   EXPECT_FALSE(doc->IsPlaying());
@@ -311,7 +313,7 @@ TEST(BondRemoval, BrokenAndDeletedBondsLeaveTheWorldAndTheFile) {
   deleted->remoteId = 7;
   deleted->remoteEnabled = 1;
   CQWBond* kept = world.MakeBond(a, c, 1, true);
-  b->position.x = 20;  // twice its length
+  b->position().x = 20;  // twice its length
 
   doc.ControlParameter(int(MakeRemoteCode(kRemoteDelete, 7)), 0, nullptr, 0);
   doc.SimulateStep(nullptr);
@@ -341,13 +343,13 @@ TEST(ProxyParameters, AParameterTheWorldDoesNotHandleReachesTheProxies) {
   CQwellDoc doc;
   BuildNewDocument(doc, -1);
   auto proxy = std::make_unique<CQWSimpleSphere>();
-  proxy->mass = 2;
+  proxy->mass() = 2;
   proxy->remoteId = 5;
   proxy->remoteEnabled = 1;
   CQWSimpleSphere* lender = proxy.get();
   doc.proxyStore->AddProxy(std::move(proxy));
   EXPECT_TRUE(doc.ControlParameter(int(MakeRemoteCode(kRemoteMass, 5)), 3, nullptr, 1));
-  EXPECT_FLOAT_EQ(lender->mass, 6.0f);
+  EXPECT_FLOAT_EQ(lender->mass(), 6.0f);
   float answer = 0;
   EXPECT_TRUE(doc.ControlParameter(int(MakeRemoteCode(kRemoteMass, 5)), 0, &answer, 0));
   EXPECT_FLOAT_EQ(answer, 3.0f);
@@ -365,11 +367,11 @@ TEST(ThreeBodyOrbit, ConservesMomentumAndAngularMomentum) {
     px = py = l = scale = 0;
     for (const auto& child : doc.world->children) {
       const auto* b = dynamic_cast<const CQWSimpleObject*>(child.get());
-      const double m = b->mass;
-      px += m * b->velocity.x;
-      py += m * b->velocity.y;
-      l += m * (double(b->position.x) * b->velocity.y - double(b->position.y) * b->velocity.x);
-      scale += m * std::hypot(double(b->velocity.x), double(b->velocity.y));
+      const double m = b->mass();
+      px += m * b->velocity().x;
+      py += m * b->velocity().y;
+      l += m * (double(b->position().x) * b->velocity().y - double(b->position().y) * b->velocity().x);
+      scale += m * std::hypot(double(b->velocity().x), double(b->velocity().y));
     }
   };
   double px0, py0, l0, scale;

@@ -29,10 +29,10 @@ class EditHistoryTest : public ::testing::Test {
   ~EditHistoryTest() override { ResetGlobalContext(); }
 
   // Undo puts a new world in place: the sphere is found again each time.
-  float X() const { return static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position.x; }
+  float X() const { return static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position().x; }
   void MoveTo(EditHistory& history, float x, const void* gesture = nullptr) {
     history.Begin();
-    static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position.x = x;
+    static_cast<CQWSimpleSphere&>(*doc.world->children[0]).position().x = x;
     if (gesture) {
       history.CommitJoined(gesture);
     } else {

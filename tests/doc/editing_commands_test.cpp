@@ -77,13 +77,13 @@ TEST_F(EditingTest, EnableAndCheckRules) {
   CQWSimpleSphere* inGroup = test::AddSphere(*group, {.at = {0, 100, 0}});
   test::AddSphere(*group, {.at = {50, 100, 0}});
   CQWSimpleSphere* fixed = Sphere("fixed", {0, 200, 0});
-  fixed->free = 0;
+  fixed->SetFree(0);
   CQWSimpleSphere* hollow = Sphere("hollow", {0, 300, 0});
-  hollow->hollow = 1;
+  hollow->SetHollow(1);
   CQWSimpleSphere* anchored = Sphere("anchored", {0, 400, 0});
   doc->world->MakeAnchorBond(anchored, {0, 500, 0}, 1, true);
   CQWSimpleSphere* linked = Sphere("linked", {0, 600, 0});
-  linked->proxy = doc->proxyStore->children.emplace_back(std::make_unique<CQWSimpleSphere>()).get();
+  linked->SetProxy(doc->proxyStore->children.emplace_back(std::make_unique<CQWSimpleSphere>()).get());
 
   struct Case {
     const char* what;
@@ -168,9 +168,9 @@ TEST_F(EditingTest, TheSelectionKeepsItsOrderAndCentresOnItsFreeMembers) {
   EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{c, a}));
   EXPECT_EQ(doc->selection->MemberCount(), 2);
   // The free members only; with all fixed, all of them.
-  a->free = 0;
+  a->SetFree(0);
   EXPECT_EQ(doc->selection->Position(), (Vec3{60, 0, 0}));
-  c->free = 0;
+  c->SetFree(0);
   EXPECT_EQ(doc->selection->Position(), (Vec3{40, 0, 0}));
   // A deleted member leaves the set.
   ASSERT_TRUE(doc->world->RemoveChild(c));
@@ -208,8 +208,8 @@ TEST_F(EditingTest, FixThenReleaseLeavesTheBodiesFreeAndAtRest) {
   Select({a});
   ASSERT_TRUE(Run(kFix));
   ASSERT_TRUE(Run(kRelease));
-  EXPECT_EQ(a->free, 1);
-  EXPECT_EQ(a->velocity, Vec3{});
+  EXPECT_EQ(a->free(), 1);
+  EXPECT_EQ(a->velocity(), Vec3{});
 }
 
 TEST_F(EditingTest, RelativeViewFollowsOneObjectOrTheWholeSelection) {
@@ -246,21 +246,21 @@ TEST_F(EditingTest, RelativeViewFollowsOneObjectOrTheWholeSelection) {
 TEST_F(EditingTest, CentreTakesTheSelectionIntoItsCentreOfMassFrame) {
   CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 1);
   CQWSimpleSphere* b = Sphere("b", {30, 0, 0}, 2);
-  b->velocity = {4, 0, 0};
+  b->velocity() = {4, 0, 0};
   Select({a, b});
   ASSERT_TRUE(Run(kCenter));
   // Centre (0·1 + 30·2) / 3 = 20; velocity (1 + 8) / 3 = 3.
-  EXPECT_FLOAT_EQ(a->position.x, -20.0f);
-  EXPECT_FLOAT_EQ(b->position.x, 10.0f);
-  EXPECT_FLOAT_EQ(a->velocity.x, -2.0f);
-  EXPECT_FLOAT_EQ(b->velocity.x, 1.0f);
-  const float momentum = a->mass * a->velocity.x + b->mass * b->velocity.x;
+  EXPECT_FLOAT_EQ(a->position().x, -20.0f);
+  EXPECT_FLOAT_EQ(b->position().x, 10.0f);
+  EXPECT_FLOAT_EQ(a->velocity().x, -2.0f);
+  EXPECT_FLOAT_EQ(b->velocity().x, 1.0f);
+  const float momentum = a->mass() * a->velocity().x + b->mass() * b->velocity().x;
   EXPECT_NEAR(momentum, 0.0f, 1e-6f);
 
   // Massless members have no centre: nothing moves and nothing turns into NaN.
-  a->mass = b->mass = 0;
+  a->mass() = b->mass() = 0;
   ASSERT_TRUE(Run(kCenter));
-  EXPECT_FLOAT_EQ(a->position.x, -20.0f);
+  EXPECT_FLOAT_EQ(a->position().x, -20.0f);
 }
 
 TEST_F(EditingTest, DeletingACameraKeepsEveryOtherViewOnItsCamera) {
@@ -332,7 +332,7 @@ TEST_F(EditingTest, ProxiesAreLentChosenAgainAndDroppedOnSaveWhenUnused) {
   doc->world->SetSelected(false);
   Select({b});
   ASSERT_TRUE(Run(kLinkObjectsToProxy));
-  EXPECT_EQ(b->proxy, proxy);
+  EXPECT_EQ(b->proxy(), proxy);
   EXPECT_EQ(b->GetMass(), 3.0f);
 
   // Choosing a linked object again makes its proxy the tail, without a new one.
@@ -342,10 +342,10 @@ TEST_F(EditingTest, ProxiesAreLentChosenAgainAndDroppedOnSaveWhenUnused) {
   EXPECT_EQ(doc->proxyStore->TailObject(), proxy);
 
   // Unlinking keeps what was borrowed.
-  static_cast<CQWSimpleSphere*>(proxy)->mass = 7;
+  static_cast<CQWSimpleSphere*>(proxy)->mass() = 7;
   ASSERT_TRUE(Run(kUnlinkObjectsFromProxy));
-  EXPECT_EQ(b->proxy, nullptr);
-  EXPECT_EQ(b->mass, 7.0f);
+  EXPECT_EQ(b->proxy(), nullptr);
+  EXPECT_EQ(b->mass(), 7.0f);
 
   // Nothing borrows any more: the saved file holds no proxy.
   auto copy = EmptyDocument();
@@ -365,7 +365,7 @@ TEST_F(EditingTest, AProxyACameraLooksAtStaysInTheSavedStore) {
   doc->cameras[0]->SetLookAtObject(proxy);
   doc->proxyStore->children.push_back(std::make_unique<CQWSimpleSphere>());  // unused, left out
   ASSERT_TRUE(Run(kUnlinkObjectsFromProxy));
-  ASSERT_EQ(a->proxy, nullptr);
+  ASSERT_EQ(a->proxy(), nullptr);
 
   auto copy = EmptyDocument();
   std::string error;
@@ -388,11 +388,11 @@ TEST_F(EditingTest, ProxyBondsAreLentToTheBondsOfTheSelection) {
   ASSERT_TRUE(proxy);
   EXPECT_EQ(proxy->damping, 0.9f);
   ASSERT_TRUE(Run(kLinkBondsToProxy));
-  EXPECT_EQ(bond->proxy, proxy);
+  EXPECT_EQ(bond->proxy(), proxy);
   proxy->damping = 0.5f;
   EXPECT_EQ(bond->GetDamping(), 0.5f);
   ASSERT_TRUE(Run(kUnlinkBondsFromProxy));
-  EXPECT_EQ(bond->proxy, nullptr);
+  EXPECT_EQ(bond->proxy(), nullptr);
   EXPECT_EQ(bond->damping, 0.5f);
 }
 
@@ -424,7 +424,7 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
   EXPECT_NE(other->world->bonds[0]->endA, other->world->bonds[1]->endA);
   // The borrowed values come along in the other document's proxy store.
   auto* pastedB = static_cast<CQWSimpleSphere*>(other->world->FindByName("b"));
-  ASSERT_TRUE(pastedB && pastedB->proxy);
+  ASSERT_TRUE(pastedB && pastedB->proxy());
   EXPECT_EQ(pastedB->GetMass(), 2.0f);
   EXPECT_FALSE(other->proxyStore->children.empty());
 
@@ -446,7 +446,7 @@ TEST_F(EditingTest, CopiesMoveBetweenTwoDocumentsWithWhatTheyBorrow) {
   CQWSimpleSphere* member = test::AddSphere(foreign, {});
   CQWSimpleSphere outsider;
   outsider.parent = &foreign;
-  member->proxy = &outsider;
+  member->SetProxy(&outsider);
   Archive out;
   out.WriteWord(kDocumentSignature);
   out.WriteWord(kDocumentFormat);
@@ -489,8 +489,8 @@ TEST_F(EditingTest, UndoAndRedoOfEveryEditGiveTheSavedBytesBack) {
     CQWSimpleSphere* a = Sphere("a", {0, 0, 0}, 1);
     CQWSimpleSphere* b = Sphere("b", {50, 0, 0}, 2);
     CQWSimpleSphere* c = Sphere("c", {0, 80, 0}, 4);
-    c->free = 0;
-    c->hollow = 1;
+    c->SetFree(0);
+    c->SetHollow(1);
     auto* group = doc->world->Add(std::make_unique<CLooseGroup>());
     CQWSimpleSphere* member = test::AddSphere(*group, {.at = {0, 200, 0}});
     test::AddSphere(*group, {.at = {60, 200, 0}});
@@ -498,8 +498,8 @@ TEST_F(EditingTest, UndoAndRedoOfEveryEditGiveTheSavedBytesBack) {
     doc->world->MakeBond(b, c, 3, true);
     doc->proxyStore->children.push_back(std::make_unique<CQWSimpleSphere>());
     doc->proxyStore->bonds.push_back(std::make_unique<CQWBond>());
-    b->proxy = doc->proxyStore->children[0].get();
-    doc->world->bonds[1]->proxy = doc->proxyStore->bonds[0].get();
+    b->SetProxy(doc->proxyStore->children[0].get());
+    doc->world->bonds[1]->SetProxy(doc->proxyStore->bonds[0].get());
     // A group is picked with its members.
     Select({a, b, c, member, group});
     if (id == kPaste) Run(kCopy);
@@ -542,7 +542,7 @@ TEST_F(EditingTest, OnlyEditsThatChangeTheDocumentAreSteps) {
   ASSERT_TRUE(Run(kUndo));
   auto* restored = static_cast<CQWSimpleSphere*>(doc->world->FindByName("a"));
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->position, Vec3{});
+  EXPECT_EQ(restored->position(), Vec3{});
   EXPECT_EQ(doc->simTime, 0.0);
   // Redo comes back to where the run had got to.
   ASSERT_TRUE(Run(kRedo));
@@ -593,7 +593,7 @@ TEST_F(EditingTest, APastedProxyForgetsWhatThePasteLetGo) {
   CQWSimpleSphere* borrower = Sphere("borrower", {0, 0, 0});
   CQWSimpleSphere* outside = Sphere("outside", {100, 0, 0});
   auto edge = std::make_unique<CQWObjLineDrawOnly>(outside, outside, outside, outside, outside, outside);
-  borrower->proxy = edge.get();
+  borrower->SetProxy(edge.get());
   doc->proxyStore->children.push_back(std::move(edge));
   linked->reservedLink = outside;
   Select({borrower, linked});
@@ -605,7 +605,7 @@ TEST_F(EditingTest, APastedProxyForgetsWhatThePasteLetGo) {
     if (doc->world->children[i]->name == "borrower") pasted = doc->world->children[i].get();
   }
   ASSERT_TRUE(pasted);
-  const auto* pastedEdge = dynamic_cast<const CQWObjLineDrawOnly*>(pasted->proxy);
+  const auto* pastedEdge = dynamic_cast<const CQWObjLineDrawOnly*>(pasted->proxy());
   ASSERT_TRUE(pastedEdge);
   EXPECT_EQ(pastedEdge->xSource1, nullptr);
   EXPECT_EQ(pastedEdge->zSource2, nullptr);
@@ -620,7 +620,7 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   CQWSimpleSphere* other = Sphere("other", {100, 0, 0});
   CQWBond* bond = doc->world->MakeBond(b, other, 1, true);
   for (CQWObject* o : std::initializer_list<CQWObject*>{b, inner, bond}) {
-    o->proxy = a;
+    o->SetProxy(a);
     o->reservedLink = a;
   }
   b->trackReference = a;
@@ -638,11 +638,11 @@ TEST_F(EditingTest, DeletingAnObjectClearsEveryReferenceToIt) {
   proxy->reservedLink = a;
   proxy->trackReference = a;
   doc->proxyStore->children.push_back(std::move(stored));
-  other->proxy = proxy;
+  other->SetProxy(proxy);
   Select({a});
   ASSERT_TRUE(Run(kDelete));
   for (CQWObject* o : std::initializer_list<CQWObject*>{b, inner, bond}) {
-    EXPECT_EQ(o->proxy, nullptr);
+    EXPECT_EQ(o->proxy(), nullptr);
     EXPECT_EQ(o->reservedLink, nullptr);
   }
   EXPECT_EQ(b->trackReference, nullptr);

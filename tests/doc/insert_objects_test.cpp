@@ -87,9 +87,9 @@ TEST_F(InsertTest, EveryKindIsMadeLikeTheWorldsBodiesSelectedAndOneStep) {
     EXPECT_STREQ(made->GetRuntimeClass()->name, c.className);
     EXPECT_EQ(doc.edits->UndoSteps(), steps + 1);
     if (c.radius > 0) {
-      EXPECT_EQ(Sphere(made).radius, c.radius);
-      EXPECT_EQ(Sphere(made).mass, c.mass);
-      EXPECT_EQ(made->free != 0, c.free);
+      EXPECT_EQ(Sphere(made).radius(), c.radius);
+      EXPECT_EQ(Sphere(made).mass(), c.mass);
+      EXPECT_EQ(made->free() != 0, c.free);
       EXPECT_EQ(made->Position(), at);
       EXPECT_EQ(doc.SelectedObjects(), std::vector<CQWObject*>{made});
     }
@@ -113,11 +113,11 @@ TEST_F(InsertTest, EveryKindIsMadeLikeTheWorldsBodiesSelectedAndOneStep) {
 TEST_F(InsertTest, InTheSolarSystemABodyIsOfPlanetarySize) {
   Build(kSolarSystem);
   const CQWSimpleSphere& ball = Sphere(Insert(doc, InsertKind::kImpactSphere, {{1e11f, 0, 0}}));
-  EXPECT_EQ(ball.radius, 6378000.0f);
-  EXPECT_NEAR(ball.mass, 5.973941e24f, 1e19f);
+  EXPECT_EQ(ball.radius(), 6378000.0f);
+  EXPECT_NEAR(ball.mass(), 5.973941e24f, 1e19f);
   const CQWSimpleSphere& gravitating = Sphere(Insert(doc, InsertKind::kGravitySphere, {{1e11f, 0, 0}}));
-  EXPECT_EQ(gravitating.radius, 6378000.0f);
-  EXPECT_NE(gravitating.gravitates, 0);
+  EXPECT_EQ(gravitating.radius(), 6378000.0f);
+  EXPECT_NE(gravitating.gravitates(), 0);
   // A brick of planets keeps a stiffness a float can hold.
   CQWObject* brick = Insert(doc, InsertKind::kBrick, {{1e11f, 0, 0}});
   for (const auto& member : CQWCompoundObject::FromObject(brick)->children) {
@@ -133,7 +133,7 @@ TEST_F(InsertTest, AWorldWithoutSpheresSizesByTheView) {
     float radius;
   } cases[] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {0.05f, 0.5f}, {4e5f, 2e6f}, {0.0f, 20.0f}};
   for (const auto& c : cases) {
-    EXPECT_FLOAT_EQ(Sphere(Insert(doc, InsertKind::kSphere, {{}, 2, c.pixel})).radius, c.radius) << c.pixel;
+    EXPECT_FLOAT_EQ(Sphere(Insert(doc, InsertKind::kSphere, {{}, 2, c.pixel})).radius(), c.radius) << c.pixel;
     ASSERT_TRUE(doc.edits->Undo());
   }
 }
@@ -154,7 +154,7 @@ TEST_F(InsertTest, WallsAndRopesFollowTheView) {
     const Vec3 span = spheres.back()->Position() - spheres.front()->Position();
     EXPECT_EQ(span.Length(), std::fabs(ComponentAt(span, c.wallAxis))) << c.viewAxis;
     // Both ends fixed, the middle sphere at the place.
-    EXPECT_EQ(spheres.front()->free, 0);
+    EXPECT_EQ(spheres.front()->free(), 0);
     EXPECT_EQ(spheres[spheres.size() / 2]->Position(), (Vec3{100, 200, 300}));
   }
 }
@@ -189,7 +189,7 @@ TEST_F(InsertTest, ABondJoinsTwoSelectedBodies) {
 TEST_F(InsertTest, AGravitySphereWithoutGravityIsAsDenseAsTheThreeBodySun) {
   Build(kEmpty);
   test::AddSphere(*doc.world, {.radius = 40});
-  EXPECT_EQ(Sphere(Insert(doc, InsertKind::kGravitySphere, {})).mass, 4e16f);
+  EXPECT_EQ(Sphere(Insert(doc, InsertKind::kGravitySphere, {})).mass(), 4e16f);
 }
 
 // A container holds a body and its moon on a circular orbit about their centre of mass, which
@@ -202,12 +202,12 @@ TEST_F(InsertTest, AContainersMoonCirclesItsBody) {
   ASSERT_EQ(container->children.size(), 2u);
   CQWSimpleObject& body = *container->children[0]->AsBody();
   CQWSimpleObject& moon = *container->children[1]->AsBody();
-  EXPECT_EQ(body.radius, 20.0f);
-  EXPECT_EQ(moon.radius, 5.0f);
-  const auto separation = [&] { return moon.position - body.position; };
+  EXPECT_EQ(body.radius(), 20.0f);
+  EXPECT_EQ(moon.radius(), 5.0f);
+  const auto separation = [&] { return moon.position() - body.position(); };
   const Vec3 start = separation();
   EXPECT_NEAR(start.Length(), 100.0f, 1e-3f);
-  const double m = double(body.mass) + double(moon.mass);
+  const double m = double(body.mass()) + double(moon.mass());
   const double period = 2.0 * std::numbers::pi * std::sqrt(100.0 * 100.0 * 100.0 / (6.67e-11 * m));
   doc.timeStep = float(period / 4000.0);
   while (doc.simTime < period / 4.0) doc.MainStep();

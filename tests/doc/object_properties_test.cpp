@@ -144,9 +144,9 @@ TEST_F(ObjectPropertiesTest, TypedValuesAreReadOrRefusedByName) {
     SCOPED_TRACE(std::string(c.field) + "=" + c.text);
     EXPECT_EQ(Set({c.object}, c.field, c.text), c.refusal);
   }
-  EXPECT_EQ(ball->mass, 2.5f);
-  EXPECT_EQ(ball->velocity, (Vec3{3, 0, -1}));
-  EXPECT_EQ(ball->hollow, 1);
+  EXPECT_EQ(ball->mass(), 2.5f);
+  EXPECT_EQ(ball->velocity(), (Vec3{3, 0, -1}));
+  EXPECT_EQ(ball->hollow(), 1);
   EXPECT_EQ(ball->colour, Rgb(0xff, 0x80, 0x00));
   EXPECT_EQ(ball->name, "Ball 1, the red one");
   EXPECT_EQ(plane->axis, 2);
@@ -157,9 +157,9 @@ TEST_F(ObjectPropertiesTest, ARefusedValueChangesNothing) {
   CQWSimpleSphere* a = Ball("a");
   CQWSimpleSphere* lender = Ball("lender", {}, 9);
   CQWSimpleSphere* b = Ball("b");
-  b->proxy = lender;
+  b->SetProxy(lender);
   auto* bond = doc->world->MakeBond(a, lender, 10, true);
-  bond->proxy = doc->world->MakeBond(a, b, 10, true);
+  bond->SetProxy(doc->world->MakeBond(a, b, 10, true));
   CQWObject* plane = doc->world->Add(std::make_unique<CQWSimplePlane>(1, 1));
   const Bytes before = Saved();
   EXPECT_EQ(Set({a, b}, "mass", "3"),
@@ -226,8 +226,8 @@ TEST_F(ObjectPropertiesTest, ATypedVelocityMovesAsTheIntegratorSays) {
   for (int i = 0; i < n; ++i) ASSERT_TRUE(doc->MainStep());
   const float dt = 0.125f;
   const Vec3 v0{4, 2, -0.5f}, a{0, -8, 0}, x0{1, 2, 3};
-  EXPECT_EQ(ball->velocity, v0 + a * (n * dt));
-  EXPECT_EQ(ball->position, x0 + v0 * (n * dt) + a * (dt * dt * n * (n + 1) / 2));
+  EXPECT_EQ(ball->velocity(), v0 + a * (n * dt));
+  EXPECT_EQ(ball->position(), x0 + v0 * (n * dt) + a * (dt * dt * n * (n + 1) / 2));
 }
 
 // Two elastic impact spheres of masses typed as 1 and 3, the light one running into the other
@@ -239,9 +239,9 @@ TEST_F(ObjectPropertiesTest, TypedMassesReachTheImpacts) {
   EXPECT_EQ(Set({light, heavy}, "elasticity", "1"), "");
   EXPECT_EQ(Set({heavy}, "mass", "3"), "");
   EXPECT_EQ(Set({light}, "velocity", "2,0,0"), "");
-  for (int i = 0; i < 1000 && light->velocity.x > 0; ++i) ASSERT_TRUE(doc->MainStep());
-  EXPECT_NEAR(light->velocity.x, -1.0f, 1e-4f);
-  EXPECT_NEAR(heavy->velocity.x, 1.0f, 1e-4f);
+  for (int i = 0; i < 1000 && light->velocity().x > 0; ++i) ASSERT_TRUE(doc->MainStep());
+  EXPECT_NEAR(light->velocity().x, -1.0f, 1e-4f);
+  EXPECT_NEAR(heavy->velocity().x, 1.0f, 1e-4f);
 }
 
 // A teacher's first lesson: in a new "balls1" one ball takes fields of its own, and the other
@@ -256,10 +256,10 @@ TEST_F(ObjectPropertiesTest, InANewBalls1OneBallTakesFieldsOfItsOwn) {
   const CQWSimpleObject& ball = *top->AsBody();
   EXPECT_EQ(std::vector<float>({ball.GetMass(), ball.GetRadius(), ball.GetElasticity(), ball.GetStiffness()}),
             std::vector<float>({5, 25, 0.5f, 400}));
-  EXPECT_EQ(ball.velocity, (Vec3{30, 0, 0}));
+  EXPECT_EQ(ball.velocity(), (Vec3{30, 0, 0}));
   for (const auto& child : doc->world->children) {
     const CQWSimpleObject* other = child->AsBody();
-    if (!other || !other->AsSphere() || !other->free || other == &ball) continue;
+    if (!other || !other->AsSphere() || !other->free() || other == &ball) continue;
     EXPECT_EQ(std::vector<float>({other->GetMass(), other->GetRadius(), other->GetElasticity()}),
               std::vector<float>({1, 20, 0.8f}));
   }
@@ -270,12 +270,12 @@ TEST_F(ObjectPropertiesTest, ACompoundMovesWithItsMembersAndKeepsTheirMotion) {
   CQWSimpleSphere* a = test::AddSphere(*group, {.at = {-1, 0, 0}, .velocity = {0, -1, 0}});
   CQWSimpleSphere* b = test::AddSphere(*group, {.at = {1, 0, 0}, .velocity = {0, 1, 0}});
   EXPECT_EQ(Set({group}, "position", "10,20,0"), "");
-  EXPECT_EQ(a->position, (Vec3{9, 20, 0}));
-  EXPECT_EQ(b->position, (Vec3{11, 20, 0}));
+  EXPECT_EQ(a->position(), (Vec3{9, 20, 0}));
+  EXPECT_EQ(b->position(), (Vec3{11, 20, 0}));
   // The group's centre moves; the spin about it stays.
   EXPECT_EQ(Set({group}, "velocity", "5,0,0"), "");
-  EXPECT_EQ(a->velocity, (Vec3{5, -1, 0}));
-  EXPECT_EQ(b->velocity, (Vec3{5, 1, 0}));
+  EXPECT_EQ(a->velocity(), (Vec3{5, -1, 0}));
+  EXPECT_EQ(b->velocity(), (Vec3{5, 1, 0}));
   // A selected group stands for its members.
   group->SetSelected(true);
   CQWSimpleSphere* c = Ball("c");
@@ -285,7 +285,7 @@ TEST_F(ObjectPropertiesTest, ACompoundMovesWithItsMembersAndKeepsTheirMotion) {
 
 TEST_F(ObjectPropertiesTest, ATrackSwitchedOffStaysOffInTheFile) {
   CQWSimpleSphere* ball = Ball("ball");
-  ball->velocity = {1, 0, 0};
+  ball->velocity() = {1, 0, 0};
   EXPECT_EQ(Set({ball}, "trackOn", "1"), "");
   EXPECT_EQ(Set({ball}, "trackInterval", "0"), "");
   for (int i = 0; i < 5; ++i) doc->MainStep();
@@ -296,7 +296,7 @@ TEST_F(ObjectPropertiesTest, ATrackSwitchedOffStaysOffInTheFile) {
   CQwellDoc reloaded;
   std::string error;
   ASSERT_TRUE(LoadDocumentBytes(reloaded, Saved(), &error)) << error;
-  EXPECT_EQ(reloaded.world->FindByName("ball")->AsBody()->trackOn, 0);
+  EXPECT_EQ(reloaded.world->FindByName("ball")->AsBody()->trackOn(), 0);
 }
 
 TEST_F(ObjectPropertiesTest, UnitsFollowTheDocumentsDistanceUnit) {

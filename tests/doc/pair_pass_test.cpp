@@ -19,6 +19,7 @@
 #include "core/constant_accn.h"
 #include "core/gravity_sphere.h"
 #include "core/impulse_sphere.h"
+#include "core/planet.h"
 #include "core/simple_plane.h"
 #include "doc/document_file.h"
 #include "doc/new_document.h"
@@ -49,9 +50,9 @@ void AddWalls(CQWCompoundObject& world, int dims, float size) {
       auto wall = std::make_unique<CQWSimplePlane>(axis, side);
       Vec3 at{size / 2, size / 2, size / 2};
       (axis == 0 ? at.x : axis == 1 ? at.y : at.z) = side > 0 ? 0.0f : size;
-      wall->position = at;
-      wall->free = 0;
-      wall->hardCollisions = 1;
+      wall->position() = at;
+      wall->SetFree(0);
+      wall->hardCollisions() = 1;
       world.Add(std::move(wall));
     }
   }
@@ -118,10 +119,12 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
     bool nested;
     bool wallsLast = false;
     bool contained = false;
+    int steps = 600;
   };
   for (const Case& c :
        {Case{"1D", 1, 40, false}, Case{"2D", 2, 150, false}, Case{"3D", 3, 200, false}, Case{"3D nested", 3, 150, true},
-        Case{"3D nested, walls last", 3, 300, true, true}, Case{"3D in a container", 3, 200, true, false, true}}) {
+        Case{"3D nested, walls last", 3, 300, true, true}, Case{"3D in a container", 3, 200, true, false, true},
+        Case{"3D nested, 3,000 molecules", 3, 3000, true, false, false, 40}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> saved[2];
     for (bool allPairs : {false, true}) {
@@ -138,7 +141,7 @@ TEST_F(PairPass, GasBoxesEndInTheSameBytesWithEveryPair) {
       if (c.wallsLast) AddWalls(*doc.world, c.dims, 200.0f);
       Lcg random;
       AddGas(*gas, random, c.count, c.dims, 200.0f, 4.0f, 300.0f);
-      saved[allPairs] = RunAndSave(doc, 600, allPairs);
+      saved[allPairs] = RunAndSave(doc, c.steps, allPairs);
     }
     EXPECT_EQ(saved[0], saved[1]);
   }
@@ -156,7 +159,7 @@ TEST_F(PairPass, PlainSpherePairsEndAsTheFullCallsInEveryBranch) {
       {"elastic losses", [](CQwellDoc&, CQWSimpleObject& b, int i) { b.elasticity = i % 3 == 0 ? 1.0f : 0.6f; }},
       {"damped soft contacts",
        [](CQwellDoc&, CQWSimpleObject& b, int i) {
-         b.hardCollisions = i % 2;
+         b.hardCollisions() = i % 2;
          b.damping = 0.5f;
          b.stiffness = i % 5 == 0 ? 0.0f : 2000.0f;
        }},
@@ -202,16 +205,16 @@ TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
     AddGas(world, random, 60, 3, 300.0f, 6.0f, 100.0f);
     for (int i = 0; i < 10; ++i) {
       auto* drop = test::AddSphere(world, {.at = {20.0f + 12.0f * float(i), 150.0f, 150.0f}, .radius = 7.0f});
-      drop->mergeable = 1;
-      drop->gravitates = 1;
+      drop->SetMergeable(1);
+      drop->SetGravitates(1);
     }
     auto* shell = test::AddSphere(world, {.at = {150, 150, 150}, .mass = 50, .radius = 60});
-    shell->hollow = 1;
+    shell->SetHollow(1);
     test::AddSphere<CQWAttractSphere>(world, {.at = {60, 60, 60}, .radius = 15});
     test::AddSphere<CQWGravitySphere>(world, {.at = {240, 240, 240}, .mass = 1e6f, .radius = 10});
     auto* heavy = test::AddSphere(world, {.at = {240, 60, 240}, .mass = 1e15f, .radius = 20});
-    heavy->free = 0;
-    heavy->gravitates = 1;
+    heavy->SetFree(0);
+    heavy->SetGravitates(1);
     saved[allPairs] = RunAndSave(doc, 800, allPairs);
   }
   EXPECT_EQ(saved[0], saved[1]);
@@ -219,9 +222,9 @@ TEST_F(PairPass, MixedBodiesEndInTheSameBytesWithEveryPair) {
 
 // Bodies edited between two steps, as the user and the pages edit them: a radius grown and
 // shrunk, a body fixed and freed, bodies linked to a proxy and let go, a body held by the
-// mouse and released. Whatever the skipping pass keeps of a body from one step to the next
-// must follow: the world ends in the same bytes as with every pair, and not in those of the
-// world left alone.
+// mouse and released, two bodies that merge. Whatever the skipping pass keeps of a body from
+// one step to the next must follow: the world ends in the same bytes as with every pair, and
+// not in those of the world left alone.
 TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
   using Bodies = std::vector<CQWSimpleObject*>;
   struct Edit {
@@ -229,29 +232,37 @@ TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
     void (*apply)(CQwellDoc& doc, const Bodies& bodies);
   };
   const Edit edits[] = {
-      {40, [](CQwellDoc&, const Bodies& b) { b[3]->radius *= 3.0f; }},
+      {40, [](CQwellDoc&, const Bodies& b) { b[3]->radius() *= 3.0f; }},
       {60,
        [](CQwellDoc&, const Bodies& b) {
-         b[3]->free = 0;
-         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 0; });
+         b[3]->SetFree(0);
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.SetFree(0); });
        }},
       {160,
        [](CQwellDoc& doc, const Bodies& b) {
-         b[3]->free = 1;
-         Each(b, 20, 30, [](CQWSimpleObject& o) { o.free = 1; });
+         b[3]->SetFree(1);
+         Each(b, 20, 30, [](CQWSimpleObject& o) { o.SetFree(1); });
          auto proxy = std::make_unique<CQWSimpleSphere>();
-         proxy->radius = 12.0f;
-         proxy->mass = 5.0f;
+         proxy->radius() = 12.0f;
+         proxy->mass() = 5.0f;
          proxy->elasticity = 0.3f;
-         Each(b, 30, 40, [&](CQWSimpleObject& o) { o.proxy = proxy.get(); });
+         Each(b, 30, 40, [&](CQWSimpleObject& o) { o.SetProxy(proxy.get()); });
          doc.proxyStore->AddProxy(std::move(proxy));
        }},
       {200, [](CQwellDoc& doc, const Bodies& b) { doc.heldObject = b[3]; }},
       {280,
        [](CQwellDoc& doc, const Bodies& b) {
          doc.heldObject = nullptr;
-         b[3]->radius /= 3.0f;
-         Each(b, 30, 35, [](CQWSimpleObject& o) { o.proxy = nullptr; });
+         b[3]->radius() /= 3.0f;
+         Each(b, 30, 35, [](CQWSimpleObject& o) { o.SetProxy(nullptr); });
+       }},
+      // Two impact spheres put on top of each other merge in the next pass; the rows of
+      // every body after the absorbed one move up.
+      {300,
+       [](CQwellDoc&, const Bodies& b) {
+         b[70]->position() = b[71]->position() + Vec3{1.0f, 0.0f, 0.0f};
+         b[70]->SetMergeable(1);
+         b[71]->SetMergeable(1);
        }},
   };
   std::vector<std::uint8_t> saved[3];
@@ -269,16 +280,65 @@ TEST_F(PairPass, BodiesEditedBetweenStepsEndInTheSameBytesWithEveryPair) {
       if (CQWSimpleObject* body = child->AsBody(); body && body->AsSphere()) bodies.push_back(body);
     }
     doc.allPairs = allPairs ? 1 : 0;
+    const std::size_t before = doc.world->children.size();
     for (int step = 0; step < 360; ++step) {
       for (const Edit& e : edits) {
         if (edited && e.step == step) e.apply(doc, bodies);
       }
       ASSERT_TRUE(doc.MainStep());
     }
+    if (edited) {
+      EXPECT_EQ(doc.world->children.size(), before - 1);  // the merge took place
+    }
     saved[run] = SaveDocumentBytes(doc);
   }
   EXPECT_EQ(saved[0], saved[1]);
   EXPECT_NE(saved[0], saved[2]);
+}
+
+// Gravitating spheres pair inline with each other, with the soft contacts of those that
+// collide and the energies they record, beside bodies that take the full calls: a star that
+// stands fixed, planets, a hollow sphere, and solid spheres that the grid indexes or none.
+TEST_F(PairPass, GravitatingSpheresEndInTheSameBytesWithEveryPair) {
+  for (bool withGas : {true, false}) {
+    SCOPED_TRACE(withGas ? "with solid spheres" : "gravitating alone");
+    std::vector<std::uint8_t> saved[2];
+    double energies[2][2] = {};
+    for (bool allPairs : {false, true}) {
+      ResetGlobalContext();
+      CQwellDoc doc;
+      doc.world = std::make_unique<CQWCompoundObject>(&doc);
+      doc.recordGravitationalPE = 1;
+      doc.recordSpringPE = 1;
+      CQWCompoundObject& world = *doc.world;
+      auto* star = test::AddSphere<CQWGravitySphere>(world, {.at = {0, 0, 0}, .mass = 1e13f, .radius = 8});
+      star->SetFree(0);
+      Lcg random;
+      for (int i = 0; i < 40; ++i) {
+        const float angle = 6.2831853f * float(i) / 40.0f;
+        const float r = 60.0f + 40.0f * random.Next();
+        const Vec3 at{r * std::cos(angle), 3.0f * random.Next(), r * std::sin(angle)};
+        // Near circular orbits, some crossing others.
+        const float speed = std::sqrt(6.67e-11f * 1e13f / r) * (0.8f + 0.4f * random.Next());
+        const Vec3 v{-speed * std::sin(angle), 0.0f, speed * std::cos(angle)};
+        if (i % 4 == 0) {
+          test::AddSphere<CPlanet>(world, {.at = at, .velocity = v, .mass = 1e6f, .radius = 3})->SetGravitates(1);
+        } else {
+          test::AddSphere<CQWGravitySphere>(world,
+                                            {.at = at, .velocity = v, .mass = 1e6f + 1e5f * float(i), .radius = 3});
+        }
+      }
+      test::AddSphere(world, {.at = {150, 0, 0}, .radius = 5})->SetHollow(1);
+      if (withGas) AddGas<CQWSimpleSphere>(world, random, 20, 3, 50.0f, 2.0f, 5.0f);
+      saved[allPairs] = RunAndSave(doc, 1500, allPairs);
+      energies[allPairs][0] = doc.recordedGravitationalPE;
+      energies[allPairs][1] = doc.recordedSpringPE;
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_NE(energies[0][0], 0.0);
+    EXPECT_EQ(energies[0][0], energies[1][0]);
+    EXPECT_EQ(energies[0][1], energies[1][1]);
+  }
 }
 
 // The grid's partners include every touching pair and leave out most of a sparse gas.
@@ -302,7 +362,7 @@ TEST_F(PairPass, GridFindsEveryTouchingPairAndFewOthers) {
     const auto* a = children[i]->AsBody();
     for (std::size_t k = i + 1; k < children.size(); ++k) {
       const auto* b = children[k]->AsBody();
-      if ((a->position - b->position).Length() < a->radius + b->radius) {
+      if ((a->position() - b->position()).Length() < a->radius() + b->radius()) {
         EXPECT_TRUE(std::binary_search(near.begin(), near.end(), std::uint32_t(k))) << i << " " << k;
       }
     }
@@ -384,11 +444,12 @@ TEST_F(PairPass, AGridServesOnePassOnly) {
   auto* b = test::AddSphere(*doc.world, {.at = {100, 0, 0}, .radius = 1});
   test::AddSphere(*doc.world, {.at = {200, 0, 0}, .radius = 1});
   doc.SimulateStep(nullptr);
-  ASSERT_EQ(a->force, Vec3{});
-  a->gravitates = b->gravitates = 1;
+  ASSERT_EQ(a->force(), Vec3{});
+  a->SetGravitates(1);
+  b->SetGravitates(1);
   doc.SimulateStep(nullptr);
-  EXPECT_GT(a->force.x, 0.0f);
-  EXPECT_EQ(b->force.x, -a->force.x);
+  EXPECT_GT(a->force().x, 0.0f);
+  EXPECT_EQ(b->force().x, -a->force().x);
 }
 
 // Bodies that act at a distance pair with everything, and so does a body once it left its box.
@@ -400,9 +461,9 @@ TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   test::AddSphere<CQWImpulseSphere>(world, {.at = {500, 0, 0}, .radius = 1});
   test::AddSphere<CQWGravitySphere>(world, {.at = {1000, 0, 0}, .radius = 1});
   test::AddSphere<CQWAttractSphere>(world, {.at = {2000, 0, 0}, .radius = 1});
-  test::AddSphere(world, {.at = {3000, 0, 0}, .radius = 1})->hollow = 1;
+  test::AddSphere(world, {.at = {3000, 0, 0}, .radius = 1})->SetHollow(1);
   auto* gravitating = test::AddSphere(world, {.at = {4000, 0, 0}, .radius = 1});
-  gravitating->gravitates = 1;
+  gravitating->SetGravitates(1);
   world.Add(std::make_unique<CQWSimplePlane>(0, 1));
 
   ContactGrid grid;
@@ -414,9 +475,9 @@ TEST_F(PairPass, GridPairsFarReachingBodiesAlwaysAndNoticesEscapes) {
   EXPECT_EQ(grid.NextAlways(7), 7u);
   EXPECT_TRUE(grid.NearPartners(0).empty());
   EXPECT_EQ(grid.Object(0), moving);
-  moving->position.x += 100.0f * 0.01f;  // a whole step's motion
+  moving->position().x += 100.0f * 0.01f;  // a whole step's motion
   EXPECT_TRUE(grid.InBox(0));
-  moving->position.x += 0.1f;
+  moving->position().x += 0.1f;
   EXPECT_FALSE(grid.InBox(0));
   grid.PairAlways(0);
   EXPECT_TRUE(grid.PairsAlways(0));

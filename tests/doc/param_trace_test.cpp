@@ -89,8 +89,8 @@ class TraceTest : public test::WorldTest {
     for (int axis = 0; axis < 3; ++axis) {
       for (int end = 0; end < 2; ++end) {
         auto wall = std::make_unique<CQWSimplePlane>(axis, end ? -1 : 1);
-        wall->free = 0;
-        if (end) wall->position = KeepAxisComponent(Vec3{10, 50, 10}, axis);
+        wall->SetFree(0);
+        if (end) wall->position() = KeepAxisComponent(Vec3{10, 50, 10}, axis);
         walls[2 * axis + end] = world->Add(std::move(wall));
         doc->gasWalls[std::size_t(2 * axis + end)] = walls[2 * axis + end];
       }
@@ -129,7 +129,7 @@ TEST_F(TraceTest, ScaledValuesStayInsideTheirLimits) {
     trace.max = c.max;
     trace.offset = c.offset;
     trace.reciprocal = c.reciprocal;
-    body->position.x = c.x;
+    body->position().x = c.x;
     EXPECT_FLOAT_EQ(trace.ScaledValue(*doc), c.scaled);
   }
   trace.min = -10;
@@ -142,11 +142,11 @@ TEST_F(TraceTest, RecordsOncePerRefreshAndReadsItBack) {
   doc->traces.push_back(std::make_unique<CParamTrace>("x"));
   CParamTrace& t = *doc->traces.back();
   t.SetObject(body);
-  body->position.x = 1;
+  body->position().x = 1;
   RefreshAt(0.0);
   EXPECT_TRUE(t.samples.IsEmpty());  // nothing at the start of a run
   RefreshAt(0.1);
-  body->position.x = 2;
+  body->position().x = 2;
   doc->inTick = 1;
   EXPECT_EQ(t.Evaluate(*doc), 1);                    // the rest of the tick reads the sample
   EXPECT_EQ(t.Evaluate(*doc, nullptr, 0, true), 2);  // unless it asks for the live value
@@ -155,7 +155,7 @@ TEST_F(TraceTest, RecordsOncePerRefreshAndReadsItBack) {
   EXPECT_EQ(t.samples.Count(), 2);
   EXPECT_EQ(t.Evaluate(*doc, nullptr, 1), 1);
   doc->simTime = 0.3;
-  body->position.x = 3;
+  body->position().x = 3;
   EXPECT_EQ(t.Evaluate(*doc), 3);  // outside the refresh: measured, not recorded
   EXPECT_EQ(t.samples.Count(), 2);
 
@@ -172,7 +172,7 @@ TEST_F(TraceTest, DifferencesRecordTheChange) {
   const float positions[] = {5, 5, 5, 7, 4};
   const float recorded[] = {0, 0, 0, 2, -3};  // the first change is from where it started
   for (int i = 0; i < 5; ++i) {
-    body->position.x = positions[i];
+    body->position().x = positions[i];
     RefreshAt(0.1 * (i + 1));
     EXPECT_EQ(t.samples.ValueAt(0), recorded[i]) << i;
   }
@@ -210,7 +210,7 @@ TEST_F(TraceTest, QuantitiesOfABody) {
     t.component = c.component;
     EXPECT_FLOAT_EQ(t.Evaluate(*doc), c.value);
   }
-  s->free = 0;  // a fixed body stands still
+  s->SetFree(0);  // a fixed body stands still
   trace.SetObject(s);
   trace.kind = CParamTrace::kVelocity;
   EXPECT_EQ(trace.Evaluate(*doc), 0);
@@ -228,7 +228,7 @@ TEST_F(TraceTest, ABondIsMeasuredAtItsMovingEnd) {
   EXPECT_FLOAT_EQ(trace.Evaluate(*doc), -0.8f);
   trace.kind = CParamTrace::kSize;  // the bond's own length
   EXPECT_FLOAT_EQ(trace.Evaluate(*doc), 5);
-  s->free = 0;
+  s->SetFree(0);
   trace.kind = CParamTrace::kVelocity;
   EXPECT_EQ(trace.Evaluate(*doc), 0);  // no end can move
 }
@@ -289,7 +289,7 @@ TEST_F(TraceTest, ADeletedObjectReadsZero) {
 TEST_F(TraceTest, ABondReadsAndDrivesOnlyThroughAMovingEnd) {
   AddGasBox();
   auto* post = test::AddSphere(*world, {.at = {0, -100, 0}});
-  post->free = 0;
+  post->SetFree(0);
   auto* bob = test::AddSphere(*world, {.at = {0, -150, 0}, .velocity = {1, 0, 0}, .mass = 2});
   CQWBond* bond = world->MakeBond(post, bob, 1, true);  // end A is fixed; the bob is end B
   doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
@@ -306,7 +306,7 @@ TEST_F(TraceTest, ABondReadsAndDrivesOnlyThroughAMovingEnd) {
       {CParamTrace::kChildCount, 1},
   };
   for (bool endFree : {true, false}) {
-    bob->free = endFree;
+    bob->SetFree(endFree);
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << CParamTrace::KindName(c.kind) << (endFree ? "" : ", no end free"));
       CParamTrace t("t");
@@ -325,12 +325,12 @@ TEST_F(TraceTest, ABondReadsAndDrivesOnlyThroughAMovingEnd) {
   temperature.SetObject(bond);
   EXPECT_EQ(volume.Evaluate(*doc, nullptr, 0, true, 2, true), 0);
   EXPECT_EQ(temperature.Evaluate(*doc, nullptr, 0, true, 3, true), 0);
-  EXPECT_EQ(walls[3]->position.y, 50);
+  EXPECT_EQ(walls[3]->position().y, 50);
   EXPECT_EQ(display.temperatureTarget, 1);
-  bob->free = 1;
+  bob->SetFree(1);
   volume.Evaluate(*doc, nullptr, 0, true, 2, true);
   temperature.Evaluate(*doc, nullptr, 0, true, 3, true);
-  EXPECT_EQ(walls[3]->position.y, 100);
+  EXPECT_EQ(walls[3]->position().y, 100);
   EXPECT_EQ(display.temperatureTarget, 3);
 }
 
@@ -339,18 +339,18 @@ TEST_F(TraceTest, WritesDriveWhatTheKindAllows) {
   CParamTrace& volume = AddTrace(CParamTrace::kVolume, nullptr);
   EXPECT_FLOAT_EQ(volume.Evaluate(*doc, nullptr, 0, true, 2, true), 10000);
   EXPECT_FLOAT_EQ(doc->ContainerVolume(), 10000);  // one wall moved
-  EXPECT_FLOAT_EQ(walls[3]->position.y, 100);
+  EXPECT_FLOAT_EQ(walls[3]->position().y, 100);
   EXPECT_FLOAT_EQ(walls[3]->servoTarget, 100);
 
   // Kinds that cannot be driven answer the target and change nothing.
-  body->position = {4, 0, 0};
+  body->position() = {4, 0, 0};
   for (int kind : {CParamTrace::kVelocity, CParamTrace::kForce, CParamTrace::kDisplacement}) {
     CParamTrace& t = AddTrace(kind, body);
     const float target = t.Evaluate(*doc, nullptr, 0, true, 3, true);
     EXPECT_FLOAT_EQ(target, 3 * t.initialValue) << kind;
   }
-  EXPECT_EQ(body->position, (Vec3{4, 0, 0}));
-  EXPECT_EQ(body->velocity, Vec3{});
+  EXPECT_EQ(body->position(), (Vec3{4, 0, 0}));
+  EXPECT_EQ(body->velocity(), Vec3{});
 
   // Pressures go to the reference object, relative to the pressure it had.
   walls[3]->appliedPressure = 2;
@@ -382,16 +382,16 @@ TEST_F(TraceTest, TheHeaterWarmsAColdGasToItsTarget) {
   display.temperatureTarget = 4;
   CParamTrace& t = AddTrace(CParamTrace::kTemperature, nullptr);
   EXPECT_FLOAT_EQ(t.Evaluate(*doc), 4);
-  EXPECT_FLOAT_EQ(a->velocity.x, 2);  // the mean energy went from 1 to 4
-  EXPECT_FLOAT_EQ(b->velocity.y, 2);
+  EXPECT_FLOAT_EQ(a->velocity().x, 2);  // the mean energy went from 1 to 4
+  EXPECT_FLOAT_EQ(b->velocity().y, 2);
   EXPECT_FLOAT_EQ(MeanKineticEnergy(*doc, display), 4);
 
   // A hot gas is measured, not cooled; the reading waits for its refresh interval.
-  a->velocity = {3, 0, 0};
+  a->velocity() = {3, 0, 0};
   EXPECT_FLOAT_EQ(t.Evaluate(*doc), 4);
   doc->simTime = display.nextRefresh;
   EXPECT_FLOAT_EQ(t.Evaluate(*doc), 6.5f);
-  EXPECT_FLOAT_EQ(a->velocity.x, 3);
+  EXPECT_FLOAT_EQ(a->velocity().x, 3);
   display.heaterOn = 0;
   display.temperatureTarget = 100;
   EXPECT_FLOAT_EQ(t.Evaluate(*doc), 6.5f);
@@ -442,7 +442,7 @@ TEST_F(TraceTest, ControlParametersReachTracesAndDisplays) {
   EXPECT_EQ(d.frameCount, 1);
   EXPECT_EQ(d.bins[63], 0);
 
-  body->position.x = 6;
+  body->position().x = 6;
   AddTrace(CParamTrace::kMass, body);
   CParamTrace& x = AddTrace(CParamTrace::kDisplacement, body);  // number -101
   float out = 0;
@@ -450,7 +450,7 @@ TEST_F(TraceTest, ControlParametersReachTracesAndDisplays) {
   EXPECT_TRUE(doc->ControlParameter(code(0, -101), 0, &out, 2));
   EXPECT_EQ(out, 12);  // the value times the scale
   EXPECT_EQ(x.initialValue, 6);
-  body->position.x = 3;
+  body->position().x = 3;
   EXPECT_TRUE(doc->ControlParameter(code(kTraceRatioQuery, -101), 0, &out, 1));
   EXPECT_EQ(out, 0.5f);
   EXPECT_TRUE(doc->ControlParameter(code(kTraceDriveQuery, -101), 4, &out, 1));
@@ -476,7 +476,7 @@ TEST_F(TraceTest, DrivesToNumbersThatAreNotFiniteChangeNothing) {
     return doc->ControlParameter(int(std::uint32_t(kTraceDriveQuery) << 16 | std::uint16_t(number)), value, out, 1);
   };
   const auto expectUnchanged = [&] {
-    EXPECT_EQ(walls[3]->position.y, 50);
+    EXPECT_EQ(walls[3]->position().y, 50);
     EXPECT_EQ(walls[3]->servoTarget, 1);
     EXPECT_EQ(walls[3]->appliedPressure, 2);
     EXPECT_EQ(doc->energyDisplays[0]->temperatureTarget, 1);

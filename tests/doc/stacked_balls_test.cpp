@@ -25,15 +25,15 @@ TEST(StackedBalls, StayInTheirBoxAndNeverGainEnergy) {
     std::vector<const CQWImpulseSphere*> out;
     for (const auto& child : doc.world->children) {
       const auto* ball = dynamic_cast<const CQWImpulseSphere*>(child.get());
-      if (ball && ball->free) out.push_back(ball);
+      if (ball && ball->free()) out.push_back(ball);
     }
     return out;
   };
   const auto energy = [&] {
     double e = 0;
     for (const CQWImpulseSphere* b : balls()) {
-      const double v = b->velocity.Length();
-      e += 0.5 * b->mass * v * v + b->mass * 10.0 * b->position.y;
+      const double v = b->velocity().Length();
+      e += 0.5 * b->mass() * v * v + b->mass() * 10.0 * b->position().y;
     }
     return e;
   };
@@ -58,9 +58,9 @@ TEST(StackedBalls, StayInTheirBoxAndNeverGainEnergy) {
     ASSERT_TRUE(doc.MainStep());
     for (const CQWImpulseSphere* b : balls()) {
       // A ball may press a little into a wall or the floor, never through it.
-      ASSERT_GT(b->position.x, 110.0f) << "t = " << doc.simTime;
-      ASSERT_LT(b->position.x, 310.0f) << "t = " << doc.simTime;
-      ASSERT_GT(b->position.y, 30.0f) << "t = " << doc.simTime;
+      ASSERT_GT(b->position().x, 110.0f) << "t = " << doc.simTime;
+      ASSERT_LT(b->position().x, 310.0f) << "t = " << doc.simTime;
+      ASSERT_GT(b->position().y, 30.0f) << "t = " << doc.simTime;
     }
     const double e = energy();
     if (e > highest) {

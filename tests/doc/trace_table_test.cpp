@@ -84,11 +84,11 @@ TEST_F(TraceTableTest, HeaderNamesAndValuesThatAreNotFinite) {
   CParamTrace& change = AddTrace("dx", CParamTrace::kDisplacement, body, CParamTrace::kX);
   EXPECT_EQ(TraceTableHeader(*doc), "time,\"x, in m\",dx\r\n");
   change.difference = 1;
-  body->position.x = std::numeric_limits<float>::infinity();
+  body->position().x = std::numeric_limits<float>::infinity();
   doc->simTime = 0.25;
   Refresh();
   EXPECT_EQ(TraceTableRow(*doc), "0.25,,\r\n");  // inf − inf is no number either
-  body->position.x = 1e-7f;
+  body->position().x = 1e-7f;
   doc->simTime = 0.5;
   Refresh();
   EXPECT_EQ(TraceTableRow(*doc), "0.5,1e-07,\r\n");
@@ -110,12 +110,12 @@ TEST_F(TraceTableTest, RowsReadTheSamplesWithoutMeasuringAgain) {
   change.difference = 1;
   doc->simTime = 0.5;
   Refresh();  // heats the gas to its target once
-  EXPECT_FLOAT_EQ(molecule->velocity.x, 2);
-  molecule->velocity.x = 1;  // cold again
-  molecule->position.x = 3;
+  EXPECT_FLOAT_EQ(molecule->velocity().x, 2);
+  molecule->velocity().x = 1;  // cold again
+  molecule->position().x = 3;
   EXPECT_EQ(TraceTableRow(*doc), "0.5,4,0\r\n");
   EXPECT_EQ(TraceTableRow(*doc), "0.5,4,0\r\n");
-  EXPECT_EQ(molecule->velocity.x, 1);
+  EXPECT_EQ(molecule->velocity().x, 1);
   EXPECT_EQ(change.previousRaw, 0);
 }
 

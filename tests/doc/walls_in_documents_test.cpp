@@ -22,7 +22,7 @@ class WallsInADocument : public test::WorldTest {
  protected:
   CQWSimplePlane* AddPlane(int axis, int side, float at) {
     auto p = std::make_unique<CQWSimplePlane>(axis, side);
-    SetComponentAt(p->position, axis, at);
+    SetComponentAt(p->position(), axis, at);
     return world->Add(std::move(p));
   }
   // A box of fixed walls from the origin to (10, h, 10), registered with the document.
@@ -31,7 +31,8 @@ class WallsInADocument : public test::WorldTest {
     for (int axis = 0; axis < 3; ++axis) {
       CQWSimplePlane* low = AddPlane(axis, 1, 0);
       CQWSimplePlane* top = AddPlane(axis, -1, high[axis]);
-      low->free = top->free = 0;
+      low->SetFree(0);
+      top->SetFree(0);
       doc->gasWalls[std::size_t(2 * axis)] = low;
       doc->gasWalls[std::size_t(2 * axis + 1)] = top;
     }
@@ -44,9 +45,9 @@ TEST_F(WallsInADocument, GasPressureAndDragOnAPiston) {
   CTestBody single;
   piston->gasObject = &single;
   piston->useGasPressure = 1;
-  piston->mass = 1;
+  piston->mass() = 1;
   piston->UpdateVelocity(0.01f);
-  EXPECT_EQ(piston->lastForce, Vec3{});  // one body is no gas: no pressure
+  EXPECT_EQ(piston->lastForce(), Vec3{});  // one body is no gas: no pressure
 
   // Outside any world the gas fills a unit volume: Σ m·|v|² = 3 spread along one axis.
   CQWCompoundObject gas;
@@ -54,11 +55,11 @@ TEST_F(WallsInADocument, GasPressureAndDragOnAPiston) {
   test::AddSphere(gas, {.at = {1, 0, 0}});
   piston->gasObject = &gas;
   piston->dragCoefficient = 0.5f;
-  piston->velocity = {0, 2, 0};
+  piston->velocity() = {0, 2, 0};
   piston->UpdateVelocity(0.01f);
   // The gas pushes up with pressure times area; the drag is mass · coefficient · velocity.
   EXPECT_EQ(piston->dragForce, (Vec3{0, -100, 0}));
-  EXPECT_EQ(piston->lastForce, (Vec3{0, 300 - 100, 0}));
+  EXPECT_EQ(piston->lastForce(), (Vec3{0, 300 - 100, 0}));
 
   piston->OnObjectDeleted(&gas);
   EXPECT_EQ(piston->gasObject, nullptr);
@@ -94,8 +95,8 @@ TEST_F(WallsInADocument, HeatBathElasticity) {
   bath.object = gas;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    a->velocity = {c.speed, 0, 0};
-    b->velocity = {0, 0, -c.speed};
+    a->velocity() = {c.speed, 0, 0};
+    b->velocity() = {0, 0, -c.speed};
     bath.temperatureTarget = c.target;
     bath.nextRefresh = 0;  // the reading is due
     EXPECT_NEAR(wall->GetElasticity(), c.elasticity, 1e-5f);
@@ -103,7 +104,7 @@ TEST_F(WallsInADocument, HeatBathElasticity) {
   // The walls ask for a fresh reading every 5 steps; between readings the last one holds.
   EXPECT_EQ(doc->gasSampleSteps, 5);
   EXPECT_DOUBLE_EQ(bath.nextRefresh, 5 * double(doc->timeStep));
-  a->velocity = {10, 0, 0};
+  a->velocity() = {10, 0, 0};
   EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);
   bath.heaterOn = 0;
   bath.nextRefresh = 0;
@@ -114,7 +115,7 @@ TEST_F(WallsInADocument, HeatBathElasticity) {
   // A proxy plane decides whether the heat bath is on; the index stays the wall's own.
   CQWSimplePlane proxy(0, 1);
   proxy.elasticity = 0.4f;
-  wall->proxy = &proxy;
+  wall->SetProxy(&proxy);
   EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.4f);
   proxy.thermostat = 1;
   EXPECT_FLOAT_EQ(wall->GetElasticity(), 1.0f);
@@ -125,7 +126,7 @@ TEST_F(WallsInADocument, WallBoxVolumeAreaAndCentre) {
   AddWallBox(20);
   EXPECT_FLOAT_EQ(doc->ContainerVolume(), 10 * 20 * 10);
   CQWSimplePlane* piston = AddPlane(1, -1, 15);
-  piston->position = {3, 15, 4};
+  piston->position() = {3, 15, 4};
   EXPECT_EQ(piston->Position(), (Vec3{3, 15, 4}));
   piston->wallMode = 1;
   EXPECT_EQ(piston->Position(), (Vec3{5, 15, 5}));  // the middle of the box

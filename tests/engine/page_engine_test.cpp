@@ -110,7 +110,7 @@ TEST_F(PageEngineTest, TheMouseSelectsAtRestAndThrowsWhileTheWorldRuns) {
   // The first free ball, where the front view shows it.
   CQWSimpleObject* ball = nullptr;
   for (const auto& child : doc.world->children) {
-    if (auto* body = child->AsBody(); body && body->free) {
+    if (auto* body = child->AsBody(); body && body->free()) {
       ball = body;
       break;
     }
@@ -119,7 +119,7 @@ TEST_F(PageEngineTest, TheMouseSelectsAtRestAndThrowsWhileTheWorldRuns) {
   CQwellView model;
   model.InitFromDocument(doc);
   const Xform2 m = PlaneViewPainter::PixelMapping(doc, model, 400, 300);
-  float u = ball->position.x, v = ball->position.y;
+  float u = ball->position().x, v = ball->position().y;
   m.Apply(u, v);
   const int x = int(u), y = int(v);
 
@@ -129,14 +129,14 @@ TEST_F(PageEngineTest, TheMouseSelectsAtRestAndThrowsWhileTheWorldRuns) {
   EXPECT_TRUE(ball->IsSelected());
 
   doc.Play();
-  const Vec3 before = ball->velocity;
+  const Vec3 before = ball->velocity();
   engine.Mouse(surface, 0, x, y, 0, 1, 0);
   for (int i = 1; i <= 5; ++i) {
     engine.Mouse(surface, 1, x + 8 * i, y, 0, 1, 0);
     doc.MainStep();
   }
   engine.Mouse(surface, 2, x + 40, y, 0, 0, 0);
-  EXPECT_GT(ball->velocity.x, before.x) << "thrown to the right";
+  EXPECT_GT(ball->velocity().x, before.x) << "thrown to the right";
 }
 
 TEST_F(PageEngineTest, ATickRunsThePlannedStepsOfItsWorld) {

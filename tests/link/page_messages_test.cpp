@@ -102,7 +102,7 @@ TEST_F(PageMessages, AChangeInRangeScalesTheFirstValue) {
   EXPECT_EQ(TheFloor().GetElasticity(), 0.25f);
   for (const auto& child : doc.doc.world->children) {
     const CQWSimpleObject* ball = child->AsBody();
-    if (ball && ball->AsSphere()) { EXPECT_EQ(ball->GetElasticity(), ball->free ? 0.8f : 1.0f); }
+    if (ball && ball->AsSphere()) { EXPECT_EQ(ball->GetElasticity(), ball->free() ? 0.8f : 1.0f); }
   }
   // The top of the range is taken; past it the value stays where it was.
   EXPECT_EQ(Attach(Floor(kRemoteElasticity), 1.0f).error, LinkError::kNone);

@@ -25,14 +25,14 @@ int main(int argc, char* argv[]) {
   CQWSimpleSphere* ends[2] = {};
   for (int i = 0; i < 2; ++i) {
     auto ball = std::make_unique<CQWSimpleSphere>();
-    ball->radius = 1;
+    ball->radius() = 1;
     ball->name = i == 0 ? "left" : "right";
-    ball->position = {10.0f * float(i), 0.0f, 0.0f};
+    ball->position() = {10.0f * float(i), 0.0f, 0.0f};
     ends[i] = doc.world->Add(std::move(ball));
   }
   CQWBond* bond = doc.world->MakeBond(ends[0], ends[1], 1.0f, true);
   bond->breaksInTension = 1;
-  ends[1]->position.x = 20.0f;
+  ends[1]->position().x = 20.0f;
 
   std::string error;
   if (SaveDocumentFile(doc, argv[1], &error)) return 0;

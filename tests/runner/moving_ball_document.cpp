@@ -31,15 +31,15 @@ int main(int argc, char* argv[]) {
   BuildNewDocument(doc, -1);  // an empty world with the default traces
   doc.timeStep = 0.125f;
   auto ball = std::make_unique<CQWSimpleSphere>();
-  ball->velocity = {2, 0, 0};
-  ball->radius = 1;
+  ball->velocity() = {2, 0, 0};
+  ball->radius() = 1;
   ball->name = "ball";
   CQWSimpleSphere* moving = doc.world->Add(std::move(ball));
   if (falling) doc.world->Add(std::make_unique<CConstantAccn>(0.0f, -8.0f, 0.0f));
   for (int i = 0; i < resting; ++i) {
     auto still = std::make_unique<CQWSimpleSphere>();
-    still->radius = 1;
-    still->position = {100.0f * float(i), 1000.0f, 0.0f};
+    still->radius() = 1;
+    still->position() = {100.0f * float(i), 1000.0f, 0.0f};
     doc.world->Add(std::move(still));
   }
 

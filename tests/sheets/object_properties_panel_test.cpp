@@ -57,11 +57,11 @@ TEST_F(ObjectPropertiesPanelTest, EachKindOfFieldWritesThroughAsOneStepOfUndo) {
   Type("colour", "#ff0000");
   Type("name", "Ball1");
   Field<QCheckBox>("hollow")->click();
-  EXPECT_EQ(ball->mass, 5.0f);
-  EXPECT_EQ(ball->velocity, (Vec3{3, 0, -1}));
+  EXPECT_EQ(ball->mass(), 5.0f);
+  EXPECT_EQ(ball->velocity(), (Vec3{3, 0, -1}));
   EXPECT_EQ(ball->colour, Rgb(255, 0, 0));
   EXPECT_EQ(ball->name, "Ball1");
-  EXPECT_EQ(ball->hollow, 1);
+  EXPECT_EQ(ball->hollow(), 1);
   panel->Sync();
   EXPECT_EQ(Title(), "Ball1 (sphere)");
 
@@ -87,21 +87,21 @@ TEST_F(ObjectPropertiesPanelTest, EachKindOfFieldWritesThroughAsOneStepOfUndo) {
 TEST_F(ObjectPropertiesPanelTest, SeveralObjectsShowWhatTheyShareAndTakeOneValue) {
   CQWSimpleSphere* a = Ball("a", {100, 100}, 1);
   CQWSimpleSphere* b = Ball("b", {200, 100}, 3);
-  b->hollow = 1;
+  b->SetHollow(1);
   Select({a, b});
   ShowPanel();
   EXPECT_EQ(Title(), "2 objects");
   // Blank where they differ, the shared value where they agree.
   EXPECT_EQ(Field("mass")->text(), "");
-  EXPECT_EQ(Field("radius")->text(), QString::number(double(a->radius), 'g', 8));
+  EXPECT_EQ(Field("radius")->text(), QString::number(double(a->radius()), 'g', 8));
   EXPECT_EQ(Field<QCheckBox>("hollow")->checkState(), Qt::PartiallyChecked);
 
   Type("mass", "4");
-  EXPECT_EQ(a->mass, 4.0f);
-  EXPECT_EQ(b->mass, 4.0f);
+  EXPECT_EQ(a->mass(), 4.0f);
+  EXPECT_EQ(b->mass(), 4.0f);
   Field<QCheckBox>("hollow")->click();
-  EXPECT_EQ(a->hollow, b->hollow);
-  EXPECT_EQ(Field<QCheckBox>("hollow")->checkState(), a->hollow ? Qt::Checked : Qt::Unchecked);
+  EXPECT_EQ(a->hollow(), b->hollow());
+  EXPECT_EQ(Field<QCheckBox>("hollow")->checkState(), a->hollow() ? Qt::Checked : Qt::Unchecked);
   ASSERT_TRUE(Run(cmd::kUndo));
   ASSERT_TRUE(Run(cmd::kUndo));
   EXPECT_EQ(doc->world->FindByName("a")->GetMass(), 1.0f);
@@ -132,7 +132,7 @@ TEST_F(ObjectPropertiesPanelTest, ABorrowedFieldNamesTheMenuThatGivesItBack) {
   ASSERT_TRUE(Run(cmd::kSelectProxy));
   Select({ball});
   ASSERT_TRUE(Run(cmd::kLinkObjectsToProxy));
-  ASSERT_NE(ball->proxy, nullptr);
+  ASSERT_NE(ball->proxy(), nullptr);
   ShowPanel();
   Notices().notices.clear();
   Type("mass", "5");
@@ -164,10 +164,10 @@ TEST_F(ObjectPropertiesPanelTest, ABorrowedFieldNamesTheMenuThatGivesItBack) {
   QAction* unlink = entry(proxy->menu()->actions(), steps[2].toStdString());
   ASSERT_TRUE(unlink && unlink->isEnabled());
   unlink->trigger();
-  EXPECT_EQ(ball->proxy, nullptr);
+  EXPECT_EQ(ball->proxy(), nullptr);
   panel->Sync();
   Type("mass", "5");
-  EXPECT_EQ(ball->mass, 5.0f);
+  EXPECT_EQ(ball->mass(), 5.0f);
 }
 
 TEST_F(ObjectPropertiesPanelTest, AMemberShowsItsGroupBelowIt) {
@@ -181,14 +181,14 @@ TEST_F(ObjectPropertiesPanelTest, AMemberShowsItsGroupBelowIt) {
   EXPECT_EQ(Field("holds", &panel->Holder())->text(), "2 objects");
   // The group's velocity is that of its centre; typed, both members take it.
   Type("velocity", "0, 7, 0", &panel->Holder());
-  EXPECT_EQ(a->velocity.y, 7.0f);
-  EXPECT_EQ(group->children[1]->AsBody()->velocity.y, 7.0f);
+  EXPECT_EQ(a->velocity().y, 7.0f);
+  EXPECT_EQ(group->children[1]->AsBody()->velocity().y, 7.0f);
 }
 
 TEST_F(ObjectPropertiesPanelTest, ItFollowsTheSelectionAndTheRunningWorld) {
   CQWSimpleSphere* a = Ball("a", {100, 100});
   CQWSimpleSphere* b = Ball("b", {200, 100});
-  a->velocity = {10, 0, 0};
+  a->velocity() = {10, 0, 0};
   Select({a});
   ShowPanel();
   const QString start = Field("position")->text();

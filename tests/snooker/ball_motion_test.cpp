@@ -20,18 +20,18 @@ TEST_F(SnookerGame, AWhiteStruckAt1MetrePerSecondStopsWhereTheClothsFrictionSays
   Layout({{kWhite, 0.875f, 3.2f}});
   Start();
   CQWSnookerBall* white = Ball(kWhite);
-  const Vec3 start = white->position;
+  const Vec3 start = white->position();
   ASSERT_TRUE(game->PlayShot(0.0f, 1.0f));
   ASSERT_TRUE(doc->MainStep());
   // Off at the speed asked, less one step of friction, straight towards the top cushion.
-  EXPECT_NEAR(white->velocity.z, -1.0f, 1e-3f);
-  EXPECT_NEAR(white->velocity.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(white->velocity().z, -1.0f, 1e-3f);
+  EXPECT_NEAR(white->velocity().x, 0.0f, 1e-6f);
   RunUntilRest();
   const double mu = (double(white->GetFriction()) + double(game->Table()->bed->GetFriction())) / 2.0;
   ASSERT_NEAR(mu, 0.225, 1e-7);
   const double expected = StoppingDistance(1.0, mu, double(CQWSnookerBall::ballFrictionDecel));
-  EXPECT_NEAR(double(start.z - white->position.z), expected, 0.01 * expected);
-  EXPECT_NEAR(white->position.x, start.x, 1e-5f);
+  EXPECT_NEAR(double(start.z - white->position().z), expected, 0.01 * expected);
+  EXPECT_NEAR(white->position().x, start.x, 1e-5f);
 }
 
 TEST_F(SnookerGame, AShotWhileABallMovesIsRefused) {
@@ -39,12 +39,12 @@ TEST_F(SnookerGame, AShotWhileABallMovesIsRefused) {
   Start();
   ASSERT_TRUE(game->PlayShot(0.0f, 1.0f));
   ASSERT_TRUE(doc->MainStep());
-  const Vec3 velocity = Ball(kWhite)->velocity;
+  const Vec3 velocity = Ball(kWhite)->velocity();
   EXPECT_FALSE(game->PlayShot(90.0f, 3.0f));
   ASSERT_TRUE(doc->MainStep());
   // Only the friction changed the white's course.
-  EXPECT_NEAR(Ball(kWhite)->velocity.x, 0.0f, 1e-6f);
-  EXPECT_GT(Ball(kWhite)->velocity.z, velocity.z);
+  EXPECT_NEAR(Ball(kWhite)->velocity().x, 0.0f, 1e-6f);
+  EXPECT_GT(Ball(kWhite)->velocity().z, velocity.z);
 }
 
 // A red at rest against the side cushion beside the corner pocket, in the pocket's mouth,
@@ -52,7 +52,7 @@ TEST_F(SnookerGame, AShotWhileABallMovesIsRefused) {
 TEST_F(SnookerGame, ABallAgainstACushionBesideAPocketIsNotPotted) {
   const Vec3 corner{0.0f, kBallRadius, 0.0f};
   Layout({{kWhite, 0.4f, 0.1f}, {kRed, kBallRadius, 0.1f}, {kRed, 1.2f, 2.0f}});
-  ASSERT_LT((Ball(kRed)->position - corner).Length(), 0.0879375f + kBallRadius);
+  ASSERT_LT((Ball(kRed)->position() - corner).Length(), 0.0879375f + kBallRadius);
   Start();
   Shoot(-90.0f, 0.5f);
   EXPECT_EQ(BallsOnTable(kRed), 2);
@@ -60,22 +60,22 @@ TEST_F(SnookerGame, ABallAgainstACushionBesideAPocketIsNotPotted) {
   // A legal contact that pots nothing: no points, and the turn passes.
   EXPECT_EQ(game->scores, (std::array<int, 2>{0, 0}));
   EXPECT_EQ(game->currentPlayer, 1);
-  EXPECT_GE(Ball(kRed)->position.x, 0.0f);
+  EXPECT_GE(Ball(kRed)->position().x, 0.0f);
 }
 
 TEST_F(SnookerGame, FromThePositionBufferABallIsDrawnWhereTheShownFrameHadIt) {
   CQWSnookerBall* ball = Ball(kWhite);
   doc->bufferPositions = 1;
   ASSERT_TRUE(doc->AdvanceHistory());  // frame 1 stored
-  const Vec3 stored = ball->position;
-  ball->position += Vec3{0.5f, 0.0f, 0.0f};
+  const Vec3 stored = ball->position();
+  ball->position() += Vec3{0.5f, 0.0f, 0.0f};
   Vec3 drawn;
   // The view still shows frame 0, which this ball never stored.
   EXPECT_EQ(*ball->GetDrawPosition(&drawn), Vec3{});
   doc->AdvanceHistoryTail();
   EXPECT_EQ(*ball->GetDrawPosition(&drawn), stored);
   doc->bufferPositions = 0;
-  EXPECT_EQ(*ball->GetDrawPosition(&drawn), ball->position);
+  EXPECT_EQ(*ball->GetDrawPosition(&drawn), ball->position());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(SnookerGame, TheBallTheMouseHoldsIsNotPotted) {
   Layout({{kWhite, 0.875f, 3.2f}, kInLeftHole, kInRightHole});
   game->GetMouseController()->SetTouched(1);
   CQWSnookerBall* held = Ball(kRed);
-  doc->mouseLink = game->MakeAnchorBond(held, held->position, 1.0f, true);
+  doc->mouseLink = game->MakeAnchorBond(held, held->position(), 1.0f, true);
   doc->heldObject = held;
   ASSERT_FALSE(doc->HoldsStill(held));
   for (int i = 0; i < 200; ++i) ASSERT_TRUE(doc->MainStep());
@@ -112,7 +112,7 @@ TEST_F(SnookerGame, AGameWithoutAWhiteGetsOneInTheDAndCanBePlayed) {
     }
     Start();
     ASSERT_EQ(BallsOnTable(kWhite), 1);
-    EXPECT_TRUE(InTheD(Ball(kWhite)->position));
+    EXPECT_TRUE(InTheD(Ball(kWhite)->position()));
     EXPECT_EQ(Ball(kWhite)->name, "White");
     Shoot(180.0f, 0.5f);
   }

@@ -52,8 +52,8 @@ TEST_F(SnookerGame, ANominatedColourPottedWhileRedsRemainComesBackToItsSpotOrThe
     EXPECT_EQ(game->target, kRed);
     const CQWSnookerBall* pink = Ball(6);
     ASSERT_NE(pink, nullptr);
-    EXPECT_EQ(pink->position, c.expected);
-    EXPECT_EQ(pink->velocity, Vec3{});
+    EXPECT_EQ(pink->position(), c.expected);
+    EXPECT_EQ(pink->velocity(), Vec3{});
   }
 }
 
@@ -83,8 +83,8 @@ TEST_F(SnookerGame, TheWhiteComesBackOnTheFirstFreePointRoundTheBrownSpot) {
   const CQWSnookerBall* spotted = Ball(kWhite);
   ASSERT_NE(spotted, nullptr);
   const double a = 2.0 * 3.14159265358979 / 16.0;
-  EXPECT_FLOAT_EQ(spotted->position.x, kWidth / 2.0f + float(rho * std::cos(a)));
-  EXPECT_FLOAT_EQ(spotted->position.z, kBaulkLine + float(rho * std::sin(a)));
+  EXPECT_FLOAT_EQ(spotted->position().x, kWidth / 2.0f + float(rho * std::cos(a)));
+  EXPECT_FLOAT_EQ(spotted->position().z, kBaulkLine + float(rho * std::sin(a)));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class SnookerGame : public ::testing::Test {
     }
     for (const BallAt& b : balls) {
       auto ball = std::make_unique<CQWSnookerBall>(b.value, snooker::kBallMass, snooker::kBallRadius);
-      ball->position = {b.x, snooker::kBallRadius, b.z};
+      ball->position() = {b.x, snooker::kBallRadius, b.z};
       game->AddChild(std::move(ball));
     }
   }

@@ -62,6 +62,7 @@ class FakeWorldHost final : public FakeHostSettings, public WorldHost {
     return held && !pulledByLink && (obj == held || static_cast<const CQWObject*>(obj->parent) == held);
   }
   const CQWObject* HeldObject() const override { return held; }
+  const CQWObject* ObjectHeldStill() const override { return held && !pulledByLink ? held : nullptr; }
   bool IsPlaying() const override { return playing; }
   const CQWObject* GasWall(int index) const override { return gasWalls.at(std::size_t(index)); }
   float ContainerVolume() const override { return containerVolume; }
@@ -116,8 +117,8 @@ class TestRoot final : public CQWObject, private ObjectDeathListener {
   }
   CTestBody* AddBody(const Vec3& position, float mass) {
     auto body = std::make_unique<CTestBody>();
-    body->position = position;
-    body->mass = mass;
+    body->position() = position;
+    body->mass() = mass;
     return Add(std::move(body));
   }
   std::unique_ptr<CQWObject> TakeChild(CQWObject* obj) {

@@ -22,10 +22,10 @@ struct SphereSettings {
 template <class T = CQWSimpleSphere, class Into>
 T* AddSphere(Into& into, const SphereSettings& settings) {
   auto sphere = std::make_unique<T>();
-  sphere->position = settings.at;
-  sphere->velocity = settings.velocity;
-  sphere->mass = settings.mass;
-  sphere->radius = settings.radius;
+  sphere->position() = settings.at;
+  sphere->velocity() = settings.velocity;
+  sphere->mass() = settings.mass;
+  sphere->radius() = settings.radius;
   sphere->colour = settings.colour;
   return into.Add(std::move(sphere));
 }

@@ -34,7 +34,7 @@ class CTestBody : public CQWSimpleObject {
     return out;
   }
   Vec3* Separation(Vec3* out, CQWObject* other) override {
-    *out = position - other->Position();
+    *out = position() - other->Position();
     return out;
   }
   bool IsOverlapping(CQWObject* other) override {
@@ -43,7 +43,7 @@ class CTestBody : public CQWSimpleObject {
     return GetRadius() + other->GetRadius() > s.Length();
   }
   Box3* GetBoundingBox(Box3* out, bool) override {
-    *out = Box3::CubeAround(position, GetRadius());
+    *out = Box3::CubeAround(position(), GetRadius());
     return out;
   }
   Vec3* PairForce(Vec3* out, CQWSimpleObject* other) override {

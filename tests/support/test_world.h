@@ -28,8 +28,8 @@ class TestWorld : public CQWCompoundObject {
 
   CTestBody* AddBody(const Vec3& position, float mass) {
     auto body = std::make_unique<CTestBody>();
-    body->position = position;
-    body->mass = mass;
+    body->position() = position;
+    body->mass() = mass;
     return Add(std::move(body));
   }
   void Interact(CQWObject* other) override {

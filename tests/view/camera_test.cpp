@@ -104,13 +104,13 @@ TEST_F(CameraTest, ProjectsKnownPoints) {
 TEST_F(CameraTest, LookingBackwardsReversesThePictureNotTheStoredDirection) {
   camera->SetLookFromPoint({0, 0, 0});
   const CTestBody* ahead = world->AddBody({30, 40, 700}, 1);
-  const Vec2 before = Project(ahead->position);
+  const Vec2 before = Project(ahead->position());
   const Vec3 stored = camera->direction;
   camera->forward = 0;
-  EXPECT_LE(ToCameraSpace(ahead->position, camera->ViewRotation()).z, 0.0f);
+  EXPECT_LE(ToCameraSpace(ahead->position(), camera->ViewRotation()).z, 0.0f);
   EXPECT_EQ(camera->direction, stored);
   camera->forward = 1;
-  EXPECT_EQ(Project(ahead->position), before);
+  EXPECT_EQ(Project(ahead->position()), before);
 }
 
 TEST_F(CameraTest, EyeFollowsObjectsCamerasAndOrbits) {
@@ -125,7 +125,7 @@ TEST_F(CameraTest, EyeFollowsObjectsCamerasAndOrbits) {
   // Another camera takes this one's eye every time, offset included.
   CCamera follower("Follower");
   follower.SetLookFromCamera(camera);
-  body->position = {200, 5, 0};
+  body->position() = {200, 5, 0};
   EXPECT_EQ(follower.GetLookFrom(&dir), (Vec3{200, 5, 10}));
 
   follower.SetOrbit(100, 0, 0);
@@ -142,7 +142,7 @@ TEST_F(CameraTest, DirectionModesAndTheirFallbacks) {
   camera->SetLookAtObject(body);
   EXPECT_EQ(camera->GetDirection(), (Vec3{0, 0, 1}));
   EXPECT_EQ(camera->GetLookAtTarget(), body);
-  body->position = {0, 50, 0};
+  body->position() = {0, 50, 0};
   EXPECT_EQ(camera->GetDirection(), (Vec3{0, 1, 0}));
 
   // Looking at the eye itself keeps the last direction.
@@ -156,16 +156,16 @@ TEST_F(CameraTest, DirectionModesAndTheirFallbacks) {
   camera->lookAtMode = LookAlongMotion;
   camera->lookFromObject = body;
   camera->lookFromMode = LookFromObject;
-  body->velocity = {-2, 0, 0};
+  body->velocity() = {-2, 0, 0};
   EXPECT_EQ(camera->GetDirection(), (Vec3{-1, 0, 0}));
-  body->velocity = {};
+  body->velocity() = {};
   EXPECT_EQ(camera->GetDirection(), (Vec3{-1, 0, 0}));
   camera->lookFromObject = nullptr;
   EXPECT_EQ(camera->GetDirection(), (Vec3{-1, 0, 0}));
 
   // Focus locked to a target: the distance to it.
   camera->SetLookFromPoint({0, 0, 0});
-  body->position = {0, 0, 300};
+  body->position() = {0, 0, 300};
   camera->SetLookAtObject(body);
   camera->lockFocusToTarget = 1;
   EXPECT_EQ(camera->ViewRotation().focal, 300.0f);
@@ -276,14 +276,14 @@ TEST_F(CameraTest, ResortsEveryIntervalOrWhenTheListChanges) {
   DrawSorted();
   EXPECT_STREQ(order(), "near first");
   // The bodies swap places; the list follows only after two more draws.
-  std::swap(near->position, far->position);
+  std::swap(near->position(), far->position());
   DrawSorted();
   DrawSorted();
   EXPECT_STREQ(order(), "near first");
   DrawSorted();
   EXPECT_STREQ(order(), "far first");
   // A new item sorts at once.
-  std::swap(near->position, far->position);
+  std::swap(near->position(), far->position());
   world->AddBody({0, 0, 0}, 1);
   DrawSorted();
   EXPECT_STREQ(order(), "near first");

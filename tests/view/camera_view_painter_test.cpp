@@ -160,7 +160,7 @@ TEST_F(CameraPictureTest, ArrowsStartOnTheSurfaceAndHideBehindTheDisc) {
     });
   };
   // Across and a little towards the eye: over the disc, from its rim.
-  ball->velocity = {100, 0, -10};
+  ball->velocity() = {100, 0, -10};
   Paint();
   auto s = shaft();
   ASSERT_NE(s, dc.Figures().end());
@@ -169,7 +169,7 @@ TEST_F(CameraPictureTest, ArrowsStartOnTheSurfaceAndHideBehindTheDisc) {
   EXPECT_NEAR(float(s->points[1].x), centre.u + 122 * Scale(), 1.5f);
   EXPECT_GT(s - dc.Figures().begin(), IndexOf(Discs(Rgb(255, 0, 0))[0]));
   // A little away from the eye: under the disc.
-  ball->velocity = {100, 0, 10};
+  ball->velocity() = {100, 0, 10};
   Paint();
   s = shaft();
   ASSERT_NE(s, dc.Figures().end());

@@ -109,10 +109,10 @@ TEST_F(NavigationTest, AViewCentredOnAnObjectZoomsAboutItAndDoesNotPan) {
   Show(0);
   EXPECT_FALSE(PlaneNavigation::CanPan(view));
   EXPECT_FALSE(PlaneNavigation::Pan(*doc, view, kWidth, kHeight, 10, 10));
-  const Vec2 centre = Pixel(body->position);
+  const Vec2 centre = Pixel(body->position());
   ASSERT_TRUE(PlaneNavigation::Zoom(*doc, view, kWidth, kHeight, 5, 5, 2.0f));
   EXPECT_EQ(view.ZoomFactor(), 2.0f * 0.0002f);
-  ExpectNear(Pixel(body->position), centre, 0.01f, "centred");
+  ExpectNear(Pixel(body->position()), centre, 0.01f, "centred");
 }
 
 // A camera looking at a point, from a point: an orbit swings the eye about the point at the

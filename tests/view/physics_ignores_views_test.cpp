@@ -41,10 +41,10 @@ TEST_F(PhysicsIgnoresViews, AGroupMemberFeelsItsContactWhateverAViewShows) {
     SCOPED_TRACE(painted);
     if (painted) PaintSmall(*doc);
     world->ClearForceArrows();
-    member->force = outside->force = Vec3{};
+    member->force() = outside->force() = Vec3{};
     world->Interact(nullptr);
-    EXPECT_EQ(member->force, (Vec3{-500, 0, 0}));
-    EXPECT_EQ(outside->force, (Vec3{500, 0, 0}));
+    EXPECT_EQ(member->force(), (Vec3{-500, 0, 0}));
+    EXPECT_EQ(outside->force(), (Vec3{500, 0, 0}));
   }
 }
 

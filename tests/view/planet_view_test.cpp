@@ -20,9 +20,9 @@ class PlanetView : public test::WorldTest {};
 TEST_F(PlanetView, ACameraThatLooksBackwardsTurnsThePlanetsAxisRound) {
   doc->showVelocity = doc->showForces = 0;
   auto p = std::make_unique<CPlanet>();
-  p->radius = 100.0f;
-  p->mass = 6e24f;
-  p->angularVelocity = 1e-4f;
+  p->radius() = 100.0f;
+  p->mass() = 6e24f;
+  p->angularVelocity() = 1e-4f;
   p->colour = Rgb(0, 0, 255);
   CPlanet* planet = world->Add(std::move(p));
   planet->spinAxis = {0, 1, 1};

@@ -64,9 +64,9 @@ QJsonObject ObjectFields(const CQWObject& obj) {
   obj.GetPosition(&position);
   o["position"] = ToJson(position);
   o["mass"] = double(obj.GetMass());
-  o["free"] = obj.free != 0;
+  o["free"] = obj.free() != 0;
   if (const auto* body = dynamic_cast<const CQWSimpleObject*>(&obj)) {
-    o["velocity"] = ToJson(body->velocity);
+    o["velocity"] = ToJson(body->velocity());
     o["radius"] = double(body->GetRadius());
   }
   if (const auto* group = dynamic_cast<const CQWCompoundObject*>(&obj)) {

@@ -46,6 +46,7 @@
 #include "snooker/snooker_parent.h"
 #include "snooker/snooker_world.h"
 #include "snooker_json.h"
+#include "view/framing_follower.h"
 #include "view/insert_placement.h"
 #include "view/plane_view_painter.h"
 #include "view/qwell_view.h"
@@ -66,7 +67,8 @@ constexpr const char* kUsage =
     "      [--select NAME[,NAME...]] [--command ID ...] [--insert KIND[@X,Y,Z] ...]\n"
     "      [--set FIELD=VALUE ...] [--undo]\n"
     "      [--record FILE ...]\n"
-    "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH]\n"
+    "      [--json OUT] [--csv OUT] [--sample N] [--png OUT (--view V | --display K) --size WxH\n"
+    "      [--projector | --projector-black]]\n"
     "      [--save OUT.qw] [--all-pairs] [--hash]\n"
     "                                 run a document; OUT '-' is standard output;\n"
     "                                 before the run, in their order: --select selects\n"
@@ -92,6 +94,9 @@ constexpr const char* kUsage =
     "                                 every ball rests;\n"
     "                                 the data bars refresh (the traces sample, a CSV row is\n"
     "                                 written) every N steps, 1 by default;\n"
+    "                                 --projector draws the picture as the program's projector\n"
+    "                                 mode does: lines at least 3 pixels wide, text at least 18\n"
+    "                                 pixels high, smooth, on white (--projector-black: on black);\n"
     "                                 V: 0 front, 1 side, 2 top, 3 + k camera k;\n"
     "                                 K: the document's data display K, counting its energy,\n"
     "                                 distribution, graph and attractor displays in that order\n";
@@ -155,12 +160,12 @@ void PrintSummary(const CQwellDoc& doc, const QString& title) {
     // Groups report the velocity of their centre of mass.
     Vec3 v;
     if (const auto* body = dynamic_cast<const CQWSimpleObject*>(child)) {
-      v = body->velocity;
+      v = body->velocity();
     } else if (const auto* group = dynamic_cast<const CQWCompoundObject*>(child)) {
       group->GetCentreOfMassVelocity(&v);
     }
     std::printf("%-18s (%8.2f %8.2f %8.2f) (%8.2f %8.2f %8.2f)%s\n", child->GetRuntimeClass()->name, p.x, p.y, p.z, v.x,
-                v.y, v.z, child->free ? "" : "  fixed");
+                v.y, v.z, child->free() ? "" : "  fixed");
   }
   if (children.size() > kSummaryRows) std::printf("\u2026 and %zu more objects\n", children.size() - kSummaryRows);
 }
@@ -274,6 +279,7 @@ struct RunOptions {
   int height = 600;
   bool allPairs = false;
   bool hash = false;
+  PictureStyle style;
   // Angle in degrees and speed in m/s of each shot, in order.
   std::vector<std::pair<double, double>> shots;
 };
@@ -329,6 +335,8 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
       const double speed = ok ? parts[1].toDouble(&okSpeed) : 0.0;
       ok = ok && okSpeed && std::isfinite(angle) && speed > 0.0 && speed <= kMaxShotSpeed;
       o.shots.emplace_back(angle, speed);
+    } else if (a == "--projector" || a == "--projector-black") {
+      o.style = {.projector = true, .dark = a == "--projector-black", .antialias = true};
     } else if (a == "--all-pairs") {
       o.allPairs = true;
     } else if (a == "--hash") {
@@ -393,6 +401,10 @@ std::optional<RunOptions> ParseRun(const QStringList& args, std::string* error) 
     *error = "--display draws into the picture of --png";
     return std::nullopt;
   }
+  if (o.style.projector && o.png.isEmpty()) {
+    *error = "--projector draws the picture of --png";
+    return std::nullopt;
+  }
   int outputsToStandard = 0;
   for (const QString* out : {&o.json, &o.csv, &o.png}) outputsToStandard += *out == "-" ? 1 : 0;
   outputsToStandard += o.hash ? 1 : 0;
@@ -416,25 +428,42 @@ bool SavePng(const QImage& image, const QString& target) {
   return WriteOutput(target, bytes);
 }
 
-// The picture of a plane view or a camera of the document as it is now.
-QImage PaintView(CQwellDoc& doc, int viewIndex, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  CQwellView view;
-  view.InitFromDocument(doc);
-  view.viewIndex = viewIndex;
-  view.UpdateAxis();
-  QPainterDrawContext dc(image);
-  PlaneViewPainter::Paint(doc, view, dc, width, height);
-  return image;
-}
+// The picture of a plane view or a camera of the document, framed as the program's view of a
+// new document frames itself when it opens at that size.
+class ViewPicture {
+ public:
+  ViewPicture(CQwellDoc& doc, int viewIndex, Size size, const PictureStyle& style) : size_(size), framing_(doc) {
+    view_.InitFromDocument(doc);
+    view_.viewIndex = viewIndex;
+    view_.UpdateAxis();
+    view_.SetStyle(style);
+    framing_.Update(doc, view_, size_);
+  }
+  // The picture of the document as it is now.
+  QImage Paint(CQwellDoc& doc) {
+    // A world built afresh (a rewind) is framed again, as a view does.
+    framing_.Update(doc, view_, size_);
+    QImage image(size_.cx, size_.cy, QImage::Format_RGB32);
+    QPainterDrawContext dc(image);
+    PlaneViewPainter::Paint(doc, view_, dc, size_.cx, size_.cy);
+    return image;
+  }
+
+ private:
+  Size size_;
+  CQwellView view_;
+  FramingFollower framing_;
+};
 
 // A data display drawn as its bar draws it: painted when the run starts and refreshed with
 // every refresh of the data bars.
 class DisplayPicture {
  public:
-  DisplayPicture(CQwellDoc& doc, DisplayRef display, Size size)
+  DisplayPicture(CQwellDoc& doc, DisplayRef display, Size size, const PictureStyle& style)
       : image_(size.cx, size.cy, QImage::Format_RGB32), size_(size), painter_(MakeDisplayPainter(display)) {
+    painter_->look = BarLook(style);
     dc_ = std::make_unique<QPainterDrawContext>(image_);
+    dc_->SetDrawStyle(painter_->look.drawing);
     painter_->Paint(doc, *dc_, size_);
   }
   void Refresh(CQwellDoc& doc) { painter_->Refresh(doc, *dc_, size_); }
@@ -549,8 +578,14 @@ int Run(const QStringList& args) {
   RecordHost records(*doc, options->file.isEmpty() ? "Qwl1" : QFileInfo(options->file).fileName().toStdString(),
                      options->view.value_or(0));
   doc->allPairs = options->allPairs ? 1 : 0;
+  // The picture's view opens before the edits, framed as a window of the program opens on a new
+  // document: an insert lands in its middle.
+  std::unique_ptr<ViewPicture> viewPicture;
+  if (!options->png.isEmpty() && !options->display) {
+    viewPicture = std::make_unique<ViewPicture>(*doc, options->view.value_or(0), Size{options->width, options->height},
+                                                options->style);
+  }
   if (!ApplyEdits(*doc, *options, records)) return 1;
-
   std::unique_ptr<DisplayPicture> picture;
   if (options->display) {
     DisplayRef display;
@@ -558,7 +593,7 @@ int Run(const QStringList& args) {
       std::fprintf(stderr, "qwell-sim: the document has no data display %d\n", *options->display);
       return 1;
     }
-    picture = std::make_unique<DisplayPicture>(*doc, display, Size{options->width, options->height});
+    picture = std::make_unique<DisplayPicture>(*doc, display, Size{options->width, options->height}, options->style);
     host.refreshFrame = [&picture](CQwellDoc& d) { picture->Refresh(d); };
   }
   std::unique_ptr<QFile> table;
@@ -661,10 +696,7 @@ int Run(const QStringList& args) {
   if (table && !table->flush()) return 1;
 
   if (picture && !SavePng(picture->Finish(), options->png)) return 1;
-  if (!picture && !options->png.isEmpty() &&
-      !SavePng(PaintView(*doc, options->view.value_or(0), options->width, options->height), options->png)) {
-    return 1;
-  }
+  if (viewPicture && !SavePng(viewPicture->Paint(*doc), options->png)) return 1;
   if (options->hash) {
     std::printf("%016llx\n", static_cast<unsigned long long>(WorldStateHash(doc->world.get()).Value()));
   }

@@ -22,7 +22,7 @@ QJsonObject SnookerToJson(const CSnookerParent& game) {
     balls.append(QJsonObject{
         {"value", ball->value},
         {"name", CQWSnookerBall::NameOf(ball->value)},
-        {"position", QJsonArray{double(ball->position.x), double(ball->position.y), double(ball->position.z)}},
+        {"position", QJsonArray{double(ball->position().x), double(ball->position().y), double(ball->position().z)}},
         {"potted", false}});
   }
   for (int value : game.pocketedValues) {

@@ -5,6 +5,7 @@ const GUIDE_PAGES = [
   ['editing.html', 'Editing a world'],
   ['views.html', 'Views and cameras'],
   ['displays.html', 'The data displays'],
+  ['projector.html', 'Projector mode and the displays\' numbers'],
   ['saving.html', 'Saving and sharing'],
   ['snooker.html', 'The snooker game'],
   ['lessons.html', 'Writing a lesson page'],

@@ -98,7 +98,8 @@ TEST_F(LinkPictures, APagesGraphIsDrawnWhileTheProgramsGraphBarIsOpen) {
   page.SendText(Size(4097, 300, 200));
   page.Send(Fixture("data_bar_graph"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.binary.empty(); }, 5000));
-  // Left of the new column, between the label strips: the trace lines once time has passed.
+  // Left of the new column, between the label strips: the trace lines once time has passed
+  // (beyond the value axes' numbers, which stand there from the start).
   const auto drawn = [](const QImage& picture) {
     int pixels = 0;
     for (int y = 21; y < picture.height() - 21; ++y) {
@@ -106,11 +107,11 @@ TEST_F(LinkPictures, APagesGraphIsDrawnWhileTheProgramsGraphBarIsOpen) {
     }
     return pixels;
   };
-  ASSERT_EQ(drawn(LastPicture(page)), 0);
+  const int blank = drawn(LastPicture(page));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         Tick(1);
-        return drawn(LastPicture(page)) > 50;
+        return drawn(LastPicture(page)) > blank + 50;
       },
       20000));
 }

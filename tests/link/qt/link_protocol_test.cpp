@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QByteArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <vector>
 
 #include "app/http_request.h"
@@ -176,6 +179,23 @@ TEST(PeerOwner, TheOwnerIsTheUidOfThePeersOwnSocket) {
   EXPECT_EQ(
       OwnerInSocketTable(v6, {QHostAddress(QStringLiteral("::1")), 0x9C40}, {QHostAddress::LocalHostIPv6, 0xC22B}),
       65534u);
+}
+
+TEST(PeerOwner, TheKernelNamesThisUserAsTheOwnerOfALiveConnection) {
+  for (const QHostAddress& loopback :
+       {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+    QTcpServer server;
+    if (!server.listen(loopback)) continue;  // a machine without IPv6
+    QTcpSocket client;
+    client.connectToHost(loopback, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    const SocketEnd peer{client.localAddress(), client.localPort()};
+    const SocketEnd local{loopback, server.serverPort()};
+    EXPECT_EQ(OwnerFromSocketDiagnostics(peer, local), unsigned(geteuid())) << loopback.toString().toStdString();
+    EXPECT_EQ(PeerOwner(peer, local), unsigned(geteuid()));
+    EXPECT_EQ(OwnerFromSocketDiagnostics({loopback, quint16(client.localPort() ^ 1)}, local), std::nullopt);
+  }
 }
 
 }  // namespace
