@@ -10,7 +10,7 @@ QString DataDirectoryBeside(const QString& programDirectory) {
   // The installed layout first; then the build tree's, whose programs are one folder below its
   // top and its data in share/ there.
   for (const char* relative : {QW_DATA_FROM_BIN "/quarkwell", "../share/quarkwell"}) {
-    const QString candidate = QDir::cleanPath(programDirectory + u'/' + QLatin1String(relative));
+    QString candidate = QDir::cleanPath(programDirectory + u'/' + QLatin1String(relative));
     if (QFileInfo(candidate).isDir()) return candidate;
   }
   return {};

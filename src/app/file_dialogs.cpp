@@ -49,7 +49,7 @@ QString WithExtension(const QString& path, const QString& filter) {
 }
 
 QString AskOpen(QWidget* parent, const QString& title, const QString& filters) {
-  const QString path = QFileDialog::getOpenFileName(parent, title, LastFolder(), filters);
+  QString path = QFileDialog::getOpenFileName(parent, title, LastFolder(), filters);
   RememberFolderOf(path);
   return path;
 }
@@ -64,7 +64,7 @@ QString AskSave(QWidget* parent, const QString& title, const QStringList& filter
   dialog.selectFile(start.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const QString chosen = dialog.selectedFiles().constFirst();
-  const QString path = WithExtension(chosen, dialog.selectedNameFilter());
+  QString path = WithExtension(chosen, dialog.selectedNameFilter());
   if (!MayWrite(path, path != chosen)) return {};
   RememberFolderOf(path);
   return path;

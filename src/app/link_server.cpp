@@ -448,6 +448,8 @@ void LinkServer::Drain() {
       if (connections_.count(socket) && !c->pending.empty()) more = true;
     }
   }
+  // No frame is in hand any more.
+  forgotten_.clear();
   // Frames that came while a record ran its own event loop wait too.
   more =
       std::any_of(connections_.begin(), connections_.end(), [](const auto& e) { return !e.second->pending.empty(); });
@@ -567,9 +569,12 @@ void LinkServer::Forget(Connection* c) {
   const auto it = connections_.find(socket);
   if (it != connections_.end()) {
     // Deleted later: a frame of this connection may be in hand further up the stack.
-    it->second.release();
+    forgotten_.push_back(std::move(it->second));
     connections_.erase(it);
-    QTimer::singleShot(0, [c] { delete c; });
+    // A frame is in hand while the frames drain: the drain lets them go when it ends.
+    QTimer::singleShot(0, this, [this] {
+      if (!draining_) forgotten_.clear();
+    });
   }
   socket->disconnect(this);
   socket->deleteLater();

@@ -168,6 +168,9 @@ class LinkServer final : public QObject {
   QTcpServer* v4_;
   QTcpServer* v6_;
   std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
+  // Connections forgotten while a frame of theirs may be in hand further up the stack; they go
+  // at the next turn of the event loop outside the drain of frames, or with the server.
+  std::vector<std::unique_ptr<Connection>> forgotten_;
   struct Window {
     Connection* connection;
     std::uint32_t page;

@@ -198,7 +198,7 @@ int MainFrame::WindowsOf(const ShellDocument* document) const {
 }
 
 QString MainFrame::ChildTitle(const ChildWindow* child) const {
-  const QString name = child->DocumentName();
+  QString name = child->DocumentName();
   if (WindowsOf(child->Document()) < 2) return name;
   int index = 0;
   for (const ChildWindow* c : children_) {
@@ -244,7 +244,7 @@ void MainFrame::OnSubWindowActivated() {
   Retitle();
   if (document) FillViewModeList(document.get(), false);
   if (changed) {
-    if (document) RefreshFrame(*document, 1, false);
+    if (document) RefreshFrame(*document, false);
     emit activeDocumentChanged(document.get());
   }
   RefreshCommands();
@@ -405,7 +405,7 @@ void MainFrame::SyncTimePane() {
 
 // --- Refresh -----------------------------------------------------------------------
 
-bool MainFrame::RefreshFrame(const ShellDocument& document, int, bool throttle) {
+bool MainFrame::RefreshFrame(const ShellDocument& document, bool throttle) {
   const DocumentStatus status = document.Status();
   if (status.reloading) return false;
   const std::uint32_t now = GlobalContext().clock->TickCount();

@@ -73,8 +73,8 @@ class MainFrame final : public QMainWindow {
   // Shows the time, status line and achieved pace of `document` in the status panes. With
   // `throttle`, a call within kRefreshIntervalMs of the last refresh does nothing. False when
   // nothing was refreshed (throttled, or the document is reloading); the caller goes on with
-  // its traces and data bars only after true. `reason` is passed on to data bars.
-  bool RefreshFrame(const ShellDocument& document, int reason, bool throttle);
+  // its traces and data bars only after true.
+  bool RefreshFrame(const ShellDocument& document, bool throttle);
   // The view-mode list: the three plane views, then `document`'s cameras. Does nothing when
   // it already lists `document`, unless forced.
   void FillViewModeList(const ShellDocument* document, bool force);

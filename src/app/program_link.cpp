@@ -312,8 +312,7 @@ void ProgramLink::Budget() {
 void ProgramLink::Rewind(LinkDocument& doc) { static_cast<Document&>(doc).Shared()->RunCommand(cmd::kRewind); }
 
 void ProgramLink::RefreshFrame(LinkDocument& doc, bool throttle) {
-  SimulationDocument& d = *static_cast<Document&>(doc).Shared();
-  if (!throttle || frame_.RefreshFrame(d, 1, true)) d.RefreshFrame(&d.Doc(), true);
+  static_cast<Document&>(doc).Shared()->RefreshShown(throttle);
 }
 
 void ProgramLink::BindTimer(LinkDocument& doc) { clock_.BindTimer(&doc.Doc()); }

@@ -137,9 +137,11 @@ void SimulationDocument::PostRewind(CQwellDoc* doc) {
   });
 }
 
-void SimulationDocument::RefreshFrame(CQwellDoc* doc, bool force) {
-  if (!frame_.RefreshFrame(*this, force ? 1 : 0, false)) return;
-  if (bars_) bars_->Refresh(*doc);
+void SimulationDocument::RefreshFrame(CQwellDoc*, bool) { RefreshShown(false); }
+
+void SimulationDocument::RefreshShown(bool throttle) {
+  if (!frame_.RefreshFrame(*this, throttle)) return;
+  if (bars_) bars_->Refresh(*doc_);
 }
 
 void SimulationDocument::BindTimer(CQwellDoc* doc) { clock_.BindTimer(doc); }

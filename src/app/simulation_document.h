@@ -45,6 +45,9 @@ class SimulationDocument final : public ShellDocument, public DocumentHost {
 
   // The web-page windows that follow the document.
   LinkedWindows& Linked() { return linked_; }
+  // The frame's panes, and then the data bars, show the document as it is now; a throttled
+  // refresh within the frame's interval of the last does nothing.
+  void RefreshShown(bool throttle);
 
   // The time scaling the document came with: the middle of the speed slider.
   double OwnTimeScaling() const { return ownTimeScaling_; }

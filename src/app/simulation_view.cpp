@@ -36,6 +36,10 @@ SimulationView::~SimulationView() {
   document_->Doc().RemoveView(this);
 }
 
+bool SimulationView::Shows(const WorldHost& host) const {
+  return static_cast<const WorldHost*>(&document_->Doc()) == &host;
+}
+
 bool SimulationView::UpdateCommand(int id, CommandState& state) {
   switch (id) {
     case cmd::kLookFrom:

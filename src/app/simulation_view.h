@@ -23,6 +23,7 @@ class QRubberBand;
 namespace qw {
 
 class SimulationDocument;
+class WorldHost;
 
 // The widget of a simulation view: it keeps the picture in an image, repaints it through the
 // plane-view painter when the document says something changed, and shows it.
@@ -44,6 +45,8 @@ class SimulationView final : public ShellView, public DocumentView, public Print
 
   const QImage& Picture() const { return picture_; }
   // The object that took the mouse over ("Take mouse control"); null while the view has it.
+  // The view shows the world of this host.
+  bool Shows(const WorldHost& host) const;
   QWRemoteTarget* MouseController() const { return mouseController_; }
   const CQwellView& Model() const { return model_; }
   CQwellView& Model() { return model_; }

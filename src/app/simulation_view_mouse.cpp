@@ -179,13 +179,11 @@ void SimulationView::ShowCursor(Qt::KeyboardModifiers modifiers, QPoint pixel) {
     shape = Qt::PointingHandCursor;
   } else if (gesture_ == Gesture::Move) {
     shape = doc.mouseDrag.copying ? Qt::DragCopyCursor : Qt::SizeAllCursor;
-  } else if (gesture_ == Gesture::Velocity) {
-    shape = Qt::CrossCursor;
   } else if (gesture_ == Gesture::Frame) {
     shape = SelectionFrame::CursorFor(framePart_);
   } else if (gesture_ == Gesture::Pan || gesture_ == Gesture::Orbit) {
     shape = Qt::ClosedHandCursor;
-  } else if (placing_) {
+  } else if (gesture_ == Gesture::Velocity || placing_) {
     shape = Qt::CrossCursor;
   } else if (spaceHeld_ && model_.IsPlaneView()) {
     shape = Qt::OpenHandCursor;

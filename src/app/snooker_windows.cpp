@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/child_window.h"
 #include "app/main_frame.h"
 #include "app/simulation_document.h"
 #include "app/simulation_view.h"
@@ -19,10 +20,11 @@ namespace qw {
 
 namespace {
 
-bool IsViewOf(const QWidget* view, const CQwellDoc& doc) {
-  const auto& views = doc.Views();
-  return std::any_of(views.begin(), views.end(),
-                     [view](DocumentView* v) { return dynamic_cast<const QWidget*>(v) == view; });
+// A view of the document whose world host is host; asked of the view itself, which may be
+// going (a game hears of it as the view lets the table go).
+bool IsViewOf(const QWidget* view, const WorldHost& host) {
+  const auto* shown = qobject_cast<const SimulationView*>(view);
+  return shown && shown->Shows(host);
 }
 
 // The shown view of doc that passes its mouse to the game's table: the one holding the mouse
@@ -74,28 +76,37 @@ SnookerWindows::~SnookerWindows() {
   if (GetSnookerUi() == this) SetSnookerUi(nullptr);
 }
 
-QWidget* SnookerWindows::ActiveViewOf(const CQwellDoc& doc) const {
-  auto* document = dynamic_cast<SimulationDocument*>(frame_.ActiveDocument());
-  return document && &document->Doc() == &doc ? frame_.ActiveView() : nullptr;
+const CQwellDoc* SnookerWindows::DocumentOf(const WorldHost& host) const {
+  for (const ChildWindow* child : frame_.Children()) {
+    const auto* document = dynamic_cast<const SimulationDocument*>(child->Document());
+    if (document && static_cast<const WorldHost*>(&document->Doc()) == &host) return &document->Doc();
+  }
+  return nullptr;
 }
 
-int SnookerWindows::ChooseBall(CQwellDoc& doc, int preselected) {
-  HoldMouse(doc, false);
+QWidget* SnookerWindows::ActiveViewOf(const WorldHost& host) const {
+  auto* document = dynamic_cast<SimulationDocument*>(frame_.ActiveDocument());
+  return document && static_cast<const WorldHost*>(&document->Doc()) == &host ? frame_.ActiveView() : nullptr;
+}
+
+int SnookerWindows::ChooseBall(WorldHost& host, int preselected) {
+  HoldMouse(host, false);
   const QPoint cursor = QCursor::pos();
   const int chosen = qw::ChooseBall(&frame_, preselected);
   QCursor::setPos(cursor);
   return chosen;
 }
 
-int SnookerWindows::ActiveViewIndex(const CQwellDoc& doc) {
-  auto* view = dynamic_cast<ShellView*>(ActiveViewOf(doc));
+int SnookerWindows::ActiveViewIndex(const WorldHost& host) {
+  auto* view = dynamic_cast<ShellView*>(ActiveViewOf(host));
   return view ? view->ViewIndex() : -1;
 }
 
-void SnookerWindows::HoldMouse(CQwellDoc& doc, bool hold) {
-  // Letting go concerns only a view of doc: another document's game may be aiming.
-  if (!hold && holding_ && !IsViewOf(holding_, doc)) return;
-  QWidget* view = hold ? ControllingViewOf(doc, holding_) : nullptr;
+void SnookerWindows::HoldMouse(WorldHost& host, bool hold) {
+  // Letting go concerns only a view of the document: another document's game may be aiming.
+  if (!hold && holding_ && !IsViewOf(holding_, host)) return;
+  const CQwellDoc* doc = hold ? DocumentOf(host) : nullptr;
+  QWidget* view = doc ? ControllingViewOf(*doc, holding_) : nullptr;
   // A modal dialog may have taken the mouse from the view meanwhile.
   if (view == holding_ && (!view || QWidget::mouseGrabber() == view)) return;
   if (holding_) {

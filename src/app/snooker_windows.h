@@ -7,7 +7,9 @@
 
 namespace qw {
 
+class CQwellDoc;
 class MainFrame;
+class WorldHost;
 
 // "Choose a ball", asked when a player has potted a red. Answers the value of the colour
 // chosen (1 red ... 7 black); the preselected one when the dialog is just closed.
@@ -22,13 +24,16 @@ class SnookerWindows final : public SnookerUi {
   SnookerWindows(const SnookerWindows&) = delete;
   SnookerWindows& operator=(const SnookerWindows&) = delete;
 
-  int ChooseBall(CQwellDoc& doc, int preselected) override;
-  int ActiveViewIndex(const CQwellDoc& doc) override;
-  void HoldMouse(CQwellDoc& doc, bool hold) override;
+  int ChooseBall(WorldHost& host, int preselected) override;
+  int ActiveViewIndex(const WorldHost& host) override;
+  void HoldMouse(WorldHost& host, bool hold) override;
 
  private:
-  // The active view when it shows doc; null otherwise.
-  QWidget* ActiveViewOf(const CQwellDoc& doc) const;
+  // The open document whose world host is host; null for none. Not while the frame closes its
+  // windows.
+  const CQwellDoc* DocumentOf(const WorldHost& host) const;
+  // The active view when it shows the document of host; null otherwise.
+  QWidget* ActiveViewOf(const WorldHost& host) const;
 
   MainFrame& frame_;
   // A view closed while it holds the mouse leaves this null.

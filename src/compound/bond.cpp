@@ -497,7 +497,7 @@ void CQWBond::DrawPlaneView(DrawContext* dc, const PlaneCall& call, int) {
   }
   if (CoordinateOverflowed()) return;
   const Pen pen = inert ? Pen{PenStyle::Solid, 2, 0} : Pen{PenStyle::Solid, 1, StressColour(length, true)};
-  const ScopedPen selected(*dc, pen);
+  const ScopedPen chosen(*dc, pen);
   dc->Polyline(points);
 }
 

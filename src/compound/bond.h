@@ -129,8 +129,8 @@ class CImpulseBond : public CQWBond {
 
  public:
   CImpulseBond() = default;
-  CImpulseBond(CQWSimpleObject* a, CQWObject* b, bool pushes) : CQWBond(a, b, pushes) {}
-  CImpulseBond(const Vec3& point, CQWSimpleObject* a, bool pushes) : CQWBond(point, a, pushes) {}
+  CImpulseBond(CQWSimpleObject* a, CQWObject* b, bool pushesToo) : CQWBond(a, b, pushesToo) {}
+  CImpulseBond(const Vec3& point, CQWSimpleObject* a, bool pushesToo) : CQWBond(point, a, pushesToo) {}
 
   void Serialize(Archive& ar) override;
   bool GetImpulseDamped() const override { return true; }

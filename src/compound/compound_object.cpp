@@ -155,9 +155,9 @@ void CQWCompoundObject::ReadBonds(Archive& ar) {
 
 // ---- remote parameters
 
-bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
-  const bool matched = CQWObject::HandleRemote(code, value, out, force, scale);
-  if ((matched || force) && RemoteKindOf(code) == kRemoteMass) {
+bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
+  const bool matched = CQWObject::HandleRemote(code, value, out, anyId, scale);
+  if ((matched || anyId) && RemoteKindOf(code) == kRemoteMass) {
     if (!massRecorded) {
       unscaledTorque = torque;
       massRecorded = 1;
@@ -172,10 +172,10 @@ bool CQWCompoundObject::HandleRemote(std::uint32_t code, float value, float* out
     return true;
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i]->HandleRemote(code, value, out, force, scale)) return true;
+    if (children[i]->HandleRemote(code, value, out, anyId, scale)) return true;
   }
   for (std::size_t i = 0; i < bonds.size(); ++i) {
-    if (bonds[i]->HandleRemote(code, value, out, force, scale)) return true;
+    if (bonds[i]->HandleRemote(code, value, out, anyId, scale)) return true;
   }
   return false;
 }
@@ -355,10 +355,10 @@ void CQWCompoundObject::UpdateVelocity(float dt) { MoveMembers(dt, kVelocities);
 void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
   const bool velocities = motion != kPositions;
   const bool positions = motion != kVelocities;
-  const WorldHost* host = GetHost();
-  kinds_.Refresh(children, host);
+  const WorldHost* worldHost = GetHost();
+  kinds_.Refresh(children, worldHost);
   DisplayFeed feed;
-  const DisplayFeed* feeding = host && FeedOf(host->Settings(), &feed) ? &feed : nullptr;
+  const DisplayFeed* feeding = worldHost && FeedOf(worldHost->Settings(), &feed) ? &feed : nullptr;
   BodyPool& pool = children.Pool();
   // Made before the walk: the rows stay put while the members do.
   if (feeding) pool.MakeAveragers();

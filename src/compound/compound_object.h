@@ -47,7 +47,7 @@ class CQWCompoundObject : public CQWObject {
   void AttachHost(WorldHost* host);
 
   void Serialize(Archive& ar) override;
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
   QWRemoteTarget* GetMouseController() override;
 
   // Overrides of the object interface.

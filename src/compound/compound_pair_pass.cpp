@@ -78,9 +78,10 @@ void CQWCompoundObject::DistrustContactGrid() {
 
 ContactGrid& CQWCompoundObject::StepGrid(bool* indexesPairs) {
   if (!grid_) grid_ = std::make_unique<ContactGrid>();
-  const WorldHost* host = GetHost();
-  kinds_.Refresh(children, host);
-  const bool pairs = grid_->Update(children, kinds_, StepLength(host), host ? host->Settings().interactionPass : 0);
+  const WorldHost* worldHost = GetHost();
+  kinds_.Refresh(children, worldHost);
+  const bool pairs =
+      grid_->Update(children, kinds_, StepLength(worldHost), worldHost ? worldHost->Settings().interactionPass : 0);
   if (indexesPairs) *indexesPairs = pairs;
   return *grid_;
 }

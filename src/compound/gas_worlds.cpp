@@ -15,8 +15,8 @@ namespace qw {
 
 namespace {
 
-constexpr int kPerfectGas1D = 30, kPerfectGas2D = 31, kPerfectGas3D = 32, kGasPiston1 = 33, kGasPiston2 = 34,
-              kGasPiston3 = 35;
+// 31, the perfect gas in 2D, asks for nothing of its own.
+constexpr int kPerfectGas1D = 30, kPerfectGas3D = 32, kGasPiston1 = 33, kGasPiston2 = 34, kGasPiston3 = 35;
 
 bool SpreadsInSpace(int kind) { return kind == kPerfectGas3D || kind == kGasPiston2 || kind == kGasPiston3; }
 

@@ -134,9 +134,9 @@ void CBrick2DMonolith::Step(float dt) {
   }
   D3 omega;
   if (inertia != 0.0) {
-    const WorldHost* host = GetHost();
+    const WorldHost* worldHost = GetHost();
     // The torque acts with the document's step even in sub-steps.
-    const double h = host ? double(host->Settings().timeStep) : double(dt);
+    const double h = worldHost ? double(worldHost->Settings().timeStep) : double(dt);
     omega = {(spin.x - double(torque.x) * h) / inertia, (spin.y - double(torque.y) * h) / inertia,
              (spin.z - double(torque.z) * h) / inertia};
   }

@@ -25,13 +25,13 @@ const CQWBond* BondProxyOf(const CQWBond& bond) {
 
 }  // namespace
 
-int SelectionSet::SetMember(CQWObject* obj, bool selected) {
+int SelectionSet::SetMember(CQWObject* obj, bool isMember) {
   const auto it = slotOf_.find(obj);
-  if (selected && it == slotOf_.end()) {
+  if (isMember && it == slotOf_.end()) {
     slotOf_.emplace(obj, members_.size());
     members_.push_back(obj);
   }
-  if (!selected && it != slotOf_.end()) {
+  if (!isMember && it != slotOf_.end()) {
     members_[it->second] = nullptr;
     slotOf_.erase(it);
     if (members_.size() > 2 * slotOf_.size()) Members();
@@ -63,8 +63,8 @@ const CQWCompoundObject* SelectionSet::World() const {
 }
 
 CQWBond* SelectionSet::FirstBond() const {
-  const std::vector<CQWBond*> bonds = Bonds();
-  return bonds.empty() ? nullptr : bonds.front();
+  const std::vector<CQWBond*> selectedBonds = Bonds();
+  return selectedBonds.empty() ? nullptr : selectedBonds.front();
 }
 
 std::vector<CQWBond*> SelectionSet::Bonds() const {
@@ -158,8 +158,9 @@ bool SelectionSet::AnyLinkedToProxy() const {
 }
 
 bool SelectionSet::AnyBondLinkedToProxy() const {
-  const std::vector<CQWBond*> bonds = Bonds();
-  return std::any_of(bonds.begin(), bonds.end(), [](const CQWBond* b) { return b->proxy() != nullptr; });
+  const std::vector<CQWBond*> selectedBonds = Bonds();
+  return std::any_of(selectedBonds.begin(), selectedBonds.end(),
+                     [](const CQWBond* b) { return b->proxy() != nullptr; });
 }
 
 COLORREF SelectionSet::SelectedColour() const {

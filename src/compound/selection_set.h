@@ -22,7 +22,7 @@ class SelectionSet final : public CQWCompoundObject {
   // Appends obj when it is selected and not a member yet, takes it out when it is deselected;
   // answers the number of members. Constant time, so that selecting or deleting many objects
   // costs what they number.
-  int SetMember(CQWObject* obj, bool selected);
+  int SetMember(CQWObject* obj, bool isMember);
   const std::vector<CQWObject*>& Members() const;
   int MemberCount() const { return int(slotOf_.size()); }
   CQWObject* FirstMember() const { return slotOf_.empty() ? nullptr : Members().front(); }

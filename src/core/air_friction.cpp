@@ -30,9 +30,9 @@ void CAirFriction::Serialize(Archive& ar) {
   }
 }
 
-bool CAirFriction::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
-  if (RemoteKindOf(code) == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, force, scale);
-  if (!force && !RemoteMatches(code)) return false;
+bool CAirFriction::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
+  if (RemoteKindOf(code) == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, anyId, scale);
+  if (!anyId && !RemoteMatches(code)) return false;
   if (!massRecorded) {
     unscaledMass = coefficient;
     massRecorded = 1;

@@ -18,7 +18,7 @@ class CAirFriction : public CQWSimpleObject {
   explicit CAirFriction(float coefficient);
 
   void Serialize(Archive& ar) override;
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
   // Fields are painted in no view, arrows included.
   void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
   void DrawVectorInPlane(DrawContext*, const PlaneCall&, int, float, bool, bool) override {}

@@ -26,9 +26,9 @@ void CConstantAccn::Serialize(Archive& ar) {
   acceleration.Serialize(ar);
 }
 
-bool CConstantAccn::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
-  if (RemoteKindOf(code) == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, force, scale);
-  if (!force && !RemoteMatches(code)) return false;
+bool CConstantAccn::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
+  if (RemoteKindOf(code) == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, anyId, scale);
+  if (!anyId && !RemoteMatches(code)) return false;
   // Every other kind scales the field; later changes scale the first value, not the last.
   if (!massRecorded) {
     unscaledAcceleration = acceleration;

@@ -194,7 +194,7 @@ class CQWObject : public CObject, public QWRemoteTarget {
   virtual bool InteractsOnlyOnContact() const;
 
   // The remote interface.
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
   bool IsTouched() const override { return remoteTouched != 0; }
   void SetTouched(int touched) override { remoteTouched = touched; }
   QWRemoteTarget* GetMouseController() override { return nullptr; }

@@ -34,9 +34,10 @@ enum RemoteKind : std::uint32_t {
 // (CQWObject::FromRemote).
 class QWRemoteTarget {
  public:
-  // A change when out is null, else a query answered through out. force applies the
-  // command whatever the identifier (a proxy acting for its linked objects).
-  virtual bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) = 0;
+  // A change when out is null, else a query answered through out. anyId applies the
+  // command whatever the identifier (a proxy acting for its linked objects); it is named
+  // apart from the bodies' force, which the objects' own code writes.
+  virtual bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) = 0;
   virtual bool IsTouched() const = 0;
   // A view passes a non-zero value when it attaches the object as its mouse controller, 0 when it lets go.
   virtual void SetTouched(int touched) = 0;

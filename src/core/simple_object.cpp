@@ -202,11 +202,11 @@ void CQWSimpleObject::CopyPropertiesFrom(const CQWSimpleObject& other) {
 
 // ---- remote parameters
 
-bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+bool CQWSimpleObject::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
   const std::uint32_t kind = RemoteKindOf(code);
   // Deletion needs the object's own identifier: a proxy asked on behalf of a body is never queued.
-  if (kind == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, force, scale);
-  if (!force && !RemoteMatches(code)) return false;
+  if (kind == kRemoteDelete) return CQWObject::HandleRemote(code, value, out, anyId, scale);
+  if (!anyId && !RemoteMatches(code)) return false;
   if (!out && proxy()) proxy()->HandleRemote(code, value, nullptr, true, scale);
 
   switch (kind) {

@@ -44,7 +44,7 @@ class CQWSimpleObject : public CQWObject {
   ~CQWSimpleObject() override;
 
   void Serialize(Archive& ar) override;
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
 
   // Overrides of the object interface.
   float ScaleSpeed(float factor) override;

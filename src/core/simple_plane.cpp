@@ -141,12 +141,12 @@ void CQWSimplePlane::Serialize(Archive& ar) {
 
 // ---- remote parameters
 
-bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+bool CQWSimplePlane::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
   const std::uint32_t kind = RemoteKindOf(code);
   if (kind != kRemoteReleasePiston && kind != kRemoteHoldPiston) {
-    return CQWSimpleObject::HandleRemote(code, value, out, force, scale);
+    return CQWSimpleObject::HandleRemote(code, value, out, anyId, scale);
   }
-  if (out || (!force && !RemoteMatches(code))) return false;
+  if (out || (!anyId && !RemoteMatches(code))) return false;
   if (kind == kRemoteReleasePiston) {
     // Release: the piston moves under its pressures.
     wallMode = 1;

@@ -21,7 +21,7 @@ class CQWSimplePlane : public CQWSimpleObject {
   CQWSimplePlane(int axis, int side);
 
   void Serialize(Archive& ar) override;
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
 
   void PlayCollisionSound(CQWObject* other, short defaultSound, float intensity) override;
   void OnObjectDeleted(CQWObject* obj) override;

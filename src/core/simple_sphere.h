@@ -50,7 +50,7 @@ class CQWSimpleSphere : public CQWSimpleObject {
   // painted (beforeDisc), the others after it.
   void DrawVectors3D(DrawContext* dc, const CameraCall& call, bool beforeDisc);
   void DrawVector3D(DrawContext* dc, const CameraCall& call, float scale, const Vec3& vector, bool filledHead,
-                    COLORREF colour, bool dotted, bool beforeDisc);
+                    COLORREF penColour, bool dotted, bool beforeDisc);
   // The rectangle (device units) the disc fills in a camera view; false when nothing is painted.
   bool DiscRect(const CameraCall& call, Rect* out, float* k) const;
   // A globe of the sky (a body that gravitates) smaller than a few pixels across is drawn at a

@@ -105,20 +105,20 @@ void CQWSimpleSphere::DrawVectors3D(DrawContext* dc, const CameraCall& call, boo
   for (int kind = 0; kind < 4; ++kind) {
     if (!shown[kind]) continue;
     const float scale = scales[kind] * viewScale;
-    const COLORREF colour = display.colours[kColourEntry[kind]];
+    const COLORREF pen = display.colours[kColourEntry[kind]];
     Vec3 v;
-    if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, colour, dotted, beforeDisc);
+    if (VectorOfKind(kind, &v)) DrawVector3D(dc, call, scale, v, true, pen, dotted, beforeDisc);
     if (kind == kForceVector && settings.showComponentForces) {
       // Component arrows start at the body like the main one: their origins are plane-view only.
       forceArrows().RewindRead();
       Vec3 origin;
-      while (forceArrows().Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, colour, dotted, beforeDisc);
+      while (forceArrows().Next(v, &origin)) DrawVector3D(dc, call, scale, v, false, pen, dotted, beforeDisc);
     }
   }
 }
 
 void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, float scale, const Vec3& vector,
-                                   bool filledHead, COLORREF colour, bool dotted, bool beforeDisc) {
+                                   bool filledHead, COLORREF penColour, bool dotted, bool beforeDisc) {
   Vec3 p;
   GetDrawPosition(&p);
   const Vec3 c = p - call.lookFrom;
@@ -132,10 +132,10 @@ void CQWSimpleSphere::DrawVector3D(DrawContext* dc, const CameraCall& call, floa
   const Vec3 qs = Turned(start, call), qe = Turned(end, call);
   if (qs.z <= 0.0f || qe.z <= 0.0f) return;
 
-  const ScopedPen pen(*dc, {PenStyle::Solid, 1, colour});
+  const ScopedPen pen(*dc, {PenStyle::Solid, 1, penColour});
   DrawArrowFigure(dc, call.View(), call.View().arrowLimitBase, ProjectCameraSpace(qs, call),
                   ProjectCameraSpace(qe, call), filledHead,
-                  Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, colour});
+                  Pen{behind && dotted ? PenStyle::Dot : PenStyle::Solid, 1, penColour});
 }
 
 bool CQWSimpleSphere::ShadowRect(const CameraCall& call, const CQWSimplePlane& floor, Rect* out) const {

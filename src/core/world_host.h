@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/display_settings.h"
 #include "core/step_settings.h"
@@ -57,6 +58,25 @@ class WorldHost {
   virtual Vec3 WorldCentreOfMassVelocity() const = 0;
   // The body that lights the planets; null for none.
   virtual const CQWObject* LightSource() const { return nullptr; }
+  // The root of the world held.
+  virtual CQWObject* WorldRoot() const = 0;
+
+  // ---- What a game asks beside (the snooker game); a host without views or players ignores it.
+  // An object moved outside a step: the views erase it where they drew it, and draw it anew.
+  virtual void RedrawObject(CQWObject*) {}
+  // An object left the world without dying (a potted ball): the views stop drawing it.
+  virtual void ObjectWithdrawn(CQWObject*) {}
+  virtual void SetPlaying(bool) {}
+  // The names of the two players, 0 and 1.
+  virtual std::string PlayerName(int player) const { return player == 0 ? "Player1" : "Player2"; }
+  // One line about the run, for the status bar and for pages.
+  virtual void ShowStatus(const std::string&) {}
+  // The slot of the position buffer whose positions the views draw; -1 while they draw the bodies
+  // where they are.
+  virtual int ShownHistorySlot() const { return -1; }
+  // The camera of view index viewIndex (3 + k; past the last camera the first) looks from
+  // lookFrom along direction; nothing for a plane view or without cameras.
+  virtual void AimCamera(int, const Vec3&, const Vec3&) {}
 
   // ---- Edits of the world's bodies.
   // Counts the changes to bodies that may alter what the pair pass decided about them (who

@@ -61,6 +61,8 @@ HistogramFrame MeasureHistogram(CQwellDoc& doc, CParamTrace& trace, int bins) {
 
 void AccumulateDistribution(CQwellDoc& doc, CDistribDisplay& display) {
   if (!doc.IsPlaying()) return;
+  // Accumulating and not decaying count alike, with the clearing between them.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   if (doc.accumulateDistributions) {
     display.frameCount += 1.0f;
   } else if (!display.accumulate || display.decayRate == 0.0f) {

@@ -56,6 +56,7 @@ int WholeNumber(float value) {
 bool CQwellDoc::IsAtStart() const { return absoluteTime ? simTime == startTime : simTime == 0.0; }
 
 bool CQwellDoc::MainStep() {
+  if (!world) return false;
   if (substepsLeft <= 0) {
     currentStepLength = timeStep;
     if (adaptiveTime) {
@@ -64,7 +65,6 @@ bool CQwellDoc::MainStep() {
     }
     simTime += timeStep;
     SimulateStep(nullptr);
-    if (!world) return false;
     world->Step(timeStep);
     if (substepRequested && adaptiveTime) {
       substepsLeft = adaptiveRatio;
@@ -78,7 +78,6 @@ bool CQwellDoc::MainStep() {
     currentStepLength = substepLength;
     --substepsLeft;
     SimulateStep(nullptr);
-    if (!world) return false;
     world->Step(substepLength);
     if (substepsLeft == 0) {
       substepRequested = 0;
@@ -91,14 +90,21 @@ bool CQwellDoc::MainStep() {
   return true;
 }
 
+bool CQwellDoc::PlayersNamesDue() const {
+  return GlobalContext().askPlayersNamesOption && askPlayersNames && !playersAsked;
+}
+
+void CQwellDoc::AskPlayersNames() {
+  // Paused while the dialog is up, so that ticks of this document that come meanwhile step
+  // nothing.
+  Pause();
+  if (host) host->AskPlayersNames(this);
+  playersAsked = 1;
+  Play();
+}
+
 void CQwellDoc::SimulateStep(CQWObject* partner) {
   if (!world) return;
-  if (GlobalContext().askPlayersNamesOption && askPlayersNames && !playersAsked) {
-    Pause();
-    if (host) host->AskPlayersNames(this);
-    playersAsked = 1;
-    Play();
-  }
   EndOfRun();
   if (simTime > nextPauseTime) nextPauseTime += pauseInterval;
 

@@ -195,8 +195,7 @@ void AdoptStrays(CQwellDoc& doc) {
   // The proxies join the store first, so that they too hear of the others' deaths.
   for (std::unique_ptr<CObject>& stray : strays) {
     if (CQWObject* obj = asObject(stray); obj && doc.world->IsLinkedToProxy(obj)) {
-      stray.release();
-      doc.proxyStore->AddProxy(std::unique_ptr<CQWObject>(obj));
+      doc.proxyStore->AddProxy(std::unique_ptr<CQWObject>(static_cast<CQWObject*>(stray.release())));
     }
   }
   for (const std::unique_ptr<CObject>& stray : strays) {

@@ -1,5 +1,6 @@
 #include "doc/new_document.h"
 
+#include <map>
 #include <memory>
 
 #include "compound/compound_object.h"
@@ -56,6 +57,11 @@ void AddWorldExtras(CQwellDoc& doc, const WorldExtras& extras) {
   }
 }
 
+std::map<int, WorldSettings>& RegisteredSettings() {
+  static std::map<int, WorldSettings> settings;
+  return settings;
+}
+
 // The brick and cog-wheel worlds keep the defaults.
 void ApplyWorldSettings(CQwellDoc& doc, int kind) {
   if (kind == 5) {  // three-body orbit
@@ -73,6 +79,8 @@ void ApplyWorldSettings(CQwellDoc& doc, int kind) {
 
 }  // namespace
 
+void RegisterWorldSettings(int kind, WorldSettings apply) { RegisteredSettings()[kind] = apply; }
+
 void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   static_cast<DocumentSettings&>(doc) = DocumentSettings{};
   // The old world goes before the proxies its objects may borrow from.
@@ -82,6 +90,8 @@ void BuildNewDocument(CQwellDoc& doc, int worldIndex) {
   const WorldEntry* entry = WorldAt(worldIndex);
   const int kind = entry ? entry->kind : -1;
   WorldExtras extras;
+  const auto own = RegisteredSettings().find(kind);
+  if (own != RegisteredSettings().end()) own->second(doc);
   doc.world = BuildCatalogueWorld(kind, &doc, extras);
   if (doc.world) doc.ObjectAdded(doc.world.get());
   AddWorldExtras(doc, extras);

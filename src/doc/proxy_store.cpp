@@ -67,8 +67,8 @@ CQWBond* ProxyStore::TailBond() const {
   return static_cast<CQWBond*>(bonds.back().get());
 }
 
-void ProxyStore::AddProxy(std::unique_ptr<CQWObject> proxy) {
-  (proxy->IsKindOf(CQWBond::StaticClass()) ? bonds : children).push_back(std::move(proxy));
+void ProxyStore::AddProxy(std::unique_ptr<CQWObject> stored) {
+  (stored->IsKindOf(CQWBond::StaticClass()) ? bonds : children).push_back(std::move(stored));
 }
 
 void ProxyStore::Store(Archive& ar, const std::function<bool(const CQWObject*)>& keep) {
@@ -128,10 +128,10 @@ bool ProxyStore::RemoveChild(CQWObject* obj) {
   return false;
 }
 
-bool ProxyStore::HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) {
+bool ProxyStore::HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) {
   for (auto* list : {&children, &bonds}) {
-    for (const auto& proxy : *list) {
-      if (proxy->HandleRemote(code, value, out, force, scale)) return true;
+    for (const auto& stored : *list) {
+      if (stored->HandleRemote(code, value, out, anyId, scale)) return true;
     }
   }
   return false;

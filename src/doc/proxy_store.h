@@ -31,7 +31,7 @@ class ProxyStore : public CQWCompoundObject {
   CQWObject* TailObject() const { return children.empty() ? nullptr : children.back().get(); }
   CQWBond* TailBond() const;
   // Takes a proxy in: a bond among the bonds, anything else among the objects.
-  void AddProxy(std::unique_ptr<CQWObject> proxy);
+  void AddProxy(std::unique_ptr<CQWObject> stored);
   // Every proxy hears that obj died: the store is no part of the world, which tells its own.
   void TellOfDeath(CQWObject* obj);
   // The object base record, the compound's version word and its lists.
@@ -40,11 +40,11 @@ class ProxyStore : public CQWCompoundObject {
   // unless the stream already holds them (a camera looks at one), which would leave them
   // without an owner in the file. Those left out stay in the store.
   void StoreUsed(Archive& ar, const CQWObject* world);
-  void DeleteAllChildren();
+  void DeleteAllChildren() override;
   bool RemoveChild(CQWObject* obj) override;
   // A code no object of the world answers is offered to the proxies, objects first: a
   // change reaches every object that borrows from the proxy.
-  bool HandleRemote(std::uint32_t code, float value, float* out, bool force, float scale) override;
+  bool HandleRemote(std::uint32_t code, float value, float* out, bool anyId, float scale) override;
 
   void Interact(CQWObject*) override {}
   void Step(float) override {}

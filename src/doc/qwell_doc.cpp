@@ -56,6 +56,30 @@ void CQwellDoc::UnregisterObject(CQWObject* obj) {
   for (auto& camera : cameras) obj->RemoveDrawEntries(camera->drawList);
 }
 
+CQWObject* CQwellDoc::WorldRoot() const { return world.get(); }
+
+void CQwellDoc::RedrawObject(CQWObject* obj) {
+  obj->UpdateRedrawExtents();
+  UpdateAllViews(Hint::EraseObject, obj);
+}
+
+std::string CQwellDoc::PlayerName(int player) const { return playerNames.at(std::size_t(player)); }
+
+void CQwellDoc::ShowStatus(const std::string& line) {
+  statusText = line;
+  linkedTexts[0] = line;
+}
+
+int CQwellDoc::ShownHistorySlot() const { return bufferPositions ? ringTail : -1; }
+
+void CQwellDoc::AimCamera(int viewIndex, const Vec3& lookFrom, const Vec3& direction) {
+  if (viewIndex < 3 || cameras.empty()) return;
+  const std::size_t k = std::size_t(viewIndex - 3);
+  CCamera& camera = *cameras[k < cameras.size() ? k : 0];
+  camera.SetDirection(direction);
+  camera.SetLookFromPoint(lookFrom);
+}
+
 void CQwellDoc::PlaySound(short index, int interrupt) {
   if (!hearSounds || index == -2) return;
   const Context& context = GlobalContext();

@@ -92,6 +92,16 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   bool HeatBath(int index, float* target, float* meanKinetic) override;
   Vec3 WorldCentreOfMassVelocity() const override;
   const CQWObject* LightSource() const override { return lightSource; }
+  CQWObject* WorldRoot() const override;
+  // The views erase the object (the hint of an erased object) after it named its redraw extents.
+  void RedrawObject(CQWObject* obj) override;
+  void ObjectWithdrawn(CQWObject* obj) override { UnregisterObject(obj); }
+  void SetPlaying(bool on) override { playing = on ? 1 : 0; }
+  std::string PlayerName(int player) const override;
+  // Into the status text and the first linked text.
+  void ShowStatus(const std::string& line) override;
+  int ShownHistorySlot() const override;
+  void AimCamera(int viewIndex, const Vec3& lookFrom, const Vec3& direction) override;
 
   const std::vector<CQWObject*>& SelectedObjects() const { return selection->Members(); }
   // Takes the object's draw items out of the plane-view and camera draw lists.
@@ -103,10 +113,15 @@ class CQwellDoc : public DocumentSettings, public DocumentContents, public World
   // At the start of a run: simTime equals the start time exactly.
   bool IsAtStart() const;
   // One main step of a tick: the step, and any sub-steps it asked for. False when the
-  // document lost its world on the way.
+  // document has no world.
   bool MainStep();
   // One simulation step of the whole world; a tick passes no partner.
   void SimulateStep(CQWObject* partner);
+  // A game world asks for its players' names before its first step since Rewind, unless the
+  // "Ask Players Names" option is off.
+  bool PlayersNamesDue() const;
+  // Pauses, has the host ask for the names, and plays on; the names count as asked either way.
+  void AskPlayersNames();
   // "Rewind simulation": rebuilds the built-in world (or reloads the file, once files exist).
   void Rewind();
   // Empties the document before a load or a rebuild.

@@ -1,6 +1,6 @@
 #include "doc/simulation_clock.h"
 
-#include "compound/compound_object.h"
+#include "doc/document_tick.h"
 #include "doc/qwell_doc.h"
 #include "doc/timer_plan.h"
 #include "platform/clock.h"
@@ -35,24 +35,8 @@ void SimulationClock::UnbindTimer(CQwellDoc* doc) {
   boundDocument_ = nullptr;
 }
 
-namespace {
-
-// Set while a tick runs: a message loop inside a step (a dialog) must not start another.
-struct TickGuard {
-  explicit TickGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TickGuard() { flag_ = false; }
-  TickGuard(const TickGuard&) = delete;
-  TickGuard& operator=(const TickGuard&) = delete;
-  bool& flag_;
-};
-
-}  // namespace
-
 void SimulationClock::OnTimer() {
-  if (inTick_) return;
   CQwellDoc* doc = boundDocument_;
-  const TickGuard guard(inTick_);
-
   if (!doc || doc->reloading || !doc->HasViews()) return;
 
   const std::uint32_t now = clock_.TickCount();
@@ -61,39 +45,15 @@ void SimulationClock::OnTimer() {
   previousTick_ = now;
 
   if (!doc->IsPlaying()) return;
-  RunSteps(doc, stepsPerTick_, doc->bufferPositions ? doc->bufferSpeed : 1);
+  // The names are asked before any step, and the tick ends there: no step is under way while
+  // the dialog waits, and the next tick steps whichever document the clock is bound to then.
+  if (doc->PlayersNamesDue()) return doc->AskPlayersNames();
+  RunTick(*doc, {.steps = stepsPerTick_, .refreshBars = true});
 }
 
 void SimulationClock::Step(CQwellDoc* doc) {
-  if (inTick_ || !doc || doc->reloading) return;
-  const TickGuard guard(inTick_);
-  RunSteps(doc, 1, 1);
-}
-
-void SimulationClock::RunSteps(CQwellDoc* doc, unsigned steps, int passes) {
-  doc->currentStepLength = doc->timeStep;
-  if (doc->beginStepPerTick && doc->world) doc->world->ClearForceArrows();
-
-  const bool bound = boundDocument_ == doc;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (unsigned i = 0; i < steps; ++i) {
-      // A dialog opened inside a step may have let another document take the clock.
-      if (!doc->MainStep() || (bound && boundDocument_ != doc)) return;
-    }
-    if (!doc->bufferPositions || doc->substepsLeft > 0 || !doc->AdvanceHistory()) break;
-  }
-  if (doc->bufferPositions) doc->AdvanceHistoryTail();
-  doc->StopIfUnstable();
-
-  doc->inTick = 1;
-  doc->RefreshDataBars(false);
-  doc->inTick = 0;
-  if (doc->redrawOnlyWhatMoves) {
-    if (doc->world) doc->world->UpdateRedrawExtents();
-    doc->UpdateAllViews(Hint::Incremental);
-  } else {
-    doc->UpdateAllViews(doc->useBufferScreen ? Hint::Buffered : Hint::Direct);
-  }
+  if (!doc || doc->reloading) return;
+  RunTick(*doc, {.steps = 1, .refreshBars = true, .onePass = true});
 }
 
 }  // namespace qw

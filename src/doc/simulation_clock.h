@@ -31,7 +31,7 @@ class SimulationClock {
   // One tick of the timer.
   void OnTimer();
   // One main step of doc as a tick of a single step runs it, playing or paused: the step and
-  // its sub-steps, the position buffer, the bars and the views. Nothing while a tick runs.
+  // its sub-steps, one pass of the position buffer, the bars and the views.
   void Step(CQwellDoc* doc);
 
   CQwellDoc* BoundDocument() const { return boundDocument_; }
@@ -41,13 +41,9 @@ class SimulationClock {
   unsigned IntervalMs() const { return intervalMs_; }
 
  private:
-  // The steps of a tick (passes over the position buffer of steps each) and what follows them.
-  void RunSteps(CQwellDoc* doc, unsigned steps, int passes);
-
   TickTimer& timer_;
   const Clock& clock_;
   CQwellDoc* boundDocument_ = nullptr;
-  bool inTick_ = false;
   unsigned stepsPerTick_ = 1;
   unsigned intervalMs_ = 0;
   std::uint32_t previousTick_ = 0;

@@ -58,7 +58,7 @@ const char* DistanceUnitSymbol(int index) {
 std::string UnitText(UnitKind kind, int distanceUnitIndex) {
   // An index outside the table reads as meters, as its name does.
   const bool meters = std::string_view(DistanceUnitSymbol(distanceUnitIndex)) == "m";
-  const std::string l = DistanceUnitSymbol(distanceUnitIndex);
+  std::string l = DistanceUnitSymbol(distanceUnitIndex);
   switch (kind) {
     case UnitKind::kNone: return "";
     case UnitKind::kLength: return l;

@@ -8,6 +8,7 @@
 #include "compound/world_state_hash.h"
 #include "doc/camera.h"
 #include "doc/document_classes.h"
+#include "doc/document_tick.h"
 #include "doc/qwell_doc.h"
 #include "doc/units.h"
 #include "doc/world_table.h"
@@ -83,15 +84,11 @@ int qw_steps(int world, int steps) {
   // unstable.
   const bool playing = doc.IsPlaying();
   doc.Play();
-  while (done < steps && doc.IsPlaying() && doc.MainStep()) {
-    ++done;
-    // A world that rewinds itself runs on, and the traces sample after every step, as in
-    // the runner's default.
+  // Each step a tick of one step, its traces sampling, as in the runner's default; a world that
+  // rewinds itself runs on.
+  for (; done < steps && doc.IsPlaying(); ++done) {
+    if (!RunTick(doc, {.steps = 1, .refreshBars = true})) break;
     w->RunPostedRewind();
-    doc.inTick = 1;
-    doc.RefreshDataBars(false);
-    doc.inTick = 0;
-    if (doc.StopIfUnstable()) break;
   }
   if (!playing) doc.Pause();
   doc.UpdateAllViews(Hint::Everything);

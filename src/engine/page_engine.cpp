@@ -425,7 +425,7 @@ LinkOutcome PageEngine::Record(std::span<const std::uint8_t> bytes) {
   if (std::find(windows_.begin(), windows_.end(), record.controlWindow) == windows_.end()) {
     windows_.push_back(record.controlWindow);
   }
-  const LinkOutcome outcome = DispatchRecord(*this, record);
+  LinkOutcome outcome = DispatchRecord(*this, record);
   // The control hears why, as it does over the program's socket.
   const std::uint32_t window = record.controlWindow;
   if (outcome.refusal) {

@@ -6,11 +6,11 @@
 namespace qw::launcher {
 
 QString ChooseBrowser(const QString& setting) {
-  const QString chosen = qEnvironmentVariable("SKIFFER_BROWSER");
+  QString chosen = qEnvironmentVariable("SKIFFER_BROWSER");
   if (!chosen.isEmpty()) return chosen;
   if (!setting.isEmpty()) return setting;
   for (const char* name : {"chromium", "chromium-browser", "firefox-esr", "firefox"}) {
-    const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!found.isEmpty()) return found;
   }
   return {};

@@ -25,6 +25,7 @@ bool BrowserProcess::Start(const BrowserCommand& command, QString* error) {
   std::vector<QByteArray> bytes{QFile::encodeName(command.program)};
   for (const QString& argument : command.arguments) bytes.push_back(argument.toUtf8());
   std::vector<char*> argv;
+  argv.reserve(bytes.size() + 1);
   for (QByteArray& b : bytes) argv.push_back(b.data());
   argv.push_back(nullptr);
   // A program named with a slash is taken as it stands, any other looked up on the PATH.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "compound/compound_object.h"
 #include "doc/camera.h"
 #include "doc/distrib_display.h"
+#include "doc/document_tick.h"
 #include "doc/param_trace.h"
 #include "doc/qwell_doc.h"
 #include "doc/remote_parameters.h"
@@ -90,11 +90,9 @@ LinkOutcome AttachParameter(LinkHost& host, LinkDocument& doc, const ControlReco
   }
   CQwellDoc& d = doc.Doc();
   d.ControlParameter(r.parameterId, r.value, nullptr, r.ScaleView);
-  // A paused simulation shows the change at once.
+  // A paused simulation shows the change at once, through a step of no length.
   if (show && (d.redrawOnlyWhatMoves || !d.IsPlaying())) {
-    d.SimulateStep(nullptr);
-    if (d.world) d.world->Step(0.0f);
-    d.UpdateAllViews(d.useBufferScreen ? Hint::Buffered : Hint::Direct);
+    RunTick(d, {.steps = 0, .refreshBars = false});
     host.RefreshFrame(doc, true);
   }
   return refusal ? *refusal : kApplied;
@@ -125,15 +123,8 @@ void StepOneTick(LinkHost& host, LinkDocument& doc) {
   CQwellDoc& d = doc.Doc();
   d.Pause();
   host.BindTimer(doc);
-  if (!d.world) return;
-  if (d.beginStepPerTick) d.world->ClearForceArrows();
   const unsigned steps = d.drawInClicks ? std::clamp(d.clicksPerDraw, 1u, kMaxClicksPerDraw) : 1u;
-  for (unsigned i = 0; i < steps && d.MainStep(); ++i) {}
-  d.StopIfUnstable();
-  d.inTick = 1;
-  d.RefreshDataBars(true);
-  d.inTick = 0;
-  d.UpdateAllViews(d.useBufferScreen ? Hint::Buffered : Hint::Direct);
+  RunTick(d, {.steps = steps, .refreshBars = true});
 }
 
 LinkOutcome ReadBack(LinkHost& host, LinkDocument& doc, const ControlRecord& r) {

@@ -14,10 +14,10 @@ constexpr COLORREF Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
 constexpr std::uint8_t RedOf(COLORREF c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t GreenOf(COLORREF c) { return std::uint8_t((c >> 8) & 0xFF); }
 constexpr std::uint8_t BlueOf(COLORREF c) { return std::uint8_t((c >> 16) & 0xFF); }
-// The colour a share t (0 to 1) of the way from a to b.
+// The colour a share t (0 to 1) of the way from a to b. A channel is never negative: a half added and cut rounds it.
 constexpr COLORREF Blend(COLORREF a, COLORREF b, float t) {
   const auto mix = [t](std::uint8_t x, std::uint8_t y) {
-    return std::uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f);
+    return std::uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
   };
   return Rgb(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)));
 }

@@ -48,11 +48,11 @@ class CObject {
   const ::qw::RuntimeClass Class::class##Class { #Class, Schema, nullptr, &Base::class##Base };
 
 // In a class body: its runtime class with dynamic creation, so files can recreate it by name.
-#define QW_DECLARE_SERIAL(Class)                                           \
- public:                                                                   \
-  static const ::qw::RuntimeClass class##Class;                            \
-  static ::qw::CObject* CreateObject() { return new Class; }               \
-  static const ::qw::RuntimeClass* StaticClass() { return &class##Class; } \
+#define QW_DECLARE_SERIAL(Class)                                                                              \
+ public:                                                                                                      \
+  static const ::qw::RuntimeClass class##Class;                                                               \
+  static ::qw::CObject* CreateObject() { return new Class; } /* NOLINT(bugprone-macro-parentheses): a type */ \
+  static const ::qw::RuntimeClass* StaticClass() { return &class##Class; }                                    \
   const ::qw::RuntimeClass* GetRuntimeClass() const override { return &class##Class; }
 
 #define QW_IMPLEMENT_SERIAL(Class, Base, Schema) \

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -78,7 +79,7 @@ class CameraPage : public PropertyPage {
         after);
   }
   // The value read through get, with the camera; none without one.
-  std::function<std::optional<double>()> FromCamera(std::function<double(CCamera&)> get) {
+  std::function<std::optional<double>()> FromCamera(const std::function<double(CCamera&)>& get) {
     return [this, get]() -> std::optional<double> {
       if (CCamera* camera = Camera()) return get(*camera);
       return std::nullopt;
@@ -236,7 +237,7 @@ class LookFromPage final : public CameraPage {
     grid_->addWidget(new QLabel(QStringLiteral("Move:"), this), row, 0);
     grid_->addLayout(moves, row, 1, 1, 2);
 
-    position_ = new VectorRow(*this, grid_, QStringLiteral("Camera Position"));
+    position_ = std::make_unique<VectorRow>(*this, grid_, QStringLiteral("Camera Position"));
     connect(position_->apply, &QPushButton::clicked, this, [this] {
       if (!Camera()) return;
       const std::optional<Vec3> p = ReadVector(*position_, QStringLiteral("Camera Position"));
@@ -302,7 +303,7 @@ class LookFromPage final : public CameraPage {
 
   SheetSlider* zoom_;
   QCheckBox* lockMagn_;
-  VectorRow* position_;
+  std::unique_ptr<VectorRow> position_;
 };
 
 class LookAtPage final : public CameraPage {
@@ -338,7 +339,7 @@ class LookAtPage final : public CameraPage {
           });
       pan->setObjectName(horizontal ? QStringLiteral("horizontalPan") : QStringLiteral("verticalPan"));
     }
-    direction_ = new VectorRow(*this, grid_, QStringLiteral("LookAt Direction"));
+    direction_ = std::make_unique<VectorRow>(*this, grid_, QStringLiteral("LookAt Direction"));
     connect(direction_->apply, &QPushButton::clicked, this, [this] {
       if (!Camera()) return;
       const std::optional<Vec3> d = ReadVector(*direction_, QStringLiteral("LookAt Direction"));
@@ -367,7 +368,7 @@ class LookAtPage final : public CameraPage {
   }
 
  private:
-  VectorRow* direction_;
+  std::unique_ptr<VectorRow> direction_;
 };
 
 }  // namespace

@@ -424,6 +424,11 @@ const char* const kComponents[] = {"X component", "Y component", "Z component", 
 class TracePage final : public PropertyPage {
  public:
   explicit TracePage(MainFrame& frame) : PropertyPage(frame, QStringLiteral("Trace Params")) {
+    // First of the loaders: an undo or a rewind replaces the document's traces, and every row
+    // reads the trace.
+    AddLoader([this] {
+      if (const CQwellDoc* doc = Doc()) trace_ = ValidTrace(*doc, trace_);
+    });
     names_ = new QComboBox(this);
     names_->setObjectName(QStringLiteral("traceNames"));
     names_->setEditable(true);
@@ -493,7 +498,6 @@ class TracePage final : public PropertyPage {
     AddLoader([this] {
       const CQwellDoc* doc = Doc();
       if (!doc) return;
-      trace_ = ValidTrace(*doc, trace_);
       FillTraceCombo(names_, *doc, trace_);
       for (QWidget* w : std::initializer_list<QWidget*>{kind_, component_, relative_, reciprocal_}) {
         w->setEnabled(trace_ != nullptr);

@@ -179,9 +179,9 @@ void PropertyPage::Refuse(const std::string& why) {
 }
 
 QLineEdit* PropertyPage::AddNumber(const QString& label, const NumberRange& range,
-                                   std::function<std::optional<double>()> get,
+                                   const std::function<std::optional<double>()>& get,
                                    std::function<void(CQwellDoc&, double)> set, unsigned after) {
-  return AddNumberRow(label, range, std::move(get), [this, set, after](double value) {
+  return AddNumberRow(label, range, get, [this, set = std::move(set), after](double value) {
     Change(
         [&](CQwellDoc& doc) {
           set(doc, value);
@@ -209,7 +209,8 @@ QLineEdit* PropertyPage::AddSetting(const QString& label, Setting setting, unsig
 }
 
 QLineEdit* PropertyPage::AddNumberRow(const QString& label, const NumberRange& range,
-                                      std::function<std::optional<double>()> get, std::function<void(double)> store) {
+                                      const std::function<std::optional<double>()>& get,
+                                      const std::function<void(double)>& store) {
   auto* edit = new QLineEdit(this);
   auto* apply = new QPushButton(QStringLiteral(">>"), this);
   apply->setFixedWidth(32);

@@ -76,8 +76,9 @@ class PropertyPage : public QWidget {
   QPlainTextEdit* AddLongText(const QString& label, std::function<std::string*(CQwellDoc&)> field);
   // A number read through get (none: no target to show) and stored by set after the typed
   // text was checked against range; ">>" (or Enter) stores it.
-  QLineEdit* AddNumber(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,
-                       std::function<void(CQwellDoc&, double)> set, unsigned after);
+  QLineEdit* AddNumber(const QString& label, const NumberRange& range,
+                       const std::function<std::optional<double>()>& get, std::function<void(CQwellDoc&, double)> set,
+                       unsigned after);
   // A number field of a document setting, with the setting's range; a value the clock could
   // not run with is refused with a message too.
   QLineEdit* AddSetting(const QString& label, Setting setting, unsigned after);
@@ -99,8 +100,8 @@ class PropertyPage : public QWidget {
  private:
   int NextRow();
   // An edit with its ">>": the typed number, once in range, goes to store.
-  QLineEdit* AddNumberRow(const QString& label, const NumberRange& range, std::function<std::optional<double>()> get,
-                          std::function<void(double)> store);
+  QLineEdit* AddNumberRow(const QString& label, const NumberRange& range,
+                          const std::function<std::optional<double>()>& get, const std::function<void(double)>& store);
   std::vector<std::function<void()>> loaders_;
   bool loading_ = false;
 };

@@ -49,9 +49,9 @@ class OutlineTree final : public QTreeWidget {
     return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);
   }
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
-    QMimeData* data = QTreeWidget::mimeData(items);
-    if (data) data->setData(QString::fromLatin1(kOwnDragType), OwnDragMark(this));
-    return data;
+    QMimeData* dragged = QTreeWidget::mimeData(items);
+    if (dragged) dragged->setData(QString::fromLatin1(kOwnDragType), OwnDragMark(this));
+    return dragged;
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
     QTreeWidget::dragMoveEvent(event);
@@ -75,8 +75,8 @@ class OutlineTree final : public QTreeWidget {
   }
 
  private:
-  bool IsOwnDrag(const QMimeData* data) const {
-    return data && data->data(QString::fromLatin1(kOwnDragType)) == OwnDragMark(this);
+  bool IsOwnDrag(const QMimeData* dragged) const {
+    return dragged && dragged->data(QString::fromLatin1(kOwnDragType)) == OwnDragMark(this);
   }
 
   WorldTree& owner_;

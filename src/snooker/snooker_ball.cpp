@@ -2,7 +2,7 @@
 
 #include "compound/compound_object.h"
 #include "core/simple_plane.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
 
 namespace qw {
@@ -93,9 +93,10 @@ void CQWSnookerBall::OnStepHook(int index) {
 }
 
 Vec3* CQWSnookerBall::GetDrawPosition(Vec3* out) const {
-  const auto* doc = dynamic_cast<const CQwellDoc*>(GetHost());
-  if (doc && doc->bufferPositions && doc->ringTail >= 0 && doc->ringTail < kRingSize) {
-    *out = positionRing[std::size_t(doc->ringTail)];
+  const WorldHost* worldHost = GetHost();
+  const int slot = worldHost ? worldHost->ShownHistorySlot() : -1;
+  if (slot >= 0 && slot < kRingSize) {
+    *out = positionRing[std::size_t(slot)];
     return out;
   }
   return GetPosition(out);

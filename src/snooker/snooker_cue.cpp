@@ -98,8 +98,8 @@ void CSnookerCue::Release() {
   }
 }
 
-void CSnookerCue::Strike(float angle, float speed) {
-  aimAngle = angle + 1.5707963f;
+void CSnookerCue::Strike(float direction, float speed) {
+  aimAngle = direction + 1.5707963f;
   // The impact gives the white m_cue·(1 + e)/(m_cue + m_white) of the cue's speed, e being
   // the restitution of the pair as impacts combine it.
   const float restitution = CombinedRestitution(cueBall->GetElasticity(), GetElasticity());

@@ -38,8 +38,8 @@ class CSnookerCue : public CQWImpulseSphere {
   float Power() const;
   bool Drawn() const { return Power() > 0.0f; }
   // Sets the cue moving at the white so that the impact sends the white off at speed along
-  // angle (the direction it goes, in radians from -z towards +x).
-  void Strike(float angle, float speed);
+  // direction (the way it goes, in radians from -z towards +x).
+  void Strike(float direction, float speed);
   // The stick, behind the tip, while the player aims.
   void DrawPlaneView(DrawContext* dc, const PlaneCall& call, int flag) override;
   void Draw3D(DrawContext* dc, const CameraCall& call) override;

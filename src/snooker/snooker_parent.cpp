@@ -5,9 +5,7 @@
 #include <cstdio>
 
 #include "compound/bond.h"
-#include "doc/camera.h"
-#include "doc/document_view.h"
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/archive.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_table.h"
@@ -39,7 +37,7 @@ CSnookerParent::CSnookerParent(WorldHost* worldHost)
 CSnookerParent::~CSnookerParent() {
   tearingDown_ = true;
   // A game that dies while the player aims (a rewind, say) leaves no view holding the mouse.
-  if (CQwellDoc* doc = Document(); doc && GetSnookerUi()) GetSnookerUi()->HoldMouse(*doc, false);
+  if (WorldHost* worldHost = GetHost(); worldHost && GetSnookerUi()) GetSnookerUi()->HoldMouse(*worldHost, false);
   // The potted balls and the cue die first: they are out of every list of the world.
   std::vector<std::unique_ptr<CQWSnookerBall>> potted = std::move(pottedBalls);
   potted.clear();
@@ -56,8 +54,6 @@ void CSnookerParent::Serialize(Archive& ar) {
     SpotMissingWhite();
   }
 }
-
-CQwellDoc* CSnookerParent::Document() const { return dynamic_cast<CQwellDoc*>(GetHost()); }
 
 CSnookerTable* CSnookerParent::Table() {
   if (!table_) {
@@ -122,26 +118,23 @@ void CSnookerParent::OnGameEvent(CQWObject* obj, int event) {
       break;
     case 3:
       gameActive = 0;
-      if (CQwellDoc* doc = Document(); doc && GetSnookerUi()) GetSnookerUi()->HoldMouse(*doc, false);
+      if (WorldHost* worldHost = GetHost(); worldHost && GetSnookerUi()) GetSnookerUi()->HoldMouse(*worldHost, false);
       break;
     default: break;
   }
 }
 
 void CSnookerParent::Redraw(CQWObject* obj) {
-  CQwellDoc* doc = Document();
-  if (!doc) return;
-  obj->UpdateRedrawExtents();
-  doc->UpdateAllViews(Hint::EraseObject, obj);
+  if (WorldHost* worldHost = GetHost()) worldHost->RedrawObject(obj);
 }
 
 void CSnookerParent::ShowInViews(CQWObject* obj, bool shown) {
-  CQwellDoc* doc = Document();
-  if (!doc) return;
+  WorldHost* worldHost = GetHost();
+  if (!worldHost) return;
   if (shown) {
-    doc->ObjectAdded(obj);
+    worldHost->ObjectAdded(obj);
   } else {
-    doc->UnregisterObject(obj);
+    worldHost->ObjectWithdrawn(obj);
   }
 }
 
@@ -149,9 +142,9 @@ void CSnookerParent::Pot(CQWSnookerBall* ball) {
   WorldHost* worldHost = GetHost();
   if (worldHost) worldHost->PlaySound(kPocketSound, 0);
   ball->ResetMotion();
-  if (CQwellDoc* doc = Document()) {
+  if (worldHost) {
     Redraw(ball);
-    doc->UnregisterObject(ball);
+    worldHost->ObjectWithdrawn(ball);
   }
   if (std::unique_ptr<CQWObject> taken = TakeChild(ball)) {
     pottedBalls.emplace_back(static_cast<CQWSnookerBall*>(taken.release()));
@@ -222,16 +215,13 @@ void CSnookerParent::SortMovedAndStopped() {
 }
 
 void CSnookerParent::FollowAimWithCamera() {
-  CQwellDoc* doc = Document();
+  WorldHost* worldHost = GetHost();
   SnookerUi* ui = GetSnookerUi();
-  if (!doc || !ui || !cue->cueBall || doc->cameras.empty()) return;
-  const int view = ui->ActiveViewIndex(*doc);
-  if (view < 3) return;
-  const std::size_t c = std::size_t(view - 3) < doc->cameras.size() ? std::size_t(view - 3) : 0;
+  if (!worldHost || !ui || !cue->cueBall) return;
   const Vec3 aim = cue->AimDirection();
-  CCamera& camera = *doc->cameras[c];
-  camera.SetDirection({-1.5f * aim.x, -0.225f, -1.5f * aim.z});
-  camera.SetLookFromPoint(cue->cueBall->position() + Vec3{1.5f * aim.x, 0.335f, 1.5f * aim.z});
+  worldHost->AimCamera(ui->ActiveViewIndex(*worldHost),
+                       cue->cueBall->position() + Vec3{1.5f * aim.x, 0.335f, 1.5f * aim.z},
+                       {-1.5f * aim.x, -0.225f, -1.5f * aim.z});
 }
 
 void CSnookerParent::Step(float dt) {
@@ -277,27 +267,27 @@ bool CSnookerParent::OnLButtonDown(unsigned, int, int) {
   if (!AllBallsAtRest()) return false;
   nominateToggle = !nominateToggle;
   if (!nominateToggle || !nominationPending) return false;
-  CQwellDoc* doc = Document();
+  WorldHost* worldHost = GetHost();
   SnookerUi* ui = GetSnookerUi();
-  if (!doc || !ui) return false;
-  const bool wasPlaying = doc->IsPlaying();
-  doc->Pause();
-  const int chosen = ui->ChooseBall(*doc, std::max(snooker::kYellow, LowestValueOnTable()));
+  if (!worldHost || !ui) return false;
+  const bool wasPlaying = worldHost->IsPlaying();
+  worldHost->SetPlaying(false);
+  const int chosen = ui->ChooseBall(*worldHost, std::max(snooker::kYellow, LowestValueOnTable()));
   // While the dialog was open a rewind may have built a new world and ended this game: the
-  // answer goes to the document's game, if that still waits for it.
+  // answer goes to the host's game, if that still waits for it.
   // Only a colour can be named after a red: anything else leaves the choice open.
-  const bool colour = chosen >= snooker::kYellow && chosen <= snooker::kBlack;
-  if (auto* game = dynamic_cast<CSnookerParent*>(doc->world.get()); colour && game && game->nominationPending) {
+  const bool isColour = chosen >= snooker::kYellow && chosen <= snooker::kBlack;
+  if (auto* game = dynamic_cast<CSnookerParent*>(worldHost->WorldRoot()); isColour && game && game->nominationPending) {
     game->target = chosen;
     game->UpdateScoreLine();
   }
-  if (wasPlaying) doc->Play();
+  if (wasPlaying) worldHost->SetPlaying(true);
   return false;
 }
 
 bool CSnookerParent::OnLButtonUp(unsigned, int, int) {
-  const CQwellDoc* doc = Document();
-  if (gameActive && AllBallsAtRest() && doc && doc->IsPlaying()) {
+  const WorldHost* worldHost = GetHost();
+  if (gameActive && AllBallsAtRest() && worldHost && worldHost->IsPlaying()) {
     cue->cueBall = FindCueBall();
     if (cue->cueBall) cue->Release();
   }
@@ -305,9 +295,9 @@ bool CSnookerParent::OnLButtonUp(unsigned, int, int) {
 }
 
 std::string CSnookerParent::Guidance(bool attached) const {
-  const CQwellDoc* doc = Document();
+  const WorldHost* worldHost = GetHost();
   if (!attached) return "Click the table to take the cue";
-  if (doc && !doc->IsPlaying()) return "Press Play to go on with the game";
+  if (worldHost && !worldHost->IsPlaying()) return "Press Play to go on with the game";
   if (cueDisabled) return "Right-click to take the cue again";
   if (!gameActive || !AllBallsAtRest()) return {};
   if (nominationPending) return "Click to choose the colour you aim for next";
@@ -321,10 +311,10 @@ std::string CSnookerParent::Guidance(bool attached) const {
 }
 
 bool CSnookerParent::HoldMouseWhileAiming() {
-  CQwellDoc* doc = Document();
+  WorldHost* worldHost = GetHost();
   SnookerUi* ui = GetSnookerUi();
-  const bool aiming = gameActive && AllBallsAtRest() && doc && doc->IsPlaying();
-  if (ui && doc) ui->HoldMouse(*doc, aiming);
+  const bool aiming = gameActive && AllBallsAtRest() && worldHost && worldHost->IsPlaying();
+  if (ui && worldHost) ui->HoldMouse(*worldHost, aiming);
   return aiming;
 }
 

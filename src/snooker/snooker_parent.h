@@ -11,7 +11,6 @@
 
 namespace qw {
 
-class CQwellDoc;
 class CQWSnookerBall;
 class CSnookerTable;
 
@@ -103,7 +102,6 @@ class CSnookerParent : public CQWCompoundObject {
   std::vector<int> pocketedValues;
 
  private:
-  CQwellDoc* Document() const;
   void MoveToHead(CQWObject* ball);
   void MoveToTail(CQWObject* ball);
   bool IsChild(const CQWObject* obj) const;

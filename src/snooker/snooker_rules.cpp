@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "doc/qwell_doc.h"
+#include "core/world_host.h"
 #include "platform/portable_math.h"
 #include "snooker/snooker_ball.h"
 #include "snooker/snooker_parent.h"
@@ -170,11 +170,11 @@ void CSnookerParent::SpotMissingWhite() {
 }
 
 std::string CSnookerParent::ScoreLine() const {
-  const CQwellDoc* doc = Document();
+  const WorldHost* worldHost = GetHost();
   std::string line;
   for (int i = 0; i < 2; ++i) {
     line += i == currentPlayer ? "  >" : "   ";
-    line += doc ? doc->playerNames[std::size_t(i)] : std::string(i == 0 ? "Player1" : "Player2");
+    line += worldHost ? worldHost->PlayerName(i) : std::string(i == 0 ? "Player1" : "Player2");
     line += ": " + std::to_string(scores[std::size_t(i)]) + "  ";
   }
   if (currentBreak != 0) line += "  Break: " + std::to_string(currentBreak);
@@ -188,10 +188,7 @@ std::string CSnookerParent::ScoreLine() const {
 }
 
 void CSnookerParent::UpdateScoreLine() {
-  CQwellDoc* doc = Document();
-  if (!doc) return;
-  doc->statusText = ScoreLine();
-  doc->linkedTexts[0] = doc->statusText;
+  if (WorldHost* worldHost = GetHost()) worldHost->ShowStatus(ScoreLine());
 }
 
 }  // namespace qw

@@ -212,9 +212,9 @@ void CSnookerTable::Interact(CQWObject* other) {
   const bool offTable = p.x < 0.0f || p.x > kWidth || p.z < 0.0f || p.z > kLength;
   // A ball the mouse holds, or any ball while the game is off, stays in the world: only the
   // game keeps potted balls, and it keeps them in no file.
-  const WorldHost* host = GetHost();
+  const WorldHost* worldHost = GetHost();
   CSnookerParent* game = Game();
-  if (offTable && game && game->gameActive && TouchesHole(*ball) && !(host && host->HeldObject() == ball)) {
+  if (offTable && game && game->gameActive && TouchesHole(*ball) && !(worldHost && worldHost->HeldObject() == ball)) {
     game->Pot(ball);
     return;
   }

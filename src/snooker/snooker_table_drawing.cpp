@@ -75,6 +75,7 @@ void PaintTable(DrawContext* dc, const CSnookerTable& table, const Projector& pr
     Fill(dc, Circle(spot.x, spot.z, kSpotRadius, 6), 0x000000, project);
   }
   std::vector<Vec3> baulk;
+  baulk.reserve(4);
   for (int i = 0; i < 4; ++i) baulk.push_back({kWidth * float(i) / 3.0f, 0.0f, kBaulkLine});
   Line(dc, baulk, 0x000000, 1, project);
   std::vector<Vec3> d;

@@ -3,6 +3,7 @@
 #include "compound/world_catalogue.h"
 #include "compound/world_extras.h"
 #include "core/constant_accn.h"
+#include "doc/new_document.h"
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
 #include "snooker/snooker_ball.h"
@@ -34,7 +35,6 @@ void ApplySnookerSettings(CQwellDoc& doc) {
 
 // Gravity, then the table, whose builders add the balls and the bed to the game.
 std::unique_ptr<CQWCompoundObject> BuildSnookerWorld(WorldHost* host, WorldExtras& extras) {
-  if (auto* doc = dynamic_cast<CQwellDoc*>(host)) ApplySnookerSettings(*doc);
   auto game = std::make_unique<CSnookerParent>(host);
   game->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
   CSnookerTable* table = game->Add(std::make_unique<CSnookerTable>(CSnookerTable::Build{}));
@@ -56,6 +56,7 @@ void RegisterSnookerGame(ClassRegistry& registry) {
     registry.Register(cls);
   }
   RegisterCatalogueWorld(kSnookerKind, &BuildSnookerWorld);
+  RegisterWorldSettings(kSnookerKind, &ApplySnookerSettings);
 }
 
 }  // namespace qw

@@ -267,43 +267,43 @@ TEST_F(MainFrameTest, RefreshFrameFillsThePanes) {
   document.status.timeLabel = "after launch";
   document.status.pace = 20000.0f;
   document.status.statusText = "Player1: 3  Player2: 1";
-  ASSERT_TRUE(frame->RefreshFrame(document, 1, false));
+  ASSERT_TRUE(frame->RefreshFrame(document, false));
   EXPECT_EQ(Pane(0), "Player1: 3  Player2: 1");
   EXPECT_EQ(Pane(1), "Time: 1.500000 minutes after launch");
   EXPECT_EQ(Pane(2), "Time scaling: 2.0e+04");
 
   // The frame's refresh shows time 0 in the fixed form, pace 0 with two decimals.
   FakeDocument start;
-  ASSERT_TRUE(frame->RefreshFrame(start, 1, false));
+  ASSERT_TRUE(frame->RefreshFrame(start, false));
   EXPECT_EQ(Pane(0), "");
   EXPECT_EQ(Pane(1), "Time: 0.000000 seconds ");
   EXPECT_EQ(Pane(2), "Time scaling: 0.00");
 
   // A document being rewound shows nothing new.
   document.status.reloading = true;
-  EXPECT_FALSE(frame->RefreshFrame(document, 1, false));
+  EXPECT_FALSE(frame->RefreshFrame(document, false));
   EXPECT_EQ(Pane(1), "Time: 0.000000 seconds ");
 }
 
 TEST_F(MainFrameTest, ThrottledRefreshesComeAtMostEveryHundredMilliseconds) {
   FakeDocument document;
-  ASSERT_TRUE(frame->RefreshFrame(document, 1, false));
+  ASSERT_TRUE(frame->RefreshFrame(document, false));
   clock.Advance(40);
-  EXPECT_FALSE(frame->RefreshFrame(document, 1, true));
+  EXPECT_FALSE(frame->RefreshFrame(document, true));
   clock.Advance(40);
-  EXPECT_FALSE(frame->RefreshFrame(document, 1, true));
+  EXPECT_FALSE(frame->RefreshFrame(document, true));
   // Unthrottled calls always refresh, and restart the interval.
-  EXPECT_TRUE(frame->RefreshFrame(document, 1, false));
+  EXPECT_TRUE(frame->RefreshFrame(document, false));
   clock.Advance(99);
-  EXPECT_FALSE(frame->RefreshFrame(document, 1, true));
+  EXPECT_FALSE(frame->RefreshFrame(document, true));
   clock.Advance(1);
-  EXPECT_TRUE(frame->RefreshFrame(document, 1, true));
+  EXPECT_TRUE(frame->RefreshFrame(document, true));
 
   // The tick counter wraps: a time before the last refresh refreshes.
   clock.Set(0xFFFFFFF0u);
-  EXPECT_TRUE(frame->RefreshFrame(document, 1, true));
+  EXPECT_TRUE(frame->RefreshFrame(document, true));
   clock.Set(20);
-  EXPECT_TRUE(frame->RefreshFrame(document, 1, true));
+  EXPECT_TRUE(frame->RefreshFrame(document, true));
 }
 
 TEST_F(MainFrameTest, TheTimePaneShowsWhatTheActiveDocumentSays) {

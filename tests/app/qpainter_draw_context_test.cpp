@@ -220,7 +220,7 @@ TEST(QPainterDrawContext, TheLeastPenWidthWidensSmallDiscsAndShortLines) {
     for (int x = 34; x < 48; ++x) line += image.pixel(x, 20) != kWhite;
     EXPECT_GE(ring, least);
     EXPECT_GE(line, least);
-    if (least == 1) EXPECT_LE(ring + line, 4);
+    if (least == 1) { EXPECT_LE(ring + line, 4); }
   }
 }
 

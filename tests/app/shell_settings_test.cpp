@@ -278,7 +278,7 @@ TEST_F(ShellSettingsTest, ShowingEveryDataBarLeavesTheWindowItsSize) {
   QApplication::processEvents();
   EXPECT_EQ(frame.size(), before);
   for (const DataBar* bar : frame.findChildren<DataBar*>()) {
-    if (bar->isVisible()) EXPECT_GT(bar->widget()->height(), 0);
+    if (bar->isVisible()) { EXPECT_GT(bar->widget()->height(), 0); }
   }
 }
 
@@ -302,7 +302,7 @@ TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
 }
 
 TEST(CommandLine, FlagsFilesAndSlashes) {
-  const auto parse = [](std::vector<std::string> args) { return ParseCommandLine(args); };
+  const auto parse = [](const std::vector<std::string>& args) { return ParseCommandLine(args); };
   EXPECT_EQ(parse({"/home/x/a.qw"}).files, std::vector<std::string>{"/home/x/a.qw"});
   EXPECT_FALSE(parse({"/home/x/a.qw"}).regServer);
   EXPECT_TRUE(parse({"/regserver"}).regServer);

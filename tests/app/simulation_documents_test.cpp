@@ -204,7 +204,7 @@ TEST_F(SimulationDocumentsTest, PrintedLinesAreAtLeastHalfAPointWide) {
   view->resize(2400, 300);
   app->Frame().Commands().Execute(cmd::kPause);
   QTemporaryDir dir;
-  const QString target = dir.filePath("wide.pdf");
+  QString target = dir.filePath("wide.pdf");
   app->Printing().chooseExportFile = [&target] { return target; };
   ASSERT_TRUE(app->Frame().Commands().Execute(cmd::kExportView));
   QPdfDocument pdf;
@@ -274,7 +274,7 @@ TEST_F(SimulationDocumentsTest, FileDialogsSuggestTheNameAddTheExtensionAndRemem
     QStringList files;
   } seen;
   // Answers the file dialog with typed (a name in its folder, or nothing: cancel), of kind filter.
-  const auto answer = [&seen](QString typed, QString filter = {}) {
+  const auto answer = [&seen](const QString& typed, const QString& filter = {}) {
     test::WhenModal([&seen, typed, filter](QDialog* shown) {
       auto* dialog = qobject_cast<QFileDialog*>(shown);
       ASSERT_NE(dialog, nullptr);

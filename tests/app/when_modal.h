@@ -8,7 +8,7 @@
 namespace qw::test {
 
 // Runs `act` on the first modal dialog that opens (exec() does not return until it is closed).
-inline void WhenModal(std::function<void(QDialog*)> act) {
+inline void WhenModal(const std::function<void(QDialog*)>& act) {
   auto* timer = new QTimer(qApp);
   auto* tries = new int(0);
   QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {

@@ -265,6 +265,12 @@ TEST(CompoundRecord, MalformedRecordsAreRefused) {
   }
   {
     Bytes b;
+    b.NewClass("CQWCompoundObject");
+    b.W(1).W(2).W(0).W(1);  // its own parent
+    cases.push_back({"a compound inside itself", b, "contains itself"});
+  }
+  {
+    Bytes b;
     b.NewClass("CQWCompoundObject").Base("w").W(4).W(0).W(0).F3(0, 0, 0).W(1).Null();
     cases.push_back({"an empty place among the children", b, "empty place"});
   }

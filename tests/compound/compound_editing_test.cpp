@@ -143,6 +143,7 @@ TEST_F(CompoundTest, CopiedBondToABodyOutsideTheCopyIsDropped) {
 // from anywhere in it, many at a time, and coming back at its end.
 TEST_F(CompoundTest, TheSelectionKeepsItsOrderAsMembersComeAndGo) {
   std::vector<CQWObject*> body;
+  body.reserve(6);
   for (int i = 0; i < 6; ++i) body.push_back(BodyIn(world, {float(10 * i), 0, 0}));
   SelectionSet set;
   for (int i : {0, 1, 2, 3, 4, 1}) set.SetMember(body[i], true);

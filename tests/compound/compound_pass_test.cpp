@@ -20,8 +20,23 @@ using test::CompoundTest;
 using test::CProbe;
 using test::CProbeBond;
 using test::CTestBody;
+using test::CTestObject;
 using test::TestWorld;
 using Log = std::vector<std::string>;
+
+TEST_F(CompoundTest, HostComesFromTheRootThroughParents) {
+  CTestObject loose;
+  EXPECT_EQ(loose.GetHost(), nullptr);
+  EXPECT_EQ(world->GetHost(), doc.get());
+  auto* inner = world->Add(std::make_unique<CQWCompoundObject>());  // a compound below the root
+  auto* member = inner->Add(std::make_unique<CTestObject>());
+  EXPECT_EQ(inner->GetHost(), doc.get());
+  EXPECT_EQ(member->GetHost(), doc.get());
+  // Only a root answers for a host: a compound that left its world keeps no way back to it.
+  std::unique_ptr<CQWObject> taken = world->TakeChild(inner);
+  inner->SetParent(nullptr);
+  EXPECT_EQ(member->GetHost(), nullptr);
+}
 
 TEST_F(CompoundTest, PairPassVisitsEveryPairOnceLaterMemberReceivingEarlier) {
   Log log;

@@ -3,19 +3,18 @@
 #include <cmath>
 #include <vector>
 
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "core/view_parameters.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 using test::CTestBody;
 using test::CTestObject;
-using test::TestWorld;
 
 constexpr float kG = CQWSimpleObject::kGravitationalConstant;
 
-class BodyTest : public test::WorldTest {};
+class BodyTest : public test::CoreWorldTest {};
 
 TEST_F(BodyTest, SemiImplicitEulerMovesWithTheNewVelocity) {
   CTestBody* b = world->AddBody({0, 0, 0}, 2);
@@ -48,7 +47,6 @@ TEST_F(BodyTest, SemiImplicitEulerMovesWithTheNewVelocity) {
 }
 
 TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
-  CTestObject link;
   struct Case {
     const char* what;
     int free;
@@ -68,8 +66,8 @@ TEST_F(BodyTest, FixedAndHeldBodiesStandStill) {
     SCOPED_TRACE(c.what);
     CTestBody* b = world->AddBody({1, 1, 1}, 1);
     b->SetFree(c.free);
-    doc->heldObject = c.heldItself ? static_cast<CQWObject*>(b) : c.parentHeld ? world : nullptr;
-    doc->mouseLink = c.mouseLink ? &link : nullptr;
+    host.held = c.heldItself ? static_cast<CQWObject*>(b) : c.parentHeld ? world : nullptr;
+    host.pulledByLink = c.mouseLink;
     b->velocity() = {1, 0, 0};
     b->handledThisStep() = 1;
     b->AddForce({5, 0, 0}, nullptr);
@@ -93,8 +91,8 @@ TEST_F(BodyTest, ComponentForceArrows) {
   b->AddForce({1, 0, 0}, nullptr);
   EXPECT_EQ(b->forceArrows().Count(), 0);  // only while component forces are shown
 
-  doc->showComponentForces = 1;
-  doc->timeStep = 0.5f;
+  host.settings.showComponentForces = 1;
+  host.settings.timeStep = 0.5f;
   b->AddForce({0, 0, 0}, nullptr);        // a zero force leaves no arrow
   b->AddForce({1, 0, 0}, nullptr, 2.0f);  // scaled for display only
   b->AddImpulse({0, 1, 0}, nullptr);      // an impulse shows as J / dt
@@ -114,7 +112,7 @@ TEST_F(BodyTest, ComponentForceArrows) {
 }
 
 TEST_F(BodyTest, DisplayedVectorFollowsForceOrPositions) {
-  doc->vectorSmoothing = 1.0f / 16.0f;  // a window of one sample: the average is the sample
+  host.settings.vectorSmoothing = 1.0f / 16.0f;  // a window of one sample: the average is the sample
   CTestBody* b = world->AddBody({0, 0, 0}, 1);
   b->AddForce({3, 0, 0}, nullptr);
   b->AddImpulse({0, 1, 0}, nullptr);
@@ -122,14 +120,14 @@ TEST_F(BodyTest, DisplayedVectorFollowsForceOrPositions) {
   b->UpdateVelocity(0.5f);
   EXPECT_EQ(b->displayAverager().Average(), (Vec3{3, 2, 4}));  // F + (J + recorded J) / dt
 
-  doc->showForces = 0;  // neither forces nor accelerations shown: no sample
+  host.settings.showForces = 0;  // neither forces nor accelerations shown: no sample
   b->AddForce({7, 0, 0}, nullptr);
   b->UpdateVelocity(0.5f);
   EXPECT_EQ(b->displayAverager().Average(), (Vec3{3, 2, 4}));
 
   // Derived from positions: the change of the velocity estimated from the last two positions.
-  doc->showAcceleration = 1;
-  doc->deriveAccnFromPosition = 1;
+  host.settings.showAcceleration = 1;
+  host.settings.deriveAccnFromPosition = 1;
   CTestBody* d = world->AddBody({0, 0, 0}, 1);
   d->velocity() = {2, 0, 0};
   d->Step(0.5f);  // samples before it moves: nothing changed yet
@@ -142,7 +140,7 @@ TEST_F(BodyTest, DisplayedVectorFollowsForceOrPositions) {
 }
 
 TEST_F(BodyTest, PressureFromTheLongTermForce) {
-  doc->vectorSmoothing = 1.0f / 16.0f;
+  host.settings.vectorSmoothing = 1.0f / 16.0f;
   CTestBody* b = world->AddBody({0, 0, 0}, 1);
   for (int i = 0; i < 64; ++i) {
     b->AddForce({0, 100, 0}, nullptr);
@@ -159,9 +157,9 @@ TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
   b->trackReference = earth;
   b->velocity() = {1, 0, 0};
   std::vector<int> counts;
-  doc->simTime = 0.0;
+  host.settings.simTime = 0.0;
   for (int step = 1; step <= 9; ++step) {
-    doc->simTime += 0.1;  // a step of 0.1 with a track interval of 0.2: every third step
+    host.settings.simTime += 0.1;  // a step of 0.1 with a track interval of 0.2: every third step
     b->Step(0.1f);
     ASSERT_TRUE(b->track);
     counts.push_back(b->track->Count());
@@ -182,7 +180,7 @@ TEST_F(BodyTest, TrackPointsAtIntervalsRelativeToTheReference) {
   // Switching tracks off keeps the ring but stops sampling.
   b->SetTrackOn(0);
   for (int step = 0; step < 5; ++step) {
-    doc->simTime += 0.1;
+    host.settings.simTime += 0.1;
     b->Step(0.1f);
   }
   EXPECT_EQ(b->track->Count(), 3);
@@ -324,7 +322,7 @@ TEST_F(BodyTest, RemoteChangesReachTheProxyFirst) {
 
   // Deleting needs the object's own identifier: the proxy is not queued with it.
   EXPECT_FALSE(b->HandleRemote(MakeRemoteCode(kRemoteDelete, 5), 0, nullptr, false, 0));
-  EXPECT_EQ(doc->removalRequests.Pending(), std::vector<CQWObject*>{b});
+  EXPECT_EQ(host.removals, std::vector<CQWObject*>{b});
 }
 
 TEST_F(BodyTest, PairForcesAreEqualAndOpposite) {
@@ -333,13 +331,13 @@ TEST_F(BodyTest, PairForcesAreEqualAndOpposite) {
   a->SetGravitates(1);
   b->SetGravitates(1);
   a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
-  doc->recordGravitationalPE = 1;
+  host.settings.recordGravitationalPE = 1;
   a->Interact(b);
   const float expected = kG * 3e10f * 5e10f / 100.0f;
   EXPECT_FLOAT_EQ(a->force().x, -expected);  // an attraction
   EXPECT_EQ(b->force(), -a->force());
   EXPECT_EQ(a->force().y, 0);
-  EXPECT_FLOAT_EQ(float(doc->recordedGravitationalPE), -expected * 10.0f);
+  EXPECT_FLOAT_EQ(float(host.settings.recordedGravitationalPE), -expected * 10.0f);
   EXPECT_FLOAT_EQ(a->GravitationalPE(b), -expected * 10.0f);
   EXPECT_EQ(a->pairsLed, 1);
   EXPECT_EQ(b->pairsLed, 0);
@@ -352,7 +350,7 @@ TEST_F(BodyTest, NoGravitationWithoutBothPartnersOrDistance) {
     Vec3 positionB;
   };
   const Case cases[] = {
-      {"switched off in the document", 1, 1, 0, {0, 0, 0}},
+      {"switched off in the world's settings", 1, 1, 0, {0, 0, 0}},
       {"one body does not gravitate", 1, 0, 1, {0, 0, 0}},
       {"coincident bodies", 1, 1, 1, {10, 0, 0}},
   };
@@ -363,7 +361,7 @@ TEST_F(BodyTest, NoGravitationWithoutBothPartnersOrDistance) {
     a->SetGravitates(c.gravitatesA);
     b->SetGravitates(c.gravitatesB);
     a->stiffness = b->stiffness = 0;  // they overlap: gravitation alone
-    doc->mutualGravitation = c.mutual;
+    host.settings.mutualGravitation = c.mutual;
     a->Interact(b);
     EXPECT_EQ(a->force(), Vec3{});
     EXPECT_EQ(b->force(), Vec3{});
@@ -376,12 +374,14 @@ TEST_F(BodyTest, NoGravitationWithoutBothPartnersOrDistance) {
 TEST_F(BodyTest, WhoLeadsAPair) {
   CTestBody* body = world->AddBody({0, 0, 0}, 1);
 
-  // A compound resolves the pair member by member.
-  TestWorld group;
-  auto* member = group.AddBody({5, 0, 0}, 1);
+  // An object that hands pairs back (a compound) is handed the pair, to resolve it itself.
+  struct CHandsBack final : CTestObject {
+    CHandsBack() { SetInteracts(kHandsPairsBack); }
+    void Interact(CQWObject* other) override { partners.push_back(other); }
+    std::vector<CQWObject*> partners;
+  } group;
   body->Interact(&group);
   EXPECT_EQ(group.partners, std::vector<CQWObject*>{body});
-  EXPECT_EQ(member->pairsLed, 1);
   EXPECT_EQ(body->pairsLed, 0);
 
   // The ordinary body leads a pair with a field-like one.
@@ -433,18 +433,18 @@ TEST_F(BodyTest, TouchingMergeableBodiesAskToMerge) {
     partner->radius() = c.radiusPartner;
     third->radius() = 5;
     caller->Interact(partner);
-    ASSERT_EQ(doc->mergeRequests.size(), 1u);
-    EXPECT_EQ(doc->mergeRequests[0].first, c.callerSurvives ? caller : partner);
-    EXPECT_EQ(doc->mergeRequests[0].second, c.callerSurvives ? partner : caller);
+    ASSERT_EQ(host.merges.size(), 1u);
+    EXPECT_EQ(host.merges[0].first, c.callerSurvives ? caller : partner);
+    EXPECT_EQ(host.merges[0].second, c.callerSurvives ? partner : caller);
     EXPECT_EQ(caller->force(), Vec3{});  // a merging pair exerts no forces
     // A body merges once per step; with others it interacts as usual.
     third->Interact(caller);
-    EXPECT_EQ(doc->mergeRequests.size(), 1u);
+    EXPECT_EQ(host.merges.size(), 1u);
     EXPECT_NE(third->force(), Vec3{});
     caller->UpdateVelocity(0.01f);
     EXPECT_EQ(caller->handledThisStep(), 0);
     EXPECT_EQ(partner->handledThisStep(), 1);
-    doc->mergeRequests.clear();
+    host.merges.clear();
     for (CTestBody* b : {caller, partner, third}) world->RemoveChild(b);
   }
 }
@@ -459,7 +459,7 @@ TEST_F(BodyTest, ZeroMassKeepsItsVelocity) {
 }
 
 TEST_F(BodyTest, SizesAndSurfaces) {
-  CQwellView view;
+  ViewParameters view;
   view.sqrtSizes = 1;
   view.sizeScale = 2;
   view.sizeScale2 = 3;
@@ -573,7 +573,7 @@ double Distance(const double a[3], const double b[3]) {
 // Forces between two bodies are exact opposites and central, so the discrete steps keep
 // total momentum and total angular momentum up to float rounding.
 TEST_F(BodyTest, MutualGravitationKeepsMomentumAndAngularMomentum) {
-  doc->timeStep = 0.05f;
+  host.settings.timeStep = 0.05f;
   CTestBody* sun = world->AddBody({0, 0, 0}, 1e13f);
   CTestBody* moon = world->AddBody({100, 0, 0}, 1e12f);
   sun->SetGravitates(1);

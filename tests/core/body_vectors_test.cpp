@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
-class BodyVectors : public test::WorldTest {
+class BodyVectors : public test::CoreWorldTest {
  protected:
   BodyVectors() { view.axis = 2; }
   // Draws one arrow along +x in a plane view whose mapping is the identity.
@@ -19,7 +19,7 @@ class BodyVectors : public test::WorldTest {
     body.DrawVector(&dc, PlaneCall{Xform2{}, &view}, 1.0f, {length, 0, 0}, {0, 0, 0}, filled);
     return dc.Figures();
   }
-  CQwellView view;
+  ViewParameters view;
   RecordingDrawContext dc;
 };
 

@@ -14,15 +14,15 @@
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
 #include "platform/archive.h"
+#include "support/core_world.h"
 #include "support/record_bytes.h"
 #include "support/refused_records.h"
-#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
+using test::CoreTestRegistry;
 using test::CTestObject;
-using test::TestRegistry;
 
 using test::Bytes;
 
@@ -38,7 +38,7 @@ Bytes& BodyRecords(Bytes& b, std::string_view name, float stiffness = 200, std::
 }
 
 std::unique_ptr<CObject> Load(const Bytes& bytes, std::vector<std::unique_ptr<CObject>>* referenced = nullptr) {
-  Archive ar(bytes.b, &TestRegistry());
+  Archive ar(bytes.b, &CoreTestRegistry());
   std::unique_ptr<CObject> obj = ar.ReadOwnedObject();
   EXPECT_EQ(ar.Remaining(), 0u);
   if (referenced) *referenced = ar.TakeUnowned();
@@ -93,7 +93,7 @@ TEST(SphereRecord, VariantsAddOneWordEach) {
       if (v == 1) { EXPECT_EQ(Store(s), b.b); }
     }
     // A new one starts with its class's defaults.
-    const std::unique_ptr<CObject> made(TestRegistry().Find(c.cls)->create());
+    const std::unique_ptr<CObject> made(CoreTestRegistry().Find(c.cls)->create());
     const auto& fresh = dynamic_cast<const CQWSimpleSphere&>(*made);
     EXPECT_EQ(fresh.gravitates(), c.gravitates);
     EXPECT_EQ(fresh.actsEverywhere(), c.gravitates);
@@ -229,7 +229,7 @@ TEST(ContactRecords, MalformedRecordsAreRefused) {
     cases.push_back({"a cut record", b, ""});
   }
   test::ExpectRefused(cases, [](const Bytes& b) {
-    Archive ar(b.b, &TestRegistry());
+    Archive ar(b.b, &CoreTestRegistry());
     ar.ReadOwnedObject();
   });
 }

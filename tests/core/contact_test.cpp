@@ -6,16 +6,16 @@
 #include "core/constant_accn.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
+#include "core/view_parameters.h"
+#include "support/core_world.h"
 #include "support/sphere_builder.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
 
 namespace qw {
 namespace {
 
 using test::CTestBody;
 
-class ContactTest : public test::WorldTest {};
+class ContactTest : public test::CoreWorldTest {};
 
 TEST_F(ContactTest, SoftContactWithHysteresis) {
   // Two spheres of radius 20: the overlap is 40 minus the distance of the centres.
@@ -69,14 +69,14 @@ TEST_F(ContactTest, SpringEnergyIsRecordedOnlyWhenAskedAndTouching) {
   CQWSimpleSphere* b = test::AddSphere(*world, {.at = {0, 0, 0}});
   CQWSimpleSphere* far = test::AddSphere(*world, {.at = {0, 500, 0}});
   a->Interact(b);
-  EXPECT_EQ(doc->recordedSpringPE, 0.0);
+  EXPECT_EQ(host.settings.recordedSpringPE, 0.0);
   EXPECT_FLOAT_EQ(a->force().x, 1000);  // the force acts all the same
 
-  doc->recordSpringPE = 1;
+  host.settings.recordSpringPE = 1;
   a->Interact(far);
-  EXPECT_EQ(doc->recordedSpringPE, 0.0);
+  EXPECT_EQ(host.settings.recordedSpringPE, 0.0);
   a->Interact(b);
-  EXPECT_EQ(doc->recordedSpringPE, 0.5 * 100 * 10 * 10);
+  EXPECT_EQ(host.settings.recordedSpringPE, 0.5 * 100 * 10 * 10);
   EXPECT_FLOAT_EQ(a->PotentialEnergy(3, b, 0), 5000);
   EXPECT_EQ(a->PotentialEnergy(3, far, 0), 0);
 
@@ -85,7 +85,7 @@ TEST_F(ContactTest, SpringEnergyIsRecordedOnlyWhenAskedAndTouching) {
   Vec3 f;
   a->ContactForce(&f, b, true);
   EXPECT_EQ(f, Vec3{});
-  EXPECT_EQ(doc->recordedSpringPE, 5000.0 + 0.5 * 100 * 40 * 40);
+  EXPECT_EQ(host.settings.recordedSpringPE, 5000.0 + 0.5 * 100 * 40 * 40);
 }
 
 // A sphere that reports a fixed sideways surface force.
@@ -204,13 +204,13 @@ TEST_F(ContactTest, MergeableSpheresAskToMergeWhenTheyOverlap) {
   large->SetMergeable(1);
   EXPECT_FALSE(small->IsOverlapping(large)) << "touching only";
   small->Interact(large);
-  EXPECT_TRUE(doc->mergeRequests.empty());
+  EXPECT_TRUE(host.merges.empty());
   large->position().x = 14.9f;
   EXPECT_TRUE(small->IsOverlapping(large));
   small->Interact(large);
-  ASSERT_EQ(doc->mergeRequests.size(), 1u);
-  EXPECT_EQ(doc->mergeRequests[0].first, large);
-  EXPECT_EQ(doc->mergeRequests[0].second, small);
+  ASSERT_EQ(host.merges.size(), 1u);
+  EXPECT_EQ(host.merges[0].first, large);
+  EXPECT_EQ(host.merges[0].second, small);
 
   // A uniform field is everywhere but touches nothing.
   auto* field = world->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
@@ -248,7 +248,7 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
   // The document saves before every step and flips the slot right after.
   auto save = [&] {
     s->SaveState();
-    doc->saveSlot = 1 - doc->saveSlot;
+    host.settings.saveSlot = 1 - host.settings.saveSlot;
   };
   save();         // before step 1
   s->Step(1.0f);  // at 2
@@ -264,21 +264,21 @@ TEST_F(ContactTest, SavedStatesTakeTheStepBack) {
   EXPECT_EQ(s->position(), (Vec3{9, 9, 9}));
 
   s->RequestSubsteps();
-  EXPECT_EQ(doc->substepRequested, 1);
+  EXPECT_EQ(host.settings.substepRequested, 1);
 }
 
 TEST_F(ContactTest, EnergiesOfOneSphere) {
   CQWSimpleSphere* s = test::AddSphere(*world, {.at = {0, 5, 0}, .mass = 2, .radius = 20});
   s->velocity() = {3, 4, 0};
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
-  // A partner far away brings the world's centre of mass to (3, 0, 0).
-  test::AddSphere(*world, {.at = {1000, 0, 0}, .velocity = {3, -4, 0}, .mass = 2});
+  // The world's centre of mass moves at (3, 0, 0), as with a partner of the same mass at (3, -4, 0).
+  host.centreOfMassVelocity = {3, 0, 0};
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 0), 25);
   EXPECT_EQ(s->PotentialEnergy(0, nullptr, 1), 16);  // relative to the centre of mass
 
   // In a uniform field, from the half-step position.
   CConstantAccn field(0, -10, 0);
-  doc->currentStepLength = 0.01f;
+  host.settings.currentStepLength = 0.01f;
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 2 * 10 * (5 - 0.02f));
   s->SetFree(0);  // at rest: the half-step position is the position
   EXPECT_FLOAT_EQ(s->PotentialEnergy(2, &field, 0), 100);
@@ -306,7 +306,7 @@ TEST_F(ContactTest, HollowFlagAndPaintedSize) {
   EXPECT_FALSE(s->IsHollow(false));
 
   // Physics keeps the physical size; what the view paints, picks and redraws is its own size.
-  CQwellView view;
+  ViewParameters view;
   view.sizeScale = 2;
   s->displaySizeMode = 1;
   Box3 box;
@@ -333,8 +333,8 @@ TEST_F(ContactTest, ContactLastsHalfAnOscillation) {
       {0.0f, kPi * std::sqrt(mu / k), 1.0},
       {0.2f, kPi / 2 * (std::sqrt(mu / (k * 1.2)) + std::sqrt(mu / (k * 0.8))), std::sqrt(0.8 / 1.2)},
   };
-  doc->timeStep = 1e-4f;
-  doc->currentStepLength = doc->timeStep;
+  host.settings.timeStep = 1e-4f;
+  host.settings.currentStepLength = host.settings.timeStep;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damping);
     CQWSimpleSphere* a = test::AddSphere(*world, {.at = {0, 0, 0}});
@@ -347,7 +347,7 @@ TEST_F(ContactTest, ContactLastsHalfAnOscillation) {
       RunStep();
       if (a->lastForce() != Vec3{}) ++touching;
     }
-    EXPECT_NEAR(touching * double(doc->timeStep), c.duration, 0.02 * c.duration);
+    EXPECT_NEAR(touching * double(host.settings.timeStep), c.duration, 0.02 * c.duration);
     EXPECT_NEAR(b->velocity().x - a->velocity().x, c.speedRatio, 0.02 * c.speedRatio);
     EXPECT_NEAR(a->velocity().x + b->velocity().x, 0.0, 1e-6);  // momentum
     world->RemoveChild(a);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/draw_item.h"
-#include "support/test_world.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {

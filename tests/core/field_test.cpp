@@ -6,13 +6,13 @@
 #include "core/air_friction.h"
 #include "core/constant_accn.h"
 #include "core/simple_sphere.h"
+#include "support/core_world.h"
 #include "support/sphere_builder.h"
-#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
-class FieldTest : public test::WorldTest {};
+class FieldTest : public test::CoreWorldTest {};
 
 TEST_F(FieldTest, ConstantAccelerationWhoeverLeads) {
   for (bool ballLeads : {true, false}) {
@@ -65,7 +65,7 @@ TEST_F(FieldTest, AirFrictionGrowsWithTheSquareOfTheSpeed) {
 }
 
 TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
-  // In the world, so that a delete code can queue it with the world's document.
+  // In the world, so that a delete code can queue it with the world's host.
   CConstantAccn& field = *world->Add(std::make_unique<CConstantAccn>(0.0f, -10.0f, 0.0f));
   field.remoteEnabled = 1;
   field.remoteId = 4;
@@ -81,7 +81,7 @@ TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
   EXPECT_TRUE(field.HandleRemote(code, 0, &answer, false, 0.5f));
   EXPECT_EQ(answer, 10);
   EXPECT_FALSE(field.HandleRemote(MakeRemoteCode(kRemoteDelete, 4), 0, nullptr, false, 0));
-  EXPECT_EQ(doc->removalRequests.Pending(), std::vector<CQWObject*>{&field});
+  EXPECT_EQ(host.removals, std::vector<CQWObject*>{&field});
 
   CAirFriction air(-1e-6f);
   air.remoteEnabled = 1;
@@ -103,7 +103,7 @@ TEST_F(FieldTest, RemoteChangesScaleTheFirstField) {
 // of 1/64 and an acceleration of −8 every value is exact in single precision.
 TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   const float dt = 1.0f / 64.0f;
-  doc->timeStep = dt;
+  host.settings.timeStep = dt;
   world->Add(std::make_unique<CConstantAccn>(0.0f, -8.0f, 0.0f));
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 100, 0}, .mass = 2});
   for (int n = 1; n <= 200; ++n) {
@@ -113,7 +113,7 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
   }
   // Measured from the half-step position, the field energy and the kinetic energy add up
   // to exactly what the integrator keeps.
-  doc->currentStepLength = dt;
+  host.settings.currentStepLength = dt;
   auto* field = static_cast<CConstantAccn*>(world->children[0].get());
   auto total = [&] { return ball->PotentialEnergy(0, nullptr, 0) + ball->PotentialEnergy(2, field, 0); };
   const float start = total();
@@ -125,7 +125,7 @@ TEST_F(FieldTest, FreeFallFollowsTheIntegratorExactly) {
 
 // Falling through still air the drag m·g = 1e-6·r²·v² balances gravity at v = √(m·g / (1e-6·r²)).
 TEST_F(FieldTest, FallingThroughAirReachesTheTerminalSpeed) {
-  doc->timeStep = 0.01f;
+  host.settings.timeStep = 0.01f;
   world->Add(std::make_unique<CConstantAccn>(0.0f, -9.8f, 0.0f));
   auto* air = world->Add(std::make_unique<CAirFriction>());
   air->SetActsEverywhere(1);

@@ -11,14 +11,13 @@
 #include "core/impulse_sphere.h"
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
-#include "platform/sound_sink.h"
+#include "support/core_world.h"
 #include "support/sphere_builder.h"
-#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
-class ImpactTest : public test::WorldTest {
+class ImpactTest : public test::CoreWorldTest {
  protected:
   // Every ball of these tests is an impact sphere.
   CQWImpulseSphere* Ball(const test::SphereSettings& settings) {
@@ -53,14 +52,14 @@ TEST_F(ImpactTest, HeadOnImpactsOfEqualSpheres) {
     EXPECT_NEAR(resting->velocity().x, c.after[1], 1e-5f);
     EXPECT_FLOAT_EQ(moving->velocity().x + resting->velocity().x, 2);
     EXPECT_EQ(moving->velocity().y, 0);
-    EXPECT_EQ(doc->substepRequested, 1);
+    EXPECT_EQ(host.settings.substepRequested, 1);
     // Both were moved back to the moment of contact before the step moved them on.
     EXPECT_NEAR(resting->position().x - moving->position().x, 40 + 0.01f * (c.after[1] - c.after[0]), 1e-4f);
     for (int i = 0; i < 10; ++i) RunStep();  // apart, and staying apart
     EXPECT_NEAR(resting->velocity().x, c.after[1], 1e-5f);
     world->RemoveChild(moving);
     world->RemoveChild(resting);
-    doc->substepRequested = 0;
+    host.settings.substepRequested = 0;
   }
 }
 
@@ -128,7 +127,7 @@ TEST_F(ImpactTest, TheFloorsElasticityScalesTheBounceOnIt) {
     }
     ASSERT_GT(ball->velocity().y, 0.0f) << "no bounce";
     // The step of the bounce also gave it the step's gravity after the impulse.
-    const float departure = ball->velocity().y - kGravity * doc->timeStep;
+    const float departure = ball->velocity().y - kGravity * host.settings.timeStep;
     EXPECT_NEAR(departure / arrival, std::sqrt(kept), 1e-5);
     float highest = ball->position().y;
     while (ball->velocity().y > 0.0f) {
@@ -196,7 +195,7 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
     EXPECT_FLOAT_EQ(upper->position().y, c.height);
     EXPECT_FLOAT_EQ(upper->force().y, c.force);  // the soft contact, k = 200/2, overlap 1
     EXPECT_FLOAT_EQ(lower->force().y, -c.force);
-    EXPECT_EQ(doc->substepRequested, 0);
+    EXPECT_EQ(host.settings.substepRequested, 0);
     // Their own soft contact stays off: the spring above is all they feel.
     Vec3 f;
     upper->ContactForce(&f, lower, false);
@@ -206,7 +205,7 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   }
 
   // With no resting ratio every contact is an impact.
-  doc->impulseTimeFactor = 0;
+  host.settings.impulseTimeFactor = 0;
   CQWImpulseSphere* lower = Ball({.at = {0, 0, 0}});
   CQWImpulseSphere* upper = Ball({.at = {0, 39, 0}, .velocity = {0, -0.1f, 0}});
   upper->SetCollisionCorrection(0);
@@ -215,7 +214,7 @@ TEST_F(ImpactTest, SlowOrRestingContactsUseTheSpring) {
   EXPECT_FLOAT_EQ(j.y, 0.1f);
   EXPECT_FLOAT_EQ(lower->velocity().y, -0.1f);
   EXPECT_EQ(upper->force(), Vec3{});
-  EXPECT_EQ(doc->substepRequested, 1);
+  EXPECT_EQ(host.settings.substepRequested, 1);
   EXPECT_EQ(upper->handledThisStep(), 1);
   EXPECT_EQ(lower->handledThisStep(), 1);
 }
@@ -233,7 +232,7 @@ TEST_F(ImpactTest, AnImpactSphereMeetingAPlainSphereUsesTheSpring) {
     EXPECT_EQ(hard->velocity(), (Vec3{5, 0, 0}));
     EXPECT_FLOAT_EQ(hard->force().x, -100);
     EXPECT_FLOAT_EQ(plain->force().x, 100);
-    EXPECT_EQ(doc->substepRequested, 0);
+    EXPECT_EQ(host.settings.substepRequested, 0);
     world->RemoveChild(hard);
     world->RemoveChild(plain);
   }
@@ -261,7 +260,7 @@ TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
     CQWImpulseSphere* a = Ball({.at = {0, 0, 0}, .velocity = {c.speed, 0, 0}});
     CQWImpulseSphere* b = Ball({.at = {c.gap, 0, 0}, .velocity = {-c.speed, 0, 0}});
     b->SetCollisionCorrection(c.allow);
-    doc->impulseTimeFactor = 0;
+    host.settings.impulseTimeFactor = 0;
     a->Interact(b);
     EXPECT_NEAR(b->position().x - a->position().x, c.gapAfter, 1e-4f);
     EXPECT_NEAR(a->position().x + b->position().x, c.gap, 1e-4f);  // symmetric: the middle stays
@@ -273,28 +272,26 @@ TEST_F(ImpactTest, BackTrackingToTheMomentOfContact) {
 }
 
 TEST_F(ImpactTest, ImpactSounds) {
-  RecordingSoundSink sounds;
-  GlobalContext().sound = &sounds;
-  doc->impulseTimeFactor = 0;
+  host.settings.impulseTimeFactor = 0;
   CQWImpulseSphere* a = Ball({.at = {0, 0, 0}, .velocity = {2, 0, 0}});
   CQWImpulseSphere* b = Ball({.at = {39.9f, 0, 0}});
   a->Interact(b);
   CQWSimplePlane* floor = AddFloor();
   CQWImpulseSphere* ball = Ball({.at = {100, 19.9f, 0}, .velocity = {0, -5, 0}});
   ball->Interact(floor);
-  EXPECT_EQ(sounds.played, (std::vector<int>{0, 16}));
+  EXPECT_EQ(host.sounds, (std::vector<short>{0, 16}));
 
   // Too soft to hear: the impulse 2 is not above the threshold.
   CQWImpulseSphere* c = Ball({.at = {200, 0, 0}, .velocity = {2, 0, 0}});
   CQWImpulseSphere* d = Ball({.at = {239.9f, 0, 0}});
   c->soundThreshold = d->soundThreshold = 2;
   c->Interact(d);
-  EXPECT_EQ(sounds.played.size(), 2u);
+  EXPECT_EQ(host.sounds.size(), 2u);
   EXPECT_FLOAT_EQ(d->velocity().x, 2);
 }
 
 TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
-  doc->impulseTimeFactor = 0;
+  host.settings.impulseTimeFactor = 0;
   CQWImpulseSphere* ghost = Ball({.at = {0, 0, 0}, .velocity = {2, 0, 0}, .mass = 0});
   CQWImpulseSphere* b = Ball({.at = {39.9f, 0, 0}});
   Vec3 j;
@@ -308,7 +305,7 @@ TEST_F(ImpactTest, MasslessOrPassiveBodiesGetNoImpact) {
   b->SetFree(0);
   ghost->PairImpulse(&j, b);
   EXPECT_EQ(j, Vec3{});
-  EXPECT_EQ(doc->substepRequested, 0);
+  EXPECT_EQ(host.settings.substepRequested, 0);
 }
 
 TEST_F(ImpactTest, AttractingAndGravitySpheres) {
@@ -318,7 +315,7 @@ TEST_F(ImpactTest, AttractingAndGravitySpheres) {
   Vec3 f;
   magnet->ContactForce(&f, other, true);
   EXPECT_FLOAT_EQ(f.x, 400);  // towards the partner
-  EXPECT_EQ(doc->recordedSpringPE, 0.0);
+  EXPECT_EQ(host.settings.recordedSpringPE, 0.0);
   other->position().x = 41;
   magnet->ContactForce(&f, other, false);
   EXPECT_EQ(f, Vec3{});
@@ -330,7 +327,7 @@ TEST_F(ImpactTest, AttractingAndGravitySpheres) {
   auto* b = test::AddSphere<CQWGravitySphere>(*world, {.at = {0, 1100, 0}, .velocity = {}, .mass = 1e10f});
   a->Interact(b);
   EXPECT_FLOAT_EQ(a->force().y, CQWSimpleObject::kGravitationalConstant * 1e20f / 1e4f);
-  doc->mutualGravitation = 0;
+  host.settings.mutualGravitation = 0;
   a->force() = {};
   a->Interact(b);
   EXPECT_EQ(a->force(), Vec3{});
@@ -358,7 +355,7 @@ TEST_F(ImpactTest, MomentumIsKeptOverManyRandomImpacts) {
     }
     b->position() = {uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)};
     a->position() = b->position() + direction() * ((a->radius() + b->radius()) * uniform(0.97f, 1.0f));
-    doc->impulseTimeFactor = pair % 2 ? 0.0f : 0.5f;
+    host.settings.impulseTimeFactor = pair % 2 ? 0.0f : 0.5f;
     auto momentum = [&](int i) {
       const Vec3 pa = a->velocity() * a->mass(), pb = b->velocity() * b->mass();
       return double(ComponentAt(pa, i)) + double(ComponentAt(pb, i));

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "support/core_world.h"
 #include "support/record_bytes.h"
 #include "support/refused_records.h"
-#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
+using test::CoreTestRegistry;
 using test::CTestBody;
 using test::CTestObject;
-using test::TestRegistry;
 
 using test::Bytes;
 
@@ -51,7 +51,7 @@ void BaseRecord(Bytes& b, int v) {
 
 std::unique_ptr<CObject> Load(const Bytes& bytes, std::vector<std::unique_ptr<CObject>>* referenced = nullptr,
                               std::size_t* left = nullptr) {
-  Archive ar(bytes.b, &TestRegistry());
+  Archive ar(bytes.b, &CoreTestRegistry());
   std::unique_ptr<CObject> obj = ar.ReadOwnedObject();
   if (referenced) *referenced = ar.TakeUnowned();
   if (left) *left = ar.Remaining();
@@ -288,12 +288,6 @@ TEST(ObjectRecord, MalformedRecordsAreRefused) {
     b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();  // the rest of b
     b.F(0).W(0xFFFF).W(0).W(1).W(0).Null().D(0).W(1).F(0).Null();  // the rest of a
     cases.push_back({"a proxy chain that loops", b, "proxy chain"});
-  }
-  {
-    Bytes b;
-    b.NewClass("TestWorld");
-    b.W(1).W(2).W(0).W(1);  // its own parent
-    cases.push_back({"a compound inside itself", b, "contains itself"});
   }
   test::ExpectRefused(cases, [](const Bytes& b) { Load(b); });
 }

@@ -4,32 +4,32 @@
 #include <vector>
 
 #include "core/object_death_listener.h"
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "platform/sound_sink.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 using test::CTestBody;
 using test::CTestObject;
-using test::TestWorld;
 
-class ObjectTest : public test::WorldTest {};
+class ObjectTest : public test::CoreWorldTest {};
 
 TEST_F(ObjectTest, HostComesFromTheRootThroughParents) {
   CTestObject loose;
   EXPECT_EQ(loose.GetHost(), nullptr);
-  EXPECT_EQ(world->GetHost(), doc.get());
-  auto* inner = world->Add(std::make_unique<TestWorld>());  // a compound below the root
-  auto* member = inner->Add(std::make_unique<CTestObject>());
-  EXPECT_EQ(inner->GetHost(), doc.get());
-  EXPECT_EQ(member->GetHost(), doc.get());
-  // Only a root answers for a host: a compound that left its world keeps no way back to it.
+  EXPECT_EQ(world->GetHost(), &host);
+  auto* inner = world->Add(std::make_unique<CTestObject>());
+  CTestObject member;
+  member.parent = inner;
+  EXPECT_EQ(inner->GetHost(), &host);
+  EXPECT_EQ(member.GetHost(), &host);
+  // What leaves the world keeps no way back to its host.
   std::unique_ptr<CQWObject> taken = world->TakeChild(inner);
-  inner->SetParent(nullptr);
-  EXPECT_EQ(member->GetHost(), nullptr);
+  inner->parent = nullptr;
+  EXPECT_EQ(member.GetHost(), nullptr);
+  member.parent = nullptr;
 }
 
 TEST_F(ObjectTest, NameLookupIsExact) {
@@ -55,7 +55,7 @@ TEST_F(ObjectTest, DeleteCodeQueuesEveryObjectWithTheIdentifier) {
   for (int round = 0; round < 2; ++round) {  // asking twice queues nothing twice
     for (CQWObject* o : {a, b, other, disabled}) EXPECT_FALSE(o->HandleRemote(del, 0, nullptr, false, 0));
   }
-  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{a, b}));
+  EXPECT_EQ(host.removals, (std::vector<CQWObject*>{a, b}));
 
   // Any other kind only reports whether the identifier matched.
   EXPECT_TRUE(a->HandleRemote(MakeRemoteCode(7, 5), 1, nullptr, false, 0));
@@ -64,12 +64,12 @@ TEST_F(ObjectTest, DeleteCodeQueuesEveryObjectWithTheIdentifier) {
 
   // A queued object that dies leaves the queue.
   world->RemoveChild(a);
-  EXPECT_EQ(doc->removalRequests.Pending(), (std::vector<CQWObject*>{b}));
+  EXPECT_EQ(host.removals, (std::vector<CQWObject*>{b}));
 }
 
+// The sound an impact asks its host for: the louder partner's, past its threshold, else the
+// caller's default; an object outside any world asks nobody.
 TEST_F(ObjectTest, CollisionSounds) {
-  RecordingSoundSink sink;
-  GlobalContext().sound = &sink;
   auto* quiet = world->Add(std::make_unique<CTestObject>());
   auto* loud = world->Add(std::make_unique<CTestObject>());
   quiet->soundId = 13;
@@ -78,24 +78,19 @@ TEST_F(ObjectTest, CollisionSounds) {
   loud->soundThreshold = 0.5f;
 
   quiet->PlayCollisionSound(loud, 16, 0.5f);  // loud chooses; equal to its threshold is silent
-  EXPECT_TRUE(sink.played.empty());
+  EXPECT_TRUE(host.sounds.empty());
   quiet->PlayCollisionSound(loud, 16, 0.6f);
   quiet->PlayCollisionSound(nullptr, 16, 0.6f);
   loud->soundId = -1;  // no sound of its own: the caller's default
   quiet->PlayCollisionSound(loud, 16, 0.6f);
-  EXPECT_EQ(sink.played, (std::vector<int>{17, 13, 16}));
+  EXPECT_EQ(host.sounds, (std::vector<short>{17, 13, 16}));
 
-  sink.played.clear();
+  host.sounds.clear();
   quiet->soundThreshold = 0.0f;
   quiet->PlayCollisionSound(nullptr, 16, 0.0f);  // intensity 0 never passes threshold 0
-  quiet->soundId = -2;
-  quiet->PlayCollisionSound(nullptr, 16, 1.0f);  // -2 is never played
-  quiet->soundId = 13;
-  doc->hearSounds = 0;
-  quiet->PlayCollisionSound(nullptr, 16, 1.0f);
-  CTestObject outside;  // no document, no sound
+  CTestObject outside;
   outside.PlayCollisionSound(nullptr, 16, 1.0f);
-  EXPECT_TRUE(sink.played.empty());
+  EXPECT_TRUE(host.sounds.empty());
 }
 
 TEST_F(ObjectTest, ProxyAnswersAlongTheChain) {
@@ -142,10 +137,10 @@ TEST_F(ObjectTest, CommandsActOnlyOnSelectedObjects) {
   EXPECT_EQ(body->colour, 0x0000FFu);
   EXPECT_TRUE(body->DeleteIfSelected());
   EXPECT_TRUE(world->children.empty());
-  EXPECT_TRUE(doc->SelectedObjects().empty());
+  EXPECT_TRUE(host.selected.empty());
 }
 
-TEST_F(ObjectTest, SelectionIsReportedToTheDocumentInOrder) {
+TEST_F(ObjectTest, SelectionIsReportedToTheHostInOrder) {
   CTestBody* a = world->AddBody({0, 0, 0}, 1);
   CTestBody* b = world->AddBody({100, 0, 0}, 1);
   CTestBody* c = world->AddBody({200, 0, 0}, 1);
@@ -154,57 +149,56 @@ TEST_F(ObjectTest, SelectionIsReportedToTheDocumentInOrder) {
   // A rectangle in the front view (x across, y up) over b only.
   EXPECT_FALSE(a->SelectIfInRect(60, 140, -10, 10, test::ViewAlong(2)));
   EXPECT_TRUE(b->SelectIfInRect(60, 140, -10, 10, test::ViewAlong(2)));
-  EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{a, c, b}));
+  EXPECT_EQ(host.selected, (std::vector<CQWObject*>{a, c, b}));
   c->SetSelected(false);
-  EXPECT_EQ(doc->SelectedObjects(), (std::vector<CQWObject*>{a, b}));
+  EXPECT_EQ(host.selected, (std::vector<CQWObject*>{a, b}));
   EXPECT_TRUE(a->IsSelected());
   EXPECT_FALSE(c->IsSelected());
 }
 
-// Logs what the document and its listeners see while an object dies.
+// Logs what the host and its listeners see while an object dies.
 struct DeathLog : ObjectDeathListener {
-  DeathLog(std::string label, std::vector<std::string>& log, CQwellDoc& doc)
-      : label(std::move(label)), log(log), doc(doc) {}
+  DeathLog(std::string name, std::vector<std::string>& into, const test::FakeWorldHost& of)
+      : label(std::move(name)), log(into), host(of) {}
   void OnObjectDying(CQWObject* obj) override {
-    log.push_back(label + (doc.SelectedObjects().empty() && !doc.heldObject && !doc.referenceObject &&
-                                   doc.removalRequests.empty() && doc.planeDrawLists[0].empty()
-                               ? " after forgetting"
-                               : " too early"));
+    log.push_back(label +
+                  (host.selected.empty() && !host.held && host.removals.empty() ? " after forgetting" : " too early"));
     EXPECT_FALSE(obj->IsSelected());
   }
   std::string label;
   std::vector<std::string>& log;
-  CQwellDoc& doc;
+  const test::FakeWorldHost& host;
 };
 
 struct Reserved : CObject {
-  explicit Reserved(std::vector<std::string>& log) : log(log) {}
+  explicit Reserved(std::vector<std::string>& into) : log(into) {}
   ~Reserved() override { log.push_back("reserved object deleted"); }
   std::vector<std::string>& log;
 };
 
+// A dying object is deselected and told to its host, which forgets it before its listeners
+// hear; what the object's reserved slot holds goes last.
 TEST_F(ObjectTest, DeathIsToldInOrder) {
   std::vector<std::string> log;
-  DeathLog views("views", log, *doc), traces("traces", log, *doc);
-  doc->AddDeathListener(&views);
-  doc->AddDeathListener(&traces);
+  DeathLog views("views", log, host), traces("traces", log, host);
+  host.AddDeathListener(&views);
+  host.AddDeathListener(&traces);
   auto* body = world->AddBody({0, 0, 0}, 1);
   body->reservedObject = std::make_unique<Reserved>(log);
   body->SetSelected(true);
-  doc->heldObject = doc->referenceObject = body;
-  doc->RequestRemoval(body);
-  ASSERT_FALSE(doc->planeDrawLists[0].empty());
+  host.held = body;
+  host.RequestRemoval(body);
 
   world->RemoveChild(body);
   EXPECT_EQ(log,
             (std::vector<std::string>{"views after forgetting", "traces after forgetting", "reserved object deleted"}));
 
-  // An object outside any document tells nobody.
+  // An object outside any world tells nobody.
   log.clear();
   { CTestObject loose; }
   EXPECT_TRUE(log.empty());
-  doc->RemoveDeathListener(&views);
-  doc->RemoveDeathListener(&traces);
+  host.RemoveDeathListener(&views);
+  host.RemoveDeathListener(&traces);
 }
 
 TEST_F(ObjectTest, DrawEntriesOncePerListAndGoneWhenRemoved) {
@@ -236,7 +230,7 @@ struct LabelCase {
 };
 
 TEST_F(ObjectTest, LabelSitsAtTheCornerOfTheBox) {
-  CQwellView view;
+  ViewParameters view;
   view.showLabels = 1;
   view.backgroundColour = Rgb(0, 0, 64);  // dark: white text
   CTestObject o;
@@ -272,7 +266,7 @@ TEST_F(ObjectTest, LabelSitsAtTheCornerOfTheBox) {
 }
 
 TEST_F(ObjectTest, LabelIsLeftOut) {
-  CQwellView view;
+  ViewParameters view;
   CTestObject o;
   o.name = "Moon";
   o.labelZoom = 2.0f;

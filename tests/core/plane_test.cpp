@@ -7,25 +7,23 @@
 #include "core/plane_axis.h"
 #include "core/simple_plane.h"
 #include "core/simple_sphere.h"
-#include "doc/kepe_display.h"
 #include "platform/recording_draw_context.h"
-#include "platform/sound_sink.h"
+#include "support/core_world.h"
 #include "support/sphere_builder.h"
-#include "support/test_world.h"
 
 namespace qw {
 namespace {
 
 using test::CTestBody;
 
-class PlaneTest : public test::WorldTest {
+class PlaneTest : public test::CoreWorldTest {
  protected:
   CQWSimplePlane* AddPlane(int axis, int side, float at) {
     auto p = std::make_unique<CQWSimplePlane>(axis, side);
     SetComponentAt(p->position(), axis, at);
     return world->Add(std::move(p));
   }
-  // A box of fixed walls from the origin to (10, h, 10), registered with the document.
+  // A box of fixed walls from the origin to (10, h, 10), named by the host as its gas walls.
   void AddWallBox(float h = 50) {
     const float high[3] = {10, h, 10};
     for (int axis = 0; axis < 3; ++axis) {
@@ -33,8 +31,8 @@ class PlaneTest : public test::WorldTest {
       CQWSimplePlane* top = AddPlane(axis, -1, high[axis]);
       low->SetFree(0);
       top->SetFree(0);
-      doc->gasWalls[std::size_t(2 * axis)] = low;
-      doc->gasWalls[std::size_t(2 * axis + 1)] = top;
+      host.gasWalls[std::size_t(2 * axis)] = low;
+      host.gasWalls[std::size_t(2 * axis + 1)] = top;
     }
   }
 };
@@ -123,7 +121,7 @@ TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
   piston->mass() = 2;
   piston->appliedPressure = 2;
-  doc->showComponentForces = 1;
+  host.settings.showComponentForces = 1;
   struct Case {
     const char* what;
     float depth;
@@ -163,18 +161,14 @@ TEST_F(PlaneTest, PistonForcesAlongItsAxis) {
 TEST_F(PlaneTest, GasPressureAndDragOnAPiston) {
   AddWallBox();
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
-  CTestBody single;
-  piston->gasObject = &single;
+  CTestBody gas;  // whose pressure the host reads
+  piston->gasObject = &gas;
   piston->useGasPressure = 1;
   piston->mass() = 1;
   piston->UpdateVelocity(0.01f);
-  EXPECT_EQ(piston->lastForce(), Vec3{});  // one body is no gas: no pressure
+  EXPECT_EQ(piston->lastForce(), Vec3{});  // no pressure: no force
 
-  // Outside any world the gas fills a unit volume: Σ m·|v|² = 3 spread along one axis.
-  CQWCompoundObject gas;
-  test::AddSphere(gas, {.at = {0, 0, 0}, .velocity = {0, 1, 0}, .mass = 3});
-  test::AddSphere(gas, {.at = {1, 0, 0}});
-  piston->gasObject = &gas;
+  host.kineticPressure = 3;
   piston->dragCoefficient = 0.5f;
   piston->velocity() = {0, 2, 0};
   piston->UpdateVelocity(0.01f);
@@ -222,89 +216,9 @@ TEST_F(PlaneTest, HeldPistonApproachesItsHeightAtLimitedSpeed) {
   EXPECT_EQ(piston->mass(), 2);
 }
 
-TEST_F(PlaneTest, HeatBathElasticity) {
-  // Energy display 1 watches a gas of two spheres of mass 2: the mean kinetic energy is v².
-  auto* gas = world->Add(std::make_unique<CQWCompoundObject>());
-  CQWSimpleSphere* a = test::AddSphere(*gas, {.at = {0, 100, 0}, .mass = 2});
-  CQWSimpleSphere* b = test::AddSphere(*gas, {.at = {100, 100, 0}, .mass = 2});
-  struct Case {
-    const char* what;
-    float target, speed;
-    float elasticity;
-  };
-  const Case cases[] = {
-      {"colder gas gains energy", 10, std::sqrt(5.0f), 5},
-      {"hotter gas loses it, limited", 10, std::sqrt(20.0f), 0.2f},
-      {"at the target", 16, 4, 1},
-      {"slightly cold", 10, 3, 1.8f},
-      {"no target and a moving gas", 0, 1, 0.2f},
-      {"no target and a still gas", 0, 0, 1},
-  };
-  CQWSimplePlane* wall = AddPlane(0, 1, 0);
-  wall->elasticity = 0.7f;
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.7f);
-  wall->thermostat = 1;
-  wall->thermostatIndex = 1;
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1.0f);  // no such display
-  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
-  doc->energyDisplays.push_back(std::make_unique<CKEPEDisplay>());
-  CKEPEDisplay& bath = *doc->energyDisplays[1];
-  bath.object = gas;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    a->velocity() = {c.speed, 0, 0};
-    b->velocity() = {0, 0, -c.speed};
-    bath.temperatureTarget = c.target;
-    bath.nextRefresh = 0;  // the reading is due
-    EXPECT_NEAR(wall->GetElasticity(), c.elasticity, 1e-5f);
-  }
-  // The walls ask for a fresh reading every 5 steps; between readings the last one holds.
-  EXPECT_EQ(doc->gasSampleSteps, 5);
-  EXPECT_DOUBLE_EQ(bath.nextRefresh, 5 * double(doc->timeStep));
-  a->velocity() = {10, 0, 0};
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);
-  bath.heaterOn = 0;
-  bath.nextRefresh = 0;
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);  // an inactive bath leaves the walls as they are
-  wall->elasticity = 0.3f;
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1);
-
-  // A proxy plane decides whether the heat bath is on; the index stays the wall's own.
-  CQWSimplePlane proxy(0, 1);
-  proxy.elasticity = 0.4f;
-  wall->SetProxy(&proxy);
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 0.4f);
-  proxy.thermostat = 1;
-  EXPECT_FLOAT_EQ(wall->GetElasticity(), 1.0f);
-}
-
-TEST_F(PlaneTest, WallBoxVolumeAreaAndCentre) {
-  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 1);  // no walls
-  AddWallBox(20);
-  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 10 * 20 * 10);
-  CQWSimplePlane* piston = AddPlane(1, -1, 15);
-  piston->position() = {3, 15, 4};
-  EXPECT_EQ(piston->Position(), (Vec3{3, 15, 4}));
-  piston->wallMode = 1;
-  EXPECT_EQ(piston->Position(), (Vec3{5, 15, 5}));  // the middle of the box
-  CQWSimplePlane* side = AddPlane(0, 1, 2);
-  EXPECT_EQ(side->WallArea(), 200);
-
-  // A wall that dies is forgotten; its pair no longer counts.
-  world->RemoveChild(doc->gasWalls[1]);
-  EXPECT_EQ(doc->gasWalls[1], nullptr);
-  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 20 * 10);
-  EXPECT_EQ(side->WallArea(), 200);
-  EXPECT_EQ(piston->WallArea(), 10);
-  EXPECT_EQ(piston->Position(), (Vec3{3, 15, 5}));
-  // Walls squeezed together give the smallest volume, never 0.
-  doc->gasWalls[3]->SetPosition({0, 0, 0});
-  EXPECT_FLOAT_EQ(doc->ContainerVolume(), 1e-9f);
-}
-
 TEST_F(PlaneTest, PressureIsTheLongTermForceLessWhatIsApplied) {
   AddWallBox();
-  doc->vectorSmoothing = 1.0f / 16.0f;
+  host.settings.vectorSmoothing = 1.0f / 16.0f;
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
   piston->appliedPressure = 2;
   for (int i = 0; i < 64; ++i) {
@@ -381,7 +295,7 @@ TEST_F(PlaneTest, PaintedAsAnEdgeInTheViewsThatSeeItSideOn) {
 // as thick as its load and never too thin to pick, and is picked where it was painted.
 TEST_F(PlaneTest, WallsAndPistonAreDrawnWithinTheBox) {
   AddWallBox(50);  // 10 × 50 × 10
-  for (CQWObject* wall : doc->gasWalls) wall->AsBody()->AsPlane()->wallMode = 2;
+  for (CQWObject* wall : host.gasWalls) wall->AsBody()->AsPlane()->wallMode = 2;
   CQWSimplePlane* piston = AddPlane(1, -1, 40);
   piston->wallMode = 1;
   piston->pistonDrawScale = 3;
@@ -393,9 +307,9 @@ TEST_F(PlaneTest, WallsAndPistonAreDrawnWithinTheBox) {
     const std::vector<RecordedFigure> figures = dc.FiguresOf(kind);
     return figures.empty() ? std::vector<Point>{} : figures[0].points;
   };
-  CQWSimplePlane* lowX = doc->gasWalls[0]->AsBody()->AsPlane();
+  CQWSimplePlane* lowX = host.gasWalls[0]->AsBody()->AsPlane();
   EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, 700}, {100, 200}}));
-  EXPECT_EQ(drawn(doc->gasWalls[3], FigureKind::Polyline), (std::vector<Point>{{100, 200}, {200, 200}}));
+  EXPECT_EQ(drawn(host.gasWalls[3], FigureKind::Polyline), (std::vector<Point>{{100, 200}, {200, 200}}));
   EXPECT_TRUE(drawn(lowX, FigureKind::Polygon).empty());
 
   struct Case {
@@ -421,15 +335,15 @@ TEST_F(PlaneTest, WallsAndPistonAreDrawnWithinTheBox) {
   }
 
   // A ceiling that moves leaves the side walls open to the top of the view.
-  doc->gasWalls[3]->AsBody()->SetFree(1);
+  host.gasWalls[3]->AsBody()->SetFree(1);
   EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, 700}, {100, -4095}}));
   // Without the four walls round it a wall is a plane across the view.
-  doc->gasWalls[5] = nullptr;
+  host.gasWalls[5] = nullptr;
   EXPECT_EQ(drawn(lowX, FigureKind::Polyline), (std::vector<Point>{{100, -4096}, {100, 4098}}));
 }
 
 TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
-  doc->showComponentForces = 1;
+  host.settings.showComponentForces = 1;
   CQWSimplePlane* floor = AddPlane(1, 1, 2);
   floor->depth = 4;
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {7, 30, 9}});
@@ -445,14 +359,12 @@ TEST_F(PlaneTest, ForceArrowsStartOnThePlane) {
 }
 
 TEST_F(PlaneTest, CollisionSoundOfAPlane) {
-  RecordingSoundSink sounds;
-  GlobalContext().sound = &sounds;
   CQWSimplePlane* floor = AddPlane(1, 1, 0);
   CQWSimpleSphere* ball = test::AddSphere(*world, {.at = {0, 10, 0}});
   ball->PlayCollisionSound(floor, 0, 1.0f);  // the plane has the higher priority
   floor->soundId = 5;
   floor->PlayCollisionSound(ball, 0, 1.0f);
-  EXPECT_EQ(sounds.played, (std::vector<int>{16, 5}));
+  EXPECT_EQ(host.sounds, (std::vector<short>{16, 5}));
 }
 
 // A compound skips the members a plane says it is apart from: for those, the pair must

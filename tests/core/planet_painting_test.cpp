@@ -4,22 +4,20 @@
 
 #include "core/planet.h"
 #include "core/simple_sphere.h"
-#include "doc/camera.h"
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "support/test_world.h"
-#include "view/plane_view_painter.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 // A spinning planet of radius 100 at the origin of the front view, and a lamp far to its left.
 // Its surface has no map, so what it paints beside the sphere is its axis, night and tides.
-class PlanetPainting : public test::WorldTest {
+class PlanetPainting : public test::CoreWorldTest {
  protected:
   PlanetPainting() {
     view.axis = 2;
-    doc->showVelocity = doc->showForces = 0;
+    host.display.showVelocity = host.settings.showForces = 0;
     auto p = std::make_unique<CPlanet>();
     p->radius() = 100.0f;
     p->mass() = 6e24f;
@@ -47,11 +45,12 @@ class PlanetPainting : public test::WorldTest {
 
   static std::vector<std::vector<Point>> Points(const std::vector<RecordedFigure>& figures) {
     std::vector<std::vector<Point>> points;
+    points.reserve(figures.size());
     for (const RecordedFigure& f : figures) points.push_back(f.points);
     return points;
   }
 
-  CQwellView view;
+  ViewParameters view;
   RecordingDrawContext dc;
   Xform2 mapping{.a = 1, .b = 0, .d = 1, .c = 0, .tx = 400, .ty = 300};
   CPlanet* planet = nullptr;
@@ -59,7 +58,7 @@ class PlanetPainting : public test::WorldTest {
 };
 
 TEST_F(PlanetPainting, GlobeSwitchedOffLooksExactlyLikeASphere) {
-  doc->lightSource = lamp;
+  host.lightSource = lamp;
   view.planetSwitches[0] = 0;
   const std::vector<RecordedFigure> asPlanet = Paint();
   dc.Clear();
@@ -94,35 +93,13 @@ TEST_F(PlanetPainting, APlaneViewSeenFromBehindHidesTheOtherHalf) {
     const int northwards = farStub.points[1].y - farStub.points[0].y;
     EXPECT_EQ(northwards > 0, !fromBehind);
   }
-  // A camera shown as a plane view tells the planet which way it looks.
-  doc->cameras.push_back(std::make_unique<CCamera>("Eye"));
-  CCamera& camera = *doc->cameras.back();
-  camera.planeView = 1;
-  camera.planeAxis = 2;
-  CQwellView seen;
-  seen.InitFromDocument(*doc);
-  seen.viewIndex = 3;
-  seen.UpdateAxis();
-  int northwards[2] = {};
-  for (const int forward : {1, 0}) {
-    camera.forward = forward;
-    dc.Clear();
-    PlaneViewPainter::Paint(*doc, seen, dc, 800, 600);
-    const auto figures = dc.Figures();
-    const auto stub = std::find_if(figures.begin(), figures.end(), [](const RecordedFigure& f) {
-      return f.kind == FigureKind::Polyline && f.pen.colour == Rgb(255, 0, 0);
-    });
-    ASSERT_NE(stub, figures.end());
-    northwards[forward] = stub->points[1].y - stub->points[0].y;
-  }
-  EXPECT_LT(northwards[0] * northwards[1], 0);
 }
 
 TEST_F(PlanetPainting, NightSideOnlyUnderAnotherLight) {
   EXPECT_EQ(Count(Paint(), FigureKind::Polygon, RasterOp::Mask), 0);  // no light at all
-  doc->lightSource = planet;
+  host.lightSource = planet;
   EXPECT_EQ(Count(Paint(), FigureKind::Polygon, RasterOp::Mask), 0);
-  doc->lightSource = lamp;
+  host.lightSource = lamp;
   const std::vector<RecordedFigure> figures = Paint();
   ASSERT_EQ(Count(figures, FigureKind::Polygon, RasterOp::Mask), 1);
   const auto night =
@@ -145,13 +122,13 @@ TEST_F(PlanetPainting, TideArrowsAddComponentsOnRequestAndLeaveOutASwitchedOffBo
   planet->showTides = 1;
   const std::vector<RecordedFigure> sums = Paint();
   EXPECT_GT(sums.size(), none);
-  doc->showComponentForces = 1;
+  host.settings.showComponentForces = 1;
   EXPECT_GT(Paint().size(), sums.size());
   // With the Moon switched off every sum is nothing, as for a Moon without mass.
-  doc->showComponentForces = 0;
-  doc->planetSwitch1 = 0;
+  host.settings.showComponentForces = 0;
+  host.display.planetSwitch1 = 0;
   const std::vector<RecordedFigure> switchedOff = Paint();
-  doc->planetSwitch1 = 1;
+  host.display.planetSwitch1 = 1;
   moon->mass() = 0.0f;
   EXPECT_EQ(Points(Paint()), Points(switchedOff));
   EXPECT_NE(Points(sums), Points(switchedOff));

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "core/simple_sphere.h"
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 // A sphere of radius 10 at (100, 50) in the front view, through the identity mapping.
-class SpherePainting : public test::WorldTest {
+class SpherePainting : public test::CoreWorldTest {
  protected:
   SpherePainting() {
     view.axis = 2;
-    doc->showVelocity = doc->showForces = 0;
+    host.display.showVelocity = host.settings.showForces = 0;
     auto s = std::make_unique<CQWSimpleSphere>();
     s->position() = {100, 50, 0};
     s->radius() = 10.0f;
@@ -33,7 +33,7 @@ class SpherePainting : public test::WorldTest {
     return view.invalidRects;
   }
 
-  CQwellView view;
+  ViewParameters view;
   RecordingDrawContext dc;
   const Xform2 identity;
   CQWSimpleSphere* sphere = nullptr;
@@ -74,7 +74,7 @@ TEST_F(SpherePainting, SkippedOutsideTheDeviceRangeAndOutsideTheRedrawnRegion) {
   sphere->position().x = 5000.0f;
   EXPECT_TRUE(Paint().empty());
   sphere->position().x = 100.0f;
-  doc->redrawOnlyWhatMoves = 1;
+  host.display.redrawOnlyWhatMoves = 1;
   dc.SetDeviceClip({200, 0, 300, 100});
   EXPECT_TRUE(Paint().empty());
   dc.SetDeviceClip({100, 0, 300, 100});
@@ -90,8 +90,8 @@ TEST_F(SpherePainting, RedrawRegionsCoverTheOldAndNewImage) {
   EXPECT_TRUE(Invalidated().empty());
 
   // With velocities shown, the arrow's box is repainted too, even when the body stands still.
-  doc->showVelocity = 1;
-  doc->velocityScale = 1.0f;
+  host.display.showVelocity = 1;
+  host.display.velocityScale = 1.0f;
   sphere->velocity() = {100, 0, 0};
   Invalidated();
   const auto rects = Invalidated();

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/text_only_object.h"
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 // A label at (100, 50) in the front view, through the identity mapping, with labels off.
-class TextOnlyPainting : public test::WorldTest {
+class TextOnlyPainting : public test::CoreWorldTest {
  protected:
   TextOnlyPainting() {
     view.axis = 2;
@@ -18,7 +18,7 @@ class TextOnlyPainting : public test::WorldTest {
     l->name = "March equinox";
     l->position() = {100, 50, 0};
     label = l.get();
-    world->AddDecoration(std::move(l));
+    world->Add(std::move(l));
   }
   std::vector<RecordedFigure> Texts() {
     dc.Clear();
@@ -26,7 +26,7 @@ class TextOnlyPainting : public test::WorldTest {
     return dc.FiguresOf(FigureKind::Text);
   }
 
-  CQwellView view;
+  ViewParameters view;
   RecordingDrawContext dc;
   const Xform2 identity;
   CQWTextOnlyObject* label = nullptr;

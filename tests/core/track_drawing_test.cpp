@@ -2,15 +2,15 @@
 
 #include "core/camera_call.h"
 #include "core/track_item.h"
+#include "core/view_parameters.h"
 #include "platform/recording_draw_context.h"
-#include "support/test_world.h"
-#include "view/qwell_view.h"
+#include "support/core_world.h"
 
 namespace qw {
 namespace {
 
 // A body with a track in the front view (eye towards −z), drawn through the identity mapping.
-class TrackDrawing : public test::WorldTest {
+class TrackDrawing : public test::CoreWorldTest {
  protected:
   TrackDrawing() {
     view.axis = 2;
@@ -37,7 +37,7 @@ class TrackDrawing : public test::WorldTest {
   }
   static std::vector<Point> Points(std::initializer_list<Point> p) { return p; }
 
-  CQwellView view;
+  ViewParameters view;
   test::CTestBody* body = nullptr;
   DrawList list;
 };

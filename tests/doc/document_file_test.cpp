@@ -523,7 +523,7 @@ TEST_F(DocumentFile, ARefusalSaysWhatWasWrongWithTheFile) {
     std::string error, reason;
     EXPECT_FALSE(LoadDocumentBytes(*doc, c.bytes, &error, &DocRegistry(), NumbersRead::FiniteOnly, &reason));
     EXPECT_EQ(error, c.message);
-    if (!c.reason.empty()) EXPECT_EQ(reason, c.reason);
+    if (!c.reason.empty()) { EXPECT_EQ(reason, c.reason); }
     const std::string fromBytes = reason;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));

@@ -7,6 +7,7 @@
 #include "core/simple_sphere.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
+#include "doc/document_tick.h"
 #include "doc/new_document.h"
 #include "doc/proxy_store.h"
 #include "doc/simulation_clock.h"
@@ -23,6 +24,7 @@ namespace qw {
 namespace {
 
 using test::CTestBody;
+using test::CTestObject;
 
 struct RecordingHost final : DocumentHost {
   void PostRewind(CQwellDoc*) override { ++rewinds; }
@@ -203,6 +205,53 @@ TEST_F(DocumentStep, ClockTicksRunThePlannedStepsAndTheRing) {
   EXPECT_EQ(doc->simTime, before);
   simClock.UnbindTimer(doc.get());
   EXPECT_EQ(timer.interval, -1);
+}
+
+// An object that counts how often the world clears its force arrows; not a body, whose arrows
+// the compound's rows clear without asking it.
+struct CClearCounter final : CTestObject {
+  void ClearForceArrows() override {
+    ++clears;
+    CTestObject::ClearForceArrows();
+  }
+  int clears = 0;
+};
+
+// A tick runs its steps, then the traces and bars when asked, then tells the views; a step of
+// no length moves no time on and has the views repaint everything.
+TEST_F(DocumentStep, ATickRunsItsStepsThenTheBarsThenTheViews) {
+  CountingView view;
+  doc->AddView(&view);
+  auto* counter = world->Add(std::make_unique<CClearCounter>());
+  struct Case {
+    const char* what;
+    TickWork work;
+    int clearsOncePerTick, onlyWhatMoves;
+    unsigned taken;
+    int clears, refreshes, hint;
+  };
+  const Case cases[] = {
+      {"three steps", {.steps = 3, .refreshBars = true}, 0, 0, 3, 3, 1, Hint::Buffered},
+      {"arrows cleared once a tick", {.steps = 3, .refreshBars = true}, 1, 0, 3, 1, 1, Hint::Buffered},
+      {"only what moves, no bars", {.steps = 2, .refreshBars = false}, 0, 1, 2, 2, 0, Hint::Incremental},
+      {"a step of no length", {.steps = 0, .refreshBars = false}, 0, 1, 0, 1, 0, Hint::Buffered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->simTime = 0.0;
+    doc->beginStepPerTick = c.clearsOncePerTick;
+    doc->redrawOnlyWhatMoves = c.onlyWhatMoves;
+    counter->clears = host.refreshes = 0;
+    view.hints.clear();
+    EXPECT_EQ(RunTick(*doc, c.work), c.taken);
+    double time = 0.0;
+    for (unsigned i = 0; i < c.taken; ++i) time += doc->timeStep;
+    EXPECT_EQ(doc->simTime, time);
+    EXPECT_EQ(counter->clears, c.clears);
+    EXPECT_EQ(host.refreshes, c.refreshes);
+    EXPECT_EQ(view.hints, (std::vector<std::pair<int, CQWObject*>>{{c.hint, nullptr}}));
+  }
+  doc->RemoveView(&view);
 }
 
 // A body sent past the largest float, 7.5e37 a step: the tick that finds it infinite stops the

@@ -105,7 +105,7 @@ TEST_F(InsertTest, EveryKindIsMadeLikeTheWorldsBodiesSelectedAndOneStep) {
   // The balls' elasticity and stiffness come along; the default air is what a ball of "balls1" feels.
   EXPECT_EQ(Sphere(Insert(doc, InsertKind::kImpactSphere, {at})).elasticity, 0.8f);
   EXPECT_FLOAT_EQ(static_cast<CAirFriction*>(Insert(doc, InsertKind::kAirFriction, {at}))->coefficient, -1e-6f);
-  EXPECT_EQ(static_cast<CConstantAccn*>(Insert(doc, InsertKind::kAcceleration, {at}))->acceleration, Vec3(0, -10, 0));
+  EXPECT_EQ(static_cast<CConstantAccn*>(Insert(doc, InsertKind::kAcceleration, {at}))->acceleration, (Vec3{0, -10, 0}));
 }
 
 // In the solar system a new body is of the size of the middle one of its bodies (the Earth),
@@ -155,7 +155,7 @@ TEST_F(InsertTest, WallsAndRopesFollowTheView) {
     EXPECT_EQ(span.Length(), std::fabs(ComponentAt(span, c.wallAxis))) << c.viewAxis;
     // Both ends fixed, the middle sphere at the place.
     EXPECT_EQ(spheres.front()->free(), 0);
-    EXPECT_EQ(spheres[spheres.size() / 2]->Position(), Vec3(100, 200, 300));
+    EXPECT_EQ(spheres[spheres.size() / 2]->Position(), (Vec3{100, 200, 300}));
   }
 }
 
@@ -225,10 +225,10 @@ TEST_F(InsertTest, PlacingMovesTheInsertionWithinItsStep) {
   const std::size_t steps = doc.edits->UndoSteps(), children = doc.world->children.size();
   CQWObject* ball = Insert(doc, InsertKind::kImpactSphere, {{400, 300, 0}});
   PlaceInserted(doc, ball, {250, 500, 0});
-  EXPECT_EQ(ball->Position(), Vec3(250, 500, 0));
+  EXPECT_EQ(ball->Position(), (Vec3{250, 500, 0}));
   CQWObject* rope = Insert(doc, InsertKind::kRope, {{400, 300, 0}});
   PlaceInserted(doc, rope, {100, 600, 0});
-  EXPECT_NEAR((rope->Position() - Vec3(100, 600, 0)).Length(), 0.0f, 1e-3f);
+  EXPECT_NEAR((rope->Position() - Vec3{100, 600, 0}).Length(), 0.0f, 1e-3f);
   EXPECT_EQ(doc.edits->UndoSteps(), steps + 2);
   ASSERT_TRUE(doc.edits->Undo());
   ASSERT_TRUE(doc.edits->Undo());

@@ -446,7 +446,7 @@ TEST_F(TraceTest, ControlParametersReachTracesAndDisplays) {
   AddTrace(CParamTrace::kMass, body);
   CParamTrace& x = AddTrace(CParamTrace::kDisplacement, body);  // number -101
   float out = 0;
-  const auto code = [](int query, int trace) { return int(std::uint32_t(query) << 16 | std::uint16_t(trace)); };
+  const auto code = [](int query, int number) { return int(std::uint32_t(query) << 16 | std::uint16_t(number)); };
   EXPECT_TRUE(doc->ControlParameter(code(0, -101), 0, &out, 2));
   EXPECT_EQ(out, 12);  // the value times the scale
   EXPECT_EQ(x.initialValue, 6);

@@ -115,9 +115,10 @@ TEST_F(TwoDocuments, PlayingAndPausingOneLeavesTheOther) {
   b->RemoveView(&viewB);
 }
 
-// A dialog inside a step (the players' names) can let the other document take the clock: the
-// tick ends there, and the other document is left as it was.
-TEST_F(TwoDocuments, ATickEndsWhenAStepHandsTheClockToAnotherDocument) {
+// The players' names are asked before any step, and the tick that asks ends there: while the
+// dialog waits the document is paused, a dialog that lets the other document take the clock
+// leaves both as they were, and the next tick steps the document bound then.
+TEST_F(TwoDocuments, TheNamesAreAskedBeforeTheStepsAndTheTickEndsThere) {
   test::ManualTickTimer timer;
   FakeClock clock;
   SimulationClock simClock(timer, clock);
@@ -126,12 +127,14 @@ TEST_F(TwoDocuments, ATickEndsWhenAStepHandsTheClockToAnotherDocument) {
     void PostRewind(CQwellDoc*) override {}
     void RefreshFrame(CQwellDoc*, bool) override {}
     void BindTimer(CQwellDoc*) override {}
-    bool AskPlayersNames(CQwellDoc*) override {
+    bool AskPlayersNames(CQwellDoc* asking) override {
+      pausedWhileAsked = !asking->IsPlaying();
       clock.BindTimer(other);
       return true;
     }
     SimulationClock& clock;
     CQwellDoc* other;
+    bool pausedWhileAsked = false;
   } handingOver(simClock, b.get());
   struct View final : DocumentView {
     void OnUpdate(int, CQWObject*) override { ++updates; }
@@ -144,10 +147,28 @@ TEST_F(TwoDocuments, ATickEndsWhenAStepHandsTheClockToAnotherDocument) {
   ASSERT_GT(simClock.StepsPerTick(), 1u);
   clock.Advance(50);
   simClock.OnTimer();
+  EXPECT_TRUE(handingOver.pausedWhileAsked);
+  EXPECT_TRUE(a->IsPlaying());
+  EXPECT_EQ(a->playersAsked, 1);
   EXPECT_EQ(simClock.BoundDocument(), b.get());
-  EXPECT_EQ(a->simTime, double(a->timeStep));  // the step under way finished; no other followed
-  EXPECT_EQ(viewA.updates, 0);                 // nor were its views redrawn for the tick
+  EXPECT_EQ(a->simTime, 0.0);   // no step was taken
+  EXPECT_EQ(viewA.updates, 0);  // nor were its views redrawn for the tick
   EXPECT_EQ(b->simTime, 0.0);
+  // The next tick steps the document bound now; a is not asked again.
+  struct ViewB final : DocumentView {
+    void OnUpdate(int, CQWObject*) override {}
+  } viewB;
+  b->AddView(&viewB);
+  clock.Advance(50);
+  simClock.OnTimer();
+  EXPECT_GT(b->simTime, 0.0);
+  EXPECT_EQ(a->simTime, 0.0);
+  simClock.BindTimer(a.get());
+  clock.Advance(50);
+  simClock.OnTimer();
+  EXPECT_NEAR(a->simTime, double(simClock.StepsPerTick()) * a->timeStep, 1e-9);
+  EXPECT_EQ(viewA.updates, 1);
+  b->RemoveView(&viewB);
   a->RemoveView(&viewA);
 }
 

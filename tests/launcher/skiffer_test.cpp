@@ -40,7 +40,7 @@ class SkifferTest : public ::testing::Test {
   }
 
   QString AddressFile(const QByteArray& address) {
-    const QString path = dir.filePath("page.qwu");
+    QString path = dir.filePath("page.qwu");
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(address);

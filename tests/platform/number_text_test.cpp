@@ -59,7 +59,7 @@ TEST(NumberText, TheCLibraryReadsAsCharconvDoes) {
     double ours = 0.0, theirs = 0.0;
     const bool read = c_library::ParseNumberText(text, ours);
     EXPECT_EQ(read, ParseNumberText(text, theirs)) << '"' << text << '"';
-    if (read && !std::isnan(ours)) EXPECT_EQ(ours, theirs) << text;
+    if (read && !std::isnan(ours)) { EXPECT_EQ(ours, theirs) << text; }
   }
 }
 

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -62,7 +63,7 @@ TEST(PortableMath, CorrectlyRoundedAndWithinAnUlpOfTheCLibrary) {
     for (int i = 0; i < kInputs; ++i) {
       const double x = input(random);
       const double mine = c.mine(x), libm = c.libm(x);
-      same += std::memcmp(&mine, &libm, sizeof mine) == 0;
+      same += std::bit_cast<std::uint64_t>(mine) == std::bit_cast<std::uint64_t>(libm);
       worst = std::max(worst, Ulps(mine, libm));
       // The reference decides the rounding unless it lies near the midpoint of two doubles.
       const long double exact = c.reference(x);

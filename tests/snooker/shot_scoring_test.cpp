@@ -112,7 +112,7 @@ TEST_F(SnookerGame, TheNominationGoesToTheGameThatStillWaitsForIt) {
   game->SetTarget(kRed);
   game->nominateToggle = 0;
   ui.answer = kBlack;
-  ui.whileAsking = [](CQwellDoc& d) { d.Rewind(); };
+  ui.whileAsking = [this] { doc->Rewind(); };
   game->OnLButtonDown(0, 0, 0);
   auto* rebuilt = dynamic_cast<CSnookerParent*>(doc->world.get());
   ASSERT_NE(rebuilt, nullptr);

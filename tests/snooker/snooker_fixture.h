@@ -28,18 +28,18 @@ struct BallAt {
 // Answers the nomination dialog with a scripted colour and remembers what it preselected.
 class ScriptedSnookerUi final : public SnookerUi {
  public:
-  int ChooseBall(CQwellDoc& doc, int preselected) override {
+  int ChooseBall(WorldHost&, int preselected) override {
     preselectedValue = preselected;
-    if (whileAsking) whileAsking(doc);
+    if (whileAsking) whileAsking();
     return answer;
   }
-  int ActiveViewIndex(const CQwellDoc&) override { return activeView; }
-  void HoldMouse(CQwellDoc&, bool) override {}
+  int ActiveViewIndex(const WorldHost&) override { return activeView; }
+  void HoldMouse(WorldHost&, bool) override {}
 
   int answer = 6;
   int preselectedValue = 0;
   // What happens while the dialog is open, as the link's messages may.
-  std::function<void(CQwellDoc&)> whileAsking;
+  std::function<void()> whileAsking;
   int activeView = -1;
 };
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "compound/compound_object.h"
 #include "core/simple_sphere.h"
 #include "platform/colour.h"
 
@@ -18,9 +17,10 @@ struct SphereSettings {
   COLORREF colour = 0xFFFFFF;
 };
 
-// Adds a sphere of class T (an impact, gravity or attracting sphere, say) to a compound.
-template <class T = CQWSimpleSphere>
-T* AddSphere(CQWCompoundObject& into, const SphereSettings& settings) {
+// Adds a sphere of class T (an impact, gravity or attracting sphere, say) to a compound, or to
+// the root of a world of the core's objects.
+template <class T = CQWSimpleSphere, class Into>
+T* AddSphere(Into& into, const SphereSettings& settings) {
   auto sphere = std::make_unique<T>();
   sphere->position() = settings.at;
   sphere->velocity() = settings.velocity;

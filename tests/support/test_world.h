@@ -1,7 +1,7 @@
 #pragma once
 
-// Small stand-ins for the objects tests need: a bare object, a concrete body, a world root
-// that records the partners it is handed, and a document fixture around them.
+// A world root that records the partners it is handed, and a document fixture around it, for
+// the tests of the layers from the compounds up.
 
 #include <gtest/gtest.h>
 
@@ -14,53 +14,9 @@
 #include "doc/qwell_doc.h"
 #include "platform/class_registry.h"
 #include "platform/context.h"
+#include "support/test_bodies.h"
 
 namespace qw::test {
-
-// An object with nothing but the base record.
-class CTestObject : public CQWObject {
-  QW_DECLARE_SERIAL(CTestObject)
-
- public:
-  void Interact(CQWObject*) override {}
-  void Step(float) override {}
-  void UpdatePosition(float) override {}
-  void UpdateVelocity(float) override {}
-  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
-};
-
-// A body with plain centre-to-centre geometry; it counts the pairs it leads.
-class CTestBody : public CQWSimpleObject {
-  QW_DECLARE_SERIAL(CTestBody)
-
- public:
-  Vec3* RelativeVelocity(Vec3* out, CQWObject* other) override {
-    Vec3 v;
-    if (CQWSimpleObject* body = other->AsBody()) body->GetVelocity(&v);
-    *out = Velocity() - v;
-    return out;
-  }
-  Vec3* Separation(Vec3* out, CQWObject* other) override {
-    *out = position() - other->Position();
-    return out;
-  }
-  bool IsOverlapping(CQWObject* other) override {
-    Vec3 s;
-    Separation(&s, other);
-    return GetRadius() + other->GetRadius() > s.Length();
-  }
-  Box3* GetBoundingBox(Box3* out, bool) override {
-    *out = Box3::CubeAround(position(), GetRadius());
-    return out;
-  }
-  Vec3* PairForce(Vec3* out, CQWSimpleObject* other) override {
-    ++pairsLed;
-    return CQWSimpleObject::PairForce(out, other);
-  }
-  void DrawPlaneView(DrawContext*, const PlaneCall&, int) override {}
-
-  int pairsLed = 0;
-};
 
 // A world root that remembers every partner handed to it as a whole.
 class TestWorld : public CQWCompoundObject {
@@ -83,13 +39,6 @@ class TestWorld : public CQWCompoundObject {
 
   std::vector<CQWObject*> partners;  // every partner handed to the whole world
 };
-
-// The parameters of a plane view along axis, with every other default.
-inline ViewParameters ViewAlong(int axis) {
-  ViewParameters view;
-  view.axis = axis;
-  return view;
-}
 
 // The test classes, the core's and the compounds', for loading hand-made records.
 const ClassRegistry& TestRegistry();

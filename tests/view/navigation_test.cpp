@@ -189,11 +189,11 @@ TEST_F(NavigationTest, ACameraAlongADirectionLooksAtTheDepthOfTheWorld) {
   CCamera c;  // from (250, 350, -1000) along (0, -0.25, 1)
   const Vec3 target = *CameraGestures::Target(c, *doc);
   const Vec3 ahead = c.GetDirection();
-  EXPECT_NEAR(Dot(Vec3(250, 100, 0) - target, ahead), 0.0f, 1e-2f);
+  EXPECT_NEAR(Dot(Vec3{250, 100, 0} - target, ahead), 0.0f, 1e-2f);
   EXPECT_NEAR(Distance(target, c.lookFrom + ahead * Dot(target - c.lookFrom, ahead)), 0.0f, 1e-2f);
   // A world behind the camera leaves the focus distance.
   c.SetDirection({0, 0, -1});
-  EXPECT_EQ(*CameraGestures::Target(c, *doc), Vec3(250, 350, -1700));
+  EXPECT_EQ(*CameraGestures::Target(c, *doc), (Vec3{250, 350, -1700}));
 }
 
 // The wheel takes the eye nearer what it looks at and back; a pan moves eye and point across
@@ -207,8 +207,8 @@ TEST_F(NavigationTest, DollyAndPanMoveTheEyeAboutTheTarget) {
   ASSERT_TRUE(CameraGestures::Dolly(*camera, {}, 1.25f));
   EXPECT_NEAR(Distance(camera->GetLookFrom(nullptr), {}), 500.0f, 1e-3f);
   ASSERT_TRUE(CameraGestures::Pan(*camera, 30.0f, -20.0f));
-  EXPECT_EQ(camera->lookAtPoint, Vec3(30, -20, 0));
-  EXPECT_EQ(camera->GetLookFrom(nullptr), Vec3(30, -20, -500));
+  EXPECT_EQ(camera->lookAtPoint, (Vec3{30, -20, 0}));
+  EXPECT_EQ(camera->GetLookFrom(nullptr), (Vec3{30, -20, -500}));
   // A camera riding on an object dollies along its offset.
   test::CTestBody* body = world->AddBody({0, 0, -500}, 1);
   camera->lookFromMode = LookFromObject;

@@ -429,7 +429,7 @@ bool WriteDocumentJson(QIODevice& device, const CQwellDoc& doc, const QJsonObjec
   };
   const auto writeStore = [&store](JsonOut& w, int level) {
     const auto list = [](const auto& members) {
-      return [&members](JsonOut& o, int l) { WriteArray(o, members, l, WriteObjectJson); };
+      return [&members](JsonOut& json, int l) { WriteArray(json, members, l, WriteObjectJson); };
     };
     WriteObject(w, {}, level, {{"children", list(store.children)}, {"bonds", list(store.bonds)}});
   };

@@ -27,6 +27,7 @@
 #include "doc/command_ids.h"
 #include "doc/document_classes.h"
 #include "doc/document_file.h"
+#include "doc/document_tick.h"
 #include "doc/editing_commands.h"
 #include "doc/insert_objects.h"
 #include "doc/new_document.h"
@@ -608,14 +609,19 @@ int Run(const QStringList& args) {
     return game;
   };
   if (!options->shots.empty() && !snookerGame()) return 1;
-  // The end of a tick of the program: the traces sample and the bars follow; the row is
-  // what the traces recorded.
-  const auto endOfTick = [&](long long step) {
-    if ((step + 1) % options->sample != 0) return true;
-    doc->inTick = 1;
-    doc->RefreshDataBars(false);
-    doc->inTick = 0;
-    return !table || WriteText(*table, TraceTableRow(*doc));
+  // Each step is a tick of the program of one step, the traces sampling and the bars following
+  // every --sample steps; the row is what the traces recorded. False when the row could not be
+  // written.
+  const auto tick = [&](long long step) {
+    const bool refreshed = (step + 1) % options->sample == 0;
+    RunTick(*doc, {.steps = 1, .refreshBars = refreshed});
+    return !refreshed || !table || WriteText(*table, TraceTableRow(*doc));
+  };
+  // The tick just run found the world's numbers no longer finite: it stopped, and says so.
+  const auto becameUnstable = [&doc](bool wasStable) {
+    if (!wasStable || !doc->unstableSince) return false;
+    std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
+    return true;
   };
 
   const bool progress = isatty(STDERR_FILENO);
@@ -631,16 +637,14 @@ int Run(const QStringList& args) {
       std::fprintf(stderr, "qwell-sim: the simulation paused itself at t = %g s\n", doc->simTime);
       break;
     }
-    if (!doc->MainStep()) break;
+    const bool stable = !doc->unstableSince;
+    if (!tick(step)) return 1;
+    if (becameUnstable(stable)) break;
+    // A posted rewind runs after the tick, as the program's does.
     if (host.rewindPosted) {
       host.rewindPosted = false;
       rewoundTime += doc->simTime - doc->startTime;
       doc->Rewind();
-    }
-    if (!endOfTick(step)) return 1;
-    if (doc->StopIfUnstable()) {
-      std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
-      break;
     }
     if (progress) {
       const double done = options->steps ? double(step + 1) / double(total) : (rewoundTime + doc->simTime) / until;
@@ -664,11 +668,8 @@ int Run(const QStringList& args) {
   const auto runUntilRest = [&] {
     const double limit = doc->simTime + kShotTimeLimit;
     do {
-      if (!doc->MainStep() || !endOfTick(shotSteps++)) return false;
-      if (doc->StopIfUnstable()) {
-        std::fprintf(stderr, "%s\n", doc->UnstableMessage().c_str());
-        return false;
-      }
+      const bool stable = !doc->unstableSince;
+      if (!tick(shotSteps++) || becameUnstable(stable)) return false;
       // A rewind would end the game between the shots: nothing of the shots would be left.
       if (host.rewindPosted) {
         std::fprintf(stderr, "qwell-sim: the document rewinds itself at t = %g s, before the shots end\n",

@@ -80,6 +80,16 @@ class PageSocket {
     return out;
   }
   QWebSocket& Socket() { return socket_; }
+  // Pings the program and waits for its answer, which it gives as it reads: every frame sent
+  // before has reached it.
+  bool Echo(int waitMs = 5000) {
+    bool answered = false;
+    const auto connection = QObject::connect(&socket_, &QWebSocket::pong, [&answered] { answered = true; });
+    socket_.ping("sentinel");
+    const bool echoed = QTest::qWaitFor([&answered] { return answered; }, waitMs);
+    QObject::disconnect(connection);
+    return echoed;
+  }
 
   std::vector<QByteArray> binary;
   std::vector<QString> texts;

@@ -84,9 +84,9 @@ TEST_F(LinkPageApi, TheTreeIsServedToTheProgramsOwnPagesAlone) {
   const QJsonObject tree = Body(reply);
   EXPECT_EQ(tree.value(QLatin1String("schema")).toInt(), 1);
   // The program's first document, then the one opened.
-  const QJsonArray documents = tree.value(QLatin1String("documents")).toArray();
-  ASSERT_EQ(documents.size(), 2);
-  const QJsonObject doc = documents[1].toObject();
+  const QJsonArray listed = tree.value(QLatin1String("documents")).toArray();
+  ASSERT_EQ(listed.size(), 2);
+  const QJsonObject doc = listed[1].toObject();
   EXPECT_EQ(doc.value(QLatin1String("title")).toString(), QLatin1String("balls.qw"));
   bool gravity = false;
   for (const QJsonValue o : doc.value(QLatin1String("objects")).toArray()) {

@@ -134,7 +134,7 @@ TEST_F(LinkPictures, ABackgroundMessageLeavesTheProgramsOwnBarAlone) {
                           "0000ff00"));  // energy, blue
   ASSERT_TRUE(Handled(before + 1));
   const std::size_t sent = page.binary.size();
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
   EXPECT_EQ(LastPicture(page).pixelColor(1, 1), QColor(0, 0, 0xFF));
   EXPECT_EQ(Bars().Bar(0)->Surface().look.background, own);
@@ -155,7 +155,7 @@ TEST_F(LinkPictures, ADisplayChoiceThatComesDuringAReloadIsKept) {
   ASSERT_TRUE(Handled(before + 1));
   EXPECT_EQ(doc.Doc().currentEnergy, 0);
   doc.Doc().reloading = 0;
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   EXPECT_EQ(doc.Doc().currentEnergy, 1);
 }
 

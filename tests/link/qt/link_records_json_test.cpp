@@ -62,7 +62,7 @@ TEST(RecordFixtures, EachFileHoldsTheFieldsItsListingGives) {
   const QJsonArray records =
       QJsonDocument::fromJson(listing.readAll()).object().value(QStringLiteral("records")).toArray();
   ASSERT_FALSE(records.isEmpty());
-  for (const QJsonValue& entry : records) {
+  for (const QJsonValue entry : records) {
     const QJsonObject e = entry.toObject();
     const QString name = e.value(QStringLiteral("name")).toString();
     QFile file(QStringLiteral(QW_RECORD_FIXTURES "/") + e.value(QStringLiteral("file")).toString());

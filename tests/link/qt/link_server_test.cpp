@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <utility>
 
 #include "app/command_ids.h"
+#include "app/qt_notifier.h"
 #include "app/remote_surface.h"
 #include "app/simulation_view.h"
 #include "compound/compound_object.h"
@@ -130,7 +133,7 @@ TEST_F(LinkServerTest, ADataBarIsSentAtTheSizeThePageAsks) {
 
   // Nothing changed: nothing more is sent; a new size sends a new picture.
   const std::size_t sent = page.binary.size();
-  app->Frame().RefreshFrame(*app->Frame().Children().back()->Document(), 1, false);
+  app->Frame().RefreshFrame(*app->Frame().Children().back()->Document(), false);
   page.SendText(QStringLiteral(R"({"control":4097,"type":"size","width":100,"height":90})"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
   EXPECT_EQ(page.binary.size(), sent + 1);
@@ -169,7 +172,7 @@ TEST_F(LinkServerTest, BackgroundColoursForABarAndTheCurrentView) {
                           "04000000"
                           "ff000000"));
   ASSERT_TRUE(Handled(before + 3));
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() == 3; }, 5000));
   EXPECT_EQ(PictureIn(page.binary.back(), &window).pixelColor(1, 1), QColor(0, 0, 0xFF));
   auto* view = dynamic_cast<SimulationView*>(app->Frame().ActiveView());
@@ -301,7 +304,7 @@ TEST_F(LinkServerTest, AHostedViewsPictureShowsTheSelectionFrame) {
   doc.RunCommand(cmd::kSelectAll);
   ASSERT_GT(doc.Doc().selection->MemberCount(), 0);
   const std::size_t sent = page.binary.size();
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.binary.size() > sent; }, 5000));
   std::uint32_t window = 0;
   const QImage picture = Opaque(PictureIn(page.binary.back(), &window));
@@ -378,30 +381,33 @@ TEST_F(LinkServerTest, AFloodIsRefusedPastTheFramesWaitingAndTheLinkStays) {
   const QByteArray nothing = Fixture("nothing_to_do");
   for (int i = 0; i < kFrames; ++i) page.Send(nothing);
   ASSERT_TRUE(Handled(taken + kFrames));
-  QTest::qWait(50);
-  EXPECT_EQ(Taken(), taken + kFrames);
+  EXPECT_TRUE(page.Connected());
+  // The link still takes records, and once the last is taken nothing more is counted: no frame
+  // of the flood was taken twice.
+  page.Send(Fixture("time_777"));
+  ASSERT_TRUE(Handled(taken + kFrames + 1));
+  EXPECT_EQ(Taken(), taken + kFrames + 1);
+  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
   const std::uint64_t refused = Taken() - taken - (Server().RecordsApplied() - applied);
   EXPECT_GT(refused, 0u);
-  EXPECT_GE(Server().RecordsApplied() - applied, 10u);
+  EXPECT_GE(Server().RecordsApplied() - applied, 11u);
   const auto floods = std::count_if(log.begin(), log.end(), [](const QList<QVariant>& line) {
     return line.front().toString().contains(QStringLiteral("flood"));
   });
   EXPECT_GE(floods, 1);
   EXPECT_LT(floods, 10);
-  EXPECT_TRUE(page.Connected());
-  page.Send(Fixture("time_777"));
-  ASSERT_TRUE(Handled(taken + kFrames + 1));
-  EXPECT_EQ(doc.Doc().timeScaling, 2.0f * scaling);
 }
 
-// A record may open a dialog (a paused game asks for its players' names before it steps): the
-// frames that come meanwhile wait for it to close instead of running inside its event loop,
-// where they would drop the document the record still holds.
+// A record may open a dialog (a rewind whose file has gone says so): the frames that come
+// meanwhile wait for it to close instead of running inside its event loop, where they would
+// drop the document the record still holds.
 TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
   SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
-  GlobalContext().askPlayersNamesOption = true;
-  doc.Doc().askPlayersNames = 1;
-  doc.SetPlaying(false);
+  ASSERT_TRUE(QFile::remove(files.filePath(QStringLiteral("abc.qw"))));
+  // Message boxes as the program shows them, modal.
+  QtNotifier boxes;
+  Notifier* const scripted = std::exchange(GlobalContext().notifier, &boxes);
+  const auto restore = qScopeGuard([scripted] { GlobalContext().notifier = scripted; });
   // The record's parameter (kind 1 of remote id 5) is the gravity's, so that the record is taken.
   CQWObject& gravity = *doc.Doc().world->children.front();
   gravity.remoteId = 5;
@@ -419,24 +425,47 @@ TEST_F(LinkServerTest, ADialogARecordOpensHoldsTheNextFramesUntilItCloses) {
     dialogWatch.stop();
     second.Send(Fixture("attach_parameter"));
     second.Send(Fixture("nothing_to_do"));
-    QTest::qWait(300);
-    takenWhileAsking = Taken();
+    // Once the program answers the ping that follows them, both frames have reached it.
+    if (second.Echo()) takenWhileAsking = Taken();
     static_cast<QDialog*>(asking)->reject();
   });
   dialogWatch.start(10);
-  // Were the second page's record to run inside the dialog, it would ask again: answered too.
+  // Were the second page's record to run inside the dialog, a nested one would be answered too.
   QTimer nestedWatch;
   QObject::connect(&nestedWatch, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog && asking && dialog != asking) static_cast<QDialog*>(dialog)->reject();
   });
   nestedWatch.start(10);
-  first.Send(Fixture("attach_parameter"));
+  first.Send(Fixture("rewind"));
   ASSERT_TRUE(Handled(before + 3));
   ASSERT_TRUE(takenWhileAsking.has_value());
   EXPECT_EQ(*takenWhileAsking, before);
   EXPECT_EQ(Server().RecordsRefused(), refused);
-  EXPECT_EQ(doc.Doc().playersAsked, 1);
+  // The parameter the second page set, once the dialog had closed.
+  EXPECT_FALSE(doc.Linked().dataHandles.empty());
+}
+
+// A change a page makes to a paused world shows at once: the frame refreshes once for it, so
+// that each of the pages' pictures is drawn once.
+TEST_F(LinkServerTest, AChangeToAPausedWorldRefreshesTheFrameOnce) {
+  SimulationDocument& doc = OpenAs(QStringLiteral("abc.qw"));
+  doc.SetPlaying(false);
+  // The record's parameter (kind 1 of remote id 5) is the gravity's, so that the record is taken.
+  CQWObject& gravity = *doc.Doc().world->children.front();
+  gravity.remoteId = 5;
+  gravity.remoteEnabled = 1;
+  // A clock of the test's, well past the refreshes of the opening, so that none is throttled.
+  FakeClock frameClock;
+  Clock* const steady = std::exchange(GlobalContext().clock, &frameClock);
+  const auto restore = qScopeGuard([steady] { GlobalContext().clock = steady; });
+  frameClock.Advance(1000);
+  QSignalSpy refreshed(&app->Frame(), &MainFrame::refreshed);
+  PageSocket page(Port());
+  const std::uint64_t before = Taken();
+  page.Send(Fixture("attach_parameter"));
+  ASSERT_TRUE(Handled(before + 1));
+  EXPECT_EQ(refreshed.count(), 1);
 }
 
 // Every page numbers its controls from 1: two pages with the same ids keep their own texts and
@@ -456,9 +485,11 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   viewer.Send(discovery);
   ASSERT_TRUE(Handled(before + 3));
   ASSERT_EQ(link->SurfaceCount(), 1);
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !texted->texts.empty(); }, 5000));
-  QTest::qWait(100);
+  // The program answers a ping after what it sent before: a text on its way would be here.
+  ASSERT_TRUE(viewer.Echo());
+  ASSERT_TRUE(texted->Echo());
   EXPECT_TRUE(viewer.texts.empty());
   EXPECT_EQ(viewer.Notices(), (std::vector<LinkNotice>{{4097, 0, 1}}));
   EXPECT_TRUE(texted->binary.empty());
@@ -472,8 +503,9 @@ TEST_F(LinkServerTest, PagesWithTheSameControlIdsKeepToTheirOwn) {
   next.Send(discovery);
   ASSERT_TRUE(Handled(before + 1));
   doc.Doc().linkedTexts[7] = "Red: 5";
-  app->Frame().RefreshFrame(doc, 1, false);
-  QTest::qWait(100);
+  app->Frame().RefreshFrame(doc, false);
+  ASSERT_TRUE(next.Echo());
+  ASSERT_TRUE(viewer.Echo());
   EXPECT_TRUE(next.texts.empty());
   EXPECT_TRUE(viewer.texts.empty());
 }
@@ -543,14 +575,14 @@ TEST_F(LinkServerTest, LinkedTextsAndDisplayHandlesGetTheirTextsOnRefresh) {
   const std::uint64_t before = Taken();
   page.Send(Fixture("linked_text"));
   ASSERT_TRUE(Handled(before + 1));
-  app->Frame().RefreshFrame(doc, 1, false);
+  app->Frame().RefreshFrame(doc, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !page.texts.empty(); }, 5000));
   const QJsonObject text = QJsonDocument::fromJson(page.texts.back().toUtf8()).object();
   EXPECT_EQ(text.value(QStringLiteral("control")).toInt(), 4097);
   EXPECT_EQ(text.value(QStringLiteral("text")).toString(), QStringLiteral("Red: 4"));
   // The same text is not sent again.
-  app->Frame().RefreshFrame(doc, 1, false);
-  QTest::qWait(50);
+  app->Frame().RefreshFrame(doc, false);
+  ASSERT_TRUE(page.Echo());
   EXPECT_EQ(page.texts.size(), 1u);
 }
 
@@ -587,12 +619,12 @@ TEST_F(LinkServerTest, PlainRequestsGetTheWebFiles) {
   ASSERT_TRUE(socket.waitForConnected(5000));
   socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n\r\n");
   QByteArray reply;
-  QTest::qWaitFor(
+  EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         reply += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState || reply.endsWith("</p>");
       },
-      5000);
+      5000));
   EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.constData();
   EXPECT_TRUE(reply.contains("Content-Type: text/html")) << reply.constData();
   EXPECT_TRUE(reply.endsWith("<p>control</p>")) << reply.constData();

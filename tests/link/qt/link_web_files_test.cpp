@@ -66,7 +66,7 @@ TEST(WebFiles, ServesOnlyItsOwnFilesOfKnownTypes) {
   for (const Case& c : cases) {
     const HttpReply reply = files.Serve(c.method, c.target);
     EXPECT_EQ(reply.status, c.status) << c.method << ' ' << c.target;
-    if (c.type) EXPECT_EQ(reply.contentType, QByteArray(c.type)) << c.target;
+    if (c.type) { EXPECT_EQ(reply.contentType, QByteArray(c.type)) << c.target; }
   }
   const HttpReply head = files.Serve("HEAD", "/klaxo.js");
   EXPECT_TRUE(head.Bytes().contains("Content-Length: 10\r\n"));
