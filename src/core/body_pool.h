@@ -49,7 +49,8 @@ class BodyPool {
   // member becomes row `row`, the rows from there on moving one down; a body's state, display
   // and averager move into the pool.
   void Insert(std::size_t row, CQWObject& member);
-  // member, the member of `row`, leaves; a body takes its state and display with it. A body
+  // member, the member of `row`, leaves; a body takes its state and display with it, and its
+  // averager once it averaged. A body
   // that dies with its compound need not leave: its state stays readable as long as the pool.
   void Erase(std::size_t row, CQWObject& member);
   // A stamp that changes whenever the members do, never repeated by any pool: what was
