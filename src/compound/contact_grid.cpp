@@ -312,7 +312,7 @@ bool ContactGrid::Renew(const ChildList& children, const MemberKinds& kinds, flo
     out[touching] = pair;
     // A child that is not contact-only has a box of some earlier step, read and disregarded.
     const bool still = contactOnly_[a] & contactOnly_[b] & !stray_[a] & !stray_[b];
-    touching += still & BoxesTouch(a, b) ? 1 : 0;
+    touching += (still & BoxesTouch(a, b)) ? 1 : 0;
   }
   pairs_.count = touching;
   // A stray meets the kept boxes in the cells about its own box, and the other strays.
