@@ -353,7 +353,6 @@ void CQWCompoundObject::UpdatePosition(float dt) { MoveMembers(dt, kPositions); 
 void CQWCompoundObject::UpdateVelocity(float dt) { MoveMembers(dt, kVelocities); }
 
 void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
-  constexpr std::size_t kLookAhead = 8;
   const bool velocities = motion != kPositions;
   const bool positions = motion != kVelocities;
   const WorldHost* worldHost = GetHost();
@@ -361,6 +360,8 @@ void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
   DisplayFeed feed;
   const DisplayFeed* feeding = worldHost && FeedOf(worldHost->Settings(), &feed) ? &feed : nullptr;
   BodyPool& pool = children.Pool();
+  // Made before the walk: the rows stay put while the members do.
+  if (feeding) pool.MakeAveragers();
   const std::uint64_t membership = pool.Membership();
   for (std::size_t i = 0; i < children.size(); ++i) {
     // What was decided holds while the members stay as they were.
@@ -374,12 +375,13 @@ void CQWCompoundObject::MoveMembers(float dt, Motion motion) {
       continue;
     }
     BodyState& state = pool.State(i);
-    // The display states lie apart in memory; the one wanted soon is asked for now.
-    if (feeding && i + kLookAhead < pool.Size() && pool.SlotOf(i + kLookAhead)) {
-      __builtin_prefetch(pool.SlotOf(i + kLookAhead), 1);
-    }
     const bool freeNow = kinds_.Has(i, MemberKinds::kFreeNow);
-    if (velocities) UpdateStateVelocity(state, pool.SlotOf(i)->display, freeNow, state.mass, dt, feeding);
+    if (velocities && feeding) {
+      AveragerRef averager = pool.Averager(i);
+      UpdateStateVelocity(state, pool.SlotOf(i)->display, &averager, freeNow, state.mass, dt, feeding);
+    } else if (velocities) {
+      UpdateStateVelocity(state, pool.SlotOf(i)->display, nullptr, freeNow, state.mass, dt, nullptr);
+    }
     if (positions && freeNow) {
       UpdateStatePosition(state, dt);
       if (kinds_.Has(i, MemberKinds::kTracks)) static_cast<CQWSimpleObject&>(*children[i]).RecordTrack();

@@ -135,8 +135,8 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
   strays_.clear();
   stray_.assign(n, 0);
   kept_.assign(n, Kept{{}, -1.0f});
-  keptPairs_.clear();
-  pairs_.clear();
+  keptPairs_.count = 0;
+  pairs_.count = 0;
   if (!BoxChildren(children, kinds, dt)) {
     partners_.clear();
     partnerStart_.assign(n + 1, 0);
@@ -253,10 +253,14 @@ bool ContactGrid::Build(const ChildList& children, const MemberKinds& kinds, flo
   }
   FindKeptPairs();
   // This step needs only the pairs whose own boxes touch.
-  for (const std::uint64_t pair : keptPairs_) {
-    if (BoxesTouch(pair >> 32, std::uint32_t(pair))) pairs_.push_back(pair);
+  std::uint64_t* out = pairs_.Room(keptPairs_.count);
+  std::size_t touching = 0;
+  for (const std::uint64_t pair : keptPairs_.Pairs()) {
+    out[touching] = pair;
+    touching += BoxesTouch(pair >> 32, std::uint32_t(pair)) ? 1 : 0;
   }
-  ListPartners(pairs_);
+  pairs_.count = touching;
+  ListPartners(pairs_.Pairs());
   indexesPairs_ = true;
   return true;
 }
@@ -292,18 +296,25 @@ bool ContactGrid::Renew(const ChildList& children, const MemberKinds& kinds, flo
   builtInPass_ = pass;
   checkedInPass_ = pass;
   ++stepsServed_;
-  pairs_.clear();
-  for (std::size_t j = 0; j < keptPairs_.size(); ++j) {
+  pairs_.count = 0;
+  const std::span<const std::uint64_t> kept = keptPairs_.Pairs();
+  std::uint64_t* out = pairs_.Room(kept.size());
+  std::size_t touching = 0;
+  for (std::size_t j = 0; j < kept.size(); ++j) {
     // The boxes of a pair lie anywhere among the children's; those wanted soon are asked for now.
-    if (j + kLookAhead < keptPairs_.size()) {
-      const std::uint64_t later = keptPairs_[j + kLookAhead];
+    if (j + kLookAhead < kept.size()) {
+      const std::uint64_t later = kept[j + kLookAhead];
       __builtin_prefetch(&entries_[later >> 32]);
       __builtin_prefetch(&entries_[std::uint32_t(later)]);
     }
-    const std::uint64_t pair = keptPairs_[j];
+    const std::uint64_t pair = kept[j];
     const std::uint32_t a = std::uint32_t(pair >> 32), b = std::uint32_t(pair);
-    if (contactOnly_[a] && contactOnly_[b] && !stray_[a] && !stray_[b] && BoxesTouch(a, b)) pairs_.push_back(pair);
+    out[touching] = pair;
+    // A child that is not contact-only has a box of some earlier step, read and disregarded.
+    const bool still = contactOnly_[a] & contactOnly_[b] & !stray_[a] & !stray_[b];
+    touching += (still & BoxesTouch(a, b)) ? 1 : 0;
   }
+  pairs_.count = touching;
   // A stray meets the kept boxes in the cells about its own box, and the other strays.
   for (std::size_t s = 0; s < strays_.size(); ++s) {
     const std::uint32_t v = strays_[s];
@@ -322,22 +333,23 @@ bool ContactGrid::Renew(const ChildList& children, const MemberKinds& kinds, flo
         for (std::uint32_t m = cellStart_[row + from[0]]; m < cellStart_[row + to[0] + 1]; ++m) {
           const std::uint32_t k = members_[m].child;
           if (k == v || !contactOnly_[k] || stray_[k] || !BoxesTouch(v, k)) continue;
-          pairs_.push_back(v < k ? std::uint64_t(v) << 32 | k : std::uint64_t(k) << 32 | v);
+          pairs_.Push(v < k ? std::uint64_t(v) << 32 | k : std::uint64_t(k) << 32 | v);
         }
       }
     }
     for (std::size_t t = s + 1; t < strays_.size(); ++t) {
       const std::uint32_t w = strays_[t];
-      if (BoxesTouch(v, w)) pairs_.push_back(std::uint64_t(v) << 32 | w);
+      if (BoxesTouch(v, w)) pairs_.Push(std::uint64_t(v) << 32 | w);
     }
   }
-  ListPartners(pairs_);
+  ListPartners(pairs_.Pairs());
   indexesPairs_ = true;
   return true;
 }
 
 void ContactGrid::FindKeptPairs() {
-  keptPairs_.clear();
+  keptPairs_.count = 0;
+  std::size_t found = 0;
   const std::uint32_t rowStep = dims_[0];
   const std::uint32_t layerStep = dims_[0] * dims_[1];
   // The slots of cell `at`, walked on from cell to cell: the next cell that holds someone is
@@ -382,12 +394,17 @@ void ContactGrid::FindKeptPairs() {
     }
     // The rest of this cell and the next one along x are one run.
     const std::uint32_t to = cellStart_[cell + right + 1];
+    std::size_t tested = 0;
+    for (int r = 0; r < count; ++r) tested += runs[r][1] - runs[r][0];
     for (std::uint32_t m = begin; m < end; ++m) {
       const Member& a = members_[m];
+      // Every pair tested is written and only those that touch are counted: which of them
+      // touch is anybody's guess, and a branch would guess wrong often.
+      std::uint64_t* out = keptPairs_.Room(found + tested + (to - m));
       const auto test = [&](const Member& b) {
-        if (!Overlap(a, b)) return;
-        keptPairs_.push_back(a.child < b.child ? std::uint64_t(a.child) << 32 | b.child
-                                               : std::uint64_t(b.child) << 32 | a.child);
+        out[found] =
+            a.child < b.child ? std::uint64_t(a.child) << 32 | b.child : std::uint64_t(b.child) << 32 | a.child;
+        found += Overlap(a, b) ? 1 : 0;
       };
       for (std::uint32_t o = m + 1; o < to; ++o) test(members_[o]);
       for (int r = 0; r < count; ++r) {
@@ -395,9 +412,10 @@ void ContactGrid::FindKeptPairs() {
       }
     }
   }
+  keptPairs_.count = found;
 }
 
-void ContactGrid::ListPartners(const std::vector<std::uint64_t>& pairs) {
+void ContactGrid::ListPartners(std::span<const std::uint64_t> pairs) {
   // A counting sort by the lower child; each one's few partners are then put in order.
   const std::size_t n = entries_.size();
   std::vector<std::uint32_t>& start = partnerStart_;

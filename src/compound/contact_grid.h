@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -122,7 +123,7 @@ class ContactGrid {
   void FindKeptPairs();
   // The later partners of each child, ascending, from pairs given with the lower child in
   // the high half.
-  void ListPartners(const std::vector<std::uint64_t>& pairs);
+  void ListPartners(std::span<const std::uint64_t> pairs);
 
   bool built_ = false;
   bool indexesPairs_ = false;
@@ -163,10 +164,23 @@ class ContactGrid {
   // partners_[partnerStart_[i + 1]].
   std::vector<std::uint32_t> partnerStart_;
   std::vector<std::uint32_t> partners_;
-  // The pairs of kept boxes that touch, the lower child in the high half, and those of the
-  // boxes of this step.
-  std::vector<std::uint64_t> keptPairs_;
-  std::vector<std::uint64_t> pairs_;
+  // Pairs, the lower child in the high half, in room that only grows. A search writes every
+  // pair it tests and counts only those that touch: which of them touch is anybody's guess,
+  // and a branch would guess wrong often.
+  struct PairBuffer {
+    std::vector<std::uint64_t> room;
+    std::size_t count = 0;
+    // Room for `more` pairs past the count; the pointer holds until the next call.
+    std::uint64_t* Room(std::size_t more) {
+      if (room.size() < count + more) room.resize(std::max(count + more, 2 * room.size()));
+      return room.data();
+    }
+    void Push(std::uint64_t pair) { Room(1)[count++] = pair; }
+    std::span<const std::uint64_t> Pairs() const { return {room.data(), count}; }
+  };
+  // The pairs of kept boxes that touch, and those of the boxes of this step.
+  PairBuffer keptPairs_;
+  PairBuffer pairs_;
 };
 
 }  // namespace qw

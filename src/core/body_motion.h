@@ -4,6 +4,7 @@
 
 #include "core/body_state.h"
 #include "core/step_settings.h"
+#include "core/vector_averager.h"
 
 namespace qw {
 
@@ -24,7 +25,8 @@ inline bool FeedOf(const StepSettings& settings, DisplayFeed* out) {
 
 // One sample for the displayed force or acceleration: the change of the velocity derived from
 // the positions, or the force with the impulses spread over the step.
-inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, const DisplayFeed& feed, float dt) {
+inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, AveragerRef averager, const DisplayFeed& feed,
+                                float dt) {
   Vec3 sample;
   if (feed.derive) {
     if (dt == 0.0f) return;
@@ -36,13 +38,13 @@ inline void FeedDisplayedVector(const BodyState& s, BodyDisplay& d, const Displa
   } else {
     sample = dt != 0.0f ? s.force + (s.impulse + s.recordedImpulse) / dt : s.force;
   }
-  d.displayAverager.AddFromSettings(sample, feed.smoothing, feed.accumulate);
+  averager.AddFromSettings(sample, feed.smoothing, feed.accumulate);
 }
 
 // The velocity update of a body of that mass: a free one takes the step's force and impulse,
 // a fixed or held one stops; then the step's accumulators start again. feed is null while no
-// vectors are displayed.
-inline void UpdateStateVelocity(BodyState& s, BodyDisplay& d, bool freeNow, float mass, float dt,
+// vectors are displayed; else averager is the body's, and d is read only to derive the vector.
+inline void UpdateStateVelocity(BodyState& s, BodyDisplay& d, AveragerRef* averager, bool freeNow, float mass, float dt,
                                 const DisplayFeed* feed) {
   if (freeNow) {
     // A body without mass keeps its velocity: no force can be turned into an acceleration.
@@ -51,7 +53,7 @@ inline void UpdateStateVelocity(BodyState& s, BodyDisplay& d, bool freeNow, floa
     s.velocity.Clear();
   }
   s.lastForce = s.force;
-  if (feed) FeedDisplayedVector(s, d, *feed, dt);
+  if (feed) FeedDisplayedVector(s, d, *averager, *feed, dt);
   s.impulse.Clear();
   s.force.Clear();
   s.recordedImpulse.Clear();

@@ -46,9 +46,24 @@ void BodyPool::Repoint(std::size_t row) {
   }
 }
 
+void BodyPool::MakeAveragers() {
+  if (AveragersMade()) return;
+  averagersMade_ = true;
+  averagerHeads_.resize(states_.size());
+  averagerTails_.resize(states_.size());
+}
+
 void BodyPool::Insert(std::size_t row, CQWObject& member) {
   assert(row <= states_.size());
   CQWSimpleObject* body = member.AsBody();
+  VectorAverager* brought = body && body->own_ ? body->own_->averager.get() : nullptr;
+  if (brought && !brought->Used()) brought = nullptr;
+  if (brought) MakeAveragers();
+  if (AveragersMade()) {
+    const VectorAverager joining = brought ? *brought : VectorAverager{};
+    averagerHeads_.insert(averagerHeads_.begin() + std::ptrdiff_t(row), joining.HeadPart());
+    averagerTails_.insert(averagerTails_.begin() + std::ptrdiff_t(row), joining.TailPart());
+  }
   const BodyState* before = states_.data();
   states_.insert(states_.begin() + std::ptrdiff_t(row), body ? *body->slot_->state : BodyState{});
   BodySlot* slot = nullptr;
@@ -72,7 +87,14 @@ void BodyPool::Erase(std::size_t row, CQWObject& member) {
     CQWSimpleObject* body = member.AsBody();
     assert(body && body->slot_ == slot);
     body->TakeOwnState(*slot);
+    if (AveragersMade() && averagerHeads_[row].used) {
+      body->own_->averager = std::make_unique<VectorAverager>(averagerHeads_[row], averagerTails_[row]);
+    }
     FreeSlot(slot);
+  }
+  if (AveragersMade()) {
+    averagerHeads_.erase(averagerHeads_.begin() + std::ptrdiff_t(row));
+    averagerTails_.erase(averagerTails_.begin() + std::ptrdiff_t(row));
   }
   states_.erase(states_.begin() + std::ptrdiff_t(row));
   slots_.erase(slots_.begin() + std::ptrdiff_t(row));

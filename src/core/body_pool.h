@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/body_state.h"
+#include "core/vector_averager.h"
 
 namespace qw {
 
@@ -29,11 +30,27 @@ class BodyPool {
   BodyState* States() { return states_.data(); }
   // The slot of the body in row; null for a member that is no body.
   BodySlot* SlotOf(std::size_t row) const { return slots_[row]; }
+  std::size_t RowOf(const BodySlot& slot) const { return std::size_t(slot.state - states_.data()); }
 
-  // member becomes row `row`, the rows from there on moving one down; a body's state and
-  // display move into the pool.
+  // The averagers of the members' displayed vectors, one a row, made for them all when the
+  // first is needed: most worlds never show a force, and then no member pays for one.
+  void MakeAveragers();
+  bool AveragersMade() const { return averagersMade_; }
+  // With the averagers made.
+  AveragerRef Averager(std::size_t row) { return {averagerHeads_[row], averagerTails_[row]}; }
+  // Null while the averagers are not made.
+  const AveragerRef::Head* AveragerHead(std::size_t row) const {
+    return AveragersMade() ? &averagerHeads_[row] : nullptr;
+  }
+  const AveragerRef::Tail* AveragerTail(std::size_t row) const {
+    return AveragersMade() ? &averagerTails_[row] : nullptr;
+  }
+
+  // member becomes row `row`, the rows from there on moving one down; a body's state, display
+  // and averager move into the pool.
   void Insert(std::size_t row, CQWObject& member);
-  // member, the member of `row`, leaves; a body takes its state and display with it. A body
+  // member, the member of `row`, leaves; a body takes its state and display with it, and its
+  // averager once it averaged. A body
   // that dies with its compound need not leave: its state stays readable as long as the pool.
   void Erase(std::size_t row, CQWObject& member);
   // A stamp that changes whenever the members do, never repeated by any pool: what was
@@ -54,6 +71,9 @@ class BodyPool {
 
   std::vector<BodyState> states_;
   std::vector<BodySlot*> slots_;
+  std::vector<AveragerRef::Head> averagerHeads_;
+  std::vector<AveragerRef::Tail> averagerTails_;
+  bool averagersMade_ = false;
   // Slots live in chunks that never move; freed ones are taken again first.
   std::vector<std::unique_ptr<BodySlot[]>> chunks_;
   std::size_t usedInLastChunk_ = kChunk;

@@ -36,7 +36,7 @@ void CQWSimpleObject::UpdateRedrawExtents() {
   const DisplaySettings& display = host->Display();
   lastDrawBox = drawBox;
   drawBox = Box3::FromCorners(drawPosition, drawPosition, false);
-  const Vec3 a = displayAverager().Average();
+  const Vec3 a = DisplayedAverage();
   const float m = GetMass();
   const bool derived = settings.deriveAccnFromPosition != 0;
   if (display.showVelocity) drawBox.Include(drawPosition + velocity() * display.velocityScale);

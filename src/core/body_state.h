@@ -5,7 +5,6 @@
 
 #include "core/arrow_list.h"
 #include "core/vec3.h"
-#include "core/vector_averager.h"
 
 namespace qw {
 
@@ -32,12 +31,11 @@ struct alignas(32) BodyState {
 };
 static_assert(sizeof(BodyState) == 96);
 
-// What a body keeps for the pictures only: the smoothed force it shows, the velocities
-// derived from its positions, and the component forces it recorded in this step (made with
-// the first). The motion feeds the averager every step while forces are shown, reading and
-// writing the start of it; the rest it seldom touches.
+// What a body keeps for the pictures only: the velocities derived from its positions, and the
+// component forces it recorded in this step (made with the first). The smoothed force it
+// shows lies in an averager apart (its compound's row, or its own), which the motion feeds
+// every step while forces are shown.
 struct BodyDisplay {
-  VectorAverager displayAverager;
   Vec3 estimatedVelocity;
   Vec3 velocityChange;
   Vec3 previousPosition;

@@ -23,7 +23,7 @@ bool CQWSimpleObject::VectorOfKind(int kind, Vec3* out) const {
   }
   if (kind != kForceVector && kind != kAccelerationVector) return false;
   const WorldHost* host = GetHost();
-  const Vec3 a = displayAverager().Average();
+  const Vec3 a = DisplayedAverage();
   const float m = GetMass();
   const float dt = host ? host->Settings().timeStep : 1.0f;
   const bool derived = host && host->Settings().deriveAccnFromPosition &&

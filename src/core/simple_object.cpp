@@ -59,6 +59,37 @@ void CQWSimpleObject::TakeOwnState(BodySlot& slot) {
   slot_ = &own_->slot;
 }
 
+AveragerRef CQWSimpleObject::displayAverager() {
+  if (BodyPool* pool = slot_->pool) {
+    pool->MakeAveragers();
+    return pool->Averager(pool->RowOf(*slot_));
+  }
+  if (!own_->averager) own_->averager = std::make_unique<VectorAverager>();
+  return own_->averager->Ref();
+}
+
+bool CQWSimpleObject::HasAverager() const {
+  return slot_->pool ? slot_->pool->AveragersMade() : own_->averager != nullptr;
+}
+
+const Vec3& CQWSimpleObject::DisplayedAverage() const {
+  static const VectorAverager kNone;
+  if (const BodyPool* pool = slot_->pool) {
+    const AveragerRef::Head* head = pool->AveragerHead(pool->RowOf(*slot_));
+    return head ? head->average : kNone.Average();
+  }
+  return (own_->averager ? *own_->averager : kNone).Average();
+}
+
+const Vec3& CQWSimpleObject::LongTermAverage() const {
+  static const VectorAverager kNone;
+  if (const BodyPool* pool = slot_->pool) {
+    const AveragerRef::Tail* tail = pool->AveragerTail(pool->RowOf(*slot_));
+    return tail ? AveragerRef::LongTermOf(*tail) : kNone.LongTermAverage();
+  }
+  return (own_->averager ? *own_->averager : kNone).LongTermAverage();
+}
+
 CQWSimpleObject::~CQWSimpleObject() {
   // No bond anywhere in the world may keep pointing at a dead body.
   if (parent) parent->ForgetBondsOf(this);
@@ -362,8 +393,13 @@ void CQWSimpleObject::UpdateVelocity(float dt) {
   const WorldHost* host = GetHost();
   DisplayFeed feed;
   const bool feeding = host && FeedOf(host->Settings(), &feed);
-  UpdateStateVelocity(*slot_->state, slot_->display, freeNow, freeNow ? GetMass() : 0.0f, dt,
-                      feeding ? &feed : nullptr);
+  const float mass = freeNow ? GetMass() : 0.0f;
+  if (!feeding) {
+    UpdateStateVelocity(*slot_->state, slot_->display, nullptr, freeNow, mass, dt, nullptr);
+    return;
+  }
+  AveragerRef averager = displayAverager();
+  UpdateStateVelocity(*slot_->state, slot_->display, &averager, freeNow, mass, dt, &feed);
 }
 
 void CQWSimpleObject::UpdatePosition(float dt) {
@@ -385,7 +421,9 @@ void CQWSimpleObject::RecordTrack() {
 void CQWSimpleObject::UpdateDisplayedVector(float dt) {
   const WorldHost* host = GetHost();
   DisplayFeed feed;
-  if (host && FeedOf(host->Settings(), &feed)) FeedDisplayedVector(*slot_->state, slot_->display, feed, dt);
+  if (host && FeedOf(host->Settings(), &feed)) {
+    FeedDisplayedVector(*slot_->state, slot_->display, displayAverager(), feed, dt);
+  }
 }
 
 CQWSimpleSphere* CQWSimpleObject::AsSphere() { return nullptr; }
@@ -415,7 +453,7 @@ float CQWSimpleObject::GetDisplayRadius(const ViewParameters& view) const {
 
 float CQWSimpleObject::GetPressure() const {
   const float r = GetRadius();
-  return displayAverager().LongTermAverage().Length() / (4.0f * kPi * r * r);
+  return LongTermAverage().Length() / (4.0f * kPi * r * r);
 }
 
 Vec3* CQWSimpleObject::GetPosition(Vec3* out) const {
@@ -432,7 +470,8 @@ bool CQWSimpleObject::ResetMotion() {
   lastForce().Clear();
   impulse().Clear();
   recordedImpulse().Clear();
-  displayAverager().Reset();
+  // An averager not made yet holds nothing to clear; making one here would cost every body.
+  if (HasAverager()) displayAverager().Reset();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/body_state.h"
 #include "core/qw_object.h"
 #include "core/track_ring.h"
+#include "core/vector_averager.h"
 
 namespace qw {
 
@@ -192,8 +193,12 @@ class CQWSimpleObject : public CQWObject {
   int handledThisStep() const { return slot_->state->handledThisStep; }
 
   // ---- What the body keeps for the pictures.
-  VectorAverager& displayAverager() { return slot_->display.displayAverager; }
-  const VectorAverager& displayAverager() const { return slot_->display.displayAverager; }
+  // The averager of the displayed vector, made with the first use (for a body in a compound,
+  // with its compound's averagers).
+  AveragerRef displayAverager();
+  // Its average, and its long-term one; zero while none is made.
+  const Vec3& DisplayedAverage() const;
+  const Vec3& LongTermAverage() const;
   // The velocity derived from the last two positions, its change over the last step, and
   // the position at the previous display update.
   Vec3& estimatedVelocity() { return slot_->display.estimatedVelocity; }
@@ -250,9 +255,11 @@ class CQWSimpleObject : public CQWObject {
   struct OwnState {
     BodySlot slot;
     BodyState state;
+    std::unique_ptr<VectorAverager> averager;
   };
   // The body leaves its compound's rows: it keeps what its slot holds.
   void TakeOwnState(BodySlot& slot);
+  bool HasAverager() const;
 
   // Lets the partner lead the pair, unless the partner just handed the same pair to this
   // body: then neither would lead and the pair ends without forces.

@@ -229,7 +229,7 @@ float CQWSimplePlane::GetElasticity() const {
 float CQWSimplePlane::GetPressure() const {
   // A plane squeezed to no area feels no pressure rather than an infinite one.
   if (area == 0.0f) return 0.0f;
-  return (displayAverager().LongTermAverage() - appliedForce - dragForce).Length() / area;
+  return (LongTermAverage() - appliedForce - dragForce).Length() / area;
 }
 
 Vec3* CQWSimplePlane::GetPosition(Vec3* out) const {

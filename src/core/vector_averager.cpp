@@ -2,70 +2,83 @@
 
 namespace qw {
 
-const Vec3 VectorAverager::kNothing{};
+namespace {
 
-VectorAverager::VectorAverager() { SetSmoothing(smoothing_); }
-
-void VectorAverager::SetSmoothing(float s) {
-  smoothing_ = s;
-  int n = s >= 1.0f ? kRingSize : s > 0.0f ? int(16.0f * s) : 0;
-  window_ = n < 1 ? 1 : n;
-  if (!samples_) return;
-  samples_->count = 0;
-  samples_->write = 0;
-  samples_->sum.Clear();
+std::int8_t WindowOf(float s) {
+  const int n = s >= 1.0f ? AveragerRef::kRingSize : s > 0.0f ? int(16.0f * s) : 0;
+  return std::int8_t(n < 1 ? 1 : n);
 }
 
-void VectorAverager::Reset() {
-  if (!samples_) return;
-  Samples& m = *samples_;
-  m.average.Clear();
-  m.sum.Clear();
-  for (Vec3& v : m.ring) v.Clear();
-  m.count = 0;
-  m.write = 0;
+// sum / count. Over a count that is a power of two (every full window of 1, 2, 4, 8 or 16, and
+// every stage) the product with the reciprocal is the same correctly rounded value, and a
+// product costs a fraction of a quotient.
+inline Vec3 MeanOf(const Vec3& sum, int count) {
+  if ((count & (count - 1)) == 0) return sum * (1.0f / float(count));
+  return sum / float(count);
 }
 
-const Vec3& VectorAverager::Add(const Vec3& sample, bool accumulate) {
-  if (!samples_) samples_ = std::make_unique<Samples>();
-  Samples& m = *samples_;
-  if (window_ == 1) {
+}  // namespace
+
+void AveragerRef::SetSmoothing(float s) {
+  Head& h = *head_;
+  h.used = true;
+  h.smoothing = s;
+  h.window = WindowOf(s);
+  h.count = 0;
+  h.write = 0;
+  h.sum.Clear();
+}
+
+void AveragerRef::Reset() {
+  Head& h = *head_;
+  h.average.Clear();
+  h.sum.Clear();
+  for (Vec3& v : h.ring) v.Clear();
+  for (Vec3& v : tail_->ring) v.Clear();
+  h.count = 0;
+  h.write = 0;
+}
+
+const Vec3& AveragerRef::Add(const Vec3& sample, bool accumulate) {
+  Head& h = *head_;
+  h.used = true;
+  if (h.window == 1) {
     if (accumulate) {
-      m.average += sample;
+      h.average += sample;
     } else {
       FeedStage(0, sample);
-      m.average = sample;
+      h.average = sample;
     }
-    return m.average;
+    return h.average;
   }
   // Nothing stored yet to add to: start a sample instead of dividing by zero.
-  if (accumulate && m.count == 0) accumulate = false;
-  m.sum += sample;
+  if (accumulate && h.count == 0) accumulate = false;
+  h.sum += sample;
   if (accumulate) {
-    m.ring[m.write == 0 ? window_ - 1 : m.write - 1] += sample;
+    Sample(h.write == 0 ? h.window - 1 : h.write - 1) += sample;
   } else {
-    if (m.count < window_) {
-      ++m.count;
+    if (h.count < h.window) {
+      ++h.count;
     } else {
-      m.sum -= m.ring[m.write];
+      h.sum -= Sample(h.write);
     }
-    m.ring[m.write] = sample;
-    if (++m.write == window_) {
-      m.write = 0;
-      FeedStage(0, m.average);
+    Sample(h.write) = sample;
+    if (++h.write == h.window) {
+      h.write = 0;
+      FeedStage(0, h.average);
     }
   }
-  m.average = m.sum / float(m.count);
-  return m.average;
+  h.average = MeanOf(h.sum, h.count);
+  return h.average;
 }
 
-const Vec3& VectorAverager::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
-  if (documentSmoothing != smoothing_) SetSmoothing(documentSmoothing);
+const Vec3& AveragerRef::AddFromSettings(const Vec3& sample, float documentSmoothing, bool accumulate) {
+  if (documentSmoothing != head_->smoothing) SetSmoothing(documentSmoothing);
   return Add(sample, accumulate);
 }
 
-void VectorAverager::FeedStage(int index, const Vec3& value) {
-  Stage& s = samples_->stages[index];
+void AveragerRef::FeedStage(int index, const Vec3& value) {
+  Stage& s = tail_->stages[index];
   s.sum += value;
   if (s.count < 2) {
     ++s.count;
@@ -77,7 +90,7 @@ void VectorAverager::FeedStage(int index, const Vec3& value) {
     s.write = 0;
     if (index + 1 < kStages) FeedStage(index + 1, s.average);
   }
-  s.average = s.sum / float(s.count);
+  s.average = MeanOf(s.sum, s.count);
 }
 
 }  // namespace qw

@@ -30,7 +30,9 @@ void ExpectRowsInLine(const CQWCompoundObject& c) {
       continue;
     }
     EXPECT_EQ(&body->position(), &pool.State(i).position) << i;
-    EXPECT_EQ(&body->displayAverager(), &pool.SlotOf(i)->display.displayAverager) << i;
+    if (const AveragerRef::Head* row = pool.AveragerHead(i)) {
+      EXPECT_EQ(&body->DisplayedAverage(), &row->average) << i;
+    }
   }
 }
 
@@ -60,7 +62,7 @@ void ExpectMarked(const CQWSimpleObject& body, float seed) {
   EXPECT_EQ(body.mass(), seed + 0.5f);
   EXPECT_EQ(body.radius(), seed + 0.25f);
   EXPECT_EQ(body.angularVelocity(), seed / 10);
-  EXPECT_EQ(body.displayAverager().Average(), (Vec3{seed, 0, 0}));
+  EXPECT_EQ(body.DisplayedAverage(), (Vec3{seed, 0, 0}));
   EXPECT_EQ(body.forceArrows().Count(), 1);
 }
 
@@ -107,6 +109,31 @@ TEST_F(BodyRows, ABodyKeepsItsStateWhereverItMoves) {
   inner->Dissolve();
   ExpectRowsInLine(*world);
   for (int i = 0; i < 6; ++i) ExpectMarked(*bodies[std::size_t(i)], float(i + 1));
+}
+
+// A compound makes averagers for its members only when one of them first averages: most
+// worlds never show a force, and a gas may hold a hundred thousand bodies.
+TEST_F(BodyRows, AveragersAreMadeWithTheFirstMemberThatAverages) {
+  CQWSimpleObject* quiet = BodyIn(world, {0, 0, 0});
+  BodyIn(world, {10, 0, 0});
+  quiet->ResetMotion();
+  EXPECT_FALSE(world->children.Pool().AveragersMade());
+  // A body that averaged joins: every member gets a row, the others' averages still zero.
+  CQWSimpleSphere* loud = Marked(*world, 3);
+  EXPECT_TRUE(world->children.Pool().AveragersMade());
+  ExpectRowsInLine(*world);
+  ExpectMarked(*loud, 3);
+  EXPECT_EQ(quiet->DisplayedAverage(), Vec3{});
+
+  // Into a compound without averagers: a body that never averaged brings none, one that did
+  // brings its own.
+  CQWCompoundObject* inner = CompoundIn(world);
+  inner->AddChild(world->TakeChild(quiet));
+  EXPECT_FALSE(inner->children.Pool().AveragersMade());
+  inner->AddChild(world->TakeChild(loud));
+  EXPECT_TRUE(inner->children.Pool().AveragersMade());
+  ExpectRowsInLine(*inner);
+  ExpectMarked(*loud, 3);
 }
 
 // A merge: the survivor takes in the momentum and the mass in its row, and the absorbed body
