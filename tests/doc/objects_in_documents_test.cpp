@@ -17,34 +17,22 @@ using test::CTestObject;
 
 class ObjectInADocument : public test::WorldTest {};
 
+// Which sound an impact chooses is the object's (tests/core); the document plays it on its
+// sink, never plays -2, and plays nothing while its sounds are off.
 TEST_F(ObjectInADocument, CollisionSounds) {
   RecordingSoundSink sink;
   GlobalContext().sound = &sink;
-  auto* quiet = world->Add(std::make_unique<CTestObject>());
-  auto* loud = world->Add(std::make_unique<CTestObject>());
-  quiet->soundId = 13;
-  loud->soundId = 17;
-  loud->soundPriority = 2;
-  loud->soundThreshold = 0.5f;
-
-  quiet->PlayCollisionSound(loud, 16, 0.5f);  // loud chooses; equal to its threshold is silent
-  EXPECT_TRUE(sink.played.empty());
-  quiet->PlayCollisionSound(loud, 16, 0.6f);
-  quiet->PlayCollisionSound(nullptr, 16, 0.6f);
-  loud->soundId = -1;  // no sound of its own: the caller's default
-  quiet->PlayCollisionSound(loud, 16, 0.6f);
-  EXPECT_EQ(sink.played, (std::vector<int>{17, 13, 16}));
+  auto* body = world->Add(std::make_unique<CTestObject>());
+  body->soundId = 13;
+  body->PlayCollisionSound(nullptr, 16, 1.0f);
+  EXPECT_EQ(sink.played, (std::vector<int>{13}));
 
   sink.played.clear();
-  quiet->soundThreshold = 0.0f;
-  quiet->PlayCollisionSound(nullptr, 16, 0.0f);  // intensity 0 never passes threshold 0
-  quiet->soundId = -2;
-  quiet->PlayCollisionSound(nullptr, 16, 1.0f);  // -2 is never played
-  quiet->soundId = 13;
+  body->soundId = -2;
+  body->PlayCollisionSound(nullptr, 16, 1.0f);
+  body->soundId = 13;
   doc->hearSounds = 0;
-  quiet->PlayCollisionSound(nullptr, 16, 1.0f);
-  CTestObject outside;  // no document, no sound
-  outside.PlayCollisionSound(nullptr, 16, 1.0f);
+  body->PlayCollisionSound(nullptr, 16, 1.0f);
   EXPECT_TRUE(sink.played.empty());
 }
 
