@@ -68,6 +68,11 @@ std::uint32_t QtSoundSink::DurationMs(int soundIndex) const {
   return entry ? entry->durationMs : 0;
 }
 
+bool QtSoundSink::Settled() const {
+  return std::none_of(entries_.begin(), entries_.end(),
+                      [](const auto& e) { return e.second.effect->status() == QSoundEffect::Loading; });
+}
+
 void QtSoundSink::Play(int soundIndex) {
   const Entry* entry = Find(soundIndex);
   if (!entry) return;

@@ -30,6 +30,9 @@ class QtSoundSink final : public SoundSink {
 
   // Length in milliseconds taken from the WAV header; 0 for an unknown index or an unreadable file.
   std::uint32_t DurationMs(int soundIndex) const;
+  // Whether every recording has been read (or failed to be): Qt reads them on a thread of its
+  // own, which must not be left reading when the application ends.
+  bool Settled() const;
 
  private:
   struct Entry {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 #include <cstdlib>
@@ -146,6 +147,8 @@ TEST_F(QtSoundSinkTest, KnowsEachRecordingsLengthAndPlaysWhatItIsGiven) {
   for (const int silent : {9, 10, 11, 7, -2}) EXPECT_EQ(sink.DurationMs(silent), 0u) << silent;
   // Silent entries are skipped without stopping anything, whatever the device says.
   for (const int index : {3, 4, 4, 7, 9, 10, 11, -2, 3}) sink.Play(index);
+  // The test's process ends soon after: Qt's reading thread must have finished by then.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sink.Settled(); }, 5000));
 }
 
 // --- Notices ------------------------------------------------------------------
@@ -282,6 +285,7 @@ TEST(BuiltInSounds, EveryRecordingIsFoundWithItsLength) {
     ++found;
   }
   EXPECT_EQ(found, 16);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sink.Settled(); }, 5000));
 }
 
 }  // namespace
