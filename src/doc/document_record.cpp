@@ -332,8 +332,7 @@ void LoadDocument(CQwellDoc& doc, Archive& ar) {
   const auto word = [&ar] { return int(ar.ReadWord()); };
   // A setting the file gives must be one its page field would take.
   const auto checked = [](Setting setting, auto value) {
-    if (!SettingAccepts(setting, double(value)))
-      Archive::Fail(std::string("a ") + SettingName(setting) + " out of range");
+    if (!SettingAccepts(setting, double(value))) Archive::Fail(std::string(SettingName(setting)) + " out of range");
     return value;
   };
 
